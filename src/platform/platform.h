@@ -1,0 +1,62 @@
+// The one interface between the portable program and the machine it runs on. The
+// emulated hardware (pointer driver, keyboard buffer) lives here as plain classes that
+// the backends feed; the backends only translate their own events into them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/keyboard_buffer.h"
+#include "platform/mouse_driver.h"
+#include "platform/printer_port.h"
+
+namespace korv {
+
+// What the backend needs to show the screen: the four planes (80 bytes a row), the
+// palette words (bits 0-3 blue, 4-7 red, 8-11 green) and a counter that changes with
+// every write to either.
+struct FrameSource {
+    const uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
+    const uint16_t* palette = nullptr;
+    const uint64_t* version = nullptr;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Display detection and graphics start. False when no display can be opened.
+    virtual bool open_display() = 0;
+    virtual void close_display() = 0;
+    void attach_frame(const FrameSource& frame) { m_frame = frame; }
+
+    // Presents the frame if the screen or the pointer changed, then waits up to
+    // timeout_ms for input and feeds it to the mouse driver and the keyboard buffer.
+    // Returns at once when input is already waiting. A button event ends the wait on
+    // its own, so a later motion never overwrites a press before the program sees it.
+    virtual void wait_input(int timeout_ms) = 0;
+    // Waits ms milliseconds while still taking input (keys typed meanwhile are kept).
+    virtual void delay_ms(int ms) = 0;
+    // Milliseconds since an arbitrary start.
+    virtual uint64_t now_ms() = 0;
+
+    // Text console (start-up messages). Text is UTF-8.
+    virtual void console_write(const std::string& text) = 0;
+    virtual void console_clear() = 0;
+
+    virtual PrinterPort& printer() = 0;
+
+    // Set when the operator closed the window: every screen then behaves as if ESC had
+    // been pressed, until the exit questions are asked.
+    bool quit_requested() const { return m_quit_requested; }
+    void set_quit_requested(bool q) { m_quit_requested = q; }
+
+    MouseDriver mouse;
+    KeyboardBuffer keyboard;
+
+protected:
+    FrameSource m_frame;
+    bool m_quit_requested = false;
+};
+
+}  // namespace korv

@@ -1,0 +1,39 @@
+// The printer port as the listings see it: a readiness test and a byte output, plus
+// the end of a job (today's printing wants whole jobs; the old port had no such thing).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korv {
+
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    virtual bool ready() = 0;
+    virtual void put(uint8_t byte) = 0;
+    // Called when a listing ends or stops: hands what was sent so far to the printer.
+    virtual void end_job() {}
+};
+
+// A port that keeps the bytes in memory; tests use it, and it can be told to stop
+// being ready after a number of bytes.
+class MemoryPrinterPort : public PrinterPort {
+public:
+    bool ready() override { return m_ready && (m_fail_after < 0 || static_cast<long>(bytes.size()) < m_fail_after); }
+    void put(uint8_t byte) override { bytes.push_back(byte); }
+    void end_job() override { ++jobs; }
+    void set_ready(bool r) { m_ready = r; }
+    // Not ready once n bytes have been taken (-1: never).
+    void fail_after(long n) { m_fail_after = n; }
+
+    std::vector<uint8_t> bytes;
+    int jobs = 0;
+
+private:
+    bool m_ready = true;
+    long m_fail_after = -1;
+};
+
+}  // namespace korv
