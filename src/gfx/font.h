@@ -1,16 +1,30 @@
-// 8 x 16 text into the planes.
+// Text into the planes with the 8 x 16 font, and the 0-255 number to text table.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace korv {
 
 struct System;
 
+extern const uint8_t F0816[4096];  // generated from src/data/font8x16.txt
+
+// Entry n is n in decimal, right-aligned in 3 characters.
+extern const char DECIMALTBL[256 * 3 + 1];
+// Copies the 3 characters of DECIMALTBL[N mod 256] to STR (no length byte written).
+void CONVDECIMALSTR(int N, char* STR);
+
 class FONTLIB {
 public:
-    explicit FONTLIB(System& sys) : m_sys(sys) {}
+    explicit FONTLIB(System& sys);
+
+    // Each byte of TEXT is one glyph; cells are 8 pixels apart, opaque.
+    void FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR);
+    void PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR);
 
 private:
-    [[maybe_unused]] System& m_sys;
+    System& m_sys;
 };
 
 }  // namespace korv

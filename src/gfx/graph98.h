@@ -1,13 +1,90 @@
-// Plane graphics: four planes, lines, boxes, fills, save stack, write modes.
+// Plane graphics: the 640 x 400, 16-colour screen held in four bit planes, its line,
+// box, fill and clear primitives, the port, the write-mode stack, the nested save stack
+// for screen rectangles, and the palette.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 namespace korv {
 
 struct System;
 
+// Colour numbers.
+constexpr int GBLACK = 0, GBLUE = 1, GRED = 2, GMAGENTA = 3, GGREEN = 4, GCYAN = 5,
+              GYELLOW = 6, GLGRAY = 7, GGRAY = 8, GLBLUE = 9, GLRED = 10, GLMAGENTA = 11,
+              GLGREEN = 12, GLCYAN = 13, GLYELLOW = 14, GWHITE = 15;
+
+// Write modes (the raster-operation words of the old drawing hardware).
+constexpr uint16_t GSET = 0x2CAC;
+constexpr uint16_t G_OR = 0x2CFC;
+constexpr uint16_t GXOR = 0x2C3C;
+constexpr uint16_t GNOT = 0x2C33;
+constexpr uint16_t GREV = 0x2C0F;
+constexpr uint16_t GAND = 0x2CC0;
+
+constexpr int LINEBYTE = 80;
+constexpr int GXMAX = 639;
+constexpr int GYMAX = 399;
+constexpr int PLANESIZE = 32768;
+constexpr int GRAPHWORKSIZE = 49152;
+constexpr int GRECORDMAX = 8;
+constexpr int L200 = 0, L400 = 1;
+constexpr int DIGITALMODE = 0, ANALOGMODE = 1;
+
 class GRAPH98N {
 public:
-    explicit GRAPH98N(System& sys) : m_sys(sys) {}
+    explicit GRAPH98N(System& sys);
+
+    // Screen model: plane[k][y * 80 + x / 8], bit 7 - x % 8.
+    std::array<std::array<uint8_t, PLANESIZE>, 4> plane{};
+    // Bumped by every primitive that writes the planes (the backend presents on change).
+    uint64_t version = 0;
+
+    uint16_t WRITEMODE = GSET;
+    uint16_t WRITELINE = 0xFFFF;
+    int LX = 0, LY = 0, RX = 639, RY = 399;  // the port
+    uint16_t GCOLOR = 0;
+    std::array<uint16_t, 8> GMRECORD{};
+    int GMPUSHCTR = 0;
+
+    struct SaveRecord {
+        uint16_t GPUSHOFS = 0, GPUSHSEG = 0, GPUSHSFT = 0, GPUSHLENX = 0, GPUSHLENY = 0,
+                 GPUSHADRS = 0;
+        bool saved = false;  // false: refused (stack full or area full); its GPOP restores nothing
+    };
+    std::array<SaveRecord, GRECORDMAX> GRECORD{};
+    int GPUSHCTR = 0;
+    int GOFFSET = 0;
+    int PUSHCTR = 0;
+    std::array<uint8_t, GRAPHWORKSIZE> GRAPHWORK{};
+
+    void GRAPH98INIT();
+    void GCLS(int COLOR);
+    void SETDRAWMODE(uint16_t MODE) { WRITEMODE = MODE; }
+    void PUSHMODE();
+    void POPMODE();
+    void LINEOPEN() {}
+    void LINECLOSE() {}
+    void HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR);
+    void VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR);
+    void PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2);
+    void PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR);
+    void PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR);
+    void GBOX(int X1, int Y1, int X2, int Y2, int COLOR);
+    void GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR);
+    void GPUSH(int X1, int Y1, int X2, int Y2);
+    void GPOP();
+
+    // Tile fill of whole bytes in one colour (used by the layout to clear regions):
+    // bytes [offset, offset + count) of every plane take the colour.
+    void tile_fill_bytes(int offset, int count, int COLOR);
+    // Patterned write into the planes of one colour: the 80 bytes of pattern replace row
+    // y in every plane where COLOR has a 1 bit; the other planes are left alone.
+    void pattern_row(int y, const uint8_t* pattern80, int COLOR);
+
+    // Colour of one pixel (tests and the screenshot writer).
+    int pixel(int x, int y) const;
 
 private:
     [[maybe_unused]] System& m_sys;
@@ -15,7 +92,19 @@ private:
 
 class PALET98 {
 public:
-    explicit PALET98(System& sys) : m_sys(sys) {}
+    explicit PALET98(System& sys);
+
+    static constexpr std::array<uint16_t, 16> ANALOGINIT = {
+        0x0000, 0x0007, 0x0070, 0x0077, 0x0700, 0x0707, 0x0770, 0x0777,
+        0x0444, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
+    static constexpr std::array<uint16_t, 8> DIGITALINIT = {0, 1, 2, 3, 4, 5, 6, 7};
+
+    int ANALOGMODE_ = 1;  // the module's variable of that name: always 16 colours
+    int ANALOGSW = 0;
+    std::array<uint16_t, 16> PALETANALOG{};
+    std::array<uint16_t, 8> PALETDIGITAL{};
+
+    void PALET98INIT();
 
 private:
     [[maybe_unused]] System& m_sys;

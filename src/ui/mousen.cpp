@@ -1,0 +1,147 @@
+#include "ui/mousen.h"
+
+#include "shell/system.h"
+
+namespace korv {
+
+MOUSEN::MOUSEN(System& sys) : m_sys(sys), m_stack(std::make_unique<MOUSEREC>()) {}
+
+bool MOUSEN::OPENMOUSE() {
+    bool installed = m_sys.platform.mouse.reset();
+    CURSORSHOW = false;
+    return installed;
+}
+
+void MOUSEN::CLOSEMOUSE() {
+    if (CURSORSHOW) {
+        m_sys.platform.mouse.hide();
+        CURSORSHOW = false;
+    }
+    m_sys.platform.mouse.reset();
+}
+
+void MOUSEN::MOUSEON() {
+    if (!CURSORSHOW) {
+        m_sys.platform.mouse.show();
+        CURSORSHOW = true;
+    }
+}
+
+void MOUSEN::MOUSEOFF() {
+    if (CURSORSHOW) {
+        m_sys.platform.mouse.hide();
+        CURSORSHOW = false;
+    }
+}
+
+void MOUSEN::MOUSESHOWCURSOR() {
+    m_sys.platform.mouse.show();
+    CURSORSHOW = true;
+}
+
+void MOUSEN::MOUSEHIDECURSOR() {
+    m_sys.platform.mouse.hide();
+    CURSORSHOW = false;
+}
+
+void MOUSEN::MOUSEGETCURPOS() {
+    const MouseDriver& d = m_sys.platform.mouse;
+    MOUSEBUTTONLEFT = static_cast<uint8_t>(d.left_down());
+    MOUSEBUTTONRIGHT = static_cast<uint8_t>(d.right_down());
+    MOUSECURSORX = d.x();
+    MOUSECURSORY = d.y();
+}
+
+void MOUSEN::MOUSESETCURPOS(int X, int Y) { m_sys.platform.mouse.set_pos(X, Y); }
+
+void MOUSEN::MOUSESETCURSORTYPE(int X, int Y, const uint8_t* CURSORTYPE) {
+    m_sys.platform.mouse.set_cursor_type(X, Y, CURSORTYPE);
+}
+
+void MOUSEN::MOUSESETCURSORMODE(int N) { m_sys.platform.mouse.set_display_mode(N); }
+
+void MOUSEN::MOUSESETAREAY(int MINY, int MAXY) {
+    MOUSEWINDOWTY = static_cast<uint16_t>(MINY);
+    MOUSEWINDOWEY = static_cast<uint16_t>(MAXY);
+    m_sys.platform.mouse.set_limits_y(MINY, MAXY);
+}
+
+void MOUSEN::MOUSESETAREAX(int MINX, int MAXX) {
+    MOUSEWINDOWTX = static_cast<uint16_t>(MINX);
+    MOUSEWINDOWEX = static_cast<uint16_t>(MAXX);
+    m_sys.platform.mouse.set_limits_x(MINX, MAXX);
+}
+
+void MOUSEN::MOUSESETMIKKYDOT(int N) { m_sys.platform.mouse.set_ratio(N, N); }
+
+void MOUSEN::PUSHERASE() {
+    CURSORMEMO = CURSORSHOW;
+    MOUSEOFF();
+}
+
+void MOUSEN::POPERASE() {
+    if (CURSORMEMO) MOUSEON();
+}
+
+void MOUSEN::PUSHMOUSEON() {
+    CURSORMEMO = CURSORSHOW;
+    MOUSEON();
+}
+
+void MOUSEN::POPMOUSEON() {
+    if (!CURSORMEMO) MOUSEOFF();
+}
+
+void MOUSEN::PUSHMOUSE() {
+    if (m_depth >= kStackCapacity) {
+        ++m_refused;
+        return;
+    }
+    MOUSEGETCURPOS();
+    auto node = std::make_unique<MOUSEREC>();
+    node->_TYP = CURSORSHOW;
+    node->_TX = MOUSEWINDOWTX;
+    node->_TY = MOUSEWINDOWTY;
+    node->_EX = MOUSEWINDOWEX;
+    node->_EY = MOUSEWINDOWEY;
+    node->_XW = MOUSECURSORX;
+    node->_YW = MOUSECURSORY;
+    node->_COLOR = 0;
+    node->_NEXT = std::move(m_stack);
+    m_stack = std::move(node);
+    ++m_depth;
+}
+
+void MOUSEN::POPMOUSE() {
+    if (m_refused > 0) {
+        --m_refused;
+        return;
+    }
+    if (!m_stack->_NEXT) return;  // only the bottom node: nothing to restore
+    if (CURSORSHOW) MOUSEHIDECURSOR();
+    CURSORSHOW = m_stack->_TYP;
+    MOUSESETAREAX(m_stack->_TX, m_stack->_EX);
+    MOUSESETAREAY(m_stack->_TY, m_stack->_EY);
+    MOUSESETCURPOS(m_stack->_XW, m_stack->_YW);
+    if (CURSORSHOW) MOUSESHOWCURSOR();
+    std::unique_ptr<MOUSEREC> below = std::move(m_stack->_NEXT);
+    m_stack = std::move(below);
+    --m_depth;
+}
+
+void MOUSEN::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX) {
+    MSSIGLBUTTON = (BX & 0x01) != 0;
+    MSSIGRBUTTON = (BX & 0x0100) != 0;
+    MSSIGTYPE = static_cast<uint8_t>(AX & 0xFF);
+    MSSIGCURPOSX = CX;
+    MSSIGCURPOSY = DX;
+}
+
+void MOUSEN::INIT_MOUSE() {
+    m_sys.platform.mouse.set_handler(
+        0x1F, [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+            MOUSEINTEXPRFUNC(ax, bx, cx, dx);
+        });
+}
+
+}  // namespace korv
