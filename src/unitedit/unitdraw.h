@@ -1,16 +1,83 @@
-// Unit drawing and the edit map.
+// Unit drawing and the edit map: the grid-to-pixel tables, the pin mark (BOX) and the
+// span outline (ABOX), drawing a whole unit from the unit store with its outline
+// (UNITDISP), the unit extent, the edit map LANDMAP and the pin labels.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 namespace korv {
 
 struct System;
 
-class UnitDrawing {
-public:
-    explicit UnitDrawing(System& sys) : m_sys(sys) {}
+// The direction in which a unit is drawn.
+enum class PARTDIR : uint8_t { D = 0, R = 1, U = 2, L = 3 };
 
-private:
-    [[maybe_unused]] System& m_sys;
+class UnitDrawing {
+  public:
+    explicit UnitDrawing(System& sys);
+
+    // Grid-to-pixel tables, port-relative, indexed [scale][grid index + 64] for the grid
+    // indices -64 to 191. Use xloc / yloc, which also accept indices outside the table.
+    static constexpr int kLocFirst = -64;
+    static constexpr int kLocLast = 191;
+    static constexpr int kLocCount = kLocLast - kLocFirst + 1;  // 256
+    static const std::array<std::array<int16_t, kLocCount>, 5> XLOC;
+    static const std::array<std::array<int16_t, kLocCount>, 5> YLOC;
+    // Pin mark half-size per scale.
+    static constexpr std::array<int16_t, 5> BOXW = {1, 1, 2, 4, 8};
+
+    // Port-relative pixel of grid index I at scale S. Within -64..191 this is the table;
+    // beyond it (a unit read from a file may hold such pins) the same linear rule is
+    // computed, so a far pin lands off the port and is clipped instead of reading past
+    // the table.
+    static int xloc(int S, int I);
+    static int yloc(int S, int I);
+
+    // One pin mark centred on grid point (X, Y). The caller brackets a run of marks with
+    // LINEOPEN / LINECLOSE.
+    void BOX(int X, int Y, int C);
+    // The outline enclosing the pixels of grid points (X1, Y1) and (X2, Y2), N pixels
+    // outside them; each border pixel once. Opens and closes its own line run.
+    void ABOX(int X1, int Y1, int X2, int Y2, int N, int C);
+    // Draws the pins of unit slot PC at (FX, FY) plus each pin turned by DR, pin 1 in
+    // TOPCOLOR and the others in C, then a white outline 5 pixels outside the extent.
+    // A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
+    void UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C);
+    // Extent of unit PC turned to DR into PXMAX, PXMIN, PYMAX, PYMIN. False (and the
+    // four set to 0) when the slot has no record or the unit has no pins.
+    bool GETUNITMINMAX3(int PC, PARTDIR DR);
+
+    // Extent of the unit last measured (here or by the pin editor).
+    int16_t PXMAX = 0, PXMIN = 0, PYMAX = 0, PYMIN = 0;
+    // Read cursor of UNITDISP into the unit store (nullptr when nothing was read).
+    const uint8_t* PA = nullptr;
+
+    // Edit map: the index of the pin on each grid point, or -1.
+    static constexpr int kMapWidth = 120;
+    static constexpr int kMapHeight = 80;
+    std::array<int16_t, kMapWidth * kMapHeight> LANDMAP{};
+    static const std::array<int16_t, 240> YMAPINX;  // row starts, 120 y
+    void UNITMAPINIT();
+    // -1 outside 0..119 x 0..79.
+    int16_t GETUNITMAP(int X, int Y) const;
+    // Writes nothing outside 0..119 x 0..79.
+    void PUTUNITMAP(int X, int Y, int C);
+
+    // Pin labels: "P000" to "P255", then "****", "GND ", "VCC ", "NC  " (no length byte).
+    static constexpr int kPinStrCount = 260;
+    static const std::array<std::array<char, 4>, kPinStrCount> PINSTR;
+    // Copies the 4 characters of entry N to ADRS; an N outside 0..259 gives "****".
+    static void GETPINSTR(int N, char* ADRS);
+
+    // A pin location turned by DR (the offset table of UNITDISP).
+    static void turn(PARTDIR DR, int X, int Y, int& OX, int& OY);
+
+  private:
+    // Scale in force, kept within 0..4.
+    int scale() const;
+
+    System& m_sys;
 };
 
 }  // namespace korv
