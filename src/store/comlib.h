@@ -1,15 +1,42 @@
-// System file and paths.
+// System file tezo.sys and the paths taken from it.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
 
 namespace korv {
 
 struct System;
+class TextReader;
+
+constexpr std::size_t PARADATA_MAX = 20;  // characters kept of a line
+constexpr std::size_t PATH_USED = 15;     // characters of a path taken from a line
+constexpr std::size_t PATHSTR_MAX = 79;
 
 class COMLIB {
-public:
+  public:
     explicit COMLIB(System& sys) : m_sys(sys) {}
 
-private:
+    // The first ten lines as read; element k is line k + 1.
+    std::array<std::string, 10> PARADATA;
+    std::string BOARDPATH;  // line 2, not used by this system
+    std::string WORKPATH;   // line 3: where error lists are read; the text as read
+    std::string NETPATH;    // line 4, not used by this system
+
+    // Reads tezo.sys; true on success, false when it cannot be opened.
+    bool SYSLOAD();
+    bool sys_load_from(TextReader& in);
+    // The three paths from lines 2, 3 and 4.
+    void SYSDECOMP();
+    // At most 15 characters of S from its first character that is not a blank or TAB.
+    static std::string SYMCONV(const std::string& S);
+
+    // A path of the system file as a path of this machine: a backslash is the folder
+    // separator of the old machine.
+    static std::string host_path(const std::string& path);
+
+  private:
     [[maybe_unused]] System& m_sys;
 };
 

@@ -1,15 +1,113 @@
-// Master symbol library.
+// Master symbol library: the numbered list of names of the layout family, each with a kind
+// and a number. Entries 1 to 49 are the reserved words, entries from 50 on part-type names
+// bound to units. Records of 20 bytes are appended into SYMBUFF; SYMINDEX gives, per entry,
+// where its record lies. The library file is tezo.lib.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace korv {
 
 struct System;
+class TextReader;
+
+// Kinds of library entries and of tokens; the numbers are written to the library file.
+enum SYMBOL_SET : uint8_t {
+    PLUS = 0,
+    MINUS = 1,
+    STAR = 2,
+    SLASH = 3,
+    ANPASUND = 4,
+    PARSENT = 5,
+    QUESTION = 6,
+    PERIOD = 7,
+    COMMA = 8,
+    SEMICOLON = 9,
+    COLON = 10,
+    ARROW = 11,
+    DPERIOD = 12,
+    EQUAL = 13,
+    LPAREN = 14,
+    RPAREN = 15,
+    LLPAREN = 16,
+    RLPAREN = 17,
+    LBRACKET = 18,
+    RBRACKET = 19,
+    COMMENTSYM = 20,
+    STRINGSYM = 21,
+    EOFSYM = 22,
+    IDSYM = 23,
+    LABELSYM = 24,
+    CHARSYM = 25,
+    NUMERICSYM = 26,
+    CAMCOM = 27,
+    CAMPAT = 28,
+    UNKNOWN = 29,
+};
+
+// One library entry.
+struct SYMREC {
+    uint8_t TYP = 0;  // a SYMBOL_SET value (any byte as read from the file)
+    int16_t PAT = 0;  // the unit slot bound (-1: none), or the value a word carries
+    std::string WOD;  // the name, at most 16 characters kept (15 from the file)
+};
+
+constexpr int16_t SYMMAX = 1999;  // entry numbers lie below it
+constexpr std::size_t SYMLENGTH = 15;
+constexpr int16_t SYSTEMSYM = 50;        // first entry of the library proper
+constexpr std::size_t SYMREC_SIZE = 20;  // bytes of a record in SYMBUFF
+constexpr std::size_t SYMWOD_MAX = 16;   // characters a record can hold
+constexpr std::size_t SYMBUFF_SIZE = 53248;
+constexpr std::size_t SYMBUFF_START = 16;  // records start after the first 16 bytes
+constexpr std::size_t SYMBUFF_RECORDS = (SYMBUFF_SIZE - SYMBUFF_START) / SYMREC_SIZE;  // 2661
+constexpr uint16_t SYM_NONE = 0xFFFF;
 
 class SYMBOL {
-public:
-    explicit SYMBOL(System& sys) : m_sys(sys) {}
+  public:
+    explicit SYMBOL(System& sys);
 
-private:
+    std::array<uint16_t, SYMMAX> SYMINDEX{};
+    std::array<uint8_t, SYMBUFF_SIZE> SYMBUFF{};
+    uint16_t SYMPTR = SYMBUFF_START;
+    uint16_t SYMCTRM = 0;
+    uint16_t SYMCTR = 0;
+
+    // Copies entry SYMNUM to ADRS; nothing when SYMNUM is not below 1999 (or has no record).
+    void SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const;
+    // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.
+    void SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS);
+    // Appends MS as entry SYMCTRM and returns its number; -1 and nothing changed when the
+    // library is full (SYMCTRM = 1999) or the record storage is used up.
+    int16_t SYMADDMASTER(const SYMREC& MS);
+    // Appends a copy of ADRS as entry SYMNUM (whose index slot the caller has freed) and
+    // increments SYMCTRM; false and nothing changed when SYMNUM is not below 1999, the
+    // library is full or the record storage is used up. Test can_append() before moving
+    // index elements.
+    bool SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS);
+    // True when one more entry can be appended (count and record storage).
+    bool can_append() const;
+    uint16_t GETSYMINDEX(int16_t SYMNUM) const;
+    uint16_t PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS);
+    // The highest-numbered entry whose WOD equals MS exactly, or -1; on a hit PIN := its
+    // PAT and SYMS := its TYP.
+    int16_t SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const;
+
+    // Loads / writes tezo.lib.
+    bool LIBLOADM();
+    bool LIBSAVEM();
+    bool lib_load_from(TextReader& in);
+    std::string lib_file_bytes() const;
+
+  private:
+    bool record_at(uint16_t pos) const {
+        return pos >= SYMBUFF_START && pos + SYMREC_SIZE <= SYMBUFF_SIZE;
+    }
+    void write_record(uint16_t pos, const SYMREC& r);
+    SYMREC read_record(uint16_t pos) const;
+
     [[maybe_unused]] System& m_sys;
 };
 

@@ -1,16 +1,112 @@
 // Unit store, unit file, unit-name table.
+//
+// A unit is a pin pattern: a pin count and the grid position of every pin. The records of
+// the 1,000 slots are appended one after the other into UNITBUFF; UNITINDX gives, per slot,
+// where its current record starts (FFFFh: no record). A record takes 8 + 2 x NUM bytes.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace korv {
 
 struct System;
+class TextReader;
+
+// A grid position: column X, row Y.
+struct LOCATION {
+    uint8_t X;
+    uint8_t Y;
+};
+
+// One unit record, byte for byte as it lies in the store.
+struct UNITREC {
+    uint8_t NUM;                    // number of pins
+    uint8_t DMY[7];                 // head bytes no operation interprets
+    std::array<LOCATION, 256> LOC;  // the pins in order
+};
+static_assert(sizeof(UNITREC) == 520, "UNITREC is 520 bytes");
+
+// The record buffers passed to GETUNIT and PUTUNIT.
+using BYTETYP = std::array<uint8_t, 520>;
+
+// Bytes a record of NUM pins takes in the store.
+constexpr std::size_t unit_record_size(uint8_t NUM) {
+    return 8 + 2 * std::size_t{NUM};
+}
+// Record <-> bytes (the first 8 + 2 x NUM bytes are the record; the rest is zero).
+BYTETYP unitrec_to_bytes(const UNITREC& r);
+UNITREC bytes_to_unitrec(const BYTETYP& b);
+
+// One entry of the unit-name table.
+struct NAMEREC {
+    std::string SYM;  // the unit's name, at most 12 characters
+    int16_t TYP;      // -1: slot empty; 0: slot in use
+};
+
+constexpr int16_t UINXMAX = 1000;   // number of slots
+constexpr int32_t UNITMAX = 32768;  // size of UNITBUFF
+constexpr uint16_t UNIT_NONE = 0xFFFF;
+constexpr std::size_t SYMNAME_MAX = 12;  // longest unit name
+constexpr int16_t UNAME_COUNT_MAX = 1998;
 
 class UNITLIB {
-public:
-    explicit UNITLIB(System& sys) : m_sys(sys) {}
+  public:
+    explicit UNITLIB(System& sys);
 
-private:
-    [[maybe_unused]] System& m_sys;
+    // --- unit store -----------------------------------------------------------------------
+    std::array<uint8_t, UNITMAX> UNITBUFF{};
+    std::array<uint16_t, UINXMAX> UNITINDX{};
+    uint16_t PARTSPTR = 0;
+    int16_t UNITCTR = 0;
+    uint16_t UNITTOTAL = 0;
+    // --- unit-name table (entries 0 to 999 are used) --------------------------------------
+    std::array<NAMEREC, 2000> UNITNAME;
+
+    // Every slot without a record; the buffer empty; UNITCTR = 0.
+    void UNITINIT();
+    uint16_t GETUNITINDX(int16_t CODE) const;
+    void PUTUNITINDX(int16_t CODE, uint16_t N);
+    // The slot's current record for reading in place, or nullptr when it has none (or its
+    // index does not point at a whole record inside UNITBUFF).
+    const uint8_t* UNITADRS(int16_t PART) const;
+    // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
+    // is not touched. False (ADRS untouched) when the slot has no record.
+    bool GETUNIT(int16_t PART, BYTETYP& ADRS) const;
+    // Appends the record and makes it slot I's current record. When it does not fit into
+    // the rest of UNITBUFF the buffer is first rebuilt from the current records; when it
+    // still does not fit it is refused: false, the slot keeps its old record.
+    bool PUTUNIT(int16_t I, const BYTETYP& PART);
+
+    // --- unit file NAME + ".unt" ----------------------------------------------------------
+    bool UNITSAVE(const std::string& NAME);
+    bool UNITLOAD(const std::string& NAME);
+    // The loader's work on a file already read (also used by tests and fuzzing).
+    bool unit_load_from(TextReader& in);
+    // The bytes UNITSAVE writes.
+    std::string unit_file_bytes() const;
+
+    // --- unit-name table, file tezo.nam ---------------------------------------------------
+    void UNAMEINIT();
+    bool UNAMESAVE();
+    bool UNAMELOAD();
+    bool uname_load_from(TextReader& in);
+    std::string uname_file_bytes() const;
+    // True when a slot in use has exactly the name S.
+    bool UNITCHECK(const std::string& S) const;
+    // Number of slots in use.
+    int16_t UNITCOUNT() const;
+
+  private:
+    // Rebuilds UNITBUFF from the current records, leaving out slot skip's record.
+    void compact(int skip);
+    // Bytes of the current records, leaving out slot skip's record.
+    std::size_t live_bytes(int skip) const;
+
+    System& m_sys;
 };
 
 }  // namespace korv
