@@ -1,0 +1,205 @@
+#include "unitedit/unitdraw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/system.h"
+
+namespace korv {
+
+namespace {
+
+// Linear rule of the grid-to-pixel tables: offset + step * index, per scale.
+constexpr int kXOffset[5] = {11, 8, 8, 14, 11};
+constexpr int kYOffset[5] = {10, 8, 8, 14, 10};
+constexpr int kStep[5] = {5, 9, 13, 24, 48};
+
+using LocTable = std::array<std::array<int16_t, UnitDrawing::kLocCount>, 5>;
+
+LocTable make_loc(const int* offset) {
+    LocTable t{};
+    for (int s = 0; s < 5; ++s) {
+        for (int i = 0; i < UnitDrawing::kLocCount; ++i) {
+            const int grid = i + UnitDrawing::kLocFirst;
+            t[s][i] = static_cast<int16_t>(offset[s] + kStep[s] * grid);
+        }
+    }
+    return t;
+}
+
+std::array<std::array<char, 4>, UnitDrawing::kPinStrCount> make_pinstr() {
+    std::array<std::array<char, 4>, UnitDrawing::kPinStrCount> t{};
+    for (int n = 0; n < 256; ++n) {
+        t[n] = {'P', static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                static_cast<char>('0' + n % 10)};
+    }
+    t[256] = {'*', '*', '*', '*'};
+    t[257] = {'G', 'N', 'D', ' '};
+    t[258] = {'V', 'C', 'C', ' '};
+    t[259] = {'N', 'C', ' ', ' '};
+    return t;
+}
+
+std::array<int16_t, 240> make_ymapinx() {
+    std::array<int16_t, 240> t{};
+    for (int y = 0; y < 240; ++y) t[y] = static_cast<int16_t>(UnitDrawing::kMapWidth * y);
+    return t;
+}
+
+}  // namespace
+
+const LocTable UnitDrawing::XLOC = make_loc(kXOffset);
+const LocTable UnitDrawing::YLOC = make_loc(kYOffset);
+const std::array<std::array<char, 4>, UnitDrawing::kPinStrCount> UnitDrawing::PINSTR =
+    make_pinstr();
+const std::array<int16_t, 240> UnitDrawing::YMAPINX = make_ymapinx();
+
+UnitDrawing::UnitDrawing(System& sys) : m_sys(sys) {
+    UNITMAPINIT();
+}
+
+int UnitDrawing::xloc(int S, int I) {
+    if (I >= kLocFirst && I <= kLocLast) return XLOC[S][I - kLocFirst];
+    return kXOffset[S] + kStep[S] * I;
+}
+
+int UnitDrawing::yloc(int S, int I) {
+    if (I >= kLocFirst && I <= kLocLast) return YLOC[S][I - kLocFirst];
+    return kYOffset[S] + kStep[S] * I;
+}
+
+int UnitDrawing::scale() const {
+    return std::clamp(m_sys.wemgrapn.SCALE, 0, 4);
+}
+
+void UnitDrawing::BOX(int X, int Y, int C) {
+    const int s = scale();
+    const WEMGRAPN& w = m_sys.wemgrapn;
+    const int px = xloc(s, X - w.XFIX - w.XPOS);
+    const int py = yloc(s, Y - w.YFIX - w.YPOS);
+    GRAPH98N& g = m_sys.gfx;
+    // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
+    auto square = [&](int r) {
+        g.PORTHLINE(px - r, px + r - 1, py - r, C);
+        g.PORTHLINE(px - r + 1, px + r, py + r, C);
+        g.PORTVLINE(py - r + 1, py + r, px - r, C);
+        g.PORTVLINE(py - r, py + r - 1, px + r, C);
+    };
+    const int r = BOXW[s];
+    switch (s) {
+        case 1:
+        case 2:
+            square(r);
+            break;
+        case 3:
+            square(r);
+            square(r - 1);
+            break;
+        default:  // scales 0 and 4 show no marks
+            break;
+    }
+}
+
+void UnitDrawing::ABOX(int X1, int Y1, int X2, int Y2, int N, int C) {
+    const int s = scale();
+    const WEMGRAPN& w = m_sys.wemgrapn;
+    const int px1 = xloc(s, X1 - w.XFIX - w.XPOS);
+    const int py1 = yloc(s, Y1 - w.YFIX - w.YPOS);
+    const int px2 = xloc(s, X2 - w.XFIX - w.XPOS);
+    const int py2 = yloc(s, Y2 - w.YFIX - w.YPOS);
+    GRAPH98N& g = m_sys.gfx;
+    g.LINEOPEN();
+    g.PORTVLINE(py1 - N + 1, py2 + N - 1, px1 - N, C);
+    g.PORTHLINE(px1 - N, px2 + N, py1 - N, C);
+    g.PORTHLINE(px1 - N, px2 + N, py2 + N, C);
+    g.PORTVLINE(py1 - N + 1, py2 + N - 1, px2 + N, C);
+    g.LINECLOSE();
+}
+
+void UnitDrawing::turn(PARTDIR DR, int X, int Y, int& OX, int& OY) {
+    switch (DR) {
+        case PARTDIR::D:
+            OX = X;
+            OY = Y;
+            break;
+        case PARTDIR::R:
+            OX = Y;
+            OY = -X;
+            break;
+        case PARTDIR::U:
+            OX = -X;
+            OY = -Y;
+            break;
+        case PARTDIR::L:
+            OX = -Y;
+            OY = X;
+            break;
+    }
+}
+
+void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
+    PA = nullptr;
+    if (PC < 0 || PC >= 1000) return;
+    const uint8_t* rec = m_sys.unitlib.UNITADRS(PC);
+    if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
+    const int n = rec[0];
+    if (n == 0) return;  // no pins, so no extent and no outline
+    GRAPH98N& g = m_sys.gfx;
+    g.LINEOPEN();
+    PA = rec + 8;  // past the count byte and the seven head bytes
+    for (int k = 0; k < n; ++k) {
+        int ox = 0, oy = 0;
+        turn(DR, PA[0], PA[1], ox, oy);
+        PA += 2;
+        BOX(FX + ox, FY + oy, k == 0 ? m_sys.wemgrapn.TOPCOLOR : C);
+    }
+    g.LINECLOSE();
+    GETUNITMINMAX3(PC, DR);
+    ABOX(FX + PXMIN, FY + PYMIN, FX + PXMAX, FY + PYMAX, 5, GWHITE);
+}
+
+bool UnitDrawing::GETUNITMINMAX3(int PC, PARTDIR DR) {
+    PXMAX = PXMIN = PYMAX = PYMIN = 0;
+    if (PC < 0 || PC >= 1000) return false;
+    const uint8_t* rec = m_sys.unitlib.UNITADRS(PC);
+    if (rec == nullptr || rec[0] == 0) return false;
+    const int n = rec[0];
+    const uint8_t* p = rec + 8;
+    int ox = 0, oy = 0;
+    turn(DR, p[0], p[1], ox, oy);
+    int xmin = ox, xmax = ox, ymin = oy, ymax = oy;
+    for (int k = 1; k < n; ++k) {
+        p += 2;
+        turn(DR, p[0], p[1], ox, oy);
+        xmin = std::min(xmin, ox);
+        xmax = std::max(xmax, ox);
+        ymin = std::min(ymin, oy);
+        ymax = std::max(ymax, oy);
+    }
+    PXMAX = static_cast<int16_t>(xmax);
+    PXMIN = static_cast<int16_t>(xmin);
+    PYMAX = static_cast<int16_t>(ymax);
+    PYMIN = static_cast<int16_t>(ymin);
+    return true;
+}
+
+void UnitDrawing::UNITMAPINIT() {
+    LANDMAP.fill(-1);
+}
+
+int16_t UnitDrawing::GETUNITMAP(int X, int Y) const {
+    if (X < 0 || X >= kMapWidth || Y < 0 || Y >= kMapHeight) return -1;
+    return LANDMAP[YMAPINX[Y] + X];
+}
+
+void UnitDrawing::PUTUNITMAP(int X, int Y, int C) {
+    if (X < 0 || X >= kMapWidth || Y < 0 || Y >= kMapHeight) return;
+    LANDMAP[YMAPINX[Y] + X] = static_cast<int16_t>(C);
+}
+
+void UnitDrawing::GETPINSTR(int N, char* ADRS) {
+    if (N < 0 || N >= kPinStrCount) N = 256;
+    std::memcpy(ADRS, PINSTR[N].data(), 4);
+}
+
+}  // namespace korv
