@@ -1,16 +1,47 @@
-// Main menu.
+// The main menu: the program's main loop, its dispatch, the title band and the exit
+// questions.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace korv {
 
 struct System;
 
+// SYSMODE: the main menu's entry numbers.
+constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUNITLIST = 4,
+              WEMFINE = 5, WEMEND = 6;
+
 class MainMenu {
 public:
     explicit MainMenu(System& sys) : m_sys(sys) {}
 
+    // Runs until the operator leaves; returns EXT.
+    int16_t WEMMAINMENU();
+    // Draws the title band (all of it when FIRSTONE is set, else only the counters).
+    void STATBOX();
+
+    // The change flags of the run (-1 nothing reported, 1 changed).
+    int16_t LIBRARYFLAG = -1;
+    int16_t UNITFLAG = -1;
+
 private:
-    [[maybe_unused]] System& m_sys;
+    int16_t EXECSELECT(int Y);
+    void MENUDSP(int T, int SW);
+    void MENUBAR(int T, int L);
+    void MENUDISP();
+    void MOVECURSOL();
+    void select();
+    void message(const std::string& text);
+    int question(const std::string& text);
+    bool exit_questions();
+
+    System& m_sys;
+    int CY = 1;
+    int OY = 1;
+    int16_t EXT = -1;
+    bool ESCAPE = false;
 };
 
 }  // namespace korv
