@@ -1,16 +1,70 @@
-// Pin editor.
+// Pin editor: the operator picks up the pins of one unit and puts them down on free grid
+// points of the unit area. It works on a private copy of the pins (PINBUF); the unit
+// commands load the copy before a run and write it back afterwards.
 #pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "store/unitlib.h"
 
 namespace korv {
 
 struct System;
 
 class PinEditor {
-public:
+  public:
     explicit PinEditor(System& sys) : m_sys(sys) {}
 
-private:
-    [[maybe_unused]] System& m_sys;
+    static constexpr int PINMAX = 255;  // largest pin count of a unit
+
+    // The pins of the unit being edited; pin k is at PINBUF[k].
+    std::array<LOCATION, 256> PINBUF{};
+    int16_t PINCTR = 0;
+
+    // Loads unit N from the store. A slot without a record (or out of range) gives 0 pins.
+    void SETPINBUF(int N);
+    // Lays out N new pins in columns of 32: pin k at (k div 32, k mod 32). Does not set
+    // PINCTR.
+    void PININIT(int N);
+    // Runs the editor on PINBUF; 1 when a put-down was attempted during the run, else -1.
+    int16_t PINMENU();
+    // Writes PINBUF back as unit N's record. Does nothing for an empty slot. False when
+    // nothing was stored (empty slot, or the store refused the record: its old record
+    // stays).
+    bool PINCONVOUT(int N);
+    // Draws all pins and the outline around their extent; nothing without pins.
+    void PINDISP();
+    // Extent of PINBUF[0 .. PINCTR - 1] into the drawing extent (all 0 without pins).
+    void GETUNITMINMAX();
+    // The edit map from PINBUF: each cell the index of the pin on it, or -1.
+    void UNITEDITMAP();
+
+    // State of the run, kept after it for inspection.
+    int MX = 0, MY = 0;    // grid position being processed
+    int MTX = 0, MTY = 0;  // the cursor's current grid position
+    int MSX = 0, MSY = 0;  // pixel position the pointer is placed on at the start
+    int16_t PINNO = -1;    // pin under the cursor, -1 for none
+    bool SELECT = false;   // a pin is being carried
+    int16_t PN = 0;        // the carried pin
+    int16_t W = 3;         // marker margin
+    int16_t EXT = -1;
+    bool ESCAPE = false;
+    uint16_t CH = 0;
+
+  private:
+    // PINCTR kept to what a record and PINBUF can hold.
+    int pin_count() const;
+    bool valid_pin(int k) const { return k >= 0 && k < pin_count(); }
+    int pin_colour(int k) const;
+    void marker(int X, int Y, int C);
+    void PINCHANGE(int OLD, int NEW, int C);
+    void cursor_step();
+    void MOVECURSOR();
+    int16_t EXECMENU();
+    void update_menu_state();
+
+    System& m_sys;
 };
 
 }  // namespace korv
