@@ -7,9 +7,85 @@
 
 namespace korv {
 
+namespace {
+
+constexpr int kVisibleBytes = (GYMAX + 1) * LINEBYTE;  // 32,000
+constexpr uint16_t kGvramSegment = 0xA800;
+
+// What a line does to one plane inside its mask.
+enum class PlaneOp : uint8_t { Keep, Set, Clear, Invert };
+
+// The low byte of a write-mode word is a raster operation over the written data S
+// (F0h), the destination D (CCh) and the pattern P (AAh). Lines write their mask as the
+// data with the pattern all ones in the planes of the colour, so inside the mask S = 1
+// and P = 1; the result for D = 0 and D = 1 tells what happens to the plane.
+PlaneOp op_for_mode(uint16_t mode) {
+    const uint8_t rop = static_cast<uint8_t>(mode & 0xFF);
+    const bool when0 = (rop >> 5) & 1;  // S=1, D=0, P=1
+    const bool when1 = (rop >> 7) & 1;  // S=1, D=1, P=1
+    if (when0 && when1) return PlaneOp::Set;
+    if (!when0 && !when1) return PlaneOp::Clear;
+    if (when0 && !when1) return PlaneOp::Invert;
+    return PlaneOp::Keep;
+}
+
+struct LineOps {
+    std::array<PlaneOp, 4> op{};
+    bool any = false;
+};
+
+// GSET first clears the masked bits in all planes, then sets them in the planes of the
+// colour; every other mode touches only the planes of the colour.
+LineOps line_ops(uint16_t mode, int color) {
+    LineOps l;
+    for (int k = 0; k < 4; ++k) {
+        const bool bit = (color >> k) & 1;
+        if (mode == GSET) {
+            l.op[k] = bit ? PlaneOp::Set : PlaneOp::Clear;
+        } else {
+            l.op[k] = bit ? op_for_mode(mode) : PlaneOp::Keep;
+        }
+        if (l.op[k] != PlaneOp::Keep) l.any = true;
+    }
+    return l;
+}
+
+LineOps replace_ops(int color) {
+    return line_ops(GSET, color);
+}
+
+inline void apply_byte(uint8_t& b, uint8_t m, PlaneOp op) {
+    switch (op) {
+        case PlaneOp::Keep:
+            break;
+        case PlaneOp::Set:
+            b |= m;
+            break;
+        case PlaneOp::Clear:
+            b &= static_cast<uint8_t>(~m);
+            break;
+        case PlaneOp::Invert:
+            b ^= m;
+            break;
+    }
+}
+
+// Pixel x at word column x div 16, bit 15 - x mod 16 (first byte high).
+inline uint16_t left_mask(int xl) {
+    return static_cast<uint16_t>(0xFFFFu >> (xl % 16));
+}
+inline uint16_t right_mask(int xr) {
+    return static_cast<uint16_t>(0xFFFFu << (15 - xr % 16));
+}
+
+}  // namespace
+
 GRAPH98N::GRAPH98N(System& sys) : m_sys(sys) {}
 
-void GRAPH98N::GRAPH98INIT() { WRITEMODE = GSET; }
+void GRAPH98N::GRAPH98INIT() {
+    // The display hardware is the platform's; what remains is the write mode.
+    WRITEMODE = GSET;
+}
 
 void GRAPH98N::GCLS(int COLOR) {
     for (int k = 0; k < 4; ++k) {
@@ -19,17 +95,111 @@ void GRAPH98N::GCLS(int COLOR) {
 }
 
 void GRAPH98N::PUSHMODE() {
-    if (GMPUSHCTR >= 8) return;
+    if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) return;  // full: ignored
     GMRECORD[GMPUSHCTR++] = WRITEMODE;
 }
 
 void GRAPH98N::POPMODE() {
-    if (GMPUSHCTR <= 0) return;
+    if (GMPUSHCTR <= 0) return;  // empty: ignored
     WRITEMODE = GMRECORD[--GMPUSHCTR];
 }
 
-void GRAPH98N::HLINE(int, int, int, int) { ++version; }
-void GRAPH98N::VLINE(int, int, int, int) { ++version; }
+// One masked 16-pixel word at byte offset off (even) of every plane.
+void GRAPH98N::write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& ops) {
+    const uint8_t hi = static_cast<uint8_t>(mask >> 8);
+    const uint8_t lo = static_cast<uint8_t>(mask & 0xFF);
+    for (int k = 0; k < 4; ++k) {
+        const auto op = static_cast<PlaneOp>(ops[k]);
+        apply_byte(plane[k][off], hi, op);
+        apply_byte(plane[k][off + 1], lo, op);
+    }
+}
+
+// A run of pixels xl..xr (0 <= xl <= xr <= 639) on row y (0..399), as a masked first
+// word, full words between and a masked last word.
+void GRAPH98N::span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops) {
+    const int row = y * LINEBYTE;
+    const int wl = xl / 16;
+    const int wr = xr / 16;
+    if (wl == wr) {
+        write_word(row + 2 * wl, left_mask(xl) & right_mask(xr), ops);
+        return;
+    }
+    write_word(row + 2 * wl, left_mask(xl), ops);
+    const int full = wr - wl - 1;
+    if (full > 0) {
+        const int off = row + 2 * (wl + 1);
+        const int len = 2 * full;
+        for (int k = 0; k < 4; ++k) {
+            uint8_t* p = plane[k].data() + off;
+            switch (static_cast<PlaneOp>(ops[k])) {
+                case PlaneOp::Keep:
+                    break;
+                case PlaneOp::Set:
+                    std::memset(p, 0xFF, len);
+                    break;
+                case PlaneOp::Clear:
+                    std::memset(p, 0x00, len);
+                    break;
+                case PlaneOp::Invert:
+                    for (int i = 0; i < len; ++i) p[i] = static_cast<uint8_t>(~p[i]);
+                    break;
+            }
+        }
+    }
+    write_word(row + 2 * wr, right_mask(xr), ops);
+}
+
+// A column of pixels x on rows yt..yb (all on the screen).
+void GRAPH98N::column(int yt, int yb, int x, const std::array<uint8_t, 4>& ops) {
+    const uint16_t mask = static_cast<uint16_t>(0x8000u >> (x % 16));
+    const int word = 2 * (x / 16);
+    for (int y = yt; y <= yb; ++y) write_word(y * LINEBYTE + word, mask, ops);
+}
+
+namespace {
+std::array<uint8_t, 4> pack(const LineOps& l) {
+    std::array<uint8_t, 4> r{};
+    for (int k = 0; k < 4; ++k) r[k] = static_cast<uint8_t>(l.op[k]);
+    return r;
+}
+}  // namespace
+
+void GRAPH98N::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax,
+                             int COLOR) {
+    int xl = std::min(x1, x2);
+    int xr = std::max(x1, x2);
+    if (y < ymin || y > ymax || xl > xmax || xr < xmin) return;
+    xl = std::max(xl, xmin);
+    xr = std::min(xr, xmax);
+    const LineOps l = line_ops(WRITEMODE, COLOR);
+    if (!l.any) return;
+    span(xl, xr, y, pack(l));
+    ++version;
+}
+
+void GRAPH98N::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax,
+                             int COLOR) {
+    int yt = std::min(y1, y2);
+    int yb = std::max(y1, y2);
+    if (x < xmin || x > xmax || yt > ymax || yb < ymin) return;
+    yt = std::max(yt, ymin);
+    yb = std::min(yb, ymax);
+    const LineOps l = line_ops(WRITEMODE, COLOR);
+    if (!l.any) return;
+    column(yt, yb, x, pack(l));
+    ++version;
+}
+
+// Unclipped in the original; here cut to the screen so that nothing lands outside the
+// planes.
+void GRAPH98N::HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
+    clipped_hline(ARGX1, ARGX2, ARGY, 0, GXMAX, 0, GYMAX, COLOR);
+}
+
+void GRAPH98N::VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
+    clipped_vline(ARGY1, ARGY2, ARGX, 0, GXMAX, 0, GYMAX, COLOR);
+}
 
 void GRAPH98N::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
     LX = ARGX1;
@@ -38,24 +208,137 @@ void GRAPH98N::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
     RY = ARGY2;
 }
 
-void GRAPH98N::PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) { HLINE(ARGX1, ARGX2, ARGY, COLOR); }
-void GRAPH98N::PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) { VLINE(ARGY1, ARGY2, ARGX, COLOR); }
-void GRAPH98N::GBOX(int, int, int, int, int) { ++version; }
-void GRAPH98N::GBOXFILL(int, int, int, int, int) { ++version; }
-void GRAPH98N::GPUSH(int, int, int, int) {}
-void GRAPH98N::GPOP() {}
+// The port is intersected with the screen as well: a port set beyond the screen still
+// never writes outside the planes.
+void GRAPH98N::PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
+    clipped_hline(ARGX1 + LX, ARGX2 + LX, ARGY + LY, std::max(LX, 0), std::min(RX, GXMAX),
+                  std::max(LY, 0), std::min(RY, GYMAX), COLOR);
+}
+
+void GRAPH98N::PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
+    clipped_vline(ARGY1 + LY, ARGY2 + LY, ARGX + LX, std::max(LX, 0), std::min(RX, GXMAX),
+                  std::max(LY, 0), std::min(RY, GYMAX), COLOR);
+}
+
+void GRAPH98N::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
+    LINEOPEN();
+    GCOLOR = static_cast<uint16_t>(COLOR);
+    const int xl = std::min(X1, X2), xr = std::max(X1, X2);
+    const int yt = std::min(Y1, Y2), yb = std::max(Y1, Y2);
+    if (xl == xr) {
+        VLINE(yt, yb, xl, COLOR);
+    } else if (yt == yb) {
+        HLINE(xl, xr, yt, COLOR);
+    } else {
+        HLINE(xl, xr, yt, COLOR);
+        HLINE(xl, xr, yb, COLOR);
+        if (yb - yt >= 2) {
+            VLINE(yt + 1, yb - 1, xl, COLOR);
+            VLINE(yt + 1, yb - 1, xr, COLOR);
+        }
+    }
+    LINECLOSE();
+}
+
+void GRAPH98N::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
+    int xl = std::max(std::min(X1, X2), 0), xr = std::min(std::max(X1, X2), GXMAX);
+    int yt = std::max(std::min(Y1, Y2), 0), yb = std::min(std::max(Y1, Y2), GYMAX);
+    if (xl > xr || yt > yb) return;
+    const auto ops = pack(replace_ops(COLOR));
+    if (xl == 0 && xr == GXMAX) {
+        // Whole rows: one block per plane.
+        const int off = yt * LINEBYTE;
+        const int len = (yb - yt + 1) * LINEBYTE;
+        for (int k = 0; k < 4; ++k) {
+            std::memset(plane[k].data() + off, ((COLOR >> k) & 1) ? 0xFF : 0x00, len);
+        }
+    } else {
+        for (int y = yt; y <= yb; ++y) span(xl, xr, y, ops);
+    }
+    ++version;
+}
+
+void GRAPH98N::GPUSH(int X1, int Y1, int X2, int Y2) {
+    if (GPUSHCTR >= GRECORDMAX) {
+        // No record left: refused, and the matching GPOP will restore nothing.
+        ++m_overflow_pushes;
+        ++PUSHCTR;
+        return;
+    }
+    SaveRecord rec;
+    rec.GPUSHSEG = kGvramSegment;
+    rec.GPUSHADRS = static_cast<uint16_t>(GOFFSET);
+    const int xl = std::max(std::min(X1, X2), 0), xr = std::min(std::max(X1, X2), GXMAX);
+    const int yt = std::max(std::min(Y1, Y2), 0), yb = std::min(std::max(Y1, Y2), GYMAX);
+    if (xl <= xr && yt <= yb) {
+        const int lenx = ((xr / 8 - xl / 8) / 2) + 2;
+        const int leny = yb - yt + 1;
+        const int ofs = yt * LINEBYTE + 2 * (xl / 16);
+        const int row_bytes = 2 * lenx;
+        const int bytes = 4 * row_bytes * leny;
+        rec.GPUSHOFS = static_cast<uint16_t>(ofs);
+        rec.GPUSHSFT = static_cast<uint16_t>(xl);
+        rec.GPUSHLENX = static_cast<uint16_t>(lenx);
+        rec.GPUSHLENY = static_cast<uint16_t>(leny);
+        // The last row's words may run past the right edge into the next row or the
+        // hidden tail; on the screen they never pass the end of the plane.
+        const int end = ofs + LINEBYTE * (leny - 1) + row_bytes;
+        if (GOFFSET + bytes <= GRAPHWORKSIZE && end <= PLANESIZE) {
+            uint8_t* dst = GRAPHWORK.data() + GOFFSET;
+            for (int k = 0; k < 4; ++k) {
+                for (int r = 0; r < leny; ++r) {
+                    std::memcpy(dst, plane[k].data() + ofs + LINEBYTE * r, row_bytes);
+                    dst += row_bytes;
+                }
+            }
+            GOFFSET += bytes;
+            rec.saved = true;
+        }
+    } else {
+        // Nothing of the rectangle is on the screen: an empty save.
+        rec.saved = true;
+    }
+    GRECORD[GPUSHCTR++] = rec;
+    ++PUSHCTR;
+}
+
+void GRAPH98N::GPOP() {
+    --PUSHCTR;
+    if (m_overflow_pushes > 0) {
+        // Pairs with a push refused for want of a record.
+        --m_overflow_pushes;
+        return;
+    }
+    if (GPUSHCTR == 0) {
+        PUSHCTR = 0;  // unmatched: nothing outstanding
+        return;
+    }
+    const SaveRecord rec = GRECORD[--GPUSHCTR];
+    GOFFSET = rec.GPUSHADRS;
+    if (!rec.saved || rec.GPUSHLENY == 0) return;
+    const int row_bytes = 2 * rec.GPUSHLENX;
+    const uint8_t* src = GRAPHWORK.data() + rec.GPUSHADRS;
+    for (int k = 0; k < 4; ++k) {
+        for (int r = 0; r < rec.GPUSHLENY; ++r) {
+            std::memcpy(plane[k].data() + rec.GPUSHOFS + LINEBYTE * r, src, row_bytes);
+            src += row_bytes;
+        }
+    }
+    ++version;
+}
 
 void GRAPH98N::tile_fill_bytes(int offset, int count, int COLOR) {
-    offset = std::clamp(offset, 0, PLANESIZE);
-    count = std::clamp(count, 0, PLANESIZE - offset);
+    const int begin = std::clamp(offset, 0, PLANESIZE);
+    const int end = std::clamp(offset + std::max(count, 0), begin, PLANESIZE);
+    if (begin == end) return;
     for (int k = 0; k < 4; ++k) {
-        std::memset(plane[k].data() + offset, ((COLOR >> k) & 1) ? 0xFF : 0x00, count);
+        std::memset(plane[k].data() + begin, ((COLOR >> k) & 1) ? 0xFF : 0x00, end - begin);
     }
     ++version;
 }
 
 void GRAPH98N::pattern_row(int y, const uint8_t* pattern80, int COLOR) {
-    if (y < 0 || (y + 1) * LINEBYTE > PLANESIZE) return;
+    if (y < 0 || (y + 1) * LINEBYTE > PLANESIZE || (COLOR & 0x0F) == 0) return;
     for (int k = 0; k < 4; ++k) {
         if ((COLOR >> k) & 1) std::memcpy(plane[k].data() + y * LINEBYTE, pattern80, LINEBYTE);
     }
@@ -63,19 +346,28 @@ void GRAPH98N::pattern_row(int y, const uint8_t* pattern80, int COLOR) {
 }
 
 int GRAPH98N::pixel(int x, int y) const {
-    if (x < 0 || x > GXMAX || y < 0 || y * LINEBYTE + x / 8 >= PLANESIZE) return 0;
+    if (x < 0 || x > GXMAX || y < 0 || y > GYMAX) return 0;
+    const int off = y * LINEBYTE + x / 8;
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
     int c = 0;
     for (int k = 0; k < 4; ++k) {
-        if (plane[k][y * LINEBYTE + x / 8] & (0x80 >> (x % 8))) c |= 1 << k;
+        if (plane[k][off] & bit) c |= 1 << k;
     }
     return c;
 }
 
+static_assert(kVisibleBytes + 768 == PLANESIZE);
+
 PALET98::PALET98(System& sys) : m_sys(sys) {}
 
 void PALET98::PALET98INIT() {
-    PALETANALOG = ANALOGINIT;
-    PALETDIGITAL = DIGITALINIT;
+    ANALOGSW = ANALOGMODE_;
+    if (ANALOGSW == ANALOGMODE) {
+        PALETANALOG = ANALOGINIT;
+    } else {
+        PALETDIGITAL = DIGITALINIT;
+    }
+    // The window takes the palette with the next frame it presents.
     ++m_sys.gfx.version;
 }
 

@@ -11,9 +11,9 @@ namespace korv {
 struct System;
 
 // Colour numbers.
-constexpr int GBLACK = 0, GBLUE = 1, GRED = 2, GMAGENTA = 3, GGREEN = 4, GCYAN = 5,
-              GYELLOW = 6, GLGRAY = 7, GGRAY = 8, GLBLUE = 9, GLRED = 10, GLMAGENTA = 11,
-              GLGREEN = 12, GLCYAN = 13, GLYELLOW = 14, GWHITE = 15;
+constexpr int GBLACK = 0, GBLUE = 1, GRED = 2, GMAGENTA = 3, GGREEN = 4, GCYAN = 5, GYELLOW = 6,
+              GLGRAY = 7, GGRAY = 8, GLBLUE = 9, GLRED = 10, GLMAGENTA = 11, GLGREEN = 12,
+              GLCYAN = 13, GLYELLOW = 14, GWHITE = 15;
 
 // Write modes (the raster-operation words of the old drawing hardware).
 constexpr uint16_t GSET = 0x2CAC;
@@ -33,7 +33,7 @@ constexpr int L200 = 0, L400 = 1;
 constexpr int DIGITALMODE = 0, ANALOGMODE = 1;
 
 class GRAPH98N {
-public:
+  public:
     explicit GRAPH98N(System& sys);
 
     // Screen model: plane[k][y * 80 + x / 8], bit 7 - x % 8.
@@ -86,12 +86,19 @@ public:
     // Colour of one pixel (tests and the screenshot writer).
     int pixel(int x, int y) const;
 
-private:
+  private:
+    void write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& ops);
+    void span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops);
+    void column(int yt, int yb, int x, const std::array<uint8_t, 4>& ops);
+    void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int COLOR);
+    void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int COLOR);
+
     [[maybe_unused]] System& m_sys;
+    int m_overflow_pushes = 0;  // GPUSH calls refused with all eight records in use
 };
 
 class PALET98 {
-public:
+  public:
     explicit PALET98(System& sys);
 
     static constexpr std::array<uint16_t, 16> ANALOGINIT = {
@@ -106,7 +113,7 @@ public:
 
     void PALET98INIT();
 
-private:
+  private:
     [[maybe_unused]] System& m_sys;
 };
 
