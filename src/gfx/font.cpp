@@ -26,12 +26,54 @@ void CONVDECIMALSTR(int N, char* STR) {
 
 FONTLIB::FONTLIB(System& sys) : m_sys(sys) {}
 
-void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
-    for (size_t i = 0; i < TEXT.size(); ++i) {
-        PUTFONT(X + static_cast<int>(i) * 8, Y, static_cast<uint8_t>(TEXT[i]), FCOLOR, BCOLOR);
+// One cell at byte offset b of every plane, bit offset s: every 1 bit of the (possibly
+// inverted) glyph paints its pixel in COLOR, every 0 bit leaves its pixel alone. Rows
+// are 80 bytes apart and the pair of a shifted row runs into the next byte, so a cell
+// past the right edge continues one row lower; bytes outside the plane are skipped.
+void FONTLIB::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
+    GRAPH98N& g = m_sys.gfx;
+    const uint8_t* glyph = F0816 + 16 * (CODE & 0xFF);
+    for (int r = 0; r < 16; ++r, b += LINEBYTE) {
+        const uint8_t bits = static_cast<uint8_t>(glyph[r] ^ invert);
+        if (bits == 0) continue;
+        const uint8_t first = static_cast<uint8_t>(bits >> s);
+        const uint8_t second = static_cast<uint8_t>(s == 0 ? 0 : bits << (8 - s));
+        for (int k = 0; k < 4; ++k) {
+            const bool on = (COLOR >> k) & 1;
+            auto paint = [&](int off, uint8_t m) {
+                if (m == 0 || off < 0 || off >= PLANESIZE) return;
+                uint8_t& byte = g.plane[k][off];
+                byte = on ? static_cast<uint8_t>(byte | m) : static_cast<uint8_t>(byte & ~m);
+            };
+            paint(b, first);
+            paint(b + 1, second);
+        }
     }
 }
 
-void FONTLIB::PUTFONT(int, int, int, int, int) { ++m_sys.gfx.version; }
+void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
+    if (TEXT.empty()) return;
+    // Floor division so that a negative x still names the byte that holds the pixel.
+    const long long xb = X >= 0 ? X / 8 : -((-static_cast<long long>(X) + 7) / 8);
+    const int s = static_cast<int>(X - 8 * xb);
+    const long long first_byte = static_cast<long long>(Y) * LINEBYTE + xb;
+    const int n = static_cast<int>(TEXT.size());
+    // A string that cannot reach the planes draws nothing (and keeps offsets in range).
+    if (first_byte >= PLANESIZE || first_byte + n + 16 * LINEBYTE < 0) return;
+    const int b = static_cast<int>(first_byte);
+    // Background first for every cell, then the characters, so each cell is repainted
+    // whole even where a long string's cells overlap after wrapping.
+    for (int i = 0; i < n; ++i) {
+        paint_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), 0xFF, BCOLOR);
+    }
+    for (int i = 0; i < n; ++i) {
+        paint_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), 0x00, FCOLOR);
+    }
+    ++m_sys.gfx.version;
+}
+
+void FONTLIB::PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR) {
+    FONTXY(std::string(1, static_cast<char>(CODE & 0xFF)), X, Y, FCOLOR, BCOLOR);
+}
 
 }  // namespace korv

@@ -16,14 +16,21 @@ extern const char DECIMALTBL[256 * 3 + 1];
 void CONVDECIMALSTR(int N, char* STR);
 
 class FONTLIB {
-public:
+  public:
     explicit FONTLIB(System& sys);
 
     // Each byte of TEXT is one glyph; cells are 8 pixels apart, opaque.
     void FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR);
     void PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR);
 
-private:
+    // Start values; nothing changes them, so all text has the same look.
+    uint16_t FONTMODE = 0x2CAC;  // GSET
+    int FONTSIZE = 1;            // FONT_0816
+    int FONTSTEP = 1;
+
+  private:
+    void paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR);
+
     System& m_sys;
 };
 
