@@ -3,27 +3,35 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace korv {
 
 class PrinterPort {
-public:
+  public:
     virtual ~PrinterPort() = default;
     virtual bool ready() = 0;
     virtual void put(uint8_t byte) = 0;
     // Called when a listing ends or stops: hands what was sent so far to the printer.
-    virtual void end_job() {}
+    // False when bytes that were taken could not be handed over (the operator must
+    // be told: the listing did not reach the printer).
+    virtual bool end_job() { return true; }
 };
 
 // A port that keeps the bytes in memory; tests use it, and it can be told to stop
 // being ready after a number of bytes.
 class MemoryPrinterPort : public PrinterPort {
-public:
-    bool ready() override { return m_ready && (m_fail_after < 0 || static_cast<long>(bytes.size()) < m_fail_after); }
+  public:
+    bool ready() override {
+        return m_ready && (m_fail_after < 0 || static_cast<long>(bytes.size()) < m_fail_after);
+    }
     void put(uint8_t byte) override { bytes.push_back(byte); }
-    void end_job() override { ++jobs; }
+    bool end_job() override {
+        ++jobs;
+        return true;
+    }
     void set_ready(bool r) { m_ready = r; }
     // Not ready once n bytes have been taken (-1: never).
     void fail_after(long n) { m_fail_after = n; }
@@ -31,9 +39,14 @@ public:
     std::vector<uint8_t> bytes;
     int jobs = 0;
 
-private:
+  private:
     bool m_ready = true;
     long m_fail_after = -1;
 };
+
+// The printer of this machine, chosen by KORVANEX_PRINTER: unset or empty, the
+// desktop's printer through CUPS (the queue of LPDEST or PRINTER when set, as lp
+// does); "file:PATH" appends the bytes to PATH; "none" means no printer.
+std::unique_ptr<PrinterPort> make_printer_port_from_env();
 
 }  // namespace korv

@@ -1,0 +1,100 @@
+// The printer ports of today's machines: the desktop's printer through CUPS, a file
+// that collects the byte stream, and no printer at all. A port decides once per job
+// whether it can take data (the first readiness test of a job asks the destination;
+// later tests only repeat the answer), so the listings' poll loop never waits on a
+// slow server.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace korv {
+
+// What KORVANEX_PRINTER asks for.
+struct PrinterChoice {
+    enum class Kind { Cups, File, None };
+    Kind kind = Kind::Cups;
+    std::string path;  // File: where the bytes are appended
+};
+
+// Unset or empty: CUPS; "file:PATH": that file; "none" and anything not understood:
+// no printer (a mistyped setting must not send a listing somewhere unexpected).
+PrinterChoice parse_printer_choice(const char* value);
+
+// The queue lp would print to: LPDEST, else PRINTER (except the placeholder "lp"),
+// else empty for the desktop's default destination. May carry "/instance".
+std::string cups_queue_from_env(const char* lpdest, const char* printer);
+
+std::unique_ptr<PrinterPort> make_printer_port(const char* korvanex_printer, const char* lpdest,
+                                               const char* printer);
+
+// No printer: never ready, so the first byte of a listing shows the error frame.
+class NullPrinterPort : public PrinterPort {
+  public:
+    bool ready() override { return false; }
+    void put(uint8_t) override {}
+};
+
+// Appends the bytes to a file, in order and unchanged. Ready when the file can be
+// opened for appending and no write has failed in this job.
+class FilePrinterPort : public PrinterPort {
+  public:
+    explicit FilePrinterPort(std::string path) : m_path(std::move(path)) {}
+    ~FilePrinterPort() override;
+    FilePrinterPort(const FilePrinterPort&) = delete;
+    FilePrinterPort& operator=(const FilePrinterPort&) = delete;
+
+    bool ready() override;
+    void put(uint8_t byte) override;
+    bool end_job() override;
+
+    const std::string& path() const { return m_path; }
+
+  private:
+    std::string m_path;
+    std::FILE* m_file = nullptr;
+    bool m_checked = false;  // the file was tried in this job
+    bool m_ok = false;       // opened and every write so far succeeded
+    bool m_taken = false;    // bytes were taken in this job
+};
+
+#ifdef KORV_HAVE_CUPS
+// The desktop's printer: the bytes of a job are collected and handed to CUPS as one
+// text/plain job when the job ends. Ready when the destination exists and accepts
+// jobs; every talk with the server is bounded by a few seconds.
+class CupsPrinterPort : public PrinterPort {
+  public:
+    // queue: "name" or "name/instance", empty for the default destination; server:
+    // a host or socket path, empty for the usual choice (CUPS_SERVER, client.conf).
+    explicit CupsPrinterPort(std::string queue, std::string server = {});
+
+    bool ready() override;
+    void put(uint8_t byte) override;
+    bool end_job() override;
+
+    // The destination found by the last readiness test (empty when none).
+    const std::string& destination() const { return m_dest; }
+
+    static constexpr int kTimeoutMs = 3000;
+    // A job larger than this is refused rather than held in memory without bound.
+    static constexpr std::size_t kMaxJobBytes = 16u << 20;
+
+  private:
+    bool probe();
+    bool submit();
+
+    std::string m_queue;
+    std::string m_server;
+    std::string m_dest;
+    std::string m_instance;
+    std::string m_data;
+    bool m_checked = false;
+    bool m_ready = false;
+};
+#endif
+
+}  // namespace korv
