@@ -37,7 +37,7 @@ using BYTETYP = std::array<uint8_t, 520>;
 constexpr std::size_t unit_record_size(uint8_t NUM) {
     return 8 + 2 * std::size_t{NUM};
 }
-// Record <-> bytes (the first 8 + 2 x NUM bytes are the record; the rest is zero).
+// A record as the 520 bytes of a record buffer, and back.
 BYTETYP unitrec_to_bytes(const UNITREC& r);
 UNITREC bytes_to_unitrec(const BYTETYP& b);
 

@@ -1,0 +1,166 @@
+#include "store/symbol.h"
+
+#include <algorithm>
+
+#include "shell/system.h"
+#include "store/filelib.h"
+#include "ui/keylib.h"
+
+namespace korv {
+
+namespace {
+
+constexpr const char* kLibraryFile = "tezo.lib";
+
+bool valid_entry(int16_t n) {
+    return n >= 0 && n < SYMMAX;
+}
+
+}  // namespace
+
+SYMBOL::SYMBOL(System& sys) : m_sys(sys) {
+    SYMINDEX.fill(SYM_NONE);
+}
+
+// A record is TYP, PAT (low byte first), the length of WOD and its 16 characters.
+void SYMBOL::write_record(uint16_t pos, const SYMREC& r) {
+    uint8_t* p = SYMBUFF.data() + pos;
+    const auto pat = static_cast<uint16_t>(r.PAT);
+    p[0] = r.TYP;
+    p[1] = static_cast<uint8_t>(pat & 0xFF);
+    p[2] = static_cast<uint8_t>(pat >> 8);
+    const std::size_t len = std::min(r.WOD.size(), SYMWOD_MAX);
+    p[3] = static_cast<uint8_t>(len);
+    std::fill(p + 4, p + SYMREC_SIZE, uint8_t{0});
+    std::copy_n(r.WOD.begin(), len, p + 4);
+}
+
+SYMREC SYMBOL::read_record(uint16_t pos) const {
+    const uint8_t* p = SYMBUFF.data() + pos;
+    SYMREC r;
+    r.TYP = p[0];
+    r.PAT = static_cast<int16_t>(static_cast<uint16_t>(p[1] | (p[2] << 8)));
+    const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
+    r.WOD.assign(reinterpret_cast<const char*>(p + 4), len);
+    return r;
+}
+
+void SYMBOL::SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const {
+    if (!valid_entry(SYMNUM)) return;
+    const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
+    if (!record_at(pos)) return;
+    ADRS = read_record(pos);
+}
+
+void SYMBOL::SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
+    if (!valid_entry(SYMNUM)) return;
+    const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
+    if (!record_at(pos)) return;
+    write_record(pos, ADRS);
+}
+
+bool SYMBOL::can_append() const {
+    return SYMCTRM < SYMMAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
+}
+
+int16_t SYMBOL::SYMADDMASTER(const SYMREC& MS) {
+    if (!can_append()) return -1;
+    const auto n = static_cast<int16_t>(SYMCTRM);
+    write_record(SYMPTR, MS);
+    SYMINDEX[static_cast<std::size_t>(n)] = SYMPTR;
+    SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
+    ++SYMCTRM;
+    return n;
+}
+
+bool SYMBOL::SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
+    if (!valid_entry(SYMNUM) || !can_append()) return false;
+    write_record(SYMPTR, ADRS);
+    SYMINDEX[static_cast<std::size_t>(SYMNUM)] = SYMPTR;
+    SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
+    ++SYMCTRM;
+    return true;
+}
+
+uint16_t SYMBOL::GETSYMINDEX(int16_t SYMNUM) const {
+    return valid_entry(SYMNUM) ? SYMINDEX[static_cast<std::size_t>(SYMNUM)] : SYM_NONE;
+}
+
+uint16_t SYMBOL::PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS) {
+    if (!valid_entry(SYMNUM)) return SYM_NONE;
+    SYMINDEX[static_cast<std::size_t>(SYMNUM)] = ADRS;
+    return ADRS;
+}
+
+int16_t SYMBOL::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const {
+    if (SYMCTRM <= 1) return -1;
+    const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
+    for (int n = top; n >= 1; --n) {
+        const uint16_t pos = SYMINDEX[static_cast<std::size_t>(n)];
+        if (!record_at(pos)) continue;
+        const uint8_t* p = SYMBUFF.data() + pos;
+        const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
+        if (len == MS.size() && std::equal(MS.begin(), MS.end(), p + 4)) {
+            const SYMREC r = read_record(pos);
+            PIN = r.PAT;
+            SYMS = static_cast<SYMBOL_SET>(r.TYP);
+            return static_cast<int16_t>(n);
+        }
+    }
+    return -1;
+}
+
+// --- tezo.lib -----------------------------------------------------------------------------
+
+bool SYMBOL::lib_load_from(TextReader& in) {
+    int32_t n = 0;
+    if (in.read_number(n) != ReadResult::ok) return false;
+    in.skip_line();
+    if (n < 0 || n >= SYMMAX) return false;
+    SYMINDEX.fill(SYM_NONE);
+    SYMPTR = SYMBUFF_START;
+    SYMCTRM = 1;
+    for (int32_t k = 1; k < n; ++k) {
+        // An entry line the file lacks fails the load: no entry is made up.
+        int32_t typ = 0;
+        int32_t pat = 0;
+        if (in.read_number(typ) != ReadResult::ok) return false;
+        if (in.read_number(pat) != ReadResult::ok) return false;
+        const std::string rest = in.read_line();
+        SYMREC r;
+        r.TYP = static_cast<uint8_t>(typ);
+        r.PAT = static_cast<int16_t>(static_cast<uint16_t>(pat));
+        r.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
+        if (SYMADDMASTER(r) < 0) return false;
+    }
+    return true;
+}
+
+bool SYMBOL::LIBLOADM() {
+    TextReader in;
+    if (!in.open(find_data_file(kLibraryFile))) return false;
+    return lib_load_from(in);
+}
+
+std::string SYMBOL::lib_file_bytes() const {
+    TextWriter out;
+    out.open("");
+    out.write_int(SYMCTRM, 8);
+    out.end_line();
+    for (int n = 1; n < SYMCTRM && n < SYMMAX; ++n) {
+        SYMREC r;
+        SYMGETMASTER(static_cast<int16_t>(n), r);
+        out.write_int(r.TYP, 8);
+        out.write_int(r.PAT, 8);
+        if (r.WOD.size() < SYMLENGTH) out.write_text(std::string(SYMLENGTH - r.WOD.size(), ' '));
+        out.write_text(r.WOD);
+        out.end_line();
+    }
+    return out.bytes();
+}
+
+bool SYMBOL::LIBSAVEM() {
+    return replace_file(find_data_file(kLibraryFile), lib_file_bytes());
+}
+
+}  // namespace korv
