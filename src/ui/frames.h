@@ -1,16 +1,47 @@
-// Message frames and the name prompt.
+// Message frames, questions and the name prompt: pop-ups drawn over the current screen
+// from an icon entry, removed again without a trace.
 #pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
 
 namespace korv {
 
 struct System;
 
 class Frames {
-public:
-    explicit Frames(System& sys) : m_sys(sys) {}
+  public:
+    explicit Frames(System& sys);
 
-private:
-    [[maybe_unused]] System& m_sys;
+    // Characters the name prompt accepts: ESC, 0-9, A-Z, a-z.
+    std::bitset<256> CTERM;
+
+    // A frame with a message that stays up until CLOSEFRAME.
+    void OPENFRAME(int CODE, const std::string& MESSAGE);
+    void CLOSEFRAME();
+    // A message with one button (entry CODE + 1); waits for a key or a click inside the
+    // frame. CL = -1 draws the text in the entry's FCL.
+    void WAITFRAME(int CODE, const std::string& MESSAGE, int CL);
+    // A question with the buttons CODE + 1 .. CODE + OPT2; the OPT2 of the chosen button,
+    // -1 when cancelled (ESC, right button).
+    int16_t ANSERFRAME(int CODE, const std::string& MESSAGE, int CL);
+    // A prompt with a one-line entry: 1 when confirmed with RETURN (MESSAGE holds the text),
+    // -1 when cancelled (MESSAGE is then the single character 27).
+    int16_t NAMEINFRAME(int CODE, std::string& MESSAGE);
+    // The line editor of the prompt: field at (TX + NX, TY + NY) of entry CODE, at most
+    // LIMITTER characters of TERM (and 5, 8, 13, 27). True when confirmed.
+    bool ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
+                     const std::bitset<256>& TERM);
+
+    // Text of a cancelled prompt.
+    static const std::string& escape_text();
+
+  private:
+    // Steps shared by all frames: save (with extra_right pixels more on the right), fill,
+    // outlines; returns NY.
+    int frame_body(int CODE, int extra_right);
+    System& m_sys;
 };
 
 }  // namespace korv

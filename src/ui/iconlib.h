@@ -1,16 +1,78 @@
-// Icon table and widgets.
+// Icon table and widgets: the 200 screen-layout records every screen draws and hit-tests,
+// the routines that draw an entry as a plate, a frame, a box or a button, and CHECKICON.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace korv {
 
 struct System;
 
-class ICONLIB {
-public:
-    explicit ICONLIB(System& sys) : m_sys(sys) {}
+// One entry of the icon table.
+struct ICONREC {
+    int16_t TX = 0, TY = 0, EX = 0, EY = 0;  // rectangle, corners inclusive
+    uint8_t USE = 0;   // bit 7: drawn; bit 6 or 7: can be hit. C0h in use, 0 otherwise
+    uint8_t PRC = 0;   // widget kind for ICONDISP (0-8)
+    uint8_t OPT1 = 0;  // border width (outlines inside the edge)
+    uint8_t OPT2 = 0;
+    uint8_t OPT3 = 0;
+    uint8_t RCL = 0;  // border colour of plates
+    uint8_t FCL = 0;  // caption colour, frame outlines
+    uint8_t BCL = 0;  // fill colour
+    std::string MSG;  // caption, at most MSGMAX characters
+};
 
-private:
-    [[maybe_unused]] System& m_sys;
+constexpr int ICONMAX = 200;  // entries 0 .. 199
+constexpr std::size_t MSGMAX = 15;
+constexpr uint8_t ICONUSE = 0xC0;
+
+// The program's icon table, copied into the working table at start-up.
+extern const std::array<ICONREC, ICONMAX> CADICON;
+
+class ICONLIB {
+  public:
+    explicit ICONLIB(System& sys);
+
+    // The working table. Entry 199 keeps the module's own record until SETUPICON
+    // overwrites entries 0 .. 198.
+    std::array<ICONREC, ICONMAX> ICONRECORD;
+
+    // Copies N entries of ICONBUFF into entries S .. S + N - 1 (only those inside the
+    // table; captions are cut to MSGMAX).
+    void SETUPICON(const ICONREC* ICONBUFF, int S, int N);
+    // Copies entry CODE to DEST; a number outside the table gives an empty entry.
+    void GETICON(int CODE, ICONREC& DEST) const;
+    // Read-only view of entry CODE (an empty entry for numbers outside the table).
+    const ICONREC& icon(int CODE) const;
+
+    void FRAMEBOX(int CODE);
+    void FRAMEFILL(int CODE);
+    void FRAMEERASE(int CODE, int COLOR);
+    void DISPPLATE(int CODE);
+    void PLATEFILL(int CODE);
+    void DISPCOLORPLATE(int CODE, int C);
+    void UPBOX(int CODE);
+    void DOWNBOX(int CODE);
+    void UPBUTTON(int CODE);
+    void DOWNBUTTON(int CODE);
+    void ROUNDBUTTON(int CODE, int SW);
+    void ICONDISP(int CODE);
+
+    // First entry of TOP .. LAST that can be hit and contains (X, Y); -1 when none.
+    int CHECKICON(int X, int Y, int TOP, int LAST) const;
+
+  private:
+    void outlines(const ICONREC& r, int COLOR);
+    void caption(const ICONREC& r, int BCOLOR, int dx, int dy);
+    // One bevel level: top, left, bottom, right lines inset by i, shortened by cut at
+    // both ends.
+    void bevel(const ICONREC& r, int i, int cut, int TL, int BR);
+    void bevel_top_left(const ICONREC& r, int i, int COLOR);
+
+    System& m_sys;
+    ICONREC m_empty;
 };
 
 }  // namespace korv

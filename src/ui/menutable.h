@@ -1,16 +1,63 @@
-// Menu tables and the menu stack.
+// Menu tables: the lists of icon-table entries that make up each menu, the current table
+// and the small stack of current tables that the pop-up menus use.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
 
 namespace korv {
 
 struct System;
 
-class MenuTables {
-public:
-    explicit MenuTables(System& sys) : m_sys(sys) {}
+// One entry of a menu table: entry 0 is the title plate, 1 .. n the items, n + 1 the
+// frame around the menu.
+struct MENUREC {
+    uint8_t ICON = 0;  // icon-table entry drawn for this menu entry
+    uint8_t CN = 0;    // plate colour when disabled
+    uint8_t CR = 0;    // plate colour when enabled
+    uint8_t EN = 0;    // 1 enabled, 0 disabled
+};
 
-private:
+using MenuTable = std::span<MENUREC>;
+
+// The program's constant tables; MenuTables keeps working copies of them.
+extern const std::array<MENUREC, 7> WEMMENU_INIT;
+extern const std::array<MENUREC, 6> EDITMENU_INIT;
+extern const std::array<MENUREC, 11> LIBMENU_INIT;
+extern const std::array<MENUREC, 9> UNITMENU_INIT;
+
+class MenuTables {
+  public:
+    explicit MenuTables(System& sys);
+
+    // Working copies: PUTMENU changes entries for the rest of the run.
+    std::array<MENUREC, 7> WEMMENU = WEMMENU_INIT;
+    std::array<MENUREC, 6> EDITMENU = EDITMENU_INIT;
+    std::array<MENUREC, 11> LIBMENU = LIBMENU_INIT;
+    std::array<MENUREC, 9> UNITMENU = UNITMENU_INIT;
+
+    static constexpr int MENURECORDMAX = 8;
+    int16_t MENUPUSHCTR = 0;  // tables saved on the stack
+
+    // Makes DEST the current table.
+    void INITMENU(MenuTable DEST);
+    MenuTable current() const { return m_current; }
+    // Saves the current table; a push past the capacity is refused and so is the pop
+    // that matches it.
+    void PUSHMENU();
+    // Restores the last saved table; nothing happens when the stack is empty.
+    void POPMENU();
+    // Copies entry CODE of the current table to DEST (all zero when CODE is outside it).
+    void GETMENU(int CODE, MENUREC& DEST) const;
+    // Overwrites entry CODE of the current table (ignored when CODE is outside it).
+    void PUTMENU(int CODE, const MENUREC& DEST);
+
+  private:
     [[maybe_unused]] System& m_sys;
+    MenuTable m_current;
+    std::array<MenuTable, MENURECORDMAX> MENURECORD{};
+    int m_refused = 0;  // pushes refused at capacity, still to be matched by pops
 };
 
 }  // namespace korv

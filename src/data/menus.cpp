@@ -1,0 +1,52 @@
+// The program's menu tables: title plate, items, frame, each pointing into the icon table.
+#include "ui/menutable.h"
+
+namespace korv {
+
+const std::array<MENUREC, 7> WEMMENU_INIT = {{
+    {10, 8, 1, 1},
+    {11, 8, 1, 1},
+    {12, 8, 1, 1},
+    {13, 8, 1, 1},
+    {14, 8, 1, 1},
+    {15, 8, 1, 1},
+    {16, 8, 1, 1},
+}};
+
+// The pin editor's menu: MOVE and BLOCK start disabled; never drawn.
+const std::array<MENUREC, 6> EDITMENU_INIT = {{
+    {94, 8, 1, 1},
+    {95, 8, 1, 0},
+    {96, 8, 1, 0},
+    {97, 8, 1, 1},
+    {98, 8, 1, 1},
+    {99, 8, 1, 1},
+}};
+
+const std::array<MENUREC, 11> LIBMENU_INIT = {{
+    {20, 8, 1, 1},
+    {21, 8, 1, 1},
+    {22, 8, 1, 1},
+    {23, 8, 1, 1},
+    {24, 8, 1, 1},
+    {25, 8, 1, 1},
+    {26, 8, 1, 1},
+    {27, 8, 1, 1},
+    {28, 8, 1, 1},
+    {29, 8, 1, 1},
+    {30, 8, 1, 1},
+}};
+
+const std::array<MENUREC, 9> UNITMENU_INIT = {{
+    {140, 8, 1, 1},
+    {141, 8, 1, 1},
+    {142, 8, 1, 1},
+    {143, 8, 1, 1},
+    {144, 8, 1, 1},
+    {145, 8, 1, 1},
+    {146, 8, 1, 1},
+    {147, 8, 1, 1},
+    {148, 8, 1, 1},
+}};
+
+}  // namespace korv

@@ -1,0 +1,352 @@
+#include "ui/filesel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "shell/system.h"
+
+namespace korv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kStringMax = 255;  // strings passed by value hold 255 characters
+constexpr std::size_t kPatternMax = 79;  // a search pattern holds 79 characters
+constexpr int kRows = 16;
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// Wildcard match without regard to case: '*' any run of characters, '?' any one.
+bool wild_match(const std::string& pat, const std::string& text) {
+    std::size_t p = 0, t = 0, star = std::string::npos, mark = 0;
+    while (t < text.size()) {
+        if (p < pat.size() && (pat[p] == '?' || lower(pat[p]) == lower(text[t]))) {
+            ++p;
+            ++t;
+        } else if (p < pat.size() && pat[p] == '*') {
+            star = p++;
+            mark = t;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*') ++p;
+    return p == pat.size();
+}
+
+// Splits a file name at its last dot into name and extension (no dot: no extension).
+void split_name(const std::string& file, std::string& name, std::string& ext) {
+    std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos) {
+        name = file;
+        ext.clear();
+    } else {
+        name = file.substr(0, dot);
+        ext = file.substr(dot + 1);
+    }
+}
+
+// The name and the extension are matched separately, as the old directory search did.
+bool pattern_match(const std::string& pattern, const std::string& file) {
+    std::string pname, pext, fname, fext;
+    split_name(pattern, pname, pext);
+    split_name(file, fname, fext);
+    return wild_match(pname, fname) && wild_match(pext, fext);
+}
+
+bool name_less(const std::string& a, const std::string& b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = lower(a[i]), y = lower(b[i]);
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;  // names that differ only in case keep a fixed order
+}
+
+}  // namespace
+
+std::string FileSelector::real_name(int i) const {
+    if (i < 0 || i >= FILECTR) return {};
+    return m_real[static_cast<std::size_t>(i)];
+}
+
+std::string FileSelector::real_path(int i) const {
+    if (i < 0 || i >= FILECTR) return {};
+    return (fs::path(m_dir) / m_real[static_cast<std::size_t>(i)]).string();
+}
+
+std::string FileSelector::row_name(int i) const {
+    if (i < 0 || i >= FILECTR) return " ";
+    return FNAM[static_cast<std::size_t>(i)];
+}
+
+void FileSelector::FILEFIND() {
+    FILECTR = 0;
+    m_dir.clear();
+    // The pattern as the operator's paths give it, folders separated by "\" or "/", cut
+    // to what a search pattern holds; a relative pattern is searched from the current
+    // folder.
+    std::string pattern = m_phead + "*." + m_ext;
+    std::replace(pattern.begin(), pattern.end(), '\\', '/');
+    if (pattern.size() > kPatternMax) pattern.resize(kPatternMax);
+    std::size_t slash = pattern.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+    std::string file_pattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+
+    std::error_code ec;
+    fs::path dir_path = dir.empty() ? fs::current_path(ec) : fs::path(dir);
+    if (ec) return;
+    dir_path = fs::absolute(dir_path, ec);
+    if (ec || !fs::is_directory(dir_path, ec)) return;
+
+    std::vector<std::string> found;
+    fs::directory_iterator it(dir_path, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec) || fec) continue;
+        std::string file = it->path().filename().string();
+        std::string name, ext;
+        split_name(file, name, ext);
+        if (name.empty()) continue;  // a row without a name could not be told from an empty one
+        if (pattern_match(file_pattern, file)) found.push_back(file);
+    }
+    std::sort(found.begin(), found.end(), name_less);
+    m_dir = dir_path.string();
+    for (const std::string& file : found) {
+        if (FILECTR >= FILEMAX) break;
+        std::string name, ext;
+        split_name(file, name, ext);
+        if (name.size() > NAMEMAX) name.resize(NAMEMAX);
+        FNAM[static_cast<std::size_t>(FILECTR)] = name;
+        m_real[static_cast<std::size_t>(FILECTR)] = file;
+        ++FILECTR;
+    }
+}
+
+void FileSelector::SETMOUSEERIASTEP(int TX, int TY, int EX, int EY) {
+    m_sys.mousen.MOUSESETAREAX(TX * 16, EX * 16);
+    m_sys.mousen.MOUSESETAREAY(TY * 16, EY * 16);
+}
+
+void FileSelector::SETMOUSESTEP(int X, int Y_, int O) {
+    m_sys.mousen.MOUSESETCURPOS(X * 16 + O, Y_ * 16 + O);
+}
+
+void FileSelector::DISPFILEPLATE(int CODE, int COLOR, const std::string& TEXT) {
+    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    if ((r.USE & 0x80) == 0) return;
+    m_sys.mousen.PUSHERASE();
+    if (COLOR == -1) COLOR = r.BCL;
+    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
+    m_sys.font.FONTXY(TEXT, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, COLOR);
+    m_sys.mousen.POPERASE();
+}
+
+void FileSelector::FILELIST() {
+    m_sys.iconlib.FRAMEFILL(m_til);
+    m_sys.iconlib.DISPPLATE(m_top);
+    int count = 0;
+    for (int i = 0; i < kRows; ++i) {
+        if (Q + i < FILECTR) {
+            DISPFILEPLATE(m_top + i + 1, -1, FNAM[static_cast<std::size_t>(Q + i)]);
+            ++count;
+        } else {
+            DISPFILEPLATE(m_top + i + 1, -1, " ");
+        }
+    }
+    SMAX = count + 1;
+}
+
+void FileSelector::FILEBAR(int A, int B) {
+    DISPFILEPLATE(m_top + A, -1, row_name(Q + A - 1));
+    DISPFILEPLATE(m_top + B, GLRED, row_name(Q + B - 1));
+}
+
+void FileSelector::EXECCURSOR() {
+    Y = OY;  // the row under the bar, whatever a pending move said
+    int i = Q + Y - 1;
+    RES = 0;
+    *m_resname = row_name(i);
+    m_chosen = (i >= 0 && i < FILECTR) ? i : -1;
+    ESCAPE = true;
+}
+
+void FileSelector::end_jump() {
+    FILELIST();
+    FILEBAR(OY, Y);
+    OY = Y;
+    SETMOUSESTEP(0, Y, 4);
+}
+
+void FileSelector::TOPCURSOL() {
+    Q = 0;
+    Y = 1;
+    end_jump();
+}
+
+void FileSelector::LASTCURSOL() {
+    if (FILECTR - Q > kRows) {
+        Q = FILECTR - kRows;
+        Y = kRows;
+    } else {
+        Y = FILECTR - Q;
+    }
+    end_jump();
+}
+
+void FileSelector::ROLLUPCURSOL() {
+    if (Y + Q >= FILECTR) return;  // the bar is on the last name
+    if (FILECTR - Q > kRows) {
+        Q += kRows;
+        Y = kRows;
+        if (Y + Q >= FILECTR) Q = FILECTR - kRows;  // the last page is always full
+    } else {
+        Y = FILECTR - Q;
+    }
+    end_jump();
+}
+
+void FileSelector::ROLLDOWNCURSOL() {
+    if (Y + Q <= 1) return;  // the bar is on the first name
+    Q -= kRows;
+    Y = 1;
+    if (Q < 0) Q = 0;
+    end_jump();
+}
+
+void FileSelector::MOVECURSOR() {
+    if (Y <= 0) {
+        Y = 1;
+        if (Q > 0) {
+            --Q;
+            FILELIST();
+            FILEBAR(OY, 1);
+        } else if (OY != 1) {
+            FILEBAR(OY, 1);
+        }
+        SETMOUSESTEP(0, Y, 4);
+    } else if (Y >= SMAX) {
+        Y = SMAX - 1;
+        if (Y + Q < FILECTR) {
+            ++Q;
+            FILELIST();
+            FILEBAR(OY, Y);
+        } else if (Y != OY) {
+            FILEBAR(OY, Y);
+        }
+        SETMOUSESTEP(0, Y, 4);
+    } else if (Y != OY) {
+        FILEBAR(OY, Y);
+    }
+    OY = Y;
+}
+
+int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string& RESNAME, int TOP,
+                                 int TIL) {
+    MOUSEN& m = m_sys.mousen;
+    KEYLIB& k = m_sys.keylib;
+    if (PHEAD.size() > kStringMax) PHEAD.resize(kStringMax);
+    if (EXT.size() > kStringMax) EXT.resize(kStringMax);
+    m_phead = PHEAD;
+    m_ext = EXT;
+    m_top = TOP;
+    m_til = TIL;
+    m_resname = &RESNAME;
+    m_chosen = -1;
+    RES = -1;
+    FILEFIND();
+    if (FILECTR == 0) {
+        RESNAME.clear();
+        return -1;
+    }
+
+    m.PUSHMOUSE();
+    m.MOUSEOFF();  // hidden while the list is open: it works as a slider
+    const ICONREC& frame = m_sys.iconlib.icon(TIL);
+    m_sys.gfx.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
+    YMAX = kRows;
+    Y = 1;
+    OY = 1;
+    Q = 0;
+    FILELIST();
+    FILEBAR(1, 1);
+    SETMOUSEERIASTEP(0, 0, 0, SMAX);
+    SETMOUSESTEP(0, Y, 4);
+
+    auto cancel = [&]() {
+        RESNAME = std::string(1, '\x1B');
+        RES = 0;
+        m_chosen = -1;
+        ESCAPE = true;
+    };
+
+    m.clear_event();
+    ESCAPE = false;
+    while (!ESCAPE) {
+        uint8_t sig = m.MSSIGTYPE;
+        if (sig != 0) {
+            if (sig & MOUSESIGMOVE) {
+                Y = m.MSSIGCURPOSY / 16;
+                MOVECURSOR();
+            }
+            if (sig & MOUSESIGLBUTTONPUSH) EXECCURSOR();
+            if (sig & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
+            m.clear_event();
+        }
+        if (ESCAPE) break;
+        uint16_t code = k.INKEY();
+        if (code == 0) continue;
+        k.KEYCLEAR();
+        switch (code) {
+            case 13:
+                EXECCURSOR();
+                break;
+            case 27:
+                cancel();
+                break;
+            case KEY_UP:
+                --Y;
+                MOVECURSOR();
+                SETMOUSESTEP(0, Y, 5);
+                break;
+            case KEY_DOWN:
+                ++Y;
+                MOVECURSOR();
+                SETMOUSESTEP(0, Y, 5);
+                break;
+            case 'T':
+            case 't':
+                TOPCURSOL();
+                break;
+            case 'L':
+            case 'l':
+                LASTCURSOL();
+                break;
+            case KEY_ROLLUP:
+                ROLLUPCURSOL();
+                break;
+            case KEY_ROLLDOWN:
+                ROLLDOWNCURSOL();
+                break;
+            default:
+                break;
+        }
+    }
+
+    m_sys.gfx.GPOP();
+    m.POPMOUSE();
+    m.clear_event();
+    m_resname = nullptr;
+    return RES;
+}
+
+}  // namespace korv

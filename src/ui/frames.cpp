@@ -1,0 +1,232 @@
+#include "ui/frames.h"
+
+#include <array>
+
+#include "shell/system.h"
+
+namespace korv {
+
+namespace {
+constexpr int kMaxButtons = 8;
+uint8_t upper(uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
+}  // namespace
+
+Frames::Frames(System& sys) : m_sys(sys) {
+    CTERM.set(27);
+    for (int c = '0'; c <= '9'; ++c) CTERM.set(static_cast<std::size_t>(c));
+    for (int c = 'A'; c <= 'Z'; ++c) CTERM.set(static_cast<std::size_t>(c));
+    for (int c = 'a'; c <= 'z'; ++c) CTERM.set(static_cast<std::size_t>(c));
+}
+
+const std::string& Frames::escape_text() {
+    static const std::string esc(1, '\x1B');
+    return esc;
+}
+
+int Frames::frame_body(int CODE, int extra_right) {
+    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    GRAPH98N& g = m_sys.gfx;
+    g.GPUSH(r.TX, r.TY, r.EX + extra_right, r.EY);
+    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
+    return (r.EY - r.TY - 16) / 2;
+}
+
+void Frames::OPENFRAME(int CODE, const std::string& MESSAGE) {
+    MOUSEN& m = m_sys.mousen;
+    m.PUSHMOUSE();
+    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    m.PUSHERASE();
+    int NY = frame_body(CODE, 0);
+    m_sys.font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, r.FCL, r.BCL);
+    m.POPERASE();
+    m.POPMOUSE();
+}
+
+void Frames::CLOSEFRAME() {
+    m_sys.mousen.PUSHERASE();
+    m_sys.gfx.GPOP();
+    m_sys.mousen.POPERASE();
+}
+
+void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
+    MOUSEN& m = m_sys.mousen;
+    GRAPH98N& g = m_sys.gfx;
+    g.PUSHMODE();
+    g.SETDRAWMODE(GSET);
+    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    m.PUSHERASE();
+    int NY = frame_body(CODE, 0);
+    if (CL == -1) CL = r.FCL;
+    m_sys.font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+    m.POPERASE();
+    m_sys.iconlib.ICONDISP(CODE + 1);
+    m.PUSHMOUSEON();
+    m.clear_event();
+    bool done = false;
+    while (!done) {
+        // A click anywhere inside the frame closes it, not only on the button.
+        uint8_t sig = m.MSSIGTYPE;
+        int x = m.MSSIGCURPOSX, y = m.MSSIGCURPOSY;
+        if ((sig & MOUSESIGLBUTTONPUSH) && m_sys.iconlib.CHECKICON(x, y, CODE, CODE) == CODE)
+            done = true;
+        if ((sig & MOUSESIGRBUTTONPUSH) && m_sys.iconlib.CHECKICON(x, y, CODE, CODE) == CODE)
+            done = true;
+        m.clear_event();
+        if (done) break;
+        if (m_sys.keylib.INKEY() != 0) {
+            m_sys.keylib.KEYCLEAR();
+            done = true;
+        }
+    }
+    m.POPMOUSEON();
+    m.PUSHERASE();
+    g.GPOP();
+    m.POPERASE();
+    g.POPMODE();
+}
+
+int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
+    MOUSEN& m = m_sys.mousen;
+    GRAPH98N& g = m_sys.gfx;
+    ICONLIB& icons = m_sys.iconlib;
+    // The buttons hide the pointer inside the outer hide, which loses its memo; the
+    // visibility found at the call is put back explicitly at the end.
+    const bool shown_at_call = m.CURSORSHOW;
+    int16_t result = -1;
+    g.PUSHMODE();
+    g.SETDRAWMODE(GSET);
+    m.PUSHERASE();
+    const ICONREC& r = icons.icon(CODE);
+    int NY = frame_body(CODE, 0);
+    if (CL == -1) CL = r.FCL;
+    m_sys.font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+    int N = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
+    std::array<uint8_t, kMaxButtons> keys{};
+    std::array<int16_t, kMaxButtons> values{};
+    for (int i = 1; i <= N; ++i) {
+        icons.ICONDISP(CODE + i);
+        const ICONREC& b = icons.icon(CODE + i);
+        keys[static_cast<std::size_t>(i - 1)] = b.MSG.empty() ? 0 : static_cast<uint8_t>(b.MSG[0]);
+        values[static_cast<std::size_t>(i - 1)] = b.OPT2;
+    }
+    m.POPERASE();
+    m.PUSHMOUSEON();
+    m.clear_event();
+    bool done = false;
+    while (!done) {
+        uint8_t sig = m.MSSIGTYPE;
+        if (sig > 0) {
+            if ((sig & MOUSESIGLBUTTONPUSH) && N > 0) {
+                int R = icons.CHECKICON(m.MSSIGCURPOSX, m.MSSIGCURPOSY, CODE + 1, CODE + N);
+                if (R > -1) {
+                    result = values[static_cast<std::size_t>(R - (CODE + 1))];
+                    done = true;
+                }
+            }
+            if (sig & MOUSESIGRBUTTONPUSH) done = true;  // cancel; an answer given counts
+            m.clear_event();
+        }
+        if (done) break;
+        uint16_t code = m_sys.keylib.INKEY();
+        if (code == 0) continue;
+        m_sys.keylib.KEYCLEAR();
+        if ((code & 0xFF00) != 0) continue;  // keys without a character are ignored
+        if (code == 27) {
+            done = true;
+            continue;
+        }
+        uint8_t c = upper(static_cast<uint8_t>(code));
+        for (int i = 0; i < N; ++i) {
+            if (keys[static_cast<std::size_t>(i)] == c) {
+                result = values[static_cast<std::size_t>(i)];
+                done = true;
+                break;
+            }
+        }
+    }
+    m.POPMOUSEON();
+    m.PUSHERASE();
+    g.GPOP();
+    m.POPERASE();
+    g.POPMODE();
+    if (shown_at_call) {
+        m.MOUSEON();
+    } else {
+        m.MOUSEOFF();
+    }
+    return result;
+}
+
+int16_t Frames::NAMEINFRAME(int CODE, std::string& MESSAGE) {
+    MOUSEN& m = m_sys.mousen;
+    int16_t result = -1;
+    m.PUSHERASE();
+    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    // The saved area reaches 10 pixels right of the frame.
+    int NY = frame_body(CODE, 10);
+    int NX = (r.EX - r.TX - 8 * static_cast<int>(MESSAGE.size())) / 2;
+    m_sys.font.FONTXY(MESSAGE, r.TX + NX, r.TY + NY - 18, r.FCL, r.BCL);
+    m_sys.font.FONTXY(m_sys.wemscren.PRMT, r.TX + NX, r.TY + NY + 8, r.FCL, r.BCL);
+    if (ALPHABETGXY(MESSAGE, 19, CODE, NX + 16, NY + 8, CTERM)) result = 1;
+    m_sys.gfx.GPOP();
+    m.POPERASE();
+    return result;
+}
+
+bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
+                         const std::bitset<256>& TERM) {
+    MOUSEN& m = m_sys.mousen;
+    KEYLIB& k = m_sys.keylib;
+    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    // The result is a string of at most 255 characters.
+    if (LIMITTER > 255) LIMITTER = 255;
+    if (LIMITTER < 0) LIMITTER = 0;
+    const int fx = r.TX + NX, fy = r.TY + NY;
+    auto redraw = [&]() {
+        m_sys.gfx.GBOXFILL(fx, fy, fx + 8 * LIMITTER, fy + 16, r.BCL);
+        m_sys.font.FONTXY(S, fx, fy, r.FCL, r.BCL);
+    };
+    S.clear();
+    int counter = 1;
+    m.clear_event();
+    redraw();
+    for (;;) {
+        uint8_t C = 0;
+        for (;;) {
+            C = 0;
+            if (m.MSSIGTYPE & MOUSESIGRBUTTONPUSH) {
+                C = 27;
+                m.clear_event();
+            }
+            if (k.console_key_pressed()) {
+                C = k.console_read_key();
+                if (C == 0) C = k.console_read_key();  // the key code of a key without one
+            }
+            if ((C != 0 && TERM.test(C)) || C == 5 || C == 8 || C == 13 || C == 27) break;
+        }
+        if (C == 27) {
+            S = escape_text();
+            return false;
+        }
+        if (C == 8) {
+            if (counter > 1) --counter;
+        } else if (C != 13) {
+            if (counter <= LIMITTER) {
+                S.resize(static_cast<std::size_t>(counter - 1));
+                S.push_back(static_cast<char>(upper(C)));
+                ++counter;
+            }
+        }
+        S.resize(static_cast<std::size_t>(counter - 1));
+        redraw();
+        m_sys.platform.delay_ms(100);
+        if (C == 13) break;
+    }
+    k.KEYCLEAR();
+    return true;
+}
+
+}  // namespace korv

@@ -1,0 +1,272 @@
+#include "ui/iconlib.h"
+
+#include <algorithm>
+
+#include "shell/system.h"
+
+namespace korv {
+
+namespace {
+
+ICONREC own_record() {
+    // The module's own entry 199, kept when start-up loads entries 0 .. 198.
+    ICONREC r;
+    r.TX = 8;
+    r.TY = 39;
+    r.EX = 146;
+    r.EY = 57;
+    r.USE = ICONUSE;
+    r.PRC = 8;
+    r.OPT1 = 1;
+    r.RCL = 0;
+    r.FCL = 15;
+    r.BCL = 9;
+    r.MSG = "PRINT OUT SIDE";
+    return r;
+}
+
+bool drawn(const ICONREC& r) {
+    return (r.USE & 0x80) != 0;
+}
+
+}  // namespace
+
+ICONLIB::ICONLIB(System& sys) : m_sys(sys) {
+    ICONRECORD[ICONMAX - 1] = own_record();
+}
+
+void ICONLIB::SETUPICON(const ICONREC* ICONBUFF, int S, int N) {
+    if (ICONBUFF == nullptr) return;
+    for (int i = 0; i < N; ++i) {
+        int code = S + i;
+        if (code < 0 || code >= ICONMAX) continue;  // outside the table: refused
+        ICONRECORD[code] = ICONBUFF[i];
+        if (ICONRECORD[code].MSG.size() > MSGMAX) ICONRECORD[code].MSG.resize(MSGMAX);
+    }
+}
+
+const ICONREC& ICONLIB::icon(int CODE) const {
+    if (CODE < 0 || CODE >= ICONMAX) return m_empty;
+    return ICONRECORD[CODE];
+}
+
+void ICONLIB::GETICON(int CODE, ICONREC& DEST) const {
+    DEST = icon(CODE);
+}
+
+void ICONLIB::outlines(const ICONREC& r, int COLOR) {
+    GRAPH98N& g = m_sys.gfx;
+    for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, COLOR);
+}
+
+void ICONLIB::caption(const ICONREC& r, int BCOLOR, int dx, int dy) {
+    int L = static_cast<int>(r.MSG.size());
+    int NX = (r.EX - r.TX - 8 * L) / 2;  // truncates toward zero
+    int NY = (r.EY - r.TY - 16) / 2;
+    m_sys.font.FONTXY(r.MSG, r.TX + NX + dx, r.TY + NY + dy, r.FCL, BCOLOR);
+}
+
+void ICONLIB::bevel(const ICONREC& r, int i, int cut, int TL, int BR) {
+    GRAPH98N& g = m_sys.gfx;
+    g.HLINE(r.TX + i + cut, r.EX - i - cut, r.TY + i, TL);  // top
+    g.VLINE(r.TY + i + cut, r.EY - i - cut, r.TX + i, TL);  // left
+    g.HLINE(r.TX + i + cut, r.EX - i - cut, r.EY - i, BR);  // bottom
+    g.VLINE(r.EY - i - cut, r.TY + i + cut, r.EX - i, BR);  // right
+}
+
+void ICONLIB::bevel_top_left(const ICONREC& r, int i, int COLOR) {
+    GRAPH98N& g = m_sys.gfx;
+    g.HLINE(r.TX + i, r.EX - i, r.TY + i, COLOR);
+    g.VLINE(r.TY + i, r.EY - i, r.TX + i, COLOR);
+}
+
+void ICONLIB::FRAMEBOX(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    m_sys.mousen.PUSHERASE();
+    outlines(r, r.FCL);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::FRAMEFILL(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    m_sys.mousen.PUSHERASE();
+    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    outlines(r, r.FCL);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::FRAMEERASE(int CODE, int COLOR) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    m_sys.mousen.PUSHERASE();
+    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::DISPPLATE(int CODE) {
+    // Plates are always drawn replacing, whatever mode the screen below uses.
+    GRAPH98N& g = m_sys.gfx;
+    g.PUSHMODE();
+    g.SETDRAWMODE(GSET);
+    const ICONREC r = icon(CODE);
+    if (drawn(r)) {
+        m_sys.mousen.PUSHERASE();
+        g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+        outlines(r, r.RCL);
+        caption(r, r.BCL, 0, 0);
+        m_sys.mousen.POPERASE();
+    }
+    g.POPMODE();
+}
+
+void ICONLIB::PLATEFILL(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    m_sys.mousen.PUSHERASE();
+    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    outlines(r, r.RCL);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::DISPCOLORPLATE(int CODE, int C) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    if (C == -1) C = r.BCL;
+    m_sys.mousen.PUSHERASE();
+    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
+    caption(r, C, 0, 0);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::UPBOX(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    GRAPH98N& g = m_sys.gfx;
+    m_sys.mousen.PUSHERASE();
+    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    g.LINEOPEN();
+    bevel(r, 0, 3, GBLACK, GBLACK);  // cut corners
+    bevel(r, 1, 0, GWHITE, GBLACK);
+    bevel(r, 2, 0, GGRAY, GGRAY);
+    bevel(r, 3, 0, GBLACK, GGRAY);
+    g.LINECLOSE();
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::DOWNBOX(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    GRAPH98N& g = m_sys.gfx;
+    m_sys.mousen.PUSHERASE();
+    g.GBOXFILL(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
+    g.LINEOPEN();
+    bevel(r, 0, 0, GBLACK, GWHITE);
+    bevel(r, 1, 0, GBLACK, GGRAY);
+    bevel(r, 2, 0, GWHITE, GGRAY);
+    bevel(r, 3, 0, GBLACK, GGRAY);
+    g.LINECLOSE();
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::UPBUTTON(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    GRAPH98N& g = m_sys.gfx;
+    m_sys.mousen.PUSHERASE();
+    g.GBOXFILL(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
+    g.LINEOPEN();
+    bevel(r, 1, 0, GWHITE, GBLACK);
+    bevel(r, 2, 0, GGRAY, GGRAY);
+    g.LINECLOSE();
+    caption(r, r.BCL, 0, 0);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::DOWNBUTTON(int CODE) {
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    GRAPH98N& g = m_sys.gfx;
+    m_sys.mousen.PUSHERASE();
+    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    g.LINEOPEN();
+    bevel(r, 1, 0, GBLACK, GGRAY);
+    bevel_top_left(r, 2, GBLACK);
+    bevel_top_left(r, 3, GWHITE);
+    bevel_top_left(r, 4, GBLACK);
+    g.LINECLOSE();
+    caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::ROUNDBUTTON(int CODE, int SW) {
+    (void)SW;
+    const ICONREC r = icon(CODE);
+    if (!drawn(r)) return;
+    GRAPH98N& g = m_sys.gfx;
+    FONTLIB& f = m_sys.font;
+    m_sys.mousen.PUSHERASE();
+    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    f.PUTFONT(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
+    f.PUTFONT(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
+    f.PUTFONT(r.EX - 16, r.EY - 16, 0xEE, r.FCL, r.BCL);
+    f.PUTFONT(r.TX, r.EY - 16, 0xEF, r.FCL, r.BCL);
+    g.LINEOPEN();
+    bevel(r, 0, 8, r.FCL, r.FCL);
+    bevel(r, 16, 0, GWHITE, GBLACK);
+    bevel(r, 17, 0, GGRAY, GGRAY);
+    bevel(r, 18, 0, GBLACK, GGRAY);
+    g.LINECLOSE();
+    caption(r, r.BCL, 0, 0);
+    m_sys.mousen.POPERASE();
+}
+
+void ICONLIB::ICONDISP(int CODE) {
+    const ICONREC& r = icon(CODE);
+    if (!drawn(r)) return;
+    switch (r.PRC) {
+        case 0:
+            UPBOX(CODE);
+            break;
+        case 1:
+            DOWNBOX(CODE);
+            break;
+        case 2:
+            UPBUTTON(CODE);
+            break;
+        case 3:
+            DOWNBUTTON(CODE);
+            break;
+        case 4:
+            ROUNDBUTTON(CODE, 1);
+            break;
+        case 5:
+            FRAMEBOX(CODE);
+            break;
+        case 6:
+            FRAMEFILL(CODE);
+            break;
+        case 7:
+            PLATEFILL(CODE);
+            break;
+        case 8:
+            DISPPLATE(CODE);
+            break;
+        default:
+            break;
+    }
+}
+
+int ICONLIB::CHECKICON(int X, int Y, int TOP, int LAST) const {
+    int first = std::max(TOP, 0);
+    int last = std::min(LAST, ICONMAX - 1);
+    for (int i = first; i <= last; ++i) {
+        const ICONREC& r = ICONRECORD[i];
+        if ((r.USE & 0xC0) == 0) continue;
+        if (r.TX <= X && X <= r.EX && r.TY <= Y && Y <= r.EY) return i;
+    }
+    return -1;
+}
+
+}  // namespace korv
