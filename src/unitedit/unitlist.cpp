@@ -1,0 +1,291 @@
+#include "unitedit/unitlist.h"
+
+#include <cstdio>
+
+#include "shell/system.h"
+
+namespace korv {
+
+namespace {
+constexpr int kListFrame = 129;   // frame entry of the list
+constexpr int kTitlePlate = 100;  // "UNIT SELECT " plate; rows are 101 .. 116
+constexpr int kRowColour = 8;
+constexpr int kBarColour = 9;
+constexpr int kPreviewColour = 4;
+const std::string FBLANK(15, ' ');
+const std::string kEmptyRow = "    -------------- ";  // 4 blanks, 14 hyphens, 1 blank
+}  // namespace
+
+bool UnitListScreen::in_use(int n) const {
+    return n >= 0 && n < kSlots && m_sys.unitlib.UNITNAME[n].TYP != -1;
+}
+
+std::string UnitListScreen::row_text(int L) const {
+    std::string text;
+    if (in_use(L)) {
+        text.assign(19, ' ');
+        // The name from character 5, at most 12 characters (ending at character 16).
+        SETSTR(m_sys.unitlib.UNITNAME[L].SYM.substr(0, SYMNAME_MAX), text, 5);
+    } else {
+        text = kEmptyRow;
+    }
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d", L);
+    SETSTR(number, text, 1);
+    return text;
+}
+
+void UnitListScreen::preview(int n) {
+    if (!in_use(n)) return;
+    // Previews are exclusive-or figures: the second drawing removes the first.
+    m_sys.gfx.SETDRAWMODE(GXOR);
+    m_sys.mousen.PUSHERASE();
+    m_sys.unitdraw.UNITDISP(PX, PY, DIR, n, kPreviewColour);
+    m_sys.mousen.POPERASE();
+}
+
+void UnitListScreen::UNITLIST() {
+    int counted = 0;
+    for (int i = 0; i < YMAX; ++i) {
+        const int L = K + i;
+        if (L < kSlots) {
+            m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, kRowColour, row_text(L));
+            ++counted;
+        } else {
+            m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, -1, FBLANK);
+        }
+    }
+    SMAX = static_cast<int16_t>(counted + 1);
+}
+
+void UnitListScreen::UNITBARSUB(int N, int C) {
+    if (N < 1 || N > YMAX) return;
+    const int L = K + N - 1;
+    VS = L < kSlots ? row_text(L) : FBLANK;
+    m_sys.submenu.DISPPARTPLATE(kTitlePlate + N, C == -1 ? kRowColour : C, VS);
+}
+
+void UnitListScreen::UNITBAR() {
+    UNITBARSUB(OY, -1);
+    UNITBARSUB(Y, kBarColour);
+}
+
+void UnitListScreen::UNITCURSOR() {
+    preview(K + OY - 1);
+    preview(K + Y - 1);
+}
+
+void UnitListScreen::ESCCURSOL() {
+    preview(current_slot());
+    ESCAPE = true;
+}
+
+void UnitListScreen::after_jump() {
+    UNITLIST();
+    UNITBAR();
+    preview(current_slot());
+    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    OY = Y;
+}
+
+void UnitListScreen::TOPCURSOL() {
+    preview(current_slot());
+    K = 0;
+    Y = 1;
+    after_jump();
+}
+
+void UnitListScreen::LASTCURSOL() {
+    preview(K + OY - 1);
+    if (kSlots - K > 16) {
+        K = static_cast<int16_t>(kSlots - YMAX);
+        Y = YMAX;
+    } else {
+        Y = static_cast<int16_t>(kSlots - K);
+    }
+    after_jump();
+}
+
+void UnitListScreen::ROLLUPCURSOL() {
+    if (Y + K >= kSlots) return;  // already on slot 999
+    preview(K + OY - 1);
+    if (kSlots - K > 16) {
+        K = static_cast<int16_t>(K + 16);
+        Y = YMAX;
+        if (Y + K >= kSlots) K = static_cast<int16_t>(kSlots - YMAX);
+    } else {
+        Y = static_cast<int16_t>(kSlots - K);
+    }
+    after_jump();
+}
+
+void UnitListScreen::ROLLDOWNCURSOL() {
+    if (Y + K <= 1) return;  // already on slot 0
+    preview(K + OY - 1);
+    K = static_cast<int16_t>(K - 16);
+    Y = 1;
+    if (Y + K < 1) K = 0;
+    after_jump();
+}
+
+void UnitListScreen::MOVECURSOL() {
+    WEMSCREN& scr = m_sys.wemscren;
+    if (Y <= 0) {
+        Y = 1;
+        if (K > 0) {
+            preview(K + OY - 1);
+            K = static_cast<int16_t>(K - 1);
+            UNITLIST();
+            UNITBAR();
+            preview(current_slot());
+        } else if (Y != OY) {
+            UNITCURSOR();
+            UNITBAR();
+        }
+        scr.SETMOUSESTEP(0, Y, 4);
+    } else if (Y >= SMAX) {
+        Y = static_cast<int16_t>(SMAX - 1);
+        if (Y + K < kSlots) {
+            preview(K + OY - 1);
+            K = static_cast<int16_t>(K + 1);
+            UNITLIST();
+            UNITBAR();
+            preview(current_slot());
+        } else if (Y != OY) {
+            UNITCURSOR();
+            UNITBAR();
+        }
+        scr.SETMOUSESTEP(0, Y, 4);
+    } else if (Y != OY) {
+        UNITCURSOR();
+        UNITBAR();
+    }
+    OY = Y;
+}
+
+void UnitListScreen::function_menu() {
+    switch (m_sys.submenu.SUBSELECT(m_sys.menus.UNITMENU)) {
+        case 0:
+            TOPCURSOL();
+            break;
+        case 1:
+            LASTCURSOL();
+            break;
+        case 2:
+            EXT = static_cast<int16_t>(EXT & EDITUNIT());
+            break;
+        case 3:
+            EXT = static_cast<int16_t>(EXT & ADDUNIT());
+            break;
+        case 4:
+            EXT = static_cast<int16_t>(EXT & DELUNIT());
+            break;
+        case 5:
+            EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
+            break;
+        case 6:
+            ESCCURSOL();
+            break;
+        default:  // cancelled
+            break;
+    }
+}
+
+int16_t UnitListScreen::run() {
+    MOUSEN& mouse = m_sys.mousen;
+    WEMSCREN& scr = m_sys.wemscren;
+    KEYLIB& keys = m_sys.keylib;
+    mouse.PUSHMOUSE();
+    YMAX = 16;
+    Y = 1;
+    OY = 1;
+    K = 0;
+    PX = 0;
+    PY = 0;
+    DIR = PARTDIR::D;
+    m_sys.gfx.SETDRAWMODE(GXOR);
+    m_sys.iconlib.FRAMEFILL(kListFrame);
+    m_sys.iconlib.DISPPLATE(kTitlePlate);
+    UNITLIST();
+    UNITBAR();
+    preview(0);
+    TC = 0;
+    scr.SETMOUSEERIASTEP(0, 0, 0, SMAX);
+    scr.SETMOUSESTEP(0, Y, 4);
+    mouse.clear_event();
+    EXT = -1;
+    ESCAPE = false;
+
+    while (!ESCAPE) {
+        if (mouse.MSSIGTYPE > 0) {
+            const uint8_t t = mouse.MSSIGTYPE;
+            if (t & MOUSESIGMOVE) {
+                Y = static_cast<int16_t>(mouse.MSSIGCURPOSY / 12);
+                MOVECURSOL();
+            }
+            if (t & MOUSESIGLBUTTONPUSH) function_menu();
+            if ((t & MOUSESIGRBUTTONPUSH) && !ESCAPE) ESCCURSOL();
+            mouse.clear_event();
+        }
+        if (ESCAPE) break;
+        CH = keys.INKEY();
+        if (CH == 0) continue;
+        keys.KEYCLEAR();
+        switch (CH) {
+            case 27:
+                ESCCURSOL();
+                break;
+            case KEY_UP:
+                Y = static_cast<int16_t>(Y - 1);
+                MOVECURSOL();
+                scr.SETMOUSESTEP(0, Y, 5);
+                break;
+            case KEY_DOWN:
+                Y = static_cast<int16_t>(Y + 1);
+                MOVECURSOL();
+                scr.SETMOUSESTEP(0, Y, 5);
+                break;
+            case 13:
+                function_menu();
+                break;
+            case 'T':
+            case 't':
+                TOPCURSOL();
+                break;
+            case 'L':
+            case 'l':
+                LASTCURSOL();
+                break;
+            case KEY_ROLLUP:
+                ROLLUPCURSOL();
+                break;
+            case KEY_ROLLDOWN:
+                ROLLDOWNCURSOL();
+                break;
+            case KEY_INS:
+            case 'S':
+            case 's':
+                EXT = static_cast<int16_t>(EXT & ADDUNIT());
+                break;
+            case KEY_DEL:
+            case 'D':
+            case 'd':
+                EXT = static_cast<int16_t>(EXT & DELUNIT());
+                break;
+            case 'E':
+            case 'e':
+                EXT = static_cast<int16_t>(EXT & EDITUNIT());
+                break;
+            case 'R':
+            case 'r':
+                EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
+                break;
+            default:
+                break;
+        }
+    }
+    mouse.POPMOUSE();
+    return EXT;
+}
+
+}  // namespace korv

@@ -1,0 +1,86 @@
+// One visit of the unit list screen: 16 rows over the 1,000 unit slots, a cursor bar,
+// the preview of the unit under the cursor (drawn in GXOR, so drawing it again removes
+// it), and the commands that work on the slot under the cursor.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "unitedit/unitdraw.h"
+
+namespace korv {
+
+struct System;
+
+// Reads T as a whole number the way the name check does: after leading blanks an
+// optional sign, then decimal digits or "$" and hexadecimal digits, and nothing else;
+// the value at most 2,147,483,647 (2,147,483,648 with a minus sign). Empty otherwise.
+std::optional<int64_t> read_whole_number(const std::string& T);
+
+class UnitListScreen {
+  public:
+    explicit UnitListScreen(System& sys) : m_sys(sys) {}
+
+    // UNITSELECT: runs the screen until the operator leaves; the change flag EXT.
+    int16_t run();
+
+    static constexpr int kSlots = 1000;
+
+    // Screen state (16-bit signed as the screen keeps it).
+    int16_t K = 0;   // slot shown in row 1
+    int16_t Y = 1;   // cursor row
+    int16_t OY = 1;  // row where the bar and the preview were last drawn
+    int16_t YMAX = 16;
+    int16_t SMAX = 17;
+    int16_t TC = 0;
+    int16_t PX = 0, PY = 0;
+    PARTDIR DIR = PARTDIR::D;
+    int16_t EXT = -1;
+    bool ESCAPE = false;
+    uint16_t CH = 0;
+    std::string VS, VVS;
+    int16_t PN = 0;  // pin count typed during a set-up
+    int16_t RES = -1;
+
+    // The 19-character row text of slot L.
+    std::string row_text(int L) const;
+
+  private:
+    // Rows and cursor.
+    void UNITLIST();
+    void UNITBARSUB(int N, int C);
+    void UNITBAR();
+    void UNITCURSOR();
+    void ESCCURSOL();
+    void TOPCURSOL();
+    void LASTCURSOL();
+    void ROLLUPCURSOL();
+    void ROLLDOWNCURSOL();
+    void MOVECURSOL();
+    // The repaint, preview, pointer and OY steps shared by the jumps and pages.
+    void after_jump();
+    // Draws (or, drawn again, erases) the preview of slot n when it is in use.
+    void preview(int n);
+    bool in_use(int n) const;
+    int current_slot() const { return K + Y - 1; }
+    void function_menu();
+
+    // Commands (unitcommands.cpp).
+    int16_t EDITUNIT();
+    int16_t ADDUNIT();
+    int16_t DELUNIT();
+    int16_t RENAMEUNIT();
+    bool INSCURSOLSUB();
+    // A message frame with one button; the command ends after it.
+    void error_frame(const std::string& text);
+    // The name check on VS; true when the name (cut to 12 characters, left in VS) may be
+    // used.
+    bool name_check();
+    // Rebuilds the list screen after the pin editor.
+    void recover();
+
+    System& m_sys;
+};
+
+}  // namespace korv
