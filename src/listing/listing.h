@@ -1,16 +1,80 @@
-// Listings and printer output.
+// Listings and printer output: the library list and the unit list, printed as plain
+// text lines of fixed columns, one byte at a time through the printer port, while a
+// notice asks the operator to wait. The port access is the part of module PRTLIBN.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace korv {
 
 struct System;
 
 class Listings {
-public:
+  public:
     explicit Listings(System& sys) : m_sys(sys) {}
 
-private:
-    [[maybe_unused]] System& m_sys;
+    // --- PRTLIBN --------------------------------------------------------------------------
+    // Printer states. Declared for the family; the listings only tell ready from not ready.
+    enum STATPRT : uint8_t {
+        PRT_READY = 0,
+        PRT_BUSY = 1,
+        PRT_TOUT = 2,
+        PRT_SELE = 3,
+        PRT_PAPER = 4,
+        PRT_OFF = 5,
+    };
+    static constexpr int READY = 0;
+    static constexpr int BUSY = 1;
+    static constexpr int TIMEOUT = 2;
+    static constexpr int OFFLINE = 3;
+    static constexpr int NOPAPER = 4;
+    static constexpr int POWEROFF = 5;
+    static constexpr int PRT_BIOS = 0x1A;
+    // Polls of the readiness test before a byte is given up.
+    static constexpr int kReadyPolls = 10000;
+    static constexpr std::size_t PRTERR_MAX = 80;
+
+    // Text of the printer error frame (icon entry 6).
+    std::string PRTERR = "PRINTER NOT READY... ENTER ANYKEY";
+
+    // Waits (up to kReadyPolls readiness tests) and sends one byte: 0 when sent, -1 when
+    // the printer did not become ready.
+    int16_t PUTPRT(uint8_t C);
+    // 4 when the printer can take a byte, 0 otherwise (bit 2 of the old status port).
+    uint16_t PRTSTAT();
+    // Puts one byte out without waiting.
+    void PRTPUT(uint8_t DATA);
+
+    // --- listings -------------------------------------------------------------------------
+    // Sends the characters of S in order: 0 when all were sent, -1 after a printer error,
+    // which has then been shown (the rest of S is not sent).
+    int16_t WRITEPRT(const std::string& S);
+    // The library listing: entries 50 to SYMCTRM - 1.
+    void SYMLIST();
+    // The unit listing: the slots in use, in ascending order.
+    void UNITLIST();
+
+    // The lines as they are sent (each with its CR LF; the footer with its form feed).
+    static std::string symlist_header();
+    static std::string unitlist_header();
+    std::string symlist_line(int n) const;
+    std::string unitlist_line(int s) const;
+    std::string symlist_footer() const;
+    std::string unitlist_footer() const;
+
+  private:
+    // The printer error frame: the pointer on its button, a key or a click closes it.
+    void show_printer_error();
+    // Hands the job to the printer; shows the error frame when that fails and no error
+    // has been shown for this listing yet.
+    void finish_job(bool error_shown);
+    // Prints a listing of the given lines, the notice up while the lines are sent.
+    template <typename Lines>
+    void print_listing(const std::string& header, const char* notice, Lines&& lines,
+                       const std::string& footer);
+
+    System& m_sys;
 };
 
 }  // namespace korv
