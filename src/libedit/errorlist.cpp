@@ -1,0 +1,66 @@
+// ERROR ADD: part names reported as ERROR PARTS : name in an error list (a file with the
+// extension err in the work directory) become library entries without a unit.
+#include "libedit/libscreen.h"
+#include "shell/system.h"
+
+namespace korv {
+
+namespace {
+constexpr int ERRTITLE = 150;  // file selector title "ERROR FILE  "
+constexpr int ERRFRAME = 171;  // file selector frame
+}  // namespace
+
+int16_t LibraryScreen::ERRORCHECK() {
+    int16_t result = -1;
+    std::string name;
+    int16_t r = m_sys.filesel.FILESELECT(m_sys.comlib.WORKPATH, "err", name, ERRTITLE, ERRFRAME);
+    if (name.size() == 1 && name[0] == 27) return -1;  // cancelled
+    if (r > -1) {
+        // The file is opened under the name the selector found in the folder, so an
+        // error list named BOM.ERR imports like bom.err.
+        std::string path = m_sys.filesel.chosen_real_path();
+        if (path.empty()) path = m_sys.comlib.WORKPATH + name + ".err";
+        m_import_full = false;
+        if (ERRORLOAD(path)) {
+            result = 1;
+            redraw_list();
+            // A partial import must not pass unnoticed.
+            if (m_import_full) message(MSG_SYMBOL_OVER);
+        }
+    } else {
+        message(MSG_FILE_NOT_FOUND);
+    }
+    return result;
+}
+
+bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
+    WEMTOKEN& tok = m_sys.token;
+    if (!tok.TOKENINIT(PATH)) return false;
+
+    std::string s;
+    int16_t tc = 0;
+    int16_t sw = 0;
+    SYMBOL_SET kind = tok.INSYMBOL(s, tc, sw);  // the first token is not looked at
+    while (kind != EOFSYM) {
+        kind = tok.INSYMBOL(s, tc, sw);
+        if (kind == EOFSYM || s != "ERROR") continue;
+        kind = tok.INSYMBOL(s, tc, sw);
+        if (kind == EOFSYM || s != "PARTS") continue;
+        kind = tok.INSYMBOL(s, tc, sw);
+        if (kind == EOFSYM || s != ":") continue;
+        kind = tok.INSYMBOL(s, tc, sw);  // the part name
+        if (kind == EOFSYM) continue;
+        std::string name = s.substr(0, SYMLENGTH);
+        if (SEARCHSYM(name)) continue;  // every name is added at most once
+        SYMREC e;
+        e.WOD = name;
+        e.PAT = -1;
+        e.TYP = CAMPAT;
+        // A full library takes no more entries; the file is still read to its end.
+        if (m_sys.symbol.SYMADDMASTER(e) == -1) m_import_full = true;
+    }
+    tok.TOKENCLOSE();
+    return true;
+}
+
+}  // namespace korv

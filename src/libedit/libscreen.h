@@ -1,0 +1,111 @@
+// One visit of the library editor screen: its state and the operations that share it.
+// Row r (1 to 16) shows entry K + r + 49; the entry under the cursor is K + Y + 49. The
+// screen draws in GXOR, so drawing a preview a second time removes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/symbol.h"
+#include "unitedit/unitdraw.h"
+
+namespace korv {
+
+struct System;
+
+// Icon-table entries of the screen.
+constexpr int LIBFRAME = 69;    // list frame
+constexpr int LIBTITLE = 40;    // title plate "LIBRARY SELECT"
+constexpr int LIBROW0 = 40;     // row r is entry LIBROW0 + r
+constexpr int LIBROWLEN = 35;   // characters of a row text
+constexpr int LIBROWCOLOR = 8;  // background of a plain row
+constexpr int LIBBARCOLOR = 4;  // background of the cursor row
+
+// Message texts of the screen and its commands.
+inline constexpr const char* MSG_SYMBOL_OVER = "ERROR SYMBOL OVER..  ENTER ANYKEY";
+inline constexpr const char* MSG_ENTER_NAME = "ENTER LIBRARY NAME : ";
+inline constexpr const char* MSG_SYMBOL_NUMBER = "ERROR SYMBOL.. ENTER ANYKEY";
+inline constexpr const char* MSG_REDEFINITION = "ERROR REDEFINITION NAME... ENTER ANYKEY";
+inline constexpr const char* MSG_DELETE_OK = "DELETE LIBRARY OK? [Y] or [N]";
+inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER ANY KEY";
+
+// The row text of a library entry: displayed number right-aligned in characters 1 to 3
+// (1 to 4 from 1000 on), the name from character 5, the unit's name from character 21
+// when the entry is bound to a slot in use.
+std::string library_row_text(const System& sys, int n, const SYMREC& r);
+// True when TEXT would be read as a number (optional blanks, sign, decimal digits or "$"
+// and hexadecimal digits, value at most 2,147,483,647): such a text is no name.
+bool reads_as_number(const std::string& TEXT);
+
+class LibraryScreen {
+  public:
+    explicit LibraryScreen(System& sys) : m_sys(sys) {}
+
+    // Runs the visit; 1 when something was changed, else -1.
+    int16_t run();
+
+    // --- the list (libscreen.cpp) --------------------------------------------------------
+    void LIBLIST();
+    void LIBDSP(int T, int C);
+    void LIBBAR();
+    void LIBCURSOR();
+    void TOPCURSOL();
+    void LASTCURSOL();
+    void ROLLUPCURSOL();
+    void ROLLDOWNCURSOL();
+    void MOVECURSOL();
+    // SELECT UNIT: binds a unit chosen in the picker to the entry under the cursor.
+    int16_t EXECCURSOL();
+    // The unit picker (partselect.cpp): a slot in use, or -1.
+    int16_t PARTSELECT();
+
+    // --- commands (libcommands.cpp) --------------------------------------------------------
+    int16_t INSCURSOL();
+    int16_t APPENDCURSOL();
+    int16_t DELCURSOL();
+    int16_t RENAMECURSOL();
+    bool ENTERNAME(std::string& VS_);
+    bool LIBCHECK(const std::string& S) const;
+    bool SEARCHSYM(const std::string& E) const;
+
+    // --- error-list import (errorlist.cpp) -------------------------------------------------
+    int16_t ERRORCHECK();
+    // Imports the error list at PATH (a path of the work directory as the selector found
+    // it); false when it cannot be opened.
+    bool ERRORLOAD(const std::string& PATH);
+
+  private:
+    // The library has no entry from 50 on.
+    bool empty() const;
+    // Entry n exists and belongs to the list (50 <= n < SYMCTRM).
+    bool listed(int n) const;
+    // Draws (or, drawn again, erases) the preview of entry n: its unit, when it is bound
+    // to a slot in use. Reads entry n into SYM.
+    void preview(int n);
+    // The steps that end every jump: pointer, frame and title, rows, bar, preview.
+    void finish_jump();
+    // Redraws the frame, the title and the rows after a pop-up covered them.
+    void redraw_list();
+    // A message frame with the PUSH button.
+    void message(const std::string& text);
+    void open_function_menu();
+    void on_key(uint16_t code);
+
+    System& m_sys;
+
+    int K = 0;
+    int Y = 1;
+    int OY = 1;
+    int YMAX = 16;
+    int SMAX = 0;
+    int PX = 0, PY = 0;
+    PARTDIR DIR = PARTDIR::D;
+    SYMREC SYM;
+    int16_t EXT = -1;
+    bool ESCAPE = false;
+    uint16_t CH = 0;
+    std::string VS;
+    bool m_import_full = false;  // the last import found the library full
+};
+
+}  // namespace korv

@@ -1,0 +1,187 @@
+#include "libedit/partselect.h"
+
+#include "libedit/libscreen.h"
+#include "shell/system.h"
+
+namespace korv {
+
+namespace {
+const std::string FBLANK(15, ' ');
+constexpr const char* EMPTYSLOT = "    -------------- ";
+}  // namespace
+
+std::string picker_row_text(const System& sys, int slot) {
+    std::string row;
+    const bool used = slot >= 0 && slot < UINXMAX &&
+                      sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+    if (used) {
+        row.assign(19, ' ');
+        SETSTR(sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX), row,
+               5);
+    } else {
+        row = EMPTYSLOT;
+    }
+    std::string num = std::to_string(slot);
+    if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
+    SETSTR(num, row, 1);
+    return row;
+}
+
+int16_t LibraryScreen::PARTSELECT() {
+    UnitPicker picker(m_sys);
+    return picker.PARTSELECT();
+}
+
+bool UnitPicker::in_use(int slot) const {
+    return slot >= 0 && slot < UINXMAX &&
+           m_sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+}
+
+void UnitPicker::preview(int slot) {
+    if (in_use(slot)) m_sys.unitdraw.UNITDISP(PX, PY, DIR, slot, 4);
+}
+
+int16_t UnitPicker::PARTSELECT() {
+    MOUSEN& mouse = m_sys.mousen;
+    mouse.PUSHMOUSE();
+    m_sys.gfx.PUSHMODE();  // the caller's write mode comes back on return
+    YMAX = 16;
+    Y = 1;
+    OY = 1;
+    K = 0;
+    PX = 0;
+    PY = 0;
+    DIR = PARTDIR::D;
+    m_sys.gfx.SETDRAWMODE(GXOR);
+
+    m_sys.iconlib.FRAMEFILL(PICKFRAME);
+    m_sys.iconlib.DISPPLATE(PICKTITLE);
+    PARTLIST();
+    PARTBAR();
+    preview(0);
+
+    m_sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, SMAX);
+    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    mouse.clear_event();
+    ESCAPE = false;
+    m_result = -1;
+
+    while (!ESCAPE) {
+        if (mouse.MSSIGTYPE > 0) {
+            if (mouse.MSSIGTYPE & MOUSESIGMOVE) {
+                Y = mouse.MSSIGCURPOSY / 12;
+                MOVECURSOL();
+            }
+            if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH)) EXECCURSOL();
+            if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH)) ESCCURSOL();
+            mouse.clear_event();
+        }
+        uint16_t ch = m_sys.keylib.INKEY();
+        if (ch != 0) {
+            m_sys.keylib.KEYCLEAR();
+            switch (ch) {
+                case 27:
+                    ESCCURSOL();
+                    break;
+                case 13:
+                    EXECCURSOL();
+                    break;
+                case KEY_UP:
+                    Y = Y - 1;
+                    MOVECURSOL();
+                    m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
+                    break;
+                case KEY_DOWN:
+                    Y = Y + 1;
+                    MOVECURSOL();
+                    m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    m_sys.iconlib.FRAMEERASE(PICKFRAME, 0);
+    m_sys.gfx.POPMODE();
+    mouse.POPMOUSE();
+    return m_result;
+}
+
+void UnitPicker::PARTLIST() {
+    int count = 0;
+    for (int i = 0; i < 16; ++i) {
+        int L = K + i;
+        if (L < UINXMAX) {
+            m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, picker_row_text(m_sys, L));
+            ++count;
+        } else {
+            m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, FBLANK);
+        }
+    }
+    SMAX = count + 1;
+}
+
+void UnitPicker::PARTBARSUB(int N, int C) {
+    m_sys.submenu.DISPPARTPLATE(PICKROW0 + N, C, picker_row_text(m_sys, K + N - 1));
+}
+
+void UnitPicker::PARTBAR() {
+    PARTBARSUB(OY, -1);
+    PARTBARSUB(Y, PICKBARCOLOR);
+}
+
+void UnitPicker::PARTCURSOR() {
+    preview(K + OY - 1);
+    preview(K + Y - 1);
+}
+
+void UnitPicker::MOVECURSOL() {
+    if (Y <= 0) {
+        Y = 1;
+        if (K > 0) {  // scroll back by one slot, the cursor stays in row 1
+            preview(K + OY - 1);
+            K = K - 1;
+            PARTLIST();
+            PARTBAR();
+            preview(K + Y - 1);
+        } else if (Y != OY) {
+            PARTCURSOR();
+            PARTBAR();
+        }
+        m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    } else if (Y >= SMAX) {
+        Y = SMAX - 1;
+        if (Y + K < UINXMAX) {  // scroll forward by one slot, the cursor stays in the last row
+            preview(K + OY - 1);
+            K = K + 1;
+            PARTLIST();
+            PARTBAR();
+            preview(K + Y - 1);
+        } else if (Y != OY) {
+            PARTCURSOR();
+            PARTBAR();
+        }
+        m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    } else if (Y != OY) {
+        PARTCURSOR();
+        PARTBAR();
+    }
+    OY = Y;
+}
+
+void UnitPicker::EXECCURSOL() {
+    const int s = K + OY - 1;
+    if (!in_use(s)) return;  // an empty slot cannot be chosen
+    preview(s);
+    m_result = static_cast<int16_t>(s);
+    ESCAPE = true;
+}
+
+void UnitPicker::ESCCURSOL() {
+    preview(K + OY - 1);
+    m_result = -1;
+    ESCAPE = true;
+}
+
+}  // namespace korv
