@@ -9,6 +9,9 @@ namespace korv {
 
 struct System;
 
+// Base name of the unit file (tezo.unt).
+inline const std::string IDSTR = "tezo";
+
 // SYSMODE: the main menu's entry numbers.
 constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUNITLIST = 4,
               WEMFINE = 5, WEMEND = 6;

@@ -2,8 +2,73 @@
 
 namespace korv {
 
+namespace {
+// Console texts of start-up, as UTF-8.
+const char* const kLoadSystem = "システム　ファイルローディング........";
+const char* const kLoadLibrary = "ライブラリファイルローディング........";
+const char* const kLoadUnit = "ユニット　ファイルローディング........";
+const char* const kLoadUnitName = "ユニットネーム　ファイルローディング........";
+const char* const kErrGraph = "Error GraphMode MisMatch...";
+const char* const kErrMouse = "[ ERROR ]  MouseMode MisMatch...";
+const char* const kErrSystem = "[ ERROR ]  System File Not Found .. ";
+const char* const kErrLibrary = "[ ERROR ]  Library File Not Found .. ";
+const char* const kErrUnit = "[ ERROR ]  PartsUnit File Not Found .. ";
+const char* const kErrUnitName = "[ ERROR ]  PartsName File Not Found .. ";
+
+// Loads the four files in their fixed order, each after its loading line. Returns the
+// error text of the first that fails, or nullptr when all are loaded.
+const char* load_files(System& sys) {
+    Platform& p = sys.platform;
+    p.console_write(std::string(kLoadSystem) + "\n");
+    if (!sys.comlib.SYSLOAD()) return kErrSystem;
+    p.console_write(std::string(kLoadLibrary) + "\n");
+    if (!sys.symbol.LIBLOADM()) return kErrLibrary;
+    p.console_write(std::string(kLoadUnit) + "\n");
+    if (!sys.unitlib.UNITLOAD(IDSTR)) return kErrUnit;
+    p.console_write(std::string(kLoadUnitName) + "\n");
+    if (!sys.unitlib.UNAMELOAD()) return kErrUnitName;
+    return nullptr;
+}
+}  // namespace
+
 int run_program(System& sys) {
-    (void)sys;
+    Platform& p = sys.platform;
+    sys.menus.MENUPUSHCTR = 0;
+
+    // Display check and graphics start.
+    if (!sys.wemgrapn.INIT_GRAPH()) {
+        p.console_write(kErrGraph);
+        return 0;
+    }
+    sys.gfx.GRAPH98INIT();
+    sys.palet.PALET98INIT();
+
+    // Pointer check and set-up.
+    if (!sys.mousen.OPENMOUSE()) {
+        p.console_write(kErrMouse);
+        p.close_display();
+        return 0;
+    }
+    sys.mousen.clear_event();
+    sys.mousen.MOUSESETMIKKYDOT(8);
+    sys.mousen.MOUSESETCURSORMODE(1);
+    sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
+    sys.mousen.INIT_MOUSE();
+    p.console_clear();
+
+    sys.unitlib.UNAMEINIT();
+    if (const char* error = load_files(sys)) {
+        p.console_write(error);
+    } else {
+        sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
+        p.console_clear();
+        sys.mainmenu.WEMMAINMENU();
+        p.console_clear();
+    }
+
+    sys.gfx.GCLS(0);
+    sys.mousen.CLOSEMOUSE();
+    p.close_display();
     return 0;
 }
 

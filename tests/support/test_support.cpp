@@ -1,0 +1,108 @@
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace korv::test {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "korvtest-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = buf.data();
+    m_old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(m_old_cwd, ec);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path p = m_path / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(m_path / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool TempDir::exists(const std::string& name) const {
+    return std::filesystem::exists(m_path / name);
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+namespace {
+std::string field(long v, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%*ld", width, v);
+    return buf;
+}
+std::string right(const std::string& s, int width) {
+    return s.size() >= static_cast<size_t>(width) ? s : std::string(width - s.size(), ' ') + s;
+}
+}  // namespace
+
+void write_data_set(const TempDir& dir, int library_entries, int units) {
+    dir.write("tezo.sys", crlf({"KORVANEX", "board\\", "err\\", "net\\"}));
+    std::vector<std::string> lib;
+    lib.push_back(field(50 + library_entries, 8));
+    for (int i = 1; i <= 49; ++i) {
+        lib.push_back(field(27, 8) + field(i, 8) + right("RSV" + std::to_string(i), 15));
+    }
+    for (int i = 0; i < library_entries; ++i) {
+        int unit = units > 0 ? i % units : -1;
+        lib.push_back(field(28, 8) + field(unit, 8) + right("PART" + std::to_string(i), 15));
+    }
+    dir.write("tezo.lib", crlf(lib));
+    std::vector<std::string> unt{field(units, 5)};
+    std::vector<std::string> nam{field(units, 5)};
+    for (int s = 0; s < units; ++s) {
+        int pins = 1 + s % 4;
+        auto num = [](int v) { return v >= 100 ? " " + std::to_string(v) : field(v, 3); };
+        std::string line = num(pins) + num(0) + num(s) + num(0) + num(0) + num(0) + num(0) + num(0);
+        for (int k = 0; k < pins; ++k) line += num(k % 2) + num(k / 2);
+        unt.push_back(line);
+        nam.push_back(field(s, 5));
+        nam.push_back("U" + std::to_string(s));
+    }
+    dir.write("tezo.unt", crlf(unt));
+    dir.write("tezo.nam", crlf(nam));
+}
+
+bool start_system(System& sys) {
+    if (!sys.wemgrapn.INIT_GRAPH()) return false;
+    sys.gfx.GRAPH98INIT();
+    sys.palet.PALET98INIT();
+    if (!sys.mousen.OPENMOUSE()) return false;
+    sys.mousen.clear_event();
+    sys.mousen.MOUSESETMIKKYDOT(8);
+    sys.mousen.MOUSESETCURSORMODE(1);
+    sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
+    sys.mousen.INIT_MOUSE();
+    sys.unitlib.UNAMEINIT();
+    if (!sys.comlib.SYSLOAD() || !sys.symbol.LIBLOADM() || !sys.unitlib.UNITLOAD(IDSTR) ||
+        !sys.unitlib.UNAMELOAD()) {
+        return false;
+    }
+    sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
+    return true;
+}
+
+}  // namespace korv::test
