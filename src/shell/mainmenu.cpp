@@ -141,9 +141,11 @@ bool MainMenu::exit_questions() {
     m_sys.asking_exit = true;
     bool ok = true;
     if (LIBRARYFLAG != -1 && question("REPLACE LIBRARY FILE  [Y] or [N]") == 0) {
+        ++yes_answers;
         ok = m_sys.symbol.LIBSAVEM();
     }
     if (ok && UNITFLAG != -1 && question("REPLACE UNIT FILE  [Y] or [N]") == 0) {
+        ++yes_answers;
         ok = m_sys.unitlib.UNAMESAVE() && m_sys.unitlib.UNITSAVE(IDSTR);
     }
     m_sys.asking_exit = false;
@@ -180,6 +182,7 @@ int16_t MainMenu::WEMMAINMENU() {
     for (;;) {
         ESCAPE = false;
         while (!ESCAPE) {
+            if (on_poll) on_poll();
             MOUSEN& ms = m_sys.mousen;
             if (ms.MSSIGTYPE > 0) {
                 if (ms.MSSIGTYPE & MOUSESIGMOVE) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace korv {
@@ -28,6 +29,11 @@ public:
     // The change flags of the run (-1 nothing reported, 1 changed).
     int16_t LIBRARYFLAG = -1;
     int16_t UNITFLAG = -1;
+
+    // Observers for tests and tools: called at every pass of the menu's poll loop, and the
+    // number of exit questions answered YES so far.
+    std::function<void()> on_poll;
+    int yes_answers = 0;
 
 private:
     int16_t EXECSELECT(int Y);
