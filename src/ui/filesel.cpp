@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/system.h"
+#include "ui/poll.h"
 
 namespace korv {
 
@@ -253,7 +254,6 @@ void FileSelector::MOVECURSOR() {
 int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string& RESNAME, int TOP,
                                  int TIL) {
     MOUSEN& m = m_sys.mousen;
-    KEYLIB& k = m_sys.keylib;
     if (PHEAD.size() > kStringMax) PHEAD.resize(kStringMax);
     if (EXT.size() > kStringMax) EXT.resize(kStringMax);
     m_phead = PHEAD;
@@ -292,20 +292,16 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
     m.clear_event();
     ESCAPE = false;
     while (!ESCAPE) {
-        uint8_t sig = m.MSSIGTYPE;
-        if (sig != 0) {
-            if (sig & MOUSESIGMOVE) {
-                Y = m.MSSIGCURPOSY / 16;
-                MOVECURSOR();
-            }
-            if (sig & MOUSESIGLBUTTONPUSH) EXECCURSOR();
-            if (sig & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
-            m.clear_event();
+        PollEvent ev = take_event(m_sys);
+        if (ev.bits & MOUSESIGMOVE) {
+            Y = ev.y / 16;
+            MOVECURSOR();
         }
+        if (ev.bits & MOUSESIGLBUTTONPUSH) EXECCURSOR();
+        if (ev.bits & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
         if (ESCAPE) break;
-        uint16_t code = k.INKEY();
+        uint16_t code = take_key(m_sys);
         if (code == 0) continue;
-        k.KEYCLEAR();
         switch (code) {
             case 13:
                 EXECCURSOR();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/system.h"
+#include "ui/poll.h"
 
 namespace korv {
 
@@ -68,18 +69,12 @@ void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
     bool done = false;
     while (!done) {
         // A click anywhere inside the frame closes it, not only on the button.
-        uint8_t sig = m.MSSIGTYPE;
-        int x = m.MSSIGCURPOSX, y = m.MSSIGCURPOSY;
-        if ((sig & MOUSESIGLBUTTONPUSH) && m_sys.iconlib.CHECKICON(x, y, CODE, CODE) == CODE)
-            done = true;
-        if ((sig & MOUSESIGRBUTTONPUSH) && m_sys.iconlib.CHECKICON(x, y, CODE, CODE) == CODE)
-            done = true;
-        m.clear_event();
+        PollEvent ev = take_event(m_sys);
+        bool inside = m_sys.iconlib.CHECKICON(ev.x, ev.y, CODE, CODE) == CODE;
+        if ((ev.bits & MOUSESIGLBUTTONPUSH) && inside) done = true;
+        if ((ev.bits & MOUSESIGRBUTTONPUSH) && inside) done = true;
         if (done) break;
-        if (m_sys.keylib.INKEY() != 0) {
-            m_sys.keylib.KEYCLEAR();
-            done = true;
-        }
+        if (take_key(m_sys) != 0) done = true;
     }
     m.POPMOUSEON();
     m.PUSHERASE();
@@ -117,33 +112,24 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
     m.clear_event();
     bool done = false;
     while (!done) {
-        uint8_t sig = m.MSSIGTYPE;
-        if (sig > 0) {
-            if ((sig & MOUSESIGLBUTTONPUSH) && N > 0) {
-                int R = icons.CHECKICON(m.MSSIGCURPOSX, m.MSSIGCURPOSY, CODE + 1, CODE + N);
-                if (R > -1) {
-                    result = values[static_cast<std::size_t>(R - (CODE + 1))];
-                    done = true;
-                }
+        PollEvent ev = take_event(m_sys);
+        if ((ev.bits & MOUSESIGLBUTTONPUSH) && N > 0) {
+            int R = icons.CHECKICON(ev.x, ev.y, CODE + 1, CODE + N);
+            if (R > -1) {
+                result = values[static_cast<std::size_t>(R - (CODE + 1))];
+                done = true;
             }
-            if (sig & MOUSESIGRBUTTONPUSH) done = true;  // cancel; an answer given counts
-            m.clear_event();
         }
+        if (ev.bits & MOUSESIGRBUTTONPUSH) done = true;  // cancel; an answer given counts
         if (done) break;
-        uint16_t code = m_sys.keylib.INKEY();
-        if (code == 0) continue;
-        m_sys.keylib.KEYCLEAR();
-        if ((code & 0xFF00) != 0) continue;  // keys without a character are ignored
-        if (code == 27) {
-            done = true;
-            continue;
-        }
+        uint16_t code = take_key(m_sys);
+        if (code == 0 || (code & 0xFF00) != 0) continue;  // keys without a character: ignored
+        if (code == 27) break;
         uint8_t c = upper(static_cast<uint8_t>(code));
-        for (int i = 0; i < N; ++i) {
+        for (int i = 0; i < N && !done; ++i) {
             if (keys[static_cast<std::size_t>(i)] == c) {
                 result = values[static_cast<std::size_t>(i)];
                 done = true;
-                break;
             }
         }
     }

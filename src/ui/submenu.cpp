@@ -1,6 +1,7 @@
 #include "ui/submenu.h"
 
 #include "shell/system.h"
+#include "ui/poll.h"
 
 namespace korv {
 
@@ -14,7 +15,6 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
     MOUSEN& m = m_sys.mousen;
     MenuTables& menus = m_sys.menus;
     WEMSCREN& w = m_sys.wemscren;
-    KEYLIB& k = m_sys.keylib;
 
     m.PUSHMOUSE();
     m.MOUSEOFF();  // hidden: the pointer only scrolls the highlight
@@ -53,20 +53,16 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
 
     ESCAPE = false;
     while (!ESCAPE) {
-        uint8_t sig = m.MSSIGTYPE;
-        if (sig > 0) {
-            if (sig & MOUSESIGMOVE) {
-                CY = m.MSSIGCURPOSY / 12;
-                MOVECURSOL();
-            }
-            if (sig & MOUSESIGLBUTTONPUSH) choose();
-            if (sig & MOUSESIGRBUTTONPUSH) ESCAPE = true;
-            m.clear_event();
+        PollEvent ev = take_event(m_sys);
+        if (ev.bits & MOUSESIGMOVE) {
+            CY = ev.y / 12;
+            MOVECURSOL();
         }
+        if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
+        if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
         if (ESCAPE) break;
-        uint16_t code = k.INKEY();
+        uint16_t code = take_key(m_sys);
         if (code == 0) continue;
-        k.KEYCLEAR();
         switch (code) {
             case 13:
                 choose();
