@@ -1,0 +1,469 @@
+"""Helpers for the end-to-end scenarios: a virtual X display (Xvfb), the program under
+test in a window on it, keys and pointer moves typed with xdotool, screenshots taken with
+the program's own Ctrl+F5, PNG files read back, the window's real pixels grabbed from the
+X server, and a close request sent as a window manager would.
+
+A scenario looks like:
+
+    with harness.Display() as d, d.start([korvlib], cwd=folder) as app:
+        app.wait_window()
+        app.key("Down")
+        shot = app.screenshot()          # the PNG written by Ctrl+F5
+        check.equal(shot.pixel(10, 5), (0, 0, 119), "title band is blue")
+    check.finish()
+
+Only python3's standard library is used.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+SKIP = 77
+WAIT_S = 30.0  # how long a wait for the program may take before the scenario gives up
+
+
+def skip(message):
+    print("SKIP: " + message)
+    sys.exit(SKIP)
+
+
+def need_tools():
+    """Skips the scenario where the virtual display or the typing tool is missing."""
+    missing = [t for t in ("Xvfb", "xdotool") if shutil.which(t) is None]
+    if missing:
+        skip(" and ".join(missing) + " not installed (scripts/setup-deps.sh installs them)")
+
+
+def wait_until(predicate, what, timeout=WAIT_S, step=0.05):
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise TimeoutError("gave up waiting for " + what)
+        time.sleep(step)
+
+
+class Checks:
+    """Collects the results of a scenario and prints them as one summary line."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def that(self, ok, what):
+        if ok:
+            self.passed += 1
+            print("ok      " + what)
+        else:
+            self.failed += 1
+            print("FAILED  " + what)
+        return ok
+
+    def equal(self, got, want, what):
+        return self.that(got == want, "%s: got %r, want %r" % (what, got, want))
+
+    def finish(self):
+        print("%d passed, %d failed" % (self.passed, self.failed))
+        sys.exit(1 if self.failed else 0)
+
+
+# --- PNG ----------------------------------------------------------------------------
+
+
+class Picture:
+    """An RGB picture: pixel(x, y) gives (r, g, b)."""
+
+    def __init__(self, width, height, rows):
+        self.width = width
+        self.height = height
+        self.rows = rows  # bytes of width * 3 per row
+
+    def pixel(self, x, y):
+        r = self.rows[y]
+        return (r[3 * x], r[3 * x + 1], r[3 * x + 2])
+
+    def colours_in(self, x0, y0, x1, y1):
+        """The set of colours in the rectangle (inclusive)."""
+        return {self.pixel(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)}
+
+
+def read_png(path):
+    """Reads an 8-bit RGB or RGBA PNG without interlacing (what the program writes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + " is not a PNG file")
+    pos = 8
+    idat = b""
+    width = height = None
+    channels = 3
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or ctype not in (2, 6) or interlace != 0:
+                raise ValueError("unexpected PNG kind in " + path)
+            channels = 3 if ctype == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows = []
+    prev = bytearray(stride)
+    pos = 0
+    for _ in range(height):
+        ftype = raw[pos]
+        line = bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif ftype == 3:
+                line[i] = (line[i] + ((a + b) >> 1)) & 0xFF
+            elif ftype == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        prev = line
+        if channels == 4:
+            line = bytearray(v for i, v in enumerate(line) if i % 4 != 3)
+        rows.append(bytes(line))
+    return Picture(width, height, rows)
+
+
+# --- X server access for what xdotool cannot do -------------------------------------
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [
+        ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+        ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+        ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+        ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+        ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+        ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+        ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+    ]
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+        ("data", ctypes.c_long * 5),
+    ]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class Xlib:
+    """The few Xlib calls the scenarios need, through ctypes."""
+
+    def __init__(self, display_name):
+        path = ctypes.util.find_library("X11") or "libX11.so.6"
+        self.x = ctypes.CDLL(path)
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XInternAtom.restype = ctypes.c_ulong
+        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                      ctypes.c_long, ctypes.POINTER(_XEvent)]
+        self.x.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                     ctypes.c_ulong, ctypes.c_int]
+        self.x.XFree.argtypes = [ctypes.c_void_p]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.dpy = self.x.XOpenDisplay(display_name.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display_name)
+
+    def close(self):
+        if self.dpy:
+            self.x.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+    def send_delete(self, window):
+        """WM_DELETE_WINDOW, as a window manager sends it when the close box is clicked."""
+        ev = _XEvent()
+        ev.xclient.type = 33  # ClientMessage
+        ev.xclient.window = window
+        ev.xclient.message_type = self.x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.data[0] = self.x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        ev.xclient.data[1] = 0  # CurrentTime
+        self.x.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(ev))
+        self.x.XSync(self.dpy, 0)
+
+    def grab(self, window, width, height):
+        """The window's pixels as the X server holds them (a 24-bit TrueColor screen)."""
+        img = self.x.XGetImage(self.dpy, window, 0, 0, width, height, 0xFFFFFFFF, 2)
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        im = img.contents
+        if im.bits_per_pixel != 32:
+            raise RuntimeError("expected 32 bits per pixel, got %d" % im.bits_per_pixel)
+        size = im.bytes_per_line * im.height
+        buf = ctypes.string_at(im.data, size)
+        bpl = im.bytes_per_line
+        rows = []
+        for y in range(im.height):
+            row = bytearray(im.width * 3)
+            line = buf[y * bpl:y * bpl + im.width * 4]
+            row[0::3] = line[2::4]  # little-endian BGRX
+            row[1::3] = line[1::4]
+            row[2::3] = line[0::4]
+            rows.append(bytes(row))
+        w, h = im.width, im.height
+        self.x.XFree(im.data)
+        self.x.XFree(img)
+        return Picture(w, h, rows)
+
+
+# --- The display and the program ----------------------------------------------------
+
+
+class Display:
+    """A private Xvfb server; DISPLAY points at it for everything started from here."""
+
+    def __init__(self, width=1600, height=1200):
+        need_tools()
+        self.size = (width, height)
+        self.proc = None
+        self.name = None
+        self.env = dict(os.environ)
+        self.xlib = None
+
+    def __enter__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        end = time.monotonic() + WAIT_S
+        while not number.endswith(b"\n"):
+            if time.monotonic() > end or self.proc.poll() is not None:
+                os.close(r)
+                skip("Xvfb did not start")
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        self.name = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.name
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["SDL_VIDEODRIVER"] = "x11"
+        self.xlib = Xlib(self.name)
+        return self
+
+    def __exit__(self, *exc):
+        if self.xlib:
+            self.xlib.close()
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        return False
+
+    def xdotool(self, *args):
+        out = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env,
+                             capture_output=True, text=True, timeout=WAIT_S)
+        if out.returncode != 0:
+            raise RuntimeError("xdotool %s: %s" % (" ".join(map(str, args)), out.stderr.strip()))
+        return out.stdout
+
+    def start(self, argv, cwd, env=None):
+        return App(self, argv, cwd, env)
+
+
+class App:
+    """The program under test, its stdout collected line by line."""
+
+    def __init__(self, display, argv, cwd, env=None):
+        self.d = display
+        self.cwd = cwd
+        full_env = dict(display.env)
+        if env:
+            full_env.update(env)
+        self.proc = subprocess.Popen(argv, cwd=cwd, env=full_env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.lines = []
+        self.err_lines = []
+        self._lock = threading.Lock()
+        self._readers = [
+            threading.Thread(target=self._read, args=(self.proc.stdout, self.lines), daemon=True),
+            threading.Thread(target=self._read, args=(self.proc.stderr, self.err_lines),
+                             daemon=True),
+        ]
+        for t in self._readers:
+            t.start()
+        self.window = None
+        self.shots_taken = 0
+
+    def _read(self, stream, into):
+        for raw in iter(stream.readline, b""):
+            with self._lock:
+                into.append(raw.decode("utf-8", "replace").rstrip("\n"))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        for t in self._readers:
+            t.join(5)
+
+    def output(self):
+        with self._lock:
+            return list(self.lines)
+
+    def errors(self):
+        with self._lock:
+            return list(self.err_lines)
+
+    def wait_line(self, pattern, start=0, timeout=WAIT_S):
+        """Waits for a stdout line matching the regular expression; returns its match."""
+        rx = re.compile(pattern)
+
+        def found():
+            for line in self.output()[start:]:
+                m = rx.search(line)
+                if m:
+                    return m
+            if self.proc.poll() is not None:
+                raise RuntimeError("program ended (code %s) before printing %r; stderr: %s" %
+                                   (self.proc.returncode, pattern, self.errors()[-5:]))
+            return None
+
+        return wait_until(found, "a line matching %r" % pattern, timeout)
+
+    def wait_exit(self, timeout=WAIT_S):
+        wait_until(lambda: self.proc.poll() is not None, "the program to end", timeout)
+        for t in self._readers:
+            t.join(5)
+        return self.proc.returncode
+
+    def wait_window(self, name="KORVANEX LIBRARY EDITOR"):
+        """Waits until the program's window is mapped; gives it the keyboard focus."""
+
+        def search():
+            if self.proc.poll() is not None:
+                raise RuntimeError("program ended (code %s) before its window opened; "
+                                   "stderr: %s" % (self.proc.returncode, self.errors()[-5:]))
+            try:
+                out = self.d.xdotool("search", "--onlyvisible", "--name", name)
+            except RuntimeError:
+                return None
+            ids = out.split()
+            return int(ids[0]) if ids else None
+
+        self.window = wait_until(search, "the window")
+        self.d.xdotool("windowfocus", "--sync", self.window)
+        return self.window
+
+    def title(self):
+        return self.d.xdotool("getwindowname", self.window).strip()
+
+    def geometry(self):
+        out = self.d.xdotool("getwindowgeometry", "--shell", self.window)
+        vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    # Typing. xdotool sends through the XTEST extension, as a real keyboard would.
+    def key(self, *keys):
+        self.d.xdotool("key", "--delay", "30", *keys)
+
+    def type(self, text):
+        self.d.xdotool("type", "--delay", "30", text)
+
+    def move_rel(self, dx, dy):
+        self.d.xdotool("mousemove_relative", "--", dx, dy)
+
+    def move_to(self, x, y):
+        self.d.xdotool("mousemove", x, y)
+
+    def click(self, button=1):
+        self.d.xdotool("click", button)
+
+    def close_window(self):
+        self.d.xlib.send_delete(self.window)
+
+    def grab(self):
+        _, _, w, h = self.geometry()
+        return self.d.xlib.grab(self.window, w, h)
+
+    def screenshot(self):
+        """Ctrl+F5, then the next numbered PNG in the program's folder, read back."""
+        self.shots_taken += 1
+        path = os.path.join(self.cwd, "korvlib-%04d.png" % self.shots_taken)
+        self.key("ctrl+F5")
+        wait_until(lambda: os.path.exists(path), path)
+        return path, read_png(path)
+
+
+def temp_folder(prefix="korv-e2e-"):
+    return tempfile.TemporaryDirectory(prefix=prefix)
+
+
+def copy_tree(src, dst):
+    """Copies the files of src (recursively) into the existing folder dst."""
+    for root, _, files in os.walk(src):
+        rel = os.path.relpath(root, src)
+        target = os.path.join(dst, rel) if rel != "." else dst
+        os.makedirs(target, exist_ok=True)
+        for f in files:
+            shutil.copy2(os.path.join(root, f), os.path.join(target, f))
+
+
+def snapshot_files(folder):
+    """Name -> bytes of every file in folder (recursively), for before/after comparisons."""
+    out = {}
+    for root, _, files in os.walk(folder):
+        for f in files:
+            p = os.path.join(root, f)
+            with open(p, "rb") as fh:
+                out[os.path.relpath(p, folder)] = fh.read()
+    return out
