@@ -1,0 +1,74 @@
+// A System on the scripted platform started as start-up starts it (graphics, pointer with
+// its handler, the icon table), with helpers to look at the planes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/scripted/scripted_platform.h"
+#include "shell/system.h"
+
+namespace korv::test {
+
+using Planes = std::array<std::array<uint8_t, PLANESIZE>, 4>;
+
+inline void start_ui(System& sys) {
+    sys.wemgrapn.INIT_GRAPH();
+    sys.gfx.GRAPH98INIT();
+    sys.palet.PALET98INIT();
+    sys.mousen.OPENMOUSE();
+    sys.mousen.clear_event();
+    sys.mousen.MOUSESETMIKKYDOT(8);
+    sys.mousen.MOUSESETCURSORMODE(1);
+    sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
+    sys.mousen.INIT_MOUSE();
+    sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
+}
+
+class UiTest : public ::testing::Test {
+  protected:
+    UiTest() : sys(p) {
+        start_ui(sys);
+        sys.gfx.GCLS(0);
+    }
+
+    int px(int x, int y) const { return sys.gfx.pixel(x, y); }
+    Planes planes() const { return sys.gfx.plane; }
+
+    // A screen with something in every colour, so that a restore that misses a pixel shows.
+    void paint_background() {
+        for (int y = 0; y < 400; ++y) sys.gfx.GBOXFILL(0, y, 639, y, (y / 3) % 16);
+        for (int x = 0; x < 640; x += 7) sys.gfx.GBOXFILL(x, 0, x, 399, (x / 7) % 16);
+    }
+
+    // The pixels of TEXT drawn by the font at (x, y) on a black screen of a second System:
+    // the cells there must equal these on our screen.
+    void expect_text(const std::string& text, int x, int y, int fg, int bg) const {
+        ScriptedPlatform rp;
+        auto ref = std::make_unique<System>(rp);
+        ref->gfx.GCLS(0);
+        ref->font.FONTXY(text, x, y, fg, bg);
+        for (int yy = y; yy < y + 16; ++yy) {
+            for (int xx = x; xx < x + 8 * static_cast<int>(text.size()); ++xx) {
+                ASSERT_EQ(px(xx, yy), ref->gfx.pixel(xx, yy))
+                    << "text \"" << text << "\" at pixel " << xx << "," << yy;
+            }
+        }
+    }
+
+    // Pointer at (x, y): limits opened to the whole screen first.
+    void pointer_to(int x, int y) {
+        sys.mousen.MOUSESETAREAX(0, 639);
+        sys.mousen.MOUSESETAREAY(0, 399);
+        sys.mousen.MOUSESETCURPOS(x, y);
+    }
+
+    ScriptedPlatform p;
+    System sys;
+};
+
+}  // namespace korv::test
