@@ -43,8 +43,8 @@ UNITREC bytes_to_unitrec(const BYTETYP& b);
 
 // One entry of the unit-name table.
 struct NAMEREC {
-    std::string SYM;  // the unit's name, at most 12 characters
-    int16_t TYP;      // -1: slot empty; 0: slot in use
+    std::string SYM;   // the unit's name, at most 12 characters
+    int16_t TYP = -1;  // -1: slot empty; 0: slot in use
 };
 
 constexpr int16_t UINXMAX = 1000;   // number of slots

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "store/filelib.h"
+#include "store/symbol.h"
+#include "store_fixture.h"
+
+namespace korv::test {
+namespace {
+
+std::string lib_line(int typ, int pat, const std::string& name) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%8d%8d%15s\r\n", typ, pat, name.c_str());
+    return buf;
+}
+
+class Library : public StoreTest {
+  protected:
+    SYMBOL& lib() { return sys->symbol; }
+    SYMREC entry(int n) {
+        SYMREC r;
+        lib().SYMGETMASTER(static_cast<int16_t>(n), r);
+        return r;
+    }
+    // A library of count - 1 entries named N1, N2, ...
+    void load_entries(int count) {
+        std::string f = std::to_string(count) + "\r\n";
+        for (int n = 1; n < count; ++n) f += lib_line(28, n % 1000, "N" + std::to_string(n));
+        write_file("tezo.lib", f);
+        ASSERT_TRUE(lib().LIBLOADM());
+    }
+};
+
+TEST_F(Library, AnEntryLineIsKindUnitAndNameInFieldsOf8And8And15) {
+    const std::string file = "       3\r\n" + lib_line(24, 0, "LABEL") + lib_line(28, 12, "74LS00");
+    EXPECT_EQ(lib_line(28, 12, "74LS00"), "      28      12         74LS00\r\n");
+    write_file("tezo.lib", file);
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_EQ(lib().SYMCTRM, 3);
+    EXPECT_EQ(entry(2).TYP, CAMPAT);
+    EXPECT_EQ(entry(2).PAT, 12);
+    EXPECT_EQ(entry(2).WOD, "74LS00");
+    EXPECT_EQ(entry(1).WOD, "LABEL");
+    ::unlink("tezo.lib");
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"), file);
+}
+
+TEST_F(Library, ACountOfZeroOrOneIsAnEmptyLibrary) {
+    for (const char* count : {"0", "       1"}) {
+        write_file("tezo.lib", std::string(count) + "\r\n");
+        ASSERT_TRUE(lib().LIBLOADM()) << count;
+        EXPECT_EQ(lib().SYMCTRM, 1);
+        ASSERT_TRUE(lib().LIBSAVEM());
+        EXPECT_EQ(read_file("tezo.lib"), "       1\r\n");
+    }
+}
+
+TEST_F(Library, TheNameFieldDropsLeadingBlanksAndKeepsFifteenCharacters) {
+    const struct {
+        std::string rest;  // after the two numbers
+        std::string name;
+    } cases[] = {
+        {"   ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
+        {" \t  AB  ", "AB  "},
+        {"", ""},
+        {"      ", ""},
+        {" X", "X"},
+    };
+    for (const auto& c : cases) {
+        write_file("tezo.lib", "2\r\n28 5" + c.rest + "\r\n");
+        ASSERT_TRUE(lib().LIBLOADM()) << c.rest;
+        EXPECT_EQ(entry(1).WOD, c.name) << c.rest;
+    }
+}
+
+TEST_F(Library, NamesOfFifteenOrMoreAreWrittenWithoutBlanks) {
+    write_file("tezo.lib", "3\r\n28 1 ABCDEFGHIJKLMNO\r\n28 2 ABCDEFGHIJKLMN\r\n");
+    ASSERT_TRUE(lib().LIBLOADM());
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"),
+              "       3\r\n      28       1ABCDEFGHIJKLMNO\r\n      28       2 ABCDEFGHIJKLMN\r\n");
+}
+
+TEST_F(Library, KindKeepsItsLowByteAndTheUnitIsKeptAsRead) {
+    write_file("tezo.lib", "5\r\n300 5000 A\r\n28 -1 B\r\n28 -32768 C\r\n1 1000 D\r\n");
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_EQ(entry(1).TYP, 44);
+    EXPECT_EQ(entry(1).PAT, 5000);
+    EXPECT_EQ(entry(2).PAT, -1);
+    EXPECT_EQ(entry(3).PAT, -32768);
+    EXPECT_EQ(entry(4).PAT, 1000);
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"), "       5\r\n" + lib_line(44, 5000, "A") +
+                                         lib_line(28, -1, "B") + lib_line(28, -32768, "C") +
+                                         lib_line(1, 1000, "D"));
+}
+
+TEST_F(Library, LoadsThatFail) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"count not a number", "many\r\n"},
+        {"negative count", "-1\r\n"},
+        {"count 1999", "1999\r\n"},
+        {"kind not a number", "2\r\nX 1 NAME\r\n"},
+        {"unit not a number", "2\r\n28 X NAME\r\n"},
+        {"file ends before its entries", "4\r\n" + lib_line(28, 1, "A") + lib_line(28, 2, "B")},
+        {"character 26 before the last entry",
+         "3\r\n" + lib_line(28, 1, "A") + "\x1a" + lib_line(28, 2, "B")},
+    };
+    for (const auto& c : cases) {
+        write_file("tezo.lib", c.bytes);
+        EXPECT_FALSE(lib().LIBLOADM()) << c.what;
+        int16_t pin = 0;
+        SYMBOL_SET kind = UNKNOWN;
+        EXPECT_EQ(lib().SYMSEARCHMASTER("", pin, kind), -1)
+            << c.what << ": no entry the file lacks";
+    }
+    ::unlink("tezo.lib");
+    EXPECT_FALSE(lib().LIBLOADM());
+}
+
+TEST_F(Library, TheLargestLibraryLoadsAndSavesTheSameBytes) {
+    load_entries(1998);
+    EXPECT_EQ(lib().SYMCTRM, 1998);
+    EXPECT_EQ(entry(1997).WOD, "N1997");
+    const std::string first = read_file("tezo.lib");
+    ASSERT_TRUE(lib().LIBSAVEM());
+    ASSERT_TRUE(lib().LIBLOADM());
+    ASSERT_TRUE(lib().LIBSAVEM());
+    const std::string second = read_file("tezo.lib");
+    EXPECT_EQ(second.substr(0, 10), "    1998\r\n");
+    EXPECT_EQ(second.size(), 10 + 1997 * 33u);
+    ASSERT_TRUE(lib().LIBLOADM());
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"), second);
+}
+
+TEST_F(Library, SearchFindsTheHighestEntryWithExactlyThatName) {
+    std::string f = "61\r\n";
+    for (int n = 1; n < 61; ++n) {
+        f +=
+            lib_line(n == 7 ? 24 : 28, n, (n == 7 || n == 60) ? "74LS00" : "X" + std::to_string(n));
+    }
+    write_file("tezo.lib", f);
+    ASSERT_TRUE(lib().LIBLOADM());
+    int16_t pin = -5;
+    SYMBOL_SET kind = UNKNOWN;
+    EXPECT_EQ(lib().SYMSEARCHMASTER("74LS00", pin, kind), 60);
+    EXPECT_EQ(pin, 60);
+    EXPECT_EQ(kind, CAMPAT);
+    pin = -5;
+    kind = UNKNOWN;
+    for (const char* miss : {"74ls00", "74LS00 ", " 74LS00", "74LS0", ""}) {
+        EXPECT_EQ(lib().SYMSEARCHMASTER(miss, pin, kind), -1) << miss;
+        EXPECT_EQ(pin, -5) << "unchanged on a miss";
+        EXPECT_EQ(kind, UNKNOWN);
+    }
+    write_file("tezo.lib", "1\r\n");
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_EQ(lib().SYMSEARCHMASTER("74LS00", pin, kind), -1);
+}
+
+TEST_F(Library, EntryNumbersFrom1999OnAreRefused) {
+    load_entries(3);
+    EXPECT_EQ(lib().GETSYMINDEX(1999), 0xFFFF);
+    EXPECT_EQ(lib().PUTSYMINDEX(1999, 16), 0xFFFF);
+    SYMREC r{77, 77, "KEEP"};
+    lib().SYMGETMASTER(1999, r);
+    EXPECT_EQ(r.WOD, "KEEP");
+    EXPECT_EQ(r.TYP, 77);
+    const auto before = lib().SYMBUFF;
+    lib().SYMPUTMASTER(1999, r);
+    lib().SYMPUTMASTER(-1, r);
+    EXPECT_FALSE(lib().SYMAPEMASTER(1999, r));
+    EXPECT_EQ(lib().SYMBUFF, before);
+    EXPECT_EQ(lib().SYMCTRM, 3);
+}
+
+TEST_F(Library, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
+    load_entries(3);
+    const uint16_t ptr = lib().SYMPTR;
+    lib().SYMPUTMASTER(2, {28, 9, "NE555"});
+    EXPECT_EQ(lib().SYMPTR, ptr);
+    EXPECT_EQ(entry(2).WOD, "NE555");
+    EXPECT_EQ(entry(2).PAT, 9);
+    EXPECT_EQ(lib().SYMADDMASTER({28, -1, "R12"}), 3);
+    EXPECT_EQ(lib().SYMCTRM, 4);
+    EXPECT_EQ(lib().SYMPTR, ptr + 20);
+    // Insert as entry 1: the caller moves the index up, then stores the record.
+    for (int n = lib().SYMCTRM - 1; n >= 1; --n) {
+        lib().PUTSYMINDEX(static_cast<int16_t>(n + 1), lib().GETSYMINDEX(static_cast<int16_t>(n)));
+    }
+    ASSERT_TRUE(lib().SYMAPEMASTER(1, {28, 4, "FIRST"}));
+    EXPECT_EQ(lib().SYMCTRM, 5);
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"), "       5\r\n" + lib_line(28, 4, "FIRST") +
+                                         lib_line(28, 1, "N1") + lib_line(28, 9, "NE555") +
+                                         lib_line(28, -1, "R12"));
+}
+
+TEST_F(Library, AFullLibraryTakesNoMoreEntries) {
+    load_entries(1998);
+    EXPECT_EQ(lib().SYMADDMASTER({28, -1, "LAST"}), 1998);
+    const auto index = lib().SYMINDEX;
+    const uint16_t ptr = lib().SYMPTR;
+    EXPECT_FALSE(lib().can_append());
+    EXPECT_EQ(lib().SYMADDMASTER({28, -1, "OVER"}), -1);
+    EXPECT_FALSE(lib().SYMAPEMASTER(5, {28, -1, "OVER"}));
+    EXPECT_EQ(lib().SYMCTRM, 1999);
+    EXPECT_EQ(lib().SYMINDEX, index);
+    EXPECT_EQ(lib().SYMPTR, ptr);
+}
+
+TEST_F(Library, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {
+    load_entries(1000);
+    // Deleting and appending again uses new storage each time.
+    int appended = 999;
+    while (lib().can_append()) {
+        lib().SYMCTRM = static_cast<uint16_t>(lib().SYMCTRM - 1);
+        ASSERT_GE(lib().SYMADDMASTER({28, -1, "AGAIN"}), 0);
+        ++appended;
+    }
+    EXPECT_EQ(appended, 2661);
+    EXPECT_EQ(lib().SYMPTR, 16 + 2661 * 20);
+    const auto buff = lib().SYMBUFF;
+    const auto index = lib().SYMINDEX;
+    const uint16_t count = lib().SYMCTRM;
+    EXPECT_EQ(lib().SYMADDMASTER({28, -1, "OVER"}), -1);
+    EXPECT_FALSE(lib().SYMAPEMASTER(count, {28, -1, "OVER"}));
+    EXPECT_EQ(lib().SYMBUFF, buff);
+    EXPECT_EQ(lib().SYMINDEX, index);
+    EXPECT_EQ(lib().SYMCTRM, count);
+    // Saving and loading again reclaims the space.
+    ASSERT_TRUE(lib().LIBSAVEM());
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_TRUE(lib().can_append());
+}
+
+TEST_F(Library, AFileNamedInUpperCaseIsReadAndWrittenUnderThatName) {
+    write_file("TEZO.LIB", "2\r\n" + lib_line(28, 1, "A"));
+    ASSERT_TRUE(lib().LIBLOADM());
+    lib().SYMADDMASTER({28, 2, "B"});
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(dir_names(), std::vector<std::string>{"TEZO.LIB"});
+    EXPECT_EQ(read_file("TEZO.LIB"), "       3\r\n" + lib_line(28, 1, "A") + lib_line(28, 2, "B"));
+}
+
+}  // namespace
+}  // namespace korv::test

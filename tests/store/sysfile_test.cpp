@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "store/comlib.h"
+#include "store_fixture.h"
+
+namespace korv::test {
+namespace {
+
+class SystemFile : public StoreTest {
+  protected:
+    COMLIB& com() { return sys->comlib; }
+};
+
+TEST_F(SystemFile, PathsComeFromLinesTwoThreeAndFourWithoutLeadingBlanks) {
+    const struct {
+        const char* what;
+        std::string line3;
+        std::string workpath;
+    } cases[] = {
+        {"three blanks before the path", "   D:\\WORK\\", "D:\\WORK\\"},
+        {"TABs and blanks", "\t \tERR\\", "ERR\\"},
+        {"20 characters, 3 blanks", "   ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO"},
+        {"20 blanks first", std::string(20, ' ') + "D:\\WORK\\", ""},
+        {"19 blanks first", std::string(19, ' ') + "D:\\WORK\\", "D"},
+        {"empty line", "", ""},
+        {"trailing blanks kept", "  A B ", "A B "},
+    };
+    for (const auto& c : cases) {
+        write_file("tezo.sys", "LINE1\r\nBOARD\\\r\n" + c.line3 + "\r\n  NET\\\r\n");
+        ASSERT_TRUE(com().SYSLOAD()) << c.what;
+        EXPECT_EQ(com().WORKPATH, c.workpath) << c.what;
+        EXPECT_EQ(com().BOARDPATH, "BOARD\\") << c.what;
+        EXPECT_EQ(com().NETPATH, "NET\\") << c.what;
+    }
+}
+
+TEST_F(SystemFile, TenLinesOfAtMostTwentyCharactersAreKept) {
+    std::string f;
+    for (int k = 1; k <= 12; ++k)
+        f += "LINE" + std::to_string(k) + "-ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+    write_file("tezo.sys", f);
+    ASSERT_TRUE(com().SYSLOAD());
+    EXPECT_EQ(com().PARADATA[0], "LINE1-ABCDEFGHIJKLMN");
+    EXPECT_EQ(com().PARADATA[9], "LINE10-ABCDEFGHIJKLM");
+    EXPECT_EQ(com().WORKPATH, "LINE3-ABCDEFGHI");
+}
+
+TEST_F(SystemFile, AShortFileLoadsWithTheMissingLinesEmpty) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"three lines", "L1\r\nB\\\r\nW\\\r\n"},
+        {"lone LF, no last line end", "L1\nB\\\nW\\"},
+        {"character 26 after line 3", "L1\r\nB\\\r\nW\\\r\n\x1aNET\\\r\n"},
+    };
+    for (const auto& c : cases) {
+        com().PARADATA.fill("OLD");
+        write_file("tezo.sys", c.bytes);
+        ASSERT_TRUE(com().SYSLOAD()) << c.what;
+        EXPECT_EQ(com().WORKPATH, "W\\") << c.what;
+        EXPECT_EQ(com().NETPATH, "") << c.what;
+        for (int k = 3; k < 10; ++k) EXPECT_EQ(com().PARADATA[static_cast<std::size_t>(k)], "");
+    }
+}
+
+TEST_F(SystemFile, AMissingFileFailsTheLoad) {
+    EXPECT_FALSE(com().SYSLOAD());
+    ::mkdir("tezo.sys", 0755);
+    EXPECT_FALSE(com().SYSLOAD()) << "a folder of that name is no file";
+}
+
+TEST_F(SystemFile, AnUpperCaseNameIsFound) {
+    write_file("TEZO.SYS", "\r\n\r\nERR\\\r\n");
+    ASSERT_TRUE(com().SYSLOAD());
+    EXPECT_EQ(com().WORKPATH, "ERR\\");
+}
+
+TEST(SystemPaths, BackslashesBecomeFolderSeparators) {
+    EXPECT_EQ(COMLIB::host_path("err\\"), "err/");
+    EXPECT_EQ(COMLIB::host_path("D:\\WORK\\X.err"), "D:/WORK/X.err");
+    EXPECT_EQ(COMLIB::host_path("work/"), "work/");
+    EXPECT_EQ(COMLIB::host_path(""), "");
+}
+
+}  // namespace
+}  // namespace korv::test

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "store/unitlib.h"
+#include "store_fixture.h"
+
+namespace korv::test {
+namespace {
+
+// A record of num pins at (k, k + 1), with the slot's low byte in DMY[1].
+BYTETYP make_record(int num, int slot = 0, int base = 0) {
+    UNITREC r{};
+    r.NUM = static_cast<uint8_t>(num);
+    r.DMY[1] = static_cast<uint8_t>(slot);
+    for (int k = 0; k < num; ++k) {
+        r.LOC[static_cast<std::size_t>(k)] = {static_cast<uint8_t>(base + k),
+                                              static_cast<uint8_t>(base + k + 1)};
+    }
+    return unitrec_to_bytes(r);
+}
+
+// The bytes slot s holds in the store, as GETUNIT copies them.
+std::vector<uint8_t> record_bytes(const UNITLIB& u, int16_t s) {
+    const uint8_t* p = u.UNITADRS(s);
+    if (p == nullptr) return {};
+    return std::vector<uint8_t>(p, p + unit_record_size(p[0]));
+}
+
+class UnitStore : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        u().UNITINIT();
+    }
+    UNITLIB& u() { return sys->unitlib; }
+};
+
+TEST_F(UnitStore, InitEmptiesEveryIndexEntryAndTheCounters) {
+    u().PUTUNIT(3, make_record(2));
+    u().UNITCTR = 7;
+    u().UNITINIT();
+    for (int16_t s = 0; s < UINXMAX; ++s) {
+        ASSERT_EQ(u().GETUNITINDX(s), 0xFFFF) << s;
+        ASSERT_EQ(u().UNITADRS(s), nullptr) << s;
+    }
+    EXPECT_EQ(u().PARTSPTR, 0);
+    EXPECT_EQ(u().UNITCTR, 0);
+}
+
+TEST_F(UnitStore, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) {
+    const BYTETYP rec = make_record(3, 5);
+    ASSERT_TRUE(u().PUTUNIT(5, rec));
+    EXPECT_EQ(u().PARTSPTR, 14);
+    BYTETYP out;
+    out.fill(0xEE);
+    ASSERT_TRUE(u().GETUNIT(5, out));
+    EXPECT_EQ(0, std::memcmp(out.data(), rec.data(), 14));
+    EXPECT_EQ(out[14], 0xEE);
+    EXPECT_EQ(out[519], 0xEE);
+    const UNITREC r = bytes_to_unitrec(out);
+    EXPECT_EQ(r.NUM, 3);
+    EXPECT_EQ(r.LOC[2].X, 2);
+    EXPECT_EQ(r.LOC[2].Y, 3);
+}
+
+TEST_F(UnitStore, StoringASlotAgainIndexesTheNewCopyAndKeepsTheOld) {
+    ASSERT_TRUE(u().PUTUNIT(5, make_record(3, 5, 0)));
+    ASSERT_TRUE(u().PUTUNIT(5, make_record(2, 5, 40)));
+    EXPECT_EQ(u().GETUNITINDX(5), 14);
+    EXPECT_EQ(u().PARTSPTR, 14 + 12);
+    EXPECT_EQ(u().UNITBUFF[0], 3) << "the old record stays in the buffer";
+    EXPECT_EQ(record_bytes(u(), 5)[8], 40);
+}
+
+TEST_F(UnitStore, ForgettingASlotKeepsItsBytesAndTheAppendPosition) {
+    ASSERT_TRUE(u().PUTUNIT(5, make_record(3)));
+    u().PUTUNITINDX(5, 0xFFFF);
+    EXPECT_EQ(u().UNITADRS(5), nullptr);
+    BYTETYP out{};
+    EXPECT_FALSE(u().GETUNIT(5, out));
+    EXPECT_EQ(u().PARTSPTR, 14);
+    EXPECT_EQ(u().UNITBUFF[0], 3);
+}
+
+TEST_F(UnitStore, RecordSizeIsEightPlusTwoPerPin) {
+    const struct {
+        int pins;
+        int bytes;
+    } cases[] = {{0, 8}, {1, 10}, {3, 14}, {255, 518}};
+    for (const auto& c : cases) {
+        u().UNITINIT();
+        ASSERT_TRUE(u().PUTUNIT(9, make_record(c.pins)));
+        EXPECT_EQ(u().PARTSPTR, c.bytes) << c.pins;
+    }
+}
+
+TEST_F(UnitStore, AnIndexThatPointsPastTheEndGivesNoRecord) {
+    u().UNITBUFF[UNITMAX - 1] = 200;  // a record head whose pins would run past the end
+    u().PUTUNITINDX(5, UNITMAX - 1);
+    EXPECT_EQ(u().UNITADRS(5), nullptr);
+    u().PUTUNITINDX(5, 0x9000);
+    EXPECT_EQ(u().UNITADRS(5), nullptr);
+    u().UNITBUFF[UNITMAX - 8] = 0;  // an empty record that ends exactly at the end
+    u().PUTUNITINDX(5, UNITMAX - 8);
+    EXPECT_NE(u().UNITADRS(5), nullptr);
+    EXPECT_EQ(u().GETUNITINDX(-1), 0xFFFF);
+    EXPECT_EQ(u().GETUNITINDX(1000), 0xFFFF);
+}
+
+// Fills the store by replacing slot 0 over and over: little live data, a full buffer.
+void fill_with_replaced(UNITLIB& u, std::size_t leave_free) {
+    while (UNITMAX - u.PARTSPTR >= static_cast<int>(518 + leave_free)) {
+        ASSERT_TRUE(u.PUTUNIT(0, make_record(255, 0, 1)));
+    }
+}
+
+TEST_F(UnitStore, ARecordThatFitsExactlyIsAppendedAtTheEnd) {
+    // 63 records of 518 bytes and one of 134 end exactly at 32,768.
+    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
+    ASSERT_TRUE(u().PUTUNIT(63, make_record(63, 63)));
+    EXPECT_EQ(u().PARTSPTR, UNITMAX);
+    EXPECT_EQ(u().GETUNITINDX(63), UNITMAX - 134);
+    EXPECT_EQ(u().GETUNITINDX(0), 0) << "nothing was moved";
+}
+
+TEST_F(UnitStore, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
+    ASSERT_TRUE(u().PUTUNIT(7, make_record(4, 7, 9)));
+    ASSERT_TRUE(u().PUTUNIT(900, make_record(1, 132, 50)));
+    const auto rec7 = record_bytes(u(), 7);
+    const auto rec900 = record_bytes(u(), 900);
+    fill_with_replaced(u(), 0);
+    const auto rec0 = record_bytes(u(), 0);
+    ASSERT_LT(UNITMAX - u().PARTSPTR, 518);
+
+    const BYTETYP rec500 = make_record(255, 500, 3);
+    ASSERT_TRUE(u().PUTUNIT(500, rec500));
+    // Slots 0, 7 and 900 keep their records; the buffer holds the current records only.
+    EXPECT_EQ(record_bytes(u(), 0), rec0);
+    EXPECT_EQ(record_bytes(u(), 7), rec7);
+    EXPECT_EQ(record_bytes(u(), 900), rec900);
+    EXPECT_EQ(u().PARTSPTR, 518 + 16 + 10 + 518);
+    EXPECT_EQ(record_bytes(u(), 500), std::vector<uint8_t>(rec500.begin(), rec500.begin() + 518));
+    for (int16_t s = 1; s < UINXMAX; ++s) {
+        if (s == 7 || s == 900 || s == 500) continue;
+        ASSERT_EQ(u().GETUNITINDX(s), 0xFFFF) << s;
+    }
+}
+
+TEST_F(UnitStore, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
+    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
+    for (int16_t s = 10; s < 20; ++s) u().PUTUNITINDX(s, 0xFFFF);
+    ASSERT_TRUE(u().PUTUNIT(70, make_record(255, 70)));
+    ASSERT_TRUE(u().PUTUNIT(71, make_record(255, 71)));
+    for (int16_t s = 10; s < 20; ++s) EXPECT_EQ(u().UNITADRS(s), nullptr) << s;
+    for (int16_t s : {0, 9, 20, 62, 70, 71}) {
+        const auto bytes = record_bytes(u(), s);
+        ASSERT_EQ(bytes.size(), 518u) << s;
+        EXPECT_EQ(bytes[2], static_cast<uint8_t>(s)) << s;
+    }
+    EXPECT_EQ(u().PARTSPTR, (63 - 10 + 2) * 518);
+}
+
+TEST_F(UnitStore, ARecordThatCannotFitIsRefusedAndNothingChanges) {
+    // 63 live records of 518 bytes and one of 130: 32,764 bytes in use.
+    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
+    ASSERT_TRUE(u().PUTUNIT(63, make_record(61, 63)));
+    const auto before = u().UNITBUFF;
+    const auto index_before = u().UNITINDX;
+    const uint16_t ptr_before = u().PARTSPTR;
+
+    EXPECT_FALSE(u().PUTUNIT(64, make_record(0, 64))) << "8 bytes do not fit into 4";
+    EXPECT_FALSE(u().PUTUNIT(63, make_record(65, 63))) << "its own old record of 130 + 4 < 138";
+    EXPECT_EQ(u().UNITBUFF, before);
+    EXPECT_EQ(u().UNITINDX, index_before);
+    EXPECT_EQ(u().PARTSPTR, ptr_before);
+    EXPECT_EQ(record_bytes(u(), 63).size(), 130u) << "the slot keeps its old record";
+
+    // Replacing a slot's record by one that fits into its own old space plus the rest works.
+    ASSERT_TRUE(u().PUTUNIT(63, make_record(63, 63, 7)));
+    EXPECT_EQ(u().PARTSPTR, UNITMAX);
+    EXPECT_EQ(record_bytes(u(), 63)[8], 7);
+}
+
+TEST_F(UnitStore, SlotsOutsideTheTableAreRefused) {
+    EXPECT_FALSE(u().PUTUNIT(-1, make_record(1)));
+    EXPECT_FALSE(u().PUTUNIT(1000, make_record(1)));
+    EXPECT_EQ(u().PARTSPTR, 0);
+}
+
+}  // namespace
+}  // namespace korv::test
