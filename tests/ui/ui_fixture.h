@@ -29,12 +29,17 @@ inline void start_ui(System& sys) {
     sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
 }
 
-class UiTest : public ::testing::Test {
-  protected:
-    UiTest() : sys(p) {
+// One started System with its platform; UiTest is the fixture form, and tables of cases
+// build one rig per case.
+class UiRig {
+  public:
+    UiRig() : sys(p) {
         start_ui(sys);
         sys.gfx.GCLS(0);
     }
+
+    UiRig(const UiRig&) = delete;
+    UiRig& operator=(const UiRig&) = delete;
 
     int px(int x, int y) const { return sys.gfx.pixel(x, y); }
     Planes planes() const { return sys.gfx.plane; }
@@ -70,5 +75,7 @@ class UiTest : public ::testing::Test {
     ScriptedPlatform p;
     System sys;
 };
+
+class UiTest : public ::testing::Test, public UiRig {};
 
 }  // namespace korv::test
