@@ -1,0 +1,128 @@
+// ERROR ADD: the part names of an error list of the work directory become library entries
+// without a unit.
+#include <gtest/gtest.h>
+
+#include "libedit/libedit_fixture.h"
+
+namespace korv::libtest {
+namespace {
+
+std::vector<std::string> part_lines(int count, int units) {
+    std::vector<std::string> v;
+    for (int i = 0; i < count; ++i) {
+        v.push_back(lib_line(28, units > 0 ? i % units : -1, "PART" + std::to_string(i)));
+    }
+    return v;
+}
+
+TEST(LibEditImport, TakesTheReportedPartNamesByTheTokenRules) {
+    Workbench wb(2, 3);
+    // The work directory of tezo.sys is err\ (a backslash is the folder separator).
+    wb.folder.write("err/list.err",
+                    "ERROR PARTS : R1\r\n"  // first token skipped: R1 is lost
+                    "ERROR PARTS : C1\r\n"
+                    "ERROR ERROR PARTS : X1\r\n"       // the second ERROR breaks it
+                    "error parts : c5\r\n"             // lower case
+                    "ERROR PARTS: U7\r\n"              // no blank before the colon
+                    "ERROR PARTS :U8\r\n"              // no blank after it
+                    "ERROR\r\n  PARTS\t:\r\n  U9\r\n"  // over several lines
+                    "ERROR PARTS : C1\r\n"             // repeated
+                    "ERROR PARTS : RSV3\r\n"           // a reserved word
+                    "ERROR PARTS : PART1\r\n"          // already an entry
+                    "WARNING PARTS : W1\r\n"
+                    "ERROR PARTS : ABCDEFGHIJKLMNOPQRST\r\n"  // 20 characters
+                    "ERROR PARTS : 100\r\n"                   // a number is a name here
+                    "ERROR PARTS : ");                        // ends after the colon
+    wb.plat.chr('E');
+    wb.plat.call([&] {  // the file selector lists the file
+        expect_text(*wb.sys, 16, 61, "list", 15, 10, "selector row 1");
+    });
+    wb.plat.enter();
+    wb.plat.call([&] {
+        expect_lib_rows(*wb.sys,
+                        {lib_row(1, "PART0", "U0"), lib_row(2, "PART1", "U1"), lib_row(3, "C1"),
+                         lib_row(4, "C5"), lib_row(5, "U7"), lib_row(6, "U8"), lib_row(7, "U9"),
+                         lib_row(8, "ABCDEFGHIJKLMNO"), lib_row(9, "100")},
+                        1, "after the import");
+        expect_preview(*wb.sys, 0, "after the import");
+    });
+    wb.plat.esc();
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_TRUE(wb.plat.script_done());
+    std::vector<std::string> lines = part_lines(2, 3);
+    for (const char* name : {"C1", "C5", "U7", "U8", "U9", "ABCDEFGHIJKLMNO", "100"}) {
+        lines.push_back(lib_line(28, -1, name));
+    }
+    EXPECT_EQ(wb.saved_library(), lib_file(lines));
+}
+
+TEST(LibEditImport, OpensTheFileByTheNameItHasInTheFolder) {
+    for (const char* file : {"BOM.ERR", "Bom.Err", "bom.err"}) {
+        SCOPED_TRACE(file);
+        Workbench wb(1, 1);
+        wb.folder.write(std::string("err/") + file, "X ERROR PARTS : Q1\r\n");
+        wb.plat.enter().chr('E');  // "ERROR ADD   #E" of the function menu
+        wb.plat.enter();           // the only file
+        wb.plat.esc();
+        EXPECT_EQ(wb.run(), 1);
+        EXPECT_TRUE(wb.plat.script_done());
+        EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "Q1"}));
+    }
+}
+
+TEST(LibEditImport, AFileWithoutReportsChangesNothingButCountsAsRead) {
+    Workbench wb(1, 1);
+    wb.folder.write("err/empty.err", "nothing to report here\r\n");
+    wb.plat.chr('e').enter();
+    wb.plat.esc();
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.names(), std::vector<std::string>{"PART0"});
+}
+
+TEST(LibEditImport, NoErrorListInTheWorkDirectoryIsReported) {
+    Workbench wb(1, 1);
+    wb.folder.write("err/readme.txt", "ERROR PARTS : NO1\r\n");
+    wb.plat.chr('E');
+    wb.plat.call([&] { expect_message(*wb.sys, "ERROR FILE NOT FOUND..  ENTER ANY KEY"); });
+    wb.plat.chr(' ');
+    wb.plat.call([&] { expect_lib_rows(*wb.sys, {lib_row(1, "PART0", "U0")}, 1); });
+    wb.plat.esc();
+    EXPECT_EQ(wb.run(), -1);
+    EXPECT_TRUE(wb.plat.script_done());
+}
+
+TEST(LibEditImport, CancelledInTheSelectorImportsNothing) {
+    Workbench wb(1, 1);
+    wb.folder.write("err/list.err", "X ERROR PARTS : NO1\r\n");
+    wb.plat.chr('E').esc();
+    wb.plat.call([&] {
+        expect_lib_rows(*wb.sys, {lib_row(1, "PART0", "U0")}, 1, "after the cancel");
+        expect_preview(*wb.sys, 0, "after the cancel");
+    });
+    wb.plat.esc();  // no message is waiting: the list takes it and leaves
+    EXPECT_EQ(wb.run(), -1);
+    EXPECT_TRUE(wb.plat.script_done());
+    EXPECT_EQ(wb.names(), std::vector<std::string>{"PART0"});
+}
+
+TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
+    // SYMCTRM = 1997: two entry numbers are free.
+    Workbench wb(1997 - 50, 3);
+    wb.folder.write("err/list.err",
+                    "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N3\r\n"
+                    "ERROR PARTS : N4 ERROR PARTS : N5\r\n");
+    wb.plat.chr('E').enter();
+    wb.plat.call([&] { expect_message(*wb.sys, "ERROR SYMBOL OVER..  ENTER ANYKEY"); });
+    wb.plat.chr(' ');
+    wb.plat.esc();  // a second message would take this key and the list would not leave
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_TRUE(wb.plat.script_done());
+    EXPECT_EQ(wb.sys->symbol.SYMCTRM, 1999);
+    std::vector<std::string> names = wb.names();
+    ASSERT_EQ(names.size(), 1949u);
+    EXPECT_EQ(names[1947], "N1");
+    EXPECT_EQ(names[1948], "N2");
+}
+
+}  // namespace
+}  // namespace korv::libtest

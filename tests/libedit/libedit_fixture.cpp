@@ -1,0 +1,275 @@
+#include "libedit/libedit_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace korv::libtest {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "korvlib-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_path = buf.data();
+    m_old = fs::current_path();
+    fs::current_path(m_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::current_path(m_old, ec);
+    fs::remove_all(m_path, ec);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+    fs::path p = m_path / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string TempFolder::read(const std::string& name) const {
+    std::ifstream in(m_path / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string lib_line(int typ, int pat, const std::string& name) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%8d%8d%15s", typ, pat, name.c_str());
+    return buf;
+}
+
+std::string lib_file(const std::vector<std::string>& entry_lines) {
+    char count[16];
+    std::snprintf(count, sizeof count, "%8d", static_cast<int>(50 + entry_lines.size()));
+    std::string s = std::string(count) + "\r\n";
+    for (int i = 1; i <= 49; ++i) s += lib_line(27, i, "RSV" + std::to_string(i)) + "\r\n";
+    for (const auto& l : entry_lines) s += l + "\r\n";
+    return s;
+}
+
+std::string lib_row(int shown, const std::string& name, const std::string& unit) {
+    std::string s(35, ' ');
+    std::string num = std::to_string(shown);
+    if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
+    s.replace(0, num.size(), num);
+    s.replace(4, name.size(), name);
+    if (!unit.empty()) s.replace(20, unit.size(), unit);
+    return s;
+}
+
+std::string pick_row(int slot, const std::string& name) {
+    std::string s = name.empty() ? std::string("    -------------- ") : std::string(19, ' ');
+    if (!name.empty()) s.replace(4, name.size(), name);
+    std::string num = std::to_string(slot);
+    if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
+    s.replace(0, 3, num);
+    return s;
+}
+
+Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat)) {
+    System& s = *sys;
+    EXPECT_TRUE(s.wemgrapn.INIT_GRAPH());
+    s.gfx.GRAPH98INIT();
+    s.palet.PALET98INIT();
+    EXPECT_TRUE(s.mousen.OPENMOUSE());
+    s.mousen.clear_event();
+    s.mousen.MOUSESETMIKKYDOT(8);
+    s.mousen.MOUSESETCURSORMODE(1);
+    s.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
+    s.mousen.INIT_MOUSE();
+    s.unitlib.UNAMEINIT();
+    s.unitlib.UNITINIT();
+
+    folder.write("tezo.sys", "KORVANEX\r\nboard\\\r\nerr\\\r\nnet\\\r\n");
+    EXPECT_TRUE(s.comlib.SYSLOAD());
+    std::vector<std::string> lines;
+    for (int i = 0; i < entries; ++i) {
+        lines.push_back(lib_line(28, units > 0 ? i % units : -1, "PART" + std::to_string(i)));
+    }
+    load_library(lines);
+    for (int u = 0; u < units; ++u) add_unit(u, "U" + std::to_string(u));
+    s.iconlib.SETUPICON(CADICON.data(), 0, 199);
+
+    // The working screen as the main menu leaves it when it runs a function.
+    s.gfx.GCLS(0);
+    s.wemgrapn.INITSCREEN(ON);
+    s.wemscren.FIRSTONE = true;
+    s.mainmenu.STATBOX();
+    plat.set_idle_limit(20);
+}
+
+void Workbench::load_library(const std::vector<std::string>& entry_lines) {
+    folder.write("tezo.lib", lib_file(entry_lines));
+    ASSERT_TRUE(sys->symbol.LIBLOADM());
+}
+
+void Workbench::add_unit(int slot, const std::string& name) {
+    UNITREC r{};
+    r.NUM = 2;
+    r.LOC[0] = {0, 0};
+    r.LOC[1] = {static_cast<uint8_t>(1 + slot % 20), static_cast<uint8_t>(1 + (slot / 20) % 30)};
+    sys->unitlib.UNITNAME[static_cast<std::size_t>(slot)] = {name, 0};
+    ASSERT_TRUE(sys->unitlib.PUTUNIT(static_cast<int16_t>(slot), unitrec_to_bytes(r)));
+    sys->unitlib.UNITCTR = sys->unitlib.UNITCOUNT();
+}
+
+void Workbench::remove_unit(int slot) {
+    sys->unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;
+    sys->unitlib.PUTUNITINDX(static_cast<int16_t>(slot), UNIT_NONE);
+    sys->unitlib.UNITCTR = sys->unitlib.UNITCOUNT();
+}
+
+int16_t Workbench::run() {
+    try {
+        return sys->libeditor.LIBRARYSELECT();
+    } catch (const ScriptExhausted&) {
+        ADD_FAILURE() << "the library editor was still waiting for input when the script ended";
+        return 0;
+    }
+}
+
+std::vector<std::string> Workbench::names() const {
+    std::vector<std::string> v;
+    for (int n = 50; n < sys->symbol.SYMCTRM; ++n) {
+        SYMREC r;
+        sys->symbol.SYMGETMASTER(static_cast<int16_t>(n), r);
+        v.push_back(r.WOD);
+    }
+    return v;
+}
+
+std::vector<int> Workbench::units() const {
+    std::vector<int> v;
+    for (int n = 50; n < sys->symbol.SYMCTRM; ++n) {
+        SYMREC r;
+        sys->symbol.SYMGETMASTER(static_cast<int16_t>(n), r);
+        v.push_back(r.PAT);
+    }
+    return v;
+}
+
+std::string Workbench::saved_library() {
+    EXPECT_TRUE(sys->symbol.LIBSAVEM());
+    return folder.read("tezo.lib");
+}
+
+namespace {
+
+// A fresh screen with the program's icon table, for drawing references.
+struct Reference {
+    ScriptedPlatform plat;
+    std::unique_ptr<System> sys = std::make_unique<System>(plat);
+    Reference() {
+        sys->wemgrapn.INIT_GRAPH();
+        sys->gfx.GRAPH98INIT();
+        sys->palet.PALET98INIT();
+        sys->mousen.OPENMOUSE();
+        sys->iconlib.SETUPICON(CADICON.data(), 0, 199);
+        sys->gfx.GCLS(0);
+    }
+};
+
+// Compares a rectangle of two screens; reports the first differing pixel.
+void expect_same(const System& actual, const System& expected, int x1, int y1, int x2, int y2,
+                 const std::string& what) {
+    int diffs = 0;
+    int fx = -1, fy = -1, fa = 0, fe = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            int a = actual.gfx.pixel(x, y);
+            int e = expected.gfx.pixel(x, y);
+            if (a != e) {
+                if (diffs == 0) {
+                    fx = x;
+                    fy = y;
+                    fa = a;
+                    fe = e;
+                }
+                ++diffs;
+            }
+        }
+    }
+    EXPECT_EQ(diffs, 0) << what << ": " << diffs << " pixels differ, first at (" << fx << ", " << fy
+                        << "): colour " << fa << ", expected " << fe;
+}
+
+void expect_rows(const System& sys, const std::vector<std::string>& texts, int bar_row, int row0,
+                 int width, int plain, int bar, const std::string& label) {
+    Reference ref;
+    for (int r = 1; r <= 16; ++r) {
+        std::string text = r <= static_cast<int>(texts.size()) ? texts[r - 1] : "";
+        text.resize(static_cast<std::size_t>(width), ' ');
+        ref.sys->submenu.DISPPARTPLATE(row0 + r, r == bar_row ? bar : plain, text);
+        const ICONREC& e = ref.sys->iconlib.icon(row0 + r);
+        expect_same(sys, *ref.sys, e.TX, e.TY, e.EX, e.EY,
+                    label + " row " + std::to_string(r) + " \"" + text + "\"" +
+                        (r == bar_row ? " (cursor)" : ""));
+    }
+}
+
+}  // namespace
+
+void expect_lib_rows(const System& sys, const std::vector<std::string>& texts, int bar_row,
+                     const std::string& label) {
+    expect_rows(sys, texts, bar_row, 40, 35, 8, 4, label);
+}
+
+void expect_pick_rows(const System& sys, const std::vector<std::string>& texts, int bar_row,
+                      const std::string& label) {
+    expect_rows(sys, texts, bar_row, 70, 19, 1, 9, label);
+}
+
+void expect_preview(System& sys, int slot, const std::string& label) {
+    // Drawing the expected pattern again in GXOR must leave the bare unit area.
+    auto saved = sys.gfx.plane;
+    uint16_t mode = sys.gfx.WRITEMODE;
+    if (slot >= 0) {
+        sys.gfx.SETDRAWMODE(GXOR);
+        sys.unitdraw.UNITDISP(0, 0, PARTDIR::D, slot, 4);
+    }
+    Reference ref;
+    ref.sys->wemgrapn.INITSCREEN(ON);
+    expect_same(sys, *ref.sys, 309, 32, 639, 399,
+                label + " unit area with " +
+                    (slot >= 0 ? "the pattern of slot " + std::to_string(slot) : "no pattern"));
+    sys.gfx.plane = saved;
+    sys.gfx.SETDRAWMODE(mode);
+}
+
+void expect_text(const System& sys, int x, int y, const std::string& text, int fg, int bg,
+                 const std::string& label) {
+    Reference ref;
+    ref.sys->font.FONTXY(text, x, y, fg, bg);
+    expect_same(sys, *ref.sys, x, y, x + 8 * static_cast<int>(text.size()) - 1, y + 15,
+                label + " text \"" + text + "\"");
+}
+
+void expect_message(const System& sys, const std::string& text) {
+    // WAITFRAME on entry 8 (150, 150 to 600, 200): text at 100 pixels in, in colour 10.
+    expect_text(sys, 250, 167, text, 10, 0, "message");
+}
+
+void expect_library_count(const System& sys, int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%5d", n);
+    expect_text(sys, 288, 0, buf, 15, 1, "title band library count");
+}
+
+void expect_filled(const System& sys, int x1, int y1, int x2, int y2, int c,
+                   const std::string& label) {
+    int diffs = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) diffs += sys.gfx.pixel(x, y) != c;
+    }
+    EXPECT_EQ(diffs, 0) << label << ": pixels not in colour " << c;
+}
+
+}  // namespace korv::libtest
