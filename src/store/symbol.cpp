@@ -152,7 +152,9 @@ std::string SYMBOL::lib_file_bytes() const {
         SYMGETMASTER(static_cast<int16_t>(n), r);
         out.write_int(r.TYP, 8);
         out.write_int(r.PAT, 8);
-        if (r.WOD.size() < SYMLENGTH) out.write_text(std::string(SYMLENGTH - r.WOD.size(), ' '));
+        // The name is right-aligned in 15 characters. A longer name still gets one blank:
+        // written against the unit number it would make that number unreadable.
+        out.write_text(std::string(r.WOD.size() < SYMLENGTH ? SYMLENGTH - r.WOD.size() : 1, ' '));
         out.write_text(r.WOD);
         out.end_line();
     }

@@ -73,12 +73,23 @@ TEST_F(Library, TheNameFieldDropsLeadingBlanksAndKeepsFifteenCharacters) {
     }
 }
 
-TEST_F(Library, NamesOfFifteenOrMoreAreWrittenWithoutBlanks) {
-    write_file("tezo.lib", "3\r\n28 1 ABCDEFGHIJKLMNO\r\n28 2 ABCDEFGHIJKLMN\r\n");
+TEST_F(Library, NamesOfFifteenCharactersKeepOneBlankSoTheFileLoadsAgain) {
+    write_file("tezo.lib", "3\r\n28 1 ABCDEFGHIJKLMNO\r\n28 -1 ABCDEFGHIJKLMN\r\n");
     ASSERT_TRUE(lib().LIBLOADM());
     ASSERT_TRUE(lib().LIBSAVEM());
-    EXPECT_EQ(read_file("tezo.lib"),
-              "       3\r\n      28       1ABCDEFGHIJKLMNO\r\n      28       2 ABCDEFGHIJKLMN\r\n");
+    const std::string written =
+        "       3\r\n      28       1 ABCDEFGHIJKLMNO\r\n      28      -1 ABCDEFGHIJKLMN\r\n";
+    EXPECT_EQ(read_file("tezo.lib"), written);
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_EQ(entry(1).WOD, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(entry(1).PAT, 1);
+    // A name of 16 characters made in memory is read back as its first 15.
+    lib().SYMPUTMASTER(2, {28, 7, "ABCDEFGHIJKLMNOP"});
+    EXPECT_EQ(entry(2).WOD, "ABCDEFGHIJKLMNOP");
+    ASSERT_TRUE(lib().LIBSAVEM());
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_EQ(entry(2).WOD, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(entry(2).PAT, 7);
 }
 
 TEST_F(Library, KindKeepsItsLowByteAndTheUnitIsKeptAsRead) {
