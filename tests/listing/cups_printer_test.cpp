@@ -1,0 +1,344 @@
+// The desktop printer path against a real CUPS scheduler: a private cupsd in a temporary
+// folder (its own socket, spool and configuration) with raw test queues whose backend
+// appends each job to a file. Skipped with a message where no cupsd can be started.
+#include <gtest/gtest.h>
+
+#ifdef KORV_HAVE_CUPS
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "listing_rig.h"
+#include "platform/printer_ports.h"
+
+namespace korv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ListingRig;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_file(const fs::path& p, const std::string& s) {
+    std::ofstream out(p, std::ios::binary);
+    out << s;
+}
+
+// A cupsd of our own. Queues print through the backend "korvout", which appends the job
+// to the file named in the device URI.
+class PrivateCups {
+  public:
+    ~PrivateCups() { stop(); }
+
+    // Empty when the server runs; otherwise why it could not be started.
+    std::string start() {
+        const char* cupsd = "/usr/sbin/cupsd";
+        const char* exec_helper = "/usr/lib/cups/daemon/cups-exec";
+        if (access(cupsd, X_OK) != 0) return "cupsd is not installed";
+        if (access(exec_helper, X_OK) != 0) return "cups-exec is not installed";
+        std::string tmpl = (fs::temp_directory_path() / "korvcups-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) return "no temporary folder";
+        m_dir = tmpl;
+        fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+        for (const char* d : {"root", "spool", "cache", "state", "tmp", "log", "out", "bin",
+                              "bin/backend", "bin/filter", "bin/daemon"}) {
+            fs::create_directories(m_dir / d);
+        }
+        fs::permissions(m_dir / "tmp", fs::perms::all | fs::perms::sticky_bit);
+        fs::permissions(m_dir / "out", fs::perms::all);
+        fs::create_symlink(exec_helper, m_dir / "bin/daemon/cups-exec");
+        const fs::path backend = m_dir / "bin/backend/korvout";
+        write_file(backend,
+                   "#!/bin/sh\n"
+                   "if [ $# -eq 0 ]; then echo 'direct korvout \"Unknown\" \"test output\"'; "
+                   "exit 0; fi\n"
+                   "path=${DEVICE_URI#korvout:}\n"
+                   "if [ -n \"$6\" ]; then cat \"$6\" >> \"$path\"; else cat >> \"$path\"; fi\n");
+        // Owned by root and private: cupsd then runs it as root.
+        fs::permissions(backend, fs::perms::owner_all);
+        m_socket = (m_dir / "cups.sock").string();
+        const std::string d = m_dir.string();
+        write_file(m_dir / "root/cups-files.conf",
+                   "ServerRoot " + d + "/root\nServerBin " + d + "/bin\nRequestRoot " + d +
+                       "/spool\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nTempDir " + d +
+                       "/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                       "/log/access_log\nPageLog " + d + "/log/page_log\nSystemGroup root\n");
+        write_file(m_dir / "root/cupsd.conf",
+                   "Listen " + m_socket +
+                       "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                       "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n"
+                       "</Policy>\n");
+        m_pid = fork();
+        if (m_pid < 0) return "fork failed";
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the test
+            std::string log = d + "/log/stdout";
+            FILE* f = std::freopen(log.c_str(), "w", stdout);
+            (void)f;
+            dup2(fileno(stdout), fileno(stderr));
+            std::string c = d + "/root/cupsd.conf", s = d + "/root/cups-files.conf";
+            execl(cupsd, "cupsd", "-f", "-c", c.c_str(), "-s", s.c_str(), nullptr);
+            _exit(127);
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (run("lpstat -r | grep -q 'scheduler is running'")) return {};
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return "cupsd ended at once: " + read_file(m_dir / "log/stdout") +
+                       read_file(m_dir / "log/error_log");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "cupsd did not answer";
+    }
+
+    void stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+        if (!m_dir.empty()) {
+            std::error_code ec;
+            fs::remove_all(m_dir, ec);
+            m_dir.clear();
+        }
+    }
+
+    // Runs a CUPS client command against this server; true when it succeeded.
+    bool run(const std::string& command) const {
+        std::string cmd = "CUPS_SERVER='" + m_socket + "' PATH=/usr/sbin:/usr/bin:/bin:$PATH " +
+                          command + " >>'" + (m_dir / "log/commands").string() + "' 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
+    // A queue printing to out/<name>.prn.
+    bool add_queue(const std::string& name) const {
+        return run("lpadmin -p " + name + " -v korvout:" + out(name).string() + " -E");
+    }
+    fs::path out(const std::string& queue) const { return m_dir / "out" / (queue + ".prn"); }
+
+    // Waits (at most 20 s) until the queue's output holds size bytes; returns it then.
+    std::string wait_output(const std::string& queue, std::size_t size) const {
+        for (int i = 0; i < 400; ++i) {
+            std::error_code ec;
+            if (fs::exists(out(queue)) && fs::file_size(out(queue), ec) >= size) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return read_file(out(queue));
+    }
+
+    const std::string& socket() const { return m_socket; }
+
+  private:
+    fs::path m_dir;
+    std::string m_socket;
+    pid_t m_pid = -1;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        m_had = std::getenv(name) != nullptr;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_had) {
+            setenv(m_name, m_old.c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+  private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+const std::string kStream =
+    "KORVANEX Master Library  Symbol List    \r\n"
+    "Lib No. Library Name  Unit No. Unit Name\r\n"
+    "=====================================================\r\n"
+    "     1 74LS00               7 DIP14     \r\n"
+    "     2 TESTPOINT           -1 --------------\r\n"
+    "     \r\n"
+    "     TOTAL      2   SYMBOLS\r\n"
+    "\f";
+
+struct Printing : ListingRig {
+    int frames = 0;
+    int saved_areas = 0;
+    Printing() {
+        unit(7, "DIP14", 14);
+        entry("74LS00", 7);
+        entry("TESTPOINT", -1);
+    }
+    // The library listing on the port; an error frame is answered with a key.
+    void list(PrinterPort& port) {
+        p.set_printer(&port);
+        if (p.script_done()) {
+            p.call([this] {
+                 ++frames;
+                 saved_areas = sys.gfx.GPUSHCTR;
+             }).chr(' ');
+        }
+        sys.listings.SYMLIST();
+        EXPECT_EQ(sys.gfx.plane, before);
+    }
+};
+
+class CupsPrinter : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_cups = new PrivateCups;
+        s_skip = s_cups->start();
+        if (s_skip.empty() && !(s_cups->add_queue("korvtest") && s_cups->add_queue("second") &&
+                                s_cups->add_queue("closed") && s_cups->run("cupsreject closed") &&
+                                s_cups->run("lpadmin -d second"))) {
+            s_skip = "the private cupsd refused the test queues";
+        }
+        if (s_skip.empty()) {
+            // The server itself must be able to print before our port is judged by it.
+            s_cups->run("sh -c 'printf ping | lp -d korvtest'");
+            if (s_cups->wait_output("korvtest", 4) != "ping") {
+                s_skip = "the private cupsd does not print through its test backend";
+            }
+            fs::remove(s_cups->out("korvtest"));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete s_cups;
+        s_cups = nullptr;
+    }
+    void SetUp() override {
+        if (!s_skip.empty()) GTEST_SKIP() << "no CUPS test server: " << s_skip;
+    }
+    static PrivateCups* s_cups;
+    static std::string s_skip;
+};
+PrivateCups* CupsPrinter::s_cups = nullptr;
+std::string CupsPrinter::s_skip;
+
+TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
+    CupsPrinterPort port("korvtest", s_cups->socket());
+    Printing r;
+    r.list(port);
+    EXPECT_EQ(r.frames, 0);
+    EXPECT_EQ(s_cups->wait_output("korvtest", kStream.size()), kStream);
+}
+
+TEST_F(CupsPrinter, TheQueueIsLpdestOrPrinterOrTheDefault) {
+    ScopedEnv server("CUPS_SERVER", s_cups->socket().c_str());
+    struct Case {
+        const char* lpdest;
+        const char* printer;
+        const char* queue;
+    };
+    const Case cases[] = {{"korvtest", "closed", "korvtest"},
+                          {nullptr, "korvtest", "korvtest"},
+                          {nullptr, nullptr, "second"},
+                          {nullptr, "lp", "second"}};
+    std::map<std::string, std::string> want;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        auto port = make_printer_port(nullptr, c.lpdest, c.printer);
+        Printing r;
+        r.list(*port);
+        EXPECT_EQ(r.frames, 0);
+        want[c.queue] += kStream;
+        EXPECT_EQ(s_cups->wait_output(c.queue, want[c.queue].size()), want[c.queue]);
+    }
+}
+
+TEST_F(CupsPrinter, ADestinationThatCannotTakeJobsIsAPrinterThatIsOff) {
+    struct Case {
+        const char* what;
+        const char* queue;
+        std::string server;
+    };
+    const Case cases[] = {
+        {"a queue that rejects jobs", "closed", s_cups->socket()},
+        {"a queue that does not exist", "nosuch", s_cups->socket()},
+        {"no print server", "korvtest", s_cups->socket() + ".gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CupsPrinterPort port(c.queue, c.server);
+        Printing r;
+        r.list(port);
+        EXPECT_EQ(r.frames, 1);
+        EXPECT_EQ(r.saved_areas, 1) << "at the first byte, before the notice";
+    }
+    EXPECT_FALSE(fs::exists(s_cups->out("closed"))) << "nothing reached the rejecting queue";
+}
+
+TEST_F(CupsPrinter, AJobRefusedAtTheHandOverIsReportedAndTheNextJobAsksAgain) {
+    ASSERT_TRUE(s_cups->add_queue("flaky"));
+    CupsPrinterPort port("flaky", s_cups->socket());
+    ASSERT_TRUE(port.ready());
+    port.put('A');
+    ASSERT_TRUE(s_cups->run("cupsreject flaky"));
+    EXPECT_TRUE(port.ready()) << "readiness is decided once per job";
+    port.put('B');
+    EXPECT_FALSE(port.end_job()) << "the queue refused the job: not printed";
+    EXPECT_FALSE(port.ready()) << "the next job asks the server again";
+    EXPECT_TRUE(port.end_job()) << "nothing was taken, nothing lost";
+
+    ASSERT_TRUE(s_cups->run("cupsaccept flaky"));
+    ASSERT_TRUE(port.ready());
+    port.put('C');
+    EXPECT_TRUE(port.end_job());
+    EXPECT_EQ(s_cups->wait_output("flaky", 1), "C");
+}
+
+TEST_F(CupsPrinter, AServerThatGoesAwayLosesTheJobAndSaysSo) {
+    PrivateCups own;
+    std::string why = own.start();
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(own.add_queue("korvtest"));
+    CupsPrinterPort port("korvtest", own.socket());
+    ASSERT_TRUE(port.ready());
+    for (char c : kStream) port.put(static_cast<uint8_t>(c));
+    own.stop();
+    EXPECT_FALSE(port.end_job());
+    EXPECT_FALSE(port.ready());
+}
+
+}  // namespace
+}  // namespace korv
+
+#else
+
+TEST(CupsPrinter, NeedsLibcups) {
+    GTEST_SKIP() << "built without libcups: no CUPS printer path";
+}
+
+#endif
