@@ -61,7 +61,8 @@ uint8_t character_code(uint32_t cp) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : m_printer(std::make_unique<MemoryPrinterPort>()) {}
+// The printer is chosen once, from the environment (KORVANEX_PRINTER, LPDEST, PRINTER).
+SdlPlatform::SdlPlatform() : m_printer(make_printer_port_from_env()) {}
 
 SdlPlatform::~SdlPlatform() {
     close_display();
