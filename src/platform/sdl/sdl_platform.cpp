@@ -79,6 +79,17 @@ bool SdlPlatform::open_display() {
         return false;
     }
     m_sdl_started = true;
+    // Without a desktop SDL falls back to drivers that draw nowhere; the program would
+    // then run unseen. Those count only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (wanted == nullptr || SDL_strcasecmp(wanted, driver) != 0)) {
+        std::fprintf(stderr, "korvlib: no display (set DISPLAY or WAYLAND_DISPLAY)\n");
+        close_display();
+        return false;
+    }
 
     // Twice the size where the desktop has room for it and a title bar.
     int scale = 1;
