@@ -220,9 +220,8 @@ class CupsPrinter : public ::testing::Test {
     static void SetUpTestSuite() {
         s_cups = new PrivateCups;
         s_skip = s_cups->start();
-        if (s_skip.empty() && !(s_cups->add_queue("korvtest") && s_cups->add_queue("second") &&
-                                s_cups->add_queue("closed") && s_cups->run("cupsreject closed") &&
-                                s_cups->run("lpadmin -d second"))) {
+        if (s_skip.empty() && !(s_cups->add_queue("korvtest") && s_cups->add_queue("closed") &&
+                                s_cups->run("cupsreject closed"))) {
             s_skip = "the private cupsd refused the test queues";
         }
         if (s_skip.empty()) {
@@ -256,19 +255,22 @@ TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
 }
 
 TEST_F(CupsPrinter, TheQueueIsLpdestOrPrinterOrTheDefault) {
+    // Queues of this test only, so each output holds just the jobs sent here.
+    ASSERT_TRUE(s_cups->add_queue("viadest") && s_cups->add_queue("viaprinter") &&
+                s_cups->add_queue("bydefault") && s_cups->run("lpadmin -d bydefault"));
     ScopedEnv server("CUPS_SERVER", s_cups->socket().c_str());
     struct Case {
         const char* lpdest;
         const char* printer;
         const char* queue;
     };
-    const Case cases[] = {{"korvtest", "closed", "korvtest"},
-                          {nullptr, "korvtest", "korvtest"},
-                          {nullptr, nullptr, "second"},
-                          {nullptr, "lp", "second"}};
+    const Case cases[] = {{"viadest", "viaprinter", "viadest"},
+                          {nullptr, "viaprinter", "viaprinter"},
+                          {nullptr, nullptr, "bydefault"},
+                          {nullptr, "lp", "bydefault"}};
     std::map<std::string, std::string> want;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.queue);
+        SCOPED_TRACE(std::string(c.lpdest ? c.lpdest : "-") + " " + (c.printer ? c.printer : "-"));
         auto port = make_printer_port(nullptr, c.lpdest, c.printer);
         Printing r;
         r.list(*port);
