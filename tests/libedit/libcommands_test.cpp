@@ -205,16 +205,10 @@ TEST(LibEditRename, RefusedNamesShowTheirMessageAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        Workbench wb(3, 3);
-        // A name of 15 characters, the longest kept (put into the store directly: its
-        // file line has no blank between the unit and the name).
-        SYMREC longest;
-        longest.TYP = 28;
-        longest.PAT = 0;
-        longest.WOD = "LONGNAMEFIFTEEN";
-        ASSERT_EQ(wb.sys->symbol.SYMADDMASTER(longest), 53);
+        Workbench wb(0, 3);
         std::vector<std::string> lines = part_lines(3, 3);
         lines.push_back(lib_line(28, 0, "LONGNAMEFIFTEEN"));
+        wb.load_library(lines);
         wb.plat.down().chr('R').text(c.typed).enter();
         wb.plat.call([&] { expect_message(*wb.sys, c.message); });
         wb.plat.chr(' ');  // any key closes the message

@@ -42,7 +42,9 @@ std::string TempFolder::read(const std::string& name) const {
 
 std::string lib_line(int typ, int pat, const std::string& name) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%8d%8d%15s", typ, pat, name.c_str());
+    // A name of 15 characters keeps one blank before it, so the line reads back.
+    std::snprintf(buf, sizeof buf, name.size() >= 15 ? "%8d%8d %s" : "%8d%8d%15s", typ, pat,
+                  name.c_str());
     return buf;
 }
 

@@ -32,7 +32,8 @@ class TempFolder {
     std::filesystem::path m_old;
 };
 
-// One line of tezo.lib: kind, unit, name right-aligned in 8, 8 and 15 characters.
+// One line of tezo.lib: kind, unit, name right-aligned in 8, 8 and 15 characters (a name
+// of 15 characters with one blank before it).
 std::string lib_line(int typ, int pat, const std::string& name);
 // The bytes of a tezo.lib holding the 49 reserved words RSV1 .. RSV49 (kind 27) followed
 // by the given lines.
