@@ -2,8 +2,29 @@
 
 namespace korv {
 
+// One screen (at most 24 lines of 80 columns) for korvlib --help.
 const char* help_text() {
-    return "korvlib - the KORVANEX library editor\n";
+    return "korvlib - the KORVANEX library editor\n"
+           "\n"
+           "Keeps the part-type library and the units (pin patterns) that the KORVANEX\n"
+           "layout programs read. Edit the library, edit units, print both lists.\n"
+           "\n"
+           "Usage: korvlib            run in the folder that holds the tezo.* files\n"
+           "       korvlib --help     this text;   korvlib --version   the version\n"
+           "\n"
+           "Keys:  cursor keys move   RETURN chooses   ESC goes back   F12 quits a menu\n"
+           "       Page Down = ROLL UP  Page Up = ROLL DOWN  Insert = INS  Delete = DEL\n"
+           "       letters: the commands shown in the menus (T L S D E R I A U)\n"
+           "       Alt+Enter full screen   Ctrl+F5 screenshot (korvlib-0001.png, ...)\n"
+           "Mouse: captured when the window gets the focus or is clicked;\n"
+           "       Ctrl+F10 or the middle button releases it.\n"
+           "\n"
+           "Files (current folder): tezo.sys system file, tezo.lib library,\n"
+           "       tezo.unt units, tezo.nam unit names; error lists (*.err) in the work\n"
+           "       folder named by tezo.sys. Files are rewritten only when you answer Y\n"
+           "       at the exit questions.\n"
+           "Printer: KORVANEX_PRINTER=file:PATH appends the listings to PATH, =none\n"
+           "       switches printing off; else the desktop's printer (LPDEST, PRINTER).\n";
 }
 
 }  // namespace korv
