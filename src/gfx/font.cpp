@@ -51,6 +51,33 @@ void FONTLIB::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
     }
 }
 
+// One cell repainted whole in a single pass: character pixels in FCOLOR, the others in
+// BCOLOR. Equal to the two passes as long as no other cell of the string shares its
+// pixels.
+void FONTLIB::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
+    const uint8_t* glyph = F0816 + 16 * (CODE & 0xFF);
+    const auto inside = [](int off) { return static_cast<unsigned>(off) < PLANESIZE; };
+    const uint8_t keep1 = static_cast<uint8_t>(~(0xFF >> s));
+    const uint8_t keep2 = static_cast<uint8_t>(s == 0 ? 0xFF : ~(0xFF << (8 - s)));
+    for (int k = 0; k < 4; ++k) {
+        uint8_t* p = m_sys.gfx.plane[k].data();
+        const uint8_t fg = ((FCOLOR >> k) & 1) ? 0xFF : 0x00;
+        const uint8_t bg = ((BCOLOR >> k) & 1) ? 0xFF : 0x00;
+        int off = b;
+        for (int r = 0; r < 16; ++r, off += LINEBYTE) {
+            const uint8_t row = static_cast<uint8_t>((fg & glyph[r]) | (bg & ~glyph[r]));
+            if (s == 0) {
+                if (inside(off)) p[off] = row;
+                continue;
+            }
+            if (inside(off)) p[off] = static_cast<uint8_t>((p[off] & keep1) | (row >> s));
+            if (inside(off + 1)) {
+                p[off + 1] = static_cast<uint8_t>((p[off + 1] & keep2) | (row << (8 - s)));
+            }
+        }
+    }
+}
+
 void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
     if (TEXT.empty()) return;
     // Floor division so that a negative x still names the byte that holds the pixel.
@@ -61,8 +88,16 @@ void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOL
     // A string that cannot reach the planes draws nothing (and keeps offsets in range).
     if (first_byte >= PLANESIZE || first_byte + n + 16 * LINEBYTE < 0) return;
     const int b = static_cast<int>(first_byte);
-    // Background first for every cell, then the characters, so each cell is repainted
-    // whole even where a long string's cells overlap after wrapping.
+    if (n <= LINEBYTE) {
+        // Cells up to a row's width apart never share a pixel.
+        for (int i = 0; i < n; ++i) {
+            opaque_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), FCOLOR, BCOLOR);
+        }
+        ++m_sys.gfx.version;
+        return;
+    }
+    // A longer string wraps onto its own cells: background first for every cell, then
+    // the characters, so the later cells' pictures stand over the earlier ones.
     for (int i = 0; i < n; ++i) {
         paint_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), 0xFF, BCOLOR);
     }

@@ -30,6 +30,7 @@ class FONTLIB {
 
   private:
     void paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR);
+    void opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR);
 
     System& m_sys;
 };

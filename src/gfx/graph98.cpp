@@ -50,10 +50,6 @@ LineOps line_ops(uint16_t mode, int color) {
     return l;
 }
 
-LineOps replace_ops(int color) {
-    return line_ops(GSET, color);
-}
-
 inline void apply_byte(uint8_t& b, uint8_t m, PlaneOp op) {
     switch (op) {
         case PlaneOp::Keep:
@@ -241,19 +237,33 @@ void GRAPH98N::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
 }
 
 void GRAPH98N::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
-    int xl = std::max(std::min(X1, X2), 0), xr = std::min(std::max(X1, X2), GXMAX);
-    int yt = std::max(std::min(Y1, Y2), 0), yb = std::min(std::max(Y1, Y2), GYMAX);
+    const int xl = std::max(std::min(X1, X2), 0), xr = std::min(std::max(X1, X2), GXMAX);
+    const int yt = std::max(std::min(Y1, Y2), 0), yb = std::min(std::max(Y1, Y2), GYMAX);
     if (xl > xr || yt > yb) return;
-    const auto ops = pack(replace_ops(COLOR));
-    if (xl == 0 && xr == GXMAX) {
-        // Whole rows: one block per plane.
-        const int off = yt * LINEBYTE;
-        const int len = (yb - yt + 1) * LINEBYTE;
-        for (int k = 0; k < 4; ++k) {
-            std::memset(plane[k].data() + off, ((COLOR >> k) & 1) ? 0xFF : 0x00, len);
+    // The run of each row in bytes: a masked first byte, whole bytes, a masked last byte
+    // (the same pixels as the masked first word, full words and masked last word).
+    const int bl = xl / 8, br = xr / 8;
+    uint8_t ml = static_cast<uint8_t>(0xFF >> (xl % 8));
+    const uint8_t mr = static_cast<uint8_t>(0xFF << (7 - xr % 8));
+    if (bl == br) ml &= mr;
+    const int whole_from = (ml == 0xFF) ? bl : bl + 1;
+    const int whole_to = (bl != br && mr != 0xFF) ? br - 1 : br;  // inclusive
+    const bool last_masked = bl != br && mr != 0xFF;
+    const bool first_masked = ml != 0xFF;
+    const int whole = whole_to - whole_from + 1;
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t v = ((COLOR >> k) & 1) ? 0xFF : 0x00;
+        uint8_t* row = plane[k].data() + yt * LINEBYTE;
+        if (whole == LINEBYTE) {
+            // Whole rows: one block.
+            std::memset(row, v, static_cast<size_t>(yb - yt + 1) * LINEBYTE);
+            continue;
         }
-    } else {
-        for (int y = yt; y <= yb; ++y) span(xl, xr, y, ops);
+        for (int y = yt; y <= yb; ++y, row += LINEBYTE) {
+            if (first_masked) row[bl] = static_cast<uint8_t>((row[bl] & ~ml) | (v & ml));
+            if (whole > 0) std::memset(row + whole_from, v, whole);
+            if (last_masked) row[br] = static_cast<uint8_t>((row[br] & ~mr) | (v & mr));
+        }
     }
     ++version;
 }

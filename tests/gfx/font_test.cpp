@@ -177,6 +177,35 @@ TEST_F(FontTest, TextPastTheRightEdgeWrapsAndStopsAtTheEndOfThePlane) {
     sys->font.FONTXY("X", 30000, 30000, 15, 1);
 }
 
+// A string longer than a row wraps onto its own cells: every cell pixel takes the
+// background, then every pixel that is a character pixel of any cell the character colour.
+TEST_F(FontTest, StringLongerThanARowPaintsCharactersOverTheWrappedBackground) {
+    std::string text;
+    for (int i = 0; i < 90; ++i) text += static_cast<char>('!' + (i * 7) % 90);
+    for (int x : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "x " << x);
+        g.GCLS(0);
+        sys->font.FONTXY(text, x, 100, 15, 2);
+        Picture want;
+        const int origin = 100 * 640 + x;  // pixels counted along the plane
+        for (int i = 0; i < 90; ++i) {
+            for (int r = 0; r < 16; ++r) {
+                for (int c = 0; c < 8; ++c) {
+                    const int at = origin + 8 * i + 640 * r + c;
+                    uint8_t& px = want.px[at];
+                    const bool ink = glyph(static_cast<uint8_t>(text[i]))[r] & (0x80 >> c);
+                    if (ink) {
+                        px = 15;
+                    } else if (px != 15) {
+                        px = 2;
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(same_picture(want, picture_of(g)));
+    }
+}
+
 TEST(DecimalText, ThreeCharactersOfTheLowByte) {
     struct Case {
         int n;
