@@ -1,0 +1,160 @@
+// Pointer placement: limits and positions in rows, the pointer on an icon entry, the grid
+// conversions of the pin editor, the cursor read-out, and the save stack around pop-ups.
+#include "ui/poll.h"
+#include "ui_fixture.h"
+
+namespace korv {
+namespace {
+
+using test::UiTest;
+
+TEST_F(UiTest, GridConversionsAtScaleOne) {
+    struct Case {
+        const char* form;
+        int x, y, gx, gy;
+    };
+    const Case cases[] = {
+        {"GETBOARDAXIS2", 327, 51, 0, 0},   {"GETBOARDAXIS2", 335, 59, 0, 0},
+        {"GETBOARDAXIS2", 336, 60, 1, 1},   {"GETBOARDAXIS2", 633, 393, 34, 38},
+        {"GETBOARDAXIS2", 326, 50, 0, 0},  // (-1) div 9 truncates to 0
+        {"GETBOARDAXIS2", 318, 42, -1, -1}, {"GETBOARDAXIS", 323, 48, 0, 0},
+        {"GETBOARDAXIS", 331, 56, 0, 0},    {"GETBOARDAXIS", 332, 57, 1, 1},
+        {"GETBOARDAXIS", 327, 51, 0, 0},    {"GETGRAPHAXIS", 0, 0, 327, 51},
+        {"GETGRAPHAXIS", 1, 1, 336, 60},    {"GETGRAPHAXIS", 34, 38, 633, 393},
+        {"GETGRAPHAXIS", -1, -1, 318, 42},
+    };
+    for (Case c : cases) {
+        int x = c.x, y = c.y;
+        std::string form = c.form;
+        if (form == "GETBOARDAXIS2") sys.wemscren.GETBOARDAXIS2(x, y);
+        if (form == "GETBOARDAXIS") sys.wemscren.GETBOARDAXIS(x, y);
+        if (form == "GETGRAPHAXIS") sys.wemscren.GETGRAPHAXIS(x, y);
+        EXPECT_EQ(x, c.gx) << form << " " << c.x << "," << c.y;
+        EXPECT_EQ(y, c.gy) << form << " " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(UiTest, SetmousexystepPutsThePointerOnTheGridPointAndClampsBelowTheOrigin) {
+    struct Case {
+        int gx, gy, x, y;
+    };
+    const Case cases[] = {
+        {0, 0, 327, 51},   {-1, 0, 320, 51}, {0, -1, 327, 51},
+        {-5, -5, 320, 51}, {3, 2, 354, 69},  {34, 38, 633, 393},
+    };
+    sys.wemscren.SETMOUSEERIA(318, 42, 638, 398);
+    for (Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gx << "," << c.gy);
+        sys.wemscren.SETMOUSEXYSTEP(c.gx, c.gy, 0);
+        EXPECT_EQ(p.mouse.x(), c.x);
+        EXPECT_EQ(p.mouse.y(), c.y);
+        EXPECT_EQ(sys.mousen.MSSIGCURPOSX, c.x);
+        EXPECT_EQ(sys.mousen.MSSIGCURPOSY, c.y);
+    }
+    sys.wemscren.SETMOUSEXY(400, 300, 0);
+    EXPECT_EQ(p.mouse.x(), 400);
+    EXPECT_EQ(sys.mousen.MSSIGCURPOSY, 300);
+}
+
+TEST_F(UiTest, RowStepsAndThePointerOnAnEntry) {
+    sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, 6);
+    EXPECT_EQ(p.mouse.min_x(), 0);
+    EXPECT_EQ(p.mouse.max_x(), 0);
+    EXPECT_EQ(p.mouse.max_y(), 72);
+    EXPECT_EQ(sys.mousen.MOUSEWINDOWEY, 72);
+    sys.wemscren.SETMOUSESTEP(0, 5, 4);
+    EXPECT_EQ(p.mouse.y(), 64);
+    sys.wemscren.SETMOUSESTEP(0, 9, 5);  // past the limit: held at it
+    EXPECT_EQ(p.mouse.y(), 72);
+
+    struct Case {
+        int entry, x, y;
+    };
+    for (Case c : {Case{34, 180, 165}, Case{35, 180, 190}, Case{9, 180, 175}, Case{8, 375, 175}}) {
+        sys.mousen.MOUSEOFF();
+        sys.wemscren.MOUSESETON(c.entry);
+        EXPECT_EQ(p.mouse.x(), c.x) << c.entry;
+        EXPECT_EQ(p.mouse.y(), c.y) << c.entry;
+        EXPECT_TRUE(p.mouse.visible());
+        EXPECT_EQ(p.mouse.max_x(), 639);
+        EXPECT_EQ(p.mouse.max_y(), 398) << "the bottom limit is 398";
+    }
+}
+
+TEST_F(UiTest, TheCursorReadOutShowsTheLowByteRightAligned) {
+    sys.gfx.GCLS(1);
+    sys.wemscren.MOUSECSRX(300);
+    sys.wemscren.MOUSECSRY(7);
+    expect_text(" 44", 576, 16, GLRED, GBLUE);
+    expect_text("  7", 608, 16, GLRED, GBLUE);
+    EXPECT_EQ(sys.wemscren.VSTR, "  7");
+    sys.wemscren.MOUSECSRX(255);
+    expect_text("255", 576, 16, GLRED, GBLUE);
+    EXPECT_EQ(px(575, 16), GBLUE);
+    EXPECT_EQ(px(600, 16), GBLUE);
+}
+
+TEST_F(UiTest, PopmouseGivesBackLimitsPositionAndVisibilityOfItsPush) {
+    sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, 16);
+    sys.wemscren.SETMOUSESTEP(0, 3, 5);
+    sys.mousen.MOUSEOFF();
+    sys.mousen.PUSHMOUSE();
+    sys.wemscren.MOUSESETON(34);  // a question: whole screen, on YES, shown
+    sys.mousen.PUSHMOUSE();
+    sys.wemscren.SETMOUSEERIA(100, 110, 120, 130);
+    sys.mousen.MOUSEOFF();
+    sys.mousen.POPMOUSE();
+    EXPECT_TRUE(p.mouse.visible());
+    EXPECT_EQ(p.mouse.x(), 180);
+    EXPECT_EQ(p.mouse.y(), 165);
+    EXPECT_EQ(p.mouse.max_y(), 398);
+    sys.mousen.POPMOUSE();
+    EXPECT_FALSE(p.mouse.visible());
+    EXPECT_EQ(p.mouse.x(), 0);
+    EXPECT_EQ(p.mouse.y(), 41);
+    EXPECT_EQ(p.mouse.max_x(), 0);
+    EXPECT_EQ(p.mouse.max_y(), 192);
+    sys.mousen.POPMOUSE();  // empty: nothing changes
+    EXPECT_EQ(p.mouse.y(), 41);
+}
+
+TEST_F(UiTest, APollTakesTheEventOnceAndAKeyDropsTheKeysTypedAhead) {
+    sys.mousen.MOUSEINTEXPRFUNC(MOUSESIGMOVE | MOUSESIGLBUTTONPUSH, 1, 12, 34);
+    PollEvent e = take_event(sys);
+    EXPECT_EQ(e.bits, MOUSESIGMOVE | MOUSESIGLBUTTONPUSH);
+    EXPECT_EQ(e.x, 12);
+    EXPECT_EQ(e.y, 34);
+    EXPECT_EQ(take_event(sys).bits, 0) << "cleared by the first take";
+    p.keyboard.push(0x20, 'a');
+    p.keyboard.push(0x20, 'b');
+    p.keyboard.push(keycode::UP, 0);
+    EXPECT_EQ(take_key(sys), 'a');
+    EXPECT_EQ(p.keyboard.size(), 0u);
+    p.idle(1);
+    EXPECT_EQ(take_key(sys), 0);
+}
+
+TEST(TitleTexts, TheFieldsOfTheTitleBandLieAtTheirPixelColumns) {
+    ScriptedPlatform p;
+    System sys(p);
+    const WEMSCREN& w = sys.wemscren;
+    EXPECT_TRUE(w.FIRSTONE);
+    EXPECT_EQ(w.PRMT, ">");
+    EXPECT_EQ(w.VSTR.size(), 3u);
+    EXPECT_EQ(w.TITLE, "[ KORVANEX ]");
+    EXPECT_EQ(w.TITLE0, "  LIBRARY EDITOR ");
+    // Drawn at x 200: character i starts at 200 + 8 i.
+    auto column = [](const std::string& text, const std::string& field) {
+        return 200 + 8 * static_cast<int>(text.find(field) + field.size());
+    };
+    EXPECT_EQ(column(w.TITLE1, "SYMBOL["), 272);
+    EXPECT_EQ(column(w.TITLE1, "UNIT MEMORY["), 448);
+    EXPECT_EQ(column(w.TITLE2, "UNIT["), 272);
+    EXPECT_EQ(column(w.TITLE2, "PIN No["), 448);
+    EXPECT_EQ(column(w.TITLE2, "CURSOR["), 576);
+    EXPECT_EQ(column(w.TITLE2, "CURSOR[   ,"), 608);
+    EXPECT_EQ(200 + 8 * static_cast<int>(w.TITLE2.size()), 640) << "ends at the right edge";
+}
+
+}  // namespace
+}  // namespace korv
