@@ -1,6 +1,7 @@
 #include "store/symbol.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "shell/system.h"
 #include "store/filelib.h"
@@ -100,7 +101,7 @@ int16_t SYMBOL::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET&
         if (!record_at(pos)) continue;
         const uint8_t* p = SYMBUFF.data() + pos;
         const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
-        if (len == MS.size() && std::equal(MS.begin(), MS.end(), p + 4)) {
+        if (len == MS.size() && std::memcmp(MS.data(), p + 4, len) == 0) {
             const SYMREC r = read_record(pos);
             PIN = r.PAT;
             SYMS = static_cast<SYMBOL_SET>(r.TYP);

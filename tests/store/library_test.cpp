@@ -174,6 +174,20 @@ TEST_F(Library, SearchFindsTheHighestEntryWithExactlyThatName) {
     EXPECT_EQ(lib().SYMSEARCHMASTER("74LS00", pin, kind), -1);
 }
 
+TEST_F(Library, NamesWithBytesAbove127AreFoundAndKeptByteForByte) {
+    const std::string kanji = "\x83\x41\x83\x93\x83\x76";  // Shift_JIS text
+    write_file("tezo.lib", "3\r\n" + lib_line(28, 4, kanji) + lib_line(28, 5, "\xd7X"));
+    ASSERT_TRUE(lib().LIBLOADM());
+    int16_t pin = 0;
+    SYMBOL_SET kind = UNKNOWN;
+    EXPECT_EQ(lib().SYMSEARCHMASTER(kanji, pin, kind), 1);
+    EXPECT_EQ(pin, 4);
+    EXPECT_EQ(lib().SYMSEARCHMASTER("\xd7X", pin, kind), 2);
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"),
+              "       3\r\n" + lib_line(28, 4, kanji) + lib_line(28, 5, "\xd7X"));
+}
+
 TEST_F(Library, EntryNumbersFrom1999OnAreRefused) {
     load_entries(3);
     EXPECT_EQ(lib().GETSYMINDEX(1999), 0xFFFF);

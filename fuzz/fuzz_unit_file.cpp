@@ -1,0 +1,20 @@
+// The unit-file loader on any bytes; a file it accepts is saved, loaded and saved again
+// with the same bytes, and the store never reaches past its buffer.
+#include "fuzz_common.h"
+
+using namespace korv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    UNITLIB& u = fuzz::fuzz_system().unitlib;
+    TextReader in;
+    in.open_bytes(fuzz::as_bytes(data, size));
+    if (!u.unit_load_from(in)) return 0;
+    fuzz::check(u.PARTSPTR <= UNITMAX, "PARTSPTR inside UNITBUFF");
+    fuzz::check(u.UNITTOTAL == u.PARTSPTR, "UNITTOTAL is the bytes loaded");
+    const std::string first = u.unit_file_bytes();
+    TextReader again;
+    again.open_bytes(first);
+    fuzz::check(u.unit_load_from(again), "a saved unit file loads");
+    fuzz::check(u.unit_file_bytes() == first, "save, load, save gives the same bytes");
+    return 0;
+}
