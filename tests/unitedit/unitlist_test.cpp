@@ -495,15 +495,18 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  2  0  0  0  0  0  0  0  1  2  2  1\r\n");
 }
 
-TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecord) {
+TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     add_unit(0, "ABC", {{0, 0}, {0, 1}});
+    sys->mainmenu.STATBOX();  // the title band counts the unit, as the main menu shows it
     const uint16_t index = sys->unitlib.GETUNITINDX(0);
-    std::vector<uint8_t> entry_area, after;
-    p.call([&] { entry_area = unit_area(*sys); });
-    p.chr('E').esc().call([&] { after = unit_area(*sys); }).esc();
+    decltype(sys->gfx.plane) at_entry{}, in_editor{}, after{};
+    p.call([&] { at_entry = sys->gfx.plane; });
+    p.chr('E').call([&] { in_editor = sys->gfx.plane; }).esc();
+    p.call([&] { after = sys->gfx.plane; }).esc();
     EXPECT_EQ(select(), -1);
     EXPECT_EQ(sys->unitlib.GETUNITINDX(0), index);
-    EXPECT_EQ(after, entry_area) << "the screen is rebuilt with the preview";
+    EXPECT_NE(in_editor, at_entry);
+    EXPECT_TRUE(after == at_entry) << "rows, bar, preview and title band rebuilt";
 }
 
 TEST_F(UnitListTest, CommandsOnAnEmptySlotAskNothing) {
@@ -545,6 +548,25 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
     EXPECT_EQ(pins, 0);
     EXPECT_EQ(editor_area, background);
     EXPECT_EQ(sys->unitlib.UNITNAME[0].TYP, -1);
+}
+
+// The typical request from the main menu: EDIT UNIT, move a pin, leave, save on YES.
+TEST(UnitEditorFromTheMainMenu, AnEditedUnitIsWrittenWhenTheOperatorAnswersYes) {
+    test::TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    const std::string names = dir.read("tezo.nam");
+    ScriptedPlatform p;
+    System sys(p);
+    p.down().enter();                          // "EDIT  UNIT    "
+    p.chr('E').enter().right().enter().esc();  // slot 0: its pin from (0, 0) to (1, 0)
+    p.esc();                                   // back in the main menu
+    std::string question;
+    p.esc().call([&] { question = question_text(sys); }).chr('Y');
+    EXPECT_EQ(run_program(sys), 0);
+    EXPECT_EQ(question, "REPLACE UNIT FILE  [Y] or [N]");
+    EXPECT_EQ(dir.read("tezo.nam"), names);
+    const std::string units = dir.read("tezo.unt");
+    EXPECT_EQ(units.substr(0, 7 + 32), "    3\r\n  1  0  0  0  0  0  0  0  1  0\r\n");
 }
 
 }  // namespace
