@@ -2,6 +2,9 @@
 // library limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "libedit/libedit_fixture.h"
 
 namespace korv::libtest {

@@ -2,6 +2,9 @@
 // the function menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "libedit/libedit_fixture.h"
 
 namespace korv::libtest {
@@ -198,14 +201,18 @@ TEST(LibEditScreen, FunctionMenuRenameAnswersToUpperCaseROnly) {
 
 TEST(LibEditScreen, LowerCaseLettersInTheListStartTheirCommands) {
     Workbench wb(3, 3);
-    wb.plat.chr('r').text("ABC").enter();  // RENAME
-    wb.plat.chr('l');                      // JUMP LAST
-    wb.plat.chr('u').down().enter();       // SELECT UNIT: slot 1
+    wb.plat.chr('r').text("ABC").enter();            // RENAME
+    wb.plat.chr('l');                                // JUMP LAST
+    wb.plat.chr('u').down().enter();                 // SELECT UNIT: slot 1
+    wb.plat.chr('t');                                // JUMP TOP
+    wb.plat.chr('i').text("FIRST").enter().enter();  // INSERT, slot 0
+    wb.plat.chr('a').text("TAIL").enter().enter();   // APPEND, slot 0
+    wb.plat.chr('d').chr('y');                       // DELETE the new last entry
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.names(), (std::vector<std::string>{"ABC", "PART1", "PART2"}));
-    EXPECT_EQ(wb.units(), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(wb.names(), (std::vector<std::string>{"FIRST", "ABC", "PART1", "PART2"}));
+    EXPECT_EQ(wb.units(), (std::vector<int>{0, 0, 1, 1}));
 }
 
 TEST(LibEditScreen, SelectUnitBindsTheChosenSlotAndKeepsTheName) {

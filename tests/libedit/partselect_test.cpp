@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "libedit/libedit_fixture.h"
 
 namespace korv::libtest {
