@@ -1,0 +1,80 @@
+// Random keys and pointer events over the unit editor (the list, its frames and the pin
+// editor). Whatever the operator does, the store and the name table stay consistent and
+// what would be saved reads back the same.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "unitedit/unitedit_fixture.h"
+
+namespace korv {
+namespace {
+
+void random_script(ScriptedPlatform& p, std::mt19937& rng, int events) {
+    const char letters[] = "SDERTLYNsdertlyn0123456789AB ";
+    std::uniform_int_distribution<int> kind(0, 99), small(-30, 30);
+    for (int i = 0; i < events; ++i) {
+        const int k = kind(rng);
+        if (k < 30) {
+            const uint8_t codes[] = {keycode::UP,    keycode::DOWN,    keycode::LEFT,
+                                     keycode::RIGHT, keycode::ROLL_UP, keycode::ROLL_DOWN,
+                                     keycode::INS,   keycode::DEL};
+            p.special(codes[rng() % std::size(codes)]);
+        } else if (k < 55) {
+            p.chr(letters[rng() % (sizeof letters - 1)]);
+        } else if (k < 65) {
+            p.enter();
+        } else if (k < 68) {
+            p.esc();
+        } else if (k < 90) {
+            p.move(small(rng), small(rng));
+        } else if (k < 98) {
+            p.click(0);
+        } else {
+            p.click(1);
+        }
+    }
+}
+
+TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        test::UnitEditFixture f;
+        f.p.set_idle_limit(5);
+        f.add_unit(0, "A", {{0, 0}, {1, 0}});
+        f.add_unit(2, "B", {{3, 3}});
+        f.add_unit(998, "C", {{0, 0}, {0, 1}, {0, 2}});
+        std::mt19937 rng(seed);
+        random_script(f.p, rng, 2500);
+        try {
+            while (!f.p.script_done()) f.sys->uniteditor.UNITSELECT();
+        } catch (const ScriptExhausted&) {
+            // The script ended inside a screen: the state up to there is checked.
+        }
+        UNITLIB& u = f.sys->unitlib;
+        EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
+        for (int s = 0; s < 1000; ++s) {
+            if (u.UNITNAME[s].TYP == -1) continue;
+            EXPECT_LE(u.UNITNAME[s].SYM.size(), 12u) << s;
+            BYTETYP rec{};
+            ASSERT_TRUE(u.GETUNIT(static_cast<int16_t>(s), rec)) << s;
+            for (int k = 0; k < rec[0]; ++k) {
+                EXPECT_LE(rec[8 + 2 * k], 35) << s;  // pins stay where the pointer reaches
+                EXPECT_LE(rec[9 + 2 * k], 39) << s;
+            }
+        }
+        const std::string units = u.unit_file_bytes();
+        const std::string names = u.uname_file_bytes();
+        ASSERT_TRUE(u.UNITSAVE(IDSTR));
+        ASSERT_TRUE(u.UNAMESAVE());
+        ScriptedPlatform p2;
+        System again(p2);
+        ASSERT_TRUE(again.unitlib.UNITLOAD(IDSTR));
+        ASSERT_TRUE(again.unitlib.UNAMELOAD());
+        EXPECT_EQ(again.unitlib.unit_file_bytes(), units);
+        EXPECT_EQ(again.unitlib.uname_file_bytes(), names);
+    }
+}
+
+}  // namespace
+}  // namespace korv
