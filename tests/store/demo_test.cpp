@@ -1,0 +1,104 @@
+// The demo data set of examples/demo loads in the start-up order, is as the savers write
+// it, and its error list yields the part names it reports.
+#include <gtest/gtest.h>
+
+#include "store/comlib.h"
+#include "store/symbol.h"
+#include "store/unitlib.h"
+#include "store/wemtoken.h"
+#include "store_fixture.h"
+
+namespace korv::test {
+namespace {
+
+const std::string kDemo = std::string(KORV_SOURCE_DIR) + "/examples/demo/";
+
+class DemoSet : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        // A copy, so that nothing is ever written into the tree.
+        for (const char* f : {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam"}) {
+            write_file(f, read_file(kDemo + f));
+        }
+        ::mkdir("err", 0755);
+        write_file("err/sample.err", read_file(kDemo + "err/sample.err"));
+    }
+};
+
+TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
+    sys->unitlib.UNAMEINIT();
+    ASSERT_TRUE(sys->comlib.SYSLOAD());
+    ASSERT_TRUE(sys->symbol.LIBLOADM());
+    ASSERT_TRUE(sys->unitlib.UNITLOAD("tezo"));
+    ASSERT_TRUE(sys->unitlib.UNAMELOAD());
+
+    EXPECT_EQ(sys->comlib.WORKPATH, "err\\");
+    const SYMBOL& lib = sys->symbol;
+    ASSERT_GT(lib.SYMCTRM, SYSTEMSYM + 24) << "a few dozen part types";
+    const UNITLIB& u = sys->unitlib;
+    EXPECT_GE(u.UNITCOUNT(), 24);
+    EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
+    for (int16_t s = 0; s < UINXMAX; ++s) {
+        const bool named = u.UNITNAME[static_cast<std::size_t>(s)].TYP == 0;
+        EXPECT_EQ(u.UNITADRS(s) != nullptr, named) << "slot " << s << ": a record iff a name";
+    }
+    for (int n = 1; n < lib.SYMCTRM; ++n) {
+        SYMREC r;
+        lib.SYMGETMASTER(static_cast<int16_t>(n), r);
+        EXPECT_FALSE(r.WOD.empty()) << n;
+        if (n < SYSTEMSYM) {
+            EXPECT_NE(r.TYP, CAMPAT) << "entry " << n << " is a reserved word";
+        } else {
+            EXPECT_EQ(r.TYP, CAMPAT) << n;
+            if (r.PAT != -1) {
+                ASSERT_TRUE(r.PAT >= 0 && r.PAT < UINXMAX) << r.WOD;
+                EXPECT_EQ(u.UNITNAME[static_cast<std::size_t>(r.PAT)].TYP, 0)
+                    << r.WOD << " is bound to a unit in use";
+            }
+        }
+    }
+
+    ASSERT_TRUE(sys->symbol.LIBSAVEM());
+    ASSERT_TRUE(sys->unitlib.UNAMESAVE());
+    ASSERT_TRUE(sys->unitlib.UNITSAVE("tezo"));
+    for (const char* f : {"tezo.lib", "tezo.unt", "tezo.nam"}) {
+        EXPECT_EQ(read_file(f), read_file(kDemo + f)) << f;
+    }
+    for (const char* f : {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam", "err/sample.err"}) {
+        const std::string bytes = read_file(kDemo + f);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << f << ": CR LF";
+            }
+        }
+    }
+}
+
+TEST_F(DemoSet, TheSampleErrorListIsReadFromTheWorkDirectory) {
+    ASSERT_TRUE(sys->comlib.SYSLOAD());
+    ASSERT_TRUE(sys->symbol.LIBLOADM());
+    WEMTOKEN& tok = sys->token;
+    ASSERT_TRUE(tok.TOKENINIT(sys->comlib.WORKPATH + "sample" + ".err"));
+    std::vector<std::string> texts;
+    std::string s;
+    int16_t tc = 0, sw = 0;
+    while (tok.INSYMBOL(s, tc, sw) != EOFSYM) texts.push_back(s);
+    tok.TOKENCLOSE();
+    std::vector<std::string> reported;
+    for (std::size_t i = 0; i + 3 < texts.size(); ++i) {
+        if (texts[i] == "ERROR" && texts[i + 1] == "PARTS" && texts[i + 2] == ":") {
+            reported.push_back(texts[i + 3]);
+        }
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"74HC14", "LM317T", "74LS00", "SN75176BP",
+                                                  "74HC14", "2SK30ATM-GR"}));
+    int16_t pin = 0;
+    SYMBOL_SET kind = UNKNOWN;
+    EXPECT_GT(sys->symbol.SYMSEARCHMASTER("74LS00", pin, kind), SYSTEMSYM - 1)
+        << "one report names a part type the library already has";
+    EXPECT_EQ(sys->symbol.SYMSEARCHMASTER("LM317T", pin, kind), -1);
+}
+
+}  // namespace
+}  // namespace korv::test
