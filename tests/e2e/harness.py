@@ -27,10 +27,33 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 import zlib
 
 SKIP = 77
 WAIT_S = 30.0  # how long a wait for the program may take before the scenario gives up
+
+
+_APPS = []  # every program started, for the report when a scenario breaks
+
+
+def run_scenario(main):
+    """Runs a scenario's main(); an exception is reported with the last output of every
+    program it started, and counts as a failure."""
+    try:
+        code = main()
+    except SystemExit:
+        raise
+    except Exception:  # noqa: BLE001 - any break of the scenario is its failure
+        traceback.print_exc()
+        for app in _APPS:
+            print("--- %s (exit %s)" % (app.argv[0], app.proc.poll()))
+            for line in app.output()[-20:]:
+                print("stdout: " + line)
+            for line in app.errors()[-20:]:
+                print("stderr: " + line)
+        code = 1
+    sys.exit(code)
 
 
 def skip(message):
@@ -56,6 +79,12 @@ def wait_until(predicate, what, timeout=WAIT_S, step=0.05):
         time.sleep(step)
 
 
+def _short(value, limit=100):
+    """repr of a value when it is short enough to read in a log line, else ''."""
+    text = repr(value)
+    return text if len(text) <= limit else ""
+
+
 class Checks:
     """Collects the results of a scenario and prints them as one summary line."""
 
@@ -73,7 +102,11 @@ class Checks:
         return ok
 
     def equal(self, got, want, what):
-        return self.that(got == want, "%s: got %r, want %r" % (what, got, want))
+        if got == want:
+            shown = _short(got)
+            return self.that(True, what + (": " + shown if shown else ""))
+        return self.that(False, "%s: got %s, want %s" % (what, _short(got, 400) or "(long value)",
+                                                        _short(want, 400) or "(long value)"))
 
     def finish(self):
         print("%d passed, %d failed" % (self.passed, self.failed))
@@ -315,6 +348,8 @@ class App:
     def __init__(self, display, argv, cwd, env=None):
         self.d = display
         self.cwd = cwd
+        self.argv = list(argv)
+        _APPS.append(self)
         full_env = dict(display.env)
         if env:
             full_env.update(env)
@@ -435,6 +470,49 @@ class App:
         _, _, w, h = self.geometry()
         return self.d.xlib.grab(self.window, w, h)
 
+    def grab_screen(self):
+        """The 640 x 400 screen as the window shows it: one pixel of each scaled square."""
+        g = self.grab()
+        scale = max(1, min(g.width // 640, g.height // 400))
+        ox = (g.width - 640 * scale) // 2
+        oy = (g.height - 400 * scale) // 2
+        rows = []
+        for y in range(400):
+            src = g.rows[oy + y * scale]
+            row = bytearray(640 * 3)
+            for c in range(3):
+                row[c::3] = src[3 * ox + c:3 * (ox + 640 * scale):3 * scale]
+            rows.append(bytes(row))
+        return Picture(640, 400, rows)
+
+    def wait_change(self, before, timeout=WAIT_S):
+        """Waits until the window shows something other than the picture `before` (a grab)
+        and has then stayed the same for a moment; returns the new grab."""
+        def differs():
+            g = self.grab()
+            return g if g.rows != before.rows else None
+
+        return self.wait_still(wait_until(differs, "the window to change", timeout))
+
+    def wait_still(self, last=None, still_s=0.3, timeout=WAIT_S):
+        """Waits until two grabs `still_s` apart are the same; returns that grab."""
+        last = last or self.grab()
+        end = time.monotonic() + timeout
+        while True:
+            time.sleep(still_s)
+            now = self.grab()
+            if now.rows == last.rows:
+                return now
+            if time.monotonic() > end:
+                raise TimeoutError("the window never stopped changing")
+            last = now
+
+    def key_and_wait(self, *keys):
+        """Types keys and waits until the window has changed and settled."""
+        before = self.grab()
+        self.key(*keys)
+        return self.wait_change(before)
+
     def screenshot(self):
         """Ctrl+F5, then the next numbered PNG in the program's folder, read back."""
         self.shots_taken += 1
@@ -456,6 +534,40 @@ def copy_tree(src, dst):
         os.makedirs(target, exist_ok=True)
         for f in files:
             shutil.copy2(os.path.join(root, f), os.path.join(target, f))
+
+
+def write_data_set(folder, library_entries=10, units=5):
+    """A small set of the four data files, as the program's savers write them: tezo.sys
+    (work folder err\\), tezo.lib with the 49 reserved words and library_entries part
+    names PART0... bound to the units in turn, tezo.unt and tezo.nam with units U0...
+    of 1 to 4 pins."""
+
+    def crlf(lines):
+        return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+    def field(v, width):
+        return "%*d" % (width, v)
+
+    def num(v):  # a unit-file number: three columns, wider ones after one blank
+        return " %d" % v if v >= 100 else field(v, 3)
+
+    lib = [field(50 + library_entries, 8)]
+    lib += [field(27, 8) + field(i, 8) + ("RSV%d" % i).rjust(15) for i in range(1, 50)]
+    lib += [field(28, 8) + field(i % units if units else -1, 8) + ("PART%d" % i).rjust(15)
+            for i in range(library_entries)]
+    unt = [field(units, 5)]
+    nam = [field(units, 5)]
+    for s in range(units):
+        pins = 1 + s % 4
+        line = num(pins) + num(0) + num(s) + num(0) * 5
+        line += "".join(num(k % 2) + num(k // 2) for k in range(pins))
+        unt.append(line)
+        nam += [field(s, 5), "U%d" % s]
+    files = {"tezo.sys": crlf(["KORVANEX", "board\\", "err\\", "net\\"]),
+             "tezo.lib": crlf(lib), "tezo.unt": crlf(unt), "tezo.nam": crlf(nam)}
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
 
 
 def snapshot_files(folder):

@@ -1,0 +1,96 @@
+"""The real korvlib in a window on a virtual display, on a small data set: the
+main menu comes up (its title band in colour 1, blue), a Ctrl+F5 screenshot is written,
+a cursor key and a relative mouse movement both move the menu's highlight, and ESC leaves
+without touching a file."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BLUE = (0, 0, 119)  # colour 1 of the default palette, gun level 7 x 17
+
+
+def band_share(pic, colour):
+    """The share of the title band (rows 0-31) in one colour."""
+    hits = sum(1 for y in range(32) for x in range(640) if pic.pixel(x, y) == colour)
+    return hits / (640 * 32)
+
+
+def differing_box(a, b):
+    """The smallest box (x0, y0, x1, y1) holding every pixel where a and b differ."""
+    xs, ys = [], []
+    for y in range(a.height):
+        if a.rows[y] == b.rows[y]:
+            continue
+        for x in range(a.width):
+            if a.pixel(x, y) != b.pixel(x, y):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def start_korvlib(d, folder):
+    korvlib = os.path.abspath(os.environ.get("KORV_E2E_KORVLIB", ""))
+    if not os.path.exists(korvlib):
+        raise SystemExit("KORV_E2E_KORVLIB does not name the program")
+    return d.start([korvlib], cwd=folder)
+
+
+def main():
+    check = harness.Checks()
+    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp:
+        harness.write_data_set(tmp, library_entries=10, units=5)
+        before = harness.snapshot_files(tmp)
+        with start_korvlib(d, tmp) as app:
+            app.wait_window()
+            harness.wait_until(lambda: band_share(app.grab_screen(), BLUE) > 0.5,
+                               "the main menu's title band")
+            menu = app.wait_still()
+
+            path, shot = app.screenshot()
+            check.equal(os.path.basename(path), "korvlib-0001.png", "Ctrl+F5 writes the first file")
+            check.equal((shot.width, shot.height), (640, 400), "the screenshot is 640 x 400")
+            check.that(band_share(shot, BLUE) > 0.5,
+                       "the title band is mostly colour 1, blue %r" % (BLUE,))
+
+            # A key reaches the program: cursor down moves the highlight, inside the menu.
+            after_down = app.key_and_wait("Down")
+            _, shot_down = app.screenshot()
+            box = differing_box(shot, shot_down)
+            check.that(box is not None and box[0] >= 0 and box[2] <= 136 and box[1] >= 32 and
+                       box[3] <= 179, "cursor down changes only the menu (0,32)-(136,179): %r"
+                       % (box,))
+            app.key_and_wait("Up")
+            _, shot_up = app.screenshot()
+            check.equal(differing_box(shot, shot_up), None, "cursor up: the first picture again")
+
+            # Relative mouse motion reaches the program: 12 screen pixels down (24 desktop
+            # pixels at the window's scale of 2) is one menu row, as the key was.
+            grab = app.grab()
+            for _ in range(6):
+                app.move_rel(0, 4)
+            moved = app.wait_change(grab)
+            check.equal(moved.rows, after_down.rows, "moving the mouse one row down: "
+                        "the window shows what cursor down showed")
+            for _ in range(6):
+                app.move_rel(0, -4)
+            back = app.wait_change(moved)
+            check.equal(back.rows, menu.rows, "and one row up: the first picture again")
+
+            # ESC leaves the main menu; nothing changed, so nothing is asked or written.
+            app.key("Escape")
+            check.equal(app.wait_exit(), 0, "ESC ends the program with code 0")
+        after = harness.snapshot_files(tmp)
+        shots = sorted(n for n in after if n.startswith("korvlib-") and n.endswith(".png"))
+        for n in shots:
+            del after[n]
+        check.equal(after, before, "no data file touched")
+        check.equal(shots, ["korvlib-0001.png", "korvlib-0002.png", "korvlib-0003.png"],
+                    "three numbered screenshots")
+    check.finish()
+
+
+if __name__ == "__main__":
+    harness.run_scenario(main)
