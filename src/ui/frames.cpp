@@ -189,7 +189,13 @@ bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
             }
             if (k.console_key_pressed()) {
                 C = k.console_read_key();
-                if (C == 0) C = k.console_read_key();  // the key code of a key without one
+                if (C == 0) {
+                    // A key without a character: its key code follows. Only the 1Bh key
+                    // means anything here (it cancels, like ESC); the others (cursor keys,
+                    // ROLL UP/DOWN, INS, DEL) would otherwise type the digit or letter
+                    // that shares their code into the name.
+                    C = k.console_read_key() == 0x1B ? 27 : 0;
+                }
             }
             if ((C != 0 && TERM.test(C)) || C == 5 || C == 8 || C == 13 || C == 27) break;
         }

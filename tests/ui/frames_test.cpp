@@ -211,6 +211,12 @@ TEST(Nameinframe, InputRules) {
          [](ScriptedPlatform& p) { p.up().left().down().right().chr('k').enter(); }, 1, "K"},
         {"the key code 1Bh cancels", [](ScriptedPlatform& p) { p.special(keycode::ESC_NOCHAR); },
          -1, "\x1B"},
+        {"ROLL UP/DOWN, INS, DEL type nothing (their codes are the digits 6-9)",
+         [](ScriptedPlatform& p) {
+             p.special(keycode::ROLL_UP).special(keycode::ROLL_DOWN).special(keycode::INS);
+             p.special(keycode::DEL).chr('a').enter();
+         },
+         1, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
