@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 
 #include "shell/system.h"
@@ -15,10 +17,6 @@ namespace korv {
 namespace {
 
 constexpr char kEndOfFile = 26;
-
-bool is_blank(unsigned char c) {
-    return c <= 32;
-}
 
 // Reads all of a file; false on any error of open or read.
 bool read_all(const std::string& path, std::string& out) {
@@ -30,6 +28,7 @@ bool read_all(const std::string& path, std::string& out) {
         return false;
     }
     out.clear();
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -83,21 +82,27 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 // --- TextReader ---------------------------------------------------------------------------
 
 bool TextReader::open(const std::string& path) {
-    std::string data;
-    if (!read_all(path, data)) {
+    close();
+    if (!read_all(path, m_data)) {
         close();
         return false;
     }
-    open_bytes(data);
+    end_at_eof_mark();
+    m_open = true;
     return true;
 }
 
 void TextReader::open_bytes(std::string_view bytes) {
-    // A character 26 ends the file: nothing after it is ever seen.
-    std::size_t eof = bytes.find(kEndOfFile);
-    m_data.assign(bytes.substr(0, eof));
+    m_data.assign(bytes);
     m_pos = 0;
+    end_at_eof_mark();
     m_open = true;
+}
+
+void TextReader::end_at_eof_mark() {
+    // A character 26 ends the file: nothing after it is ever seen.
+    const std::size_t eof = m_data.find(kEndOfFile);
+    if (eof != std::string::npos) m_data.resize(eof);
 }
 
 void TextReader::close() {
@@ -106,48 +111,33 @@ void TextReader::close() {
     m_open = false;
 }
 
-ReadResult TextReader::read_number(int32_t& value) {
-    while (m_pos < m_data.size() && is_blank(static_cast<unsigned char>(m_data[m_pos]))) ++m_pos;
-    if (m_pos >= m_data.size()) return ReadResult::end;
-    // The run of characters above 32 is the number's text; the whole run is consumed.
-    std::size_t start = m_pos;
-    while (m_pos < m_data.size() && !is_blank(static_cast<unsigned char>(m_data[m_pos]))) ++m_pos;
+std::string_view TextReader::read_line_view(std::size_t max_chars) {
+    const char* const data = m_data.data();
+    const std::size_t size = m_data.size();
+    const std::size_t start = m_pos;
     std::size_t i = start;
-    bool negative = false;
-    if (m_data[i] == '+' || m_data[i] == '-') {
-        negative = m_data[i] == '-';
+    while (i < size && data[i] != '\r' && data[i] != '\n') ++i;
+    const std::size_t len = std::min(i - start, max_chars);
+    // The line end: CR LF, a lone CR or a lone LF.
+    if (i < size) {
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
         ++i;
     }
-    if (i == m_pos) return ReadResult::not_number;
-    int64_t v = 0;
-    for (; i < m_pos; ++i) {
-        char c = m_data[i];
-        if (c < '0' || c > '9') return ReadResult::not_number;
-        v = v * 10 + (c - '0');
-        if (v > int64_t{INT32_MAX} + 1) return ReadResult::not_number;
-    }
-    if (negative) v = -v;
-    if (v > INT32_MAX || v < INT32_MIN) return ReadResult::not_number;
-    value = static_cast<int32_t>(v);
-    return ReadResult::ok;
+    m_pos = i;
+    return std::string_view(data + start, len);
 }
 
 std::string TextReader::read_line(std::size_t max_chars) {
-    std::size_t start = m_pos;
-    while (m_pos < m_data.size() && m_data[m_pos] != '\r' && m_data[m_pos] != '\n') ++m_pos;
-    std::size_t len = m_pos - start;
-    if (len > max_chars) len = max_chars;
-    std::string line = m_data.substr(start, len);
-    skip_line();
-    return line;
+    return std::string(read_line_view(max_chars));
 }
 
 void TextReader::skip_line() {
-    while (m_pos < m_data.size() && m_data[m_pos] != '\r' && m_data[m_pos] != '\n') ++m_pos;
-    if (m_pos >= m_data.size()) return;
+    const std::size_t size = m_data.size();
+    while (m_pos < size && m_data[m_pos] != '\r' && m_data[m_pos] != '\n') ++m_pos;
+    if (m_pos >= size) return;
     if (m_data[m_pos] == '\r') {
         ++m_pos;
-        if (m_pos < m_data.size() && m_data[m_pos] == '\n') ++m_pos;
+        if (m_pos < size && m_data[m_pos] == '\n') ++m_pos;
     } else {
         ++m_pos;
     }
@@ -171,11 +161,13 @@ void TextWriter::write_text(std::string_view text) {
 }
 
 void TextWriter::write_int(int64_t value, int width) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width) {
-        m_data.append(static_cast<std::size_t>(width) - digits.size(), ' ');
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, value);
+    const auto len = static_cast<std::size_t>(res.ptr - digits);
+    if (width > 0 && len < static_cast<std::size_t>(width)) {
+        m_data.append(static_cast<std::size_t>(width) - len, ' ');
     }
-    m_data += digits;
+    m_data.append(digits, len);
 }
 
 bool TextWriter::commit() {

@@ -10,8 +10,10 @@
 // never leaves a half-written file behind.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,12 +46,18 @@ class TextReader {
     // The rest of the current line, at most max_chars characters of it; the line end and
     // the characters after max_chars are consumed. At the end of the file: empty.
     std::string read_line(std::size_t max_chars = std::string::npos);
+    // The same, as a view into the file's bytes (valid until the next open or close).
+    std::string_view read_line_view(std::size_t max_chars = std::string::npos);
     // Consumes the rest of the current line and its end.
     void skip_line();
     // The next character, or 26 at the end of the file (and on every later call).
     uint8_t get_char();
 
   private:
+    void end_at_eof_mark();
+    // The position of the first character above 32 from i on, or the size.
+    std::size_t skip_blanks(std::size_t i) const;
+
     std::string m_data;  // the bytes up to the first character 26
     std::size_t m_pos = 0;
     bool m_open = false;
@@ -88,6 +96,70 @@ bool replace_file(const std::string& path, std::string_view bytes);
 // that file exists, otherwise a name of the directory that differs only in case (the
 // first in byte order when there are several), otherwise the exact name.
 std::string find_data_file(const std::string& name);
+
+// Codes 0 to 32 stand between numbers.
+inline bool text_blank(unsigned char c) {
+    return c <= 32;
+}
+
+inline std::size_t TextReader::skip_blanks(std::size_t i) const {
+    const char* const data = m_data.data();
+    const std::size_t size = m_data.size();
+    // Eight bytes at a time: a byte's top bit in the mask is set when the byte is above 32.
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t add = 0x5F5F5F5F5F5F5F5FULL;  // 127 - 32
+    constexpr uint64_t top = 0x8080808080808080ULL;
+    while (i + 8 <= size) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        const uint64_t above = (((w & low7) + add) | w) & top;
+        if (above != 0) {
+            if constexpr (std::endian::native == std::endian::little) {
+                return i + static_cast<std::size_t>(std::countr_zero(above) / 8);
+            } else {
+                return i + static_cast<std::size_t>(std::countl_zero(above) / 8);
+            }
+        }
+        i += 8;
+    }
+    while (i < size && text_blank(static_cast<unsigned char>(data[i]))) ++i;
+    return i;
+}
+
+// Kept here so that the loaders' loops compile it in place.
+inline ReadResult TextReader::read_number(int32_t& value) {
+    const char* const data = m_data.data();
+    const std::size_t size = m_data.size();
+    std::size_t i = skip_blanks(m_pos);
+    if (i >= size) {
+        m_pos = i;
+        return ReadResult::end;
+    }
+    // The run of characters above 32 is the number's text; the whole run is consumed.
+    bool negative = false;
+    if (data[i] == '+' || data[i] == '-') {
+        negative = data[i] == '-';
+        ++i;
+    }
+    const std::size_t digits = i;
+    uint64_t v = 0;
+    bool ok = true;
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (text_blank(c)) break;
+        const unsigned d = c - unsigned{'0'};
+        if (d > 9) {
+            ok = false;
+        } else if (v <= uint64_t{INT32_MAX} + 1) {
+            v = v * 10 + d;
+        }
+    }
+    m_pos = i;
+    if (!ok || i == digits) return ReadResult::not_number;
+    if (v > uint64_t{INT32_MAX} + (negative ? 1 : 0)) return ReadResult::not_number;
+    value = negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+    return ReadResult::ok;
+}
 
 class FILELIB {
   public:

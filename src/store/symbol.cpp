@@ -127,11 +127,15 @@ bool SYMBOL::lib_load_from(TextReader& in) {
         int32_t pat = 0;
         if (in.read_number(typ) != ReadResult::ok) return false;
         if (in.read_number(pat) != ReadResult::ok) return false;
-        const std::string rest = in.read_line();
+        // The name: the rest of the line from its first character that is neither a blank
+        // nor a TAB (the rule of SKPSPC), at most 15 characters.
+        const std::string_view rest = in.read_line_view();
+        std::size_t from = 0;
+        while (from < rest.size() && (rest[from] == ' ' || rest[from] == '\t')) ++from;
         SYMREC r;
         r.TYP = static_cast<uint8_t>(typ);
         r.PAT = static_cast<int16_t>(static_cast<uint16_t>(pat));
-        r.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
+        r.WOD.assign(rest.substr(from, SYMLENGTH));
         if (SYMADDMASTER(r) < 0) return false;
     }
     return true;

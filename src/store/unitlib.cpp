@@ -19,13 +19,8 @@ bool valid_slot(int s) {
 // A number of the unit file: 3 characters, or a blank and the text when it needs 3 or more,
 // so that every number stands apart from the one before it.
 void write_unit_number(TextWriter& out, int value) {
-    std::string text = std::to_string(value);
-    if (text.size() >= 3) {
-        out.write_text(" ");
-        out.write_text(text);
-    } else {
-        out.write_int(value, 3);
-    }
+    if (value >= 100 || value <= -10) out.write_text(" ");
+    out.write_int(value, 3);
 }
 
 }  // namespace

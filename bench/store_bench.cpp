@@ -1,0 +1,255 @@
+// Loading and saving the largest files the formats allow, each beside a plain read or
+// write of the same bytes in the same run. A load should cost at most 5 times the plain
+// read of its file; a save is measured beside a plain write of the same bytes that is
+// flushed to disk and renamed in place the same way.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/scripted/scripted_platform.h"
+#include "shell/system.h"
+#include "store/filelib.h"
+
+namespace {
+
+using namespace korv;
+
+// The current directory is a fresh temporary one while a benchmark runs.
+class InTempDir {
+  public:
+    InTempDir() : m_old(std::filesystem::current_path()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korv_bench_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        m_dir = tmpl;
+        std::filesystem::current_path(m_dir);
+    }
+    ~InTempDir() {
+        std::filesystem::current_path(m_old);
+        std::filesystem::remove_all(m_dir);
+    }
+
+  private:
+    std::filesystem::path m_old, m_dir;
+};
+
+struct Rig {
+    ScriptedPlatform platform;
+    std::unique_ptr<System> sys = std::make_unique<System>(platform);
+};
+
+void write_plain(const char* name, const std::string& bytes) {
+    std::FILE* f = std::fopen(name, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// The plain read: the whole file into memory.
+std::string read_plain(const char* name) {
+    std::string out;
+    std::FILE* f = std::fopen(name, "rb");
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
+// The plain safe write: a new file, flushed, renamed over the old.
+void write_synced(const char* name, const std::string& bytes) {
+    const std::string tmp = std::string(name) + ".plain";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(tmp.c_str(), name);
+}
+
+// The largest library: 1,997 entries of 15-character names.
+std::string largest_library() {
+    Rig rig;
+    TextReader empty;
+    empty.open_bytes("1\r\n");
+    rig.sys->symbol.lib_load_from(empty);
+    for (int n = 1; n < SYMMAX - 1; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "PART%011d", n);
+        rig.sys->symbol.SYMADDMASTER({CAMPAT, static_cast<int16_t>(n % 1000), name});
+    }
+    return rig.sys->symbol.lib_file_bytes();
+}
+
+// Units that fill the store: 63 of 255 pins and one of 62 (32,766 bytes), pins at
+// positions of two and three digits.
+std::string fullest_units() {
+    Rig rig;
+    UNITLIB& u = rig.sys->unitlib;
+    u.UNITINIT();
+    for (int s = 0; s < 64; ++s) {
+        UNITREC r{};
+        r.NUM = s < 63 ? 255 : 62;
+        for (int k = 0; k < r.NUM; ++k) {
+            r.LOC[static_cast<std::size_t>(k)] = {static_cast<uint8_t>(k % 120),
+                                                  static_cast<uint8_t>(k % 80)};
+        }
+        u.PUTUNIT(static_cast<int16_t>(s * 15), unitrec_to_bytes(r));
+    }
+    u.UNITCTR = 64;
+    return u.unit_file_bytes();
+}
+
+// All 1,000 slots named with 12 characters.
+std::string fullest_names() {
+    Rig rig;
+    UNITLIB& u = rig.sys->unitlib;
+    for (int s = 0; s < UINXMAX; ++s) {
+        char name[13];
+        std::snprintf(name, sizeof name, "UNIT%08d", s);
+        u.UNITNAME[static_cast<std::size_t>(s)] = {name, 0};
+    }
+    u.UNITCTR = u.UNITCOUNT();
+    return u.uname_file_bytes();
+}
+
+enum class File { library, units, names };
+
+const char* file_name(File f) {
+    switch (f) {
+        case File::library:
+            return "tezo.lib";
+        case File::units:
+            return "tezo.unt";
+        case File::names:
+            return "tezo.nam";
+    }
+    return "";
+}
+
+const std::string& file_bytes(File f) {
+    static const std::string lib = largest_library();
+    static const std::string unt = fullest_units();
+    static const std::string nam = fullest_names();
+    switch (f) {
+        case File::library:
+            return lib;
+        case File::units:
+            return unt;
+        case File::names:
+            return nam;
+    }
+    return lib;
+}
+
+bool load(System& sys, File f) {
+    switch (f) {
+        case File::library:
+            return sys.symbol.LIBLOADM();
+        case File::units:
+            return sys.unitlib.UNITLOAD("tezo");
+        case File::names:
+            return sys.unitlib.UNAMELOAD();
+    }
+    return false;
+}
+
+bool save(System& sys, File f) {
+    switch (f) {
+        case File::library:
+            return sys.symbol.LIBSAVEM();
+        case File::units:
+            return sys.unitlib.UNITSAVE("tezo");
+        case File::names:
+            return sys.unitlib.UNAMESAVE();
+    }
+    return false;
+}
+
+void BM_PlainRead(benchmark::State& state, File f) {
+    InTempDir dir;
+    const std::string& bytes = file_bytes(f);
+    write_plain(file_name(f), bytes);
+    for (auto _ : state) benchmark::DoNotOptimize(read_plain(file_name(f)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_Load(benchmark::State& state, File f) {
+    InTempDir dir;
+    Rig rig;
+    const std::string& bytes = file_bytes(f);
+    write_plain(file_name(f), bytes);
+    for (auto _ : state) {
+        if (!load(*rig.sys, f)) state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_PlainSyncedWrite(benchmark::State& state, File f) {
+    InTempDir dir;
+    const std::string& bytes = file_bytes(f);
+    for (auto _ : state) write_synced(file_name(f), bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_Save(benchmark::State& state, File f) {
+    InTempDir dir;
+    Rig rig;
+    const std::string& bytes = file_bytes(f);
+    write_plain(file_name(f), bytes);
+    if (!load(*rig.sys, f)) state.SkipWithError("load failed");
+    for (auto _ : state) {
+        if (!save(*rig.sys, f)) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// The bytes of a file, formatted in memory only (what a save costs before the disk).
+void BM_FormatOnly(benchmark::State& state, File f) {
+    InTempDir dir;
+    Rig rig;
+    write_plain(file_name(f), file_bytes(f));
+    load(*rig.sys, f);
+    for (auto _ : state) {
+        switch (f) {
+            case File::library:
+                benchmark::DoNotOptimize(rig.sys->symbol.lib_file_bytes());
+                break;
+            case File::units:
+                benchmark::DoNotOptimize(rig.sys->unitlib.unit_file_bytes());
+                break;
+            case File::names:
+                benchmark::DoNotOptimize(rig.sys->unitlib.uname_file_bytes());
+                break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file_bytes(f).size()));
+}
+
+void BM_Memcpy(benchmark::State& state, File f) {
+    const std::string& bytes = file_bytes(f);
+    std::string copy(bytes.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+#define STORE_BENCH(fn)                                   \
+    BENCHMARK_CAPTURE(fn, library_1998, File::library);   \
+    BENCHMARK_CAPTURE(fn, units_full_store, File::units); \
+    BENCHMARK_CAPTURE(fn, names_1000, File::names)
+
+STORE_BENCH(BM_Memcpy);
+STORE_BENCH(BM_PlainRead);
+STORE_BENCH(BM_Load);
+STORE_BENCH(BM_FormatOnly);
+STORE_BENCH(BM_PlainSyncedWrite);
+STORE_BENCH(BM_Save);
+
+}  // namespace
