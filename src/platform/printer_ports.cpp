@@ -1,7 +1,11 @@
 #include "platform/printer_ports.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #ifdef KORV_HAVE_CUPS
 #include <cups/cups.h>
@@ -86,6 +90,48 @@ bool FilePrinterPort::end_job() {
     return ok;
 }
 
+// ---- lpoptions ----
+
+std::string lpoptions_default(const std::string& text) {
+    std::string found;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::size_t a = line.find_first_not_of(" \t");
+        if (a == std::string::npos) continue;
+        std::size_t b = line.find_first_of(" \t\r", a);
+        if (b == std::string::npos) continue;
+        if (strncasecmp(line.c_str() + a, "default", b - a) != 0 || b - a != 7) continue;
+        std::size_t c = line.find_first_not_of(" \t", b);
+        if (c == std::string::npos) continue;
+        std::size_t d = line.find_first_of(" \t\r", c);
+        found = line.substr(c, d == std::string::npos ? std::string::npos : d - c);
+    }
+    return found;
+}
+
+namespace {
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::string lpoptions_default_from_files(const char* home, const char* serverroot) {
+    if (home != nullptr && home[0] != '\0') {
+        std::string user = lpoptions_default(file_text(std::string(home) + "/.cups/lpoptions"));
+        if (!user.empty()) return user;
+    }
+    std::string root = serverroot != nullptr && serverroot[0] != '\0' ? serverroot : "/etc/cups";
+    return lpoptions_default(file_text(root + "/lpoptions"));
+}
+
 // ---- CUPS ----
 
 #ifdef KORV_HAVE_CUPS
@@ -98,6 +144,11 @@ int give_up(http_t*, void*) {
     return 0;
 }
 
+// Never ask the operator for a password on the console the program does not show.
+const char* no_password(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
+
 struct HttpConnection {
     http_t* http = nullptr;
     ~HttpConnection() {
@@ -105,9 +156,17 @@ struct HttpConnection {
     }
 };
 
+struct Response {
+    ipp_t* ipp = nullptr;
+    ~Response() {
+        if (ipp != nullptr) ippDelete(ipp);
+    }
+};
+
 bool connect_to_server(const std::string& server, HttpConnection& conn) {
     // Re-read the usual choice each job, so a changed CUPS_SERVER is honoured.
     cupsSetServer(server.empty() ? nullptr : server.c_str());
+    cupsSetPasswordCB2(no_password, nullptr);
     conn.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              CupsPrinterPort::kTimeoutMs, nullptr);
     if (conn.http == nullptr) return false;
@@ -115,17 +174,37 @@ bool connect_to_server(const std::string& server, HttpConnection& conn) {
     return true;
 }
 
-struct Dest {
-    cups_dest_t* dest = nullptr;
-    ~Dest() {
-        if (dest != nullptr) cupsFreeDests(1, dest);
-    }
-};
+std::string printer_uri(const std::string& resource) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "%s", resource.c_str());
+    return uri;
+}
+
+bool ipp_ok() {
+    return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// The server's default destination (CUPS-Get-Default), empty when it has none.
+std::string server_default(http_t* http) {
+    ipp_t* req = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    static const char* const attrs[] = {"printer-name"};
+    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  attrs);
+    Response resp;
+    resp.ipp = cupsDoRequest(http, req, "/");
+    if (resp.ipp == nullptr || !ipp_ok()) return {};
+    ipp_attribute_t* name = ippFindAttribute(resp.ipp, "printer-name", IPP_TAG_NAME);
+    const char* text = name != nullptr ? ippGetString(name, 0, nullptr) : nullptr;
+    return text != nullptr ? text : "";
+}
 
 }  // namespace
 
 CupsPrinterPort::CupsPrinterPort(std::string queue, std::string server)
-    : m_queue(std::move(queue)), m_server(std::move(server)) {}
+    : m_queue(std::move(queue)), m_server(std::move(server)) {
+    if (auto slash = m_queue.find('/'); slash != std::string::npos) m_queue.resize(slash);
+}
 
 bool CupsPrinterPort::ready() {
     if (!m_checked) {
@@ -143,53 +222,73 @@ void CupsPrinterPort::put(uint8_t byte) {
 
 bool CupsPrinterPort::probe() {
     m_dest.clear();
-    m_instance.clear();
+    m_resource.clear();
     HttpConnection conn;
     if (!connect_to_server(m_server, conn)) return false;
 
+    // The destination lp would choose: the queue asked for, else the desktop's
+    // default from lpoptions, else the server's default.
     std::string name = m_queue;
-    std::string instance;
-    if (auto slash = name.find('/'); slash != std::string::npos) {
-        instance = name.substr(slash + 1);
-        name.resize(slash);
+    if (name.empty()) {
+        name = lpoptions_default_from_files(std::getenv("HOME"), std::getenv("CUPS_SERVERROOT"));
+        if (auto slash = name.find('/'); slash != std::string::npos) name.resize(slash);
     }
-    Dest d;
-    d.dest = cupsGetNamedDest(conn.http, name.empty() ? nullptr : name.c_str(),
-                              instance.empty() ? nullptr : instance.c_str());
-    if (d.dest == nullptr) return false;
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", d.dest->num_options, d.dest->options);
-    if (accepting != nullptr && std::strcmp(accepting, "true") != 0) return false;
-    m_dest = d.dest->name;
-    if (d.dest->instance != nullptr) m_instance = d.dest->instance;
-    return true;
+    if (name.empty()) name = server_default(conn.http);
+    if (name.empty()) return false;
+
+    static const char* const attrs[] = {"printer-name", "printer-is-accepting-jobs"};
+    for (const char* kind : {"/printers/", "/classes/"}) {
+        const std::string resource = kind + name;
+        ipp_t* req = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     printer_uri(resource).c_str());
+        ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                      attrs);
+        Response resp;
+        resp.ipp = cupsDoRequest(conn.http, req, "/");
+        if (resp.ipp != nullptr && ipp_ok()) {
+            ipp_attribute_t* acc =
+                ippFindAttribute(resp.ipp, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+            if (acc != nullptr && !ippGetBoolean(acc, 0)) return false;
+            m_dest = name;
+            m_resource = resource;
+            return true;
+        }
+        // Only "no such printer" sends us on to the classes; anything else (a timeout,
+        // a refusal) means no printer now.
+        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) return false;
+    }
+    return false;
 }
 
 bool CupsPrinterPort::submit() {
-    HttpConnection conn;
-    if (!connect_to_server(m_server, conn)) return false;
-
-    // The destination's own options (those of an instance from lpoptions among them)
-    // go with the job, as lp sends them.
-    Dest d;
-    d.dest = cupsGetNamedDest(conn.http, m_dest.c_str(),
-                              m_instance.empty() ? nullptr : m_instance.c_str());
-    if (d.dest == nullptr) return false;
-
-    int job = cupsCreateJob(conn.http, m_dest.c_str(), "KORVANEX listing", d.dest->num_options,
-                            d.dest->options);
-    if (job <= 0) return false;
-    if (cupsStartDocument(conn.http, m_dest.c_str(), job, "listing", CUPS_FORMAT_TEXT, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(conn.http, m_dest.c_str(), job, 1);
+    if (m_resource.empty()) return false;
+    // The document goes with a Print-Job request from an unlinked temporary file (the
+    // library sends a file with its length; the job is queued whole or not at all).
+    std::FILE* doc = std::tmpfile();
+    if (doc == nullptr) return false;
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{doc};
+    if (std::fwrite(m_data.data(), 1, m_data.size(), doc) != m_data.size() ||
+        std::fflush(doc) != 0) {
         return false;
     }
-    bool ok = cupsWriteRequestData(conn.http, m_data.data(), m_data.size()) == HTTP_STATUS_CONTINUE;
-    // The request is finished even after a failed write, so its answer is read.
-    ipp_status_t st = cupsFinishDocument(conn.http, m_dest.c_str());
-    ok = ok && st <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    if (!ok) cupsCancelJob2(conn.http, m_dest.c_str(), job, 1);
-    return ok;
+    std::rewind(doc);
+
+    HttpConnection conn;
+    if (!connect_to_server(m_server, conn)) return false;
+    ipp_t* req = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer_uri(m_resource).c_str());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "KORVANEX listing");
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 CUPS_FORMAT_TEXT);
+    Response resp;
+    resp.ipp = cupsDoIORequest(conn.http, req, m_resource.c_str(), fileno(doc), -1);
+    return resp.ipp != nullptr && ipp_ok();
 }
 
 bool CupsPrinterPort::end_job() {

@@ -62,14 +62,25 @@ class FilePrinterPort : public PrinterPort {
     bool m_taken = false;    // bytes were taken in this job
 };
 
+// The destination named by the "Default" line of an lpoptions file's text ("name" or
+// "name/instance"), empty when it names none.
+std::string lpoptions_default(const std::string& text);
+// The default destination the desktop's lpoptions set: the user's file
+// (home/.cups/lpoptions) over the system's (serverroot/lpoptions, /etc/cups when
+// serverroot is empty). Empty when neither sets one.
+std::string lpoptions_default_from_files(const char* home, const char* serverroot);
+
 #ifdef KORV_HAVE_CUPS
-// The desktop's printer: the bytes of a job are collected and handed to CUPS as one
-// text/plain job when the job ends. Ready when the destination exists and accepts
-// jobs; every talk with the server is bounded by a few seconds.
+// The desktop's printer: the bytes of a job are collected and handed to the CUPS
+// scheduler as one text/plain job when the job ends. Ready when the destination exists
+// and accepts jobs. The port speaks IPP on a connection of its own whose every wait is
+// bounded by kTimeoutMs (the library's convenience calls open their own connection that
+// waits a minute for a server that does not answer).
 class CupsPrinterPort : public PrinterPort {
   public:
-    // queue: "name" or "name/instance", empty for the default destination; server:
-    // a host or socket path, empty for the usual choice (CUPS_SERVER, client.conf).
+    // queue: "name" (an "/instance" suffix is dropped), empty for the default
+    // destination; server: a host[:port] or socket path, empty for the usual choice
+    // (CUPS_SERVER, client.conf, the local scheduler).
     explicit CupsPrinterPort(std::string queue, std::string server = {});
 
     bool ready() override;
@@ -89,8 +100,8 @@ class CupsPrinterPort : public PrinterPort {
 
     std::string m_queue;
     std::string m_server;
-    std::string m_dest;
-    std::string m_instance;
+    std::string m_dest;      // the destination's name
+    std::string m_resource;  // its resource on the server: /printers/NAME or /classes/NAME
     std::string m_data;
     bool m_checked = false;
     bool m_ready = false;

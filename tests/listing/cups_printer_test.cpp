@@ -5,8 +5,11 @@
 
 #ifdef KORV_HAVE_CUPS
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,6 +153,11 @@ class PrivateCups {
     }
 
     const std::string& socket() const { return m_socket; }
+    // An empty folder of the server's temporary tree, removed with it.
+    fs::path scratch(const std::string& name) const {
+        fs::create_directories(m_dir / "scratch" / name);
+        return m_dir / "scratch" / name;
+    }
 
   private:
     fs::path m_dir;
@@ -254,23 +262,38 @@ TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
     EXPECT_EQ(s_cups->wait_output("korvtest", kStream.size()), kStream);
 }
 
-TEST_F(CupsPrinter, TheQueueIsLpdestOrPrinterOrTheDefault) {
+TEST_F(CupsPrinter, TheQueueIsLpdestOrPrinterOrTheDesktopDefault) {
     // Queues of this test only, so each output holds just the jobs sent here.
     ASSERT_TRUE(s_cups->add_queue("viadest") && s_cups->add_queue("viaprinter") &&
-                s_cups->add_queue("bydefault") && s_cups->run("lpadmin -d bydefault"));
+                s_cups->add_queue("vialpoptions") && s_cups->add_queue("bydefault") &&
+                s_cups->run("lpadmin -d bydefault"));
+    const fs::path home = s_cups->scratch("home");
+    const fs::path serverroot = s_cups->scratch("clientroot");
     ScopedEnv server("CUPS_SERVER", s_cups->socket().c_str());
+    ScopedEnv home_env("HOME", home.c_str());
+    ScopedEnv root_env("CUPS_SERVERROOT", serverroot.c_str());
     struct Case {
         const char* lpdest;
         const char* printer;
+        const char* user_lpoptions;  // the operator's ~/.cups/lpoptions, if any
         const char* queue;
     };
-    const Case cases[] = {{"viadest", "viaprinter", "viadest"},
-                          {nullptr, "viaprinter", "viaprinter"},
-                          {nullptr, nullptr, "bydefault"},
-                          {nullptr, "lp", "bydefault"}};
+    const Case cases[] = {
+        {"viadest", "viaprinter", "Default vialpoptions\n", "viadest"},
+        {nullptr, "viaprinter", "Default vialpoptions\n", "viaprinter"},
+        {nullptr, nullptr, "Dest viadest copies=2\nDefault vialpoptions/draft sides=one\n",
+         "vialpoptions"},
+        {nullptr, nullptr, nullptr, "bydefault"},
+        {nullptr, "lp", nullptr, "bydefault"},
+    };
     std::map<std::string, std::string> want;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lpdest ? c.lpdest : "-") + " " + (c.printer ? c.printer : "-"));
+        SCOPED_TRACE(c.queue);
+        fs::remove_all(home / ".cups");
+        if (c.user_lpoptions != nullptr) {
+            fs::create_directories(home / ".cups");
+            write_file(home / ".cups/lpoptions", c.user_lpoptions);
+        }
         auto port = make_printer_port(nullptr, c.lpdest, c.printer);
         Printing r;
         r.list(*port);
@@ -300,6 +323,41 @@ TEST_F(CupsPrinter, ADestinationThatCannotTakeJobsIsAPrinterThatIsOff) {
         EXPECT_EQ(r.saved_areas, 1) << "at the first byte, before the notice";
     }
     EXPECT_FALSE(fs::exists(s_cups->out("closed"))) << "nothing reached the rejecting queue";
+}
+
+// A listening socket on the loopback that never answers: a print server that hangs.
+class SilentServer {
+  public:
+    SilentServer() {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            listen(m_fd, 4) == 0 && getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+            m_address = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+        }
+    }
+    ~SilentServer() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    const std::string& address() const { return m_address; }
+
+  private:
+    int m_fd = -1;
+    std::string m_address;
+};
+
+// Needs no scheduler: the port meets a server that hangs.
+TEST(CupsPort, AServerThatDoesNotAnswerIsAPrinterThatIsOff) {
+    SilentServer silent;
+    ASSERT_FALSE(silent.address().empty());
+    CupsPrinterPort port("korvtest", silent.address());
+    Printing r;
+    r.list(port);
+    EXPECT_EQ(r.frames, 1) << "the port gave up on the server instead of waiting on";
+    EXPECT_EQ(r.saved_areas, 1);
 }
 
 TEST_F(CupsPrinter, AJobRefusedAtTheHandOverIsReportedAndTheNextJobAsksAgain) {

@@ -58,6 +58,25 @@ TEST(PrinterChoice, QueueIsTheOneLpWouldUse) {
     }
 }
 
+TEST(PrinterChoice, LpoptionsDefaultIsTheDesktopsChoice) {
+    struct Case {
+        const char* text;
+        const char* queue;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Default office\n", "office"},
+        {"Dest lab copies=2\nDefault office/duplex sides=two-sided-long-edge\n", "office/duplex"},
+        {"default office\r\n", "office"},
+        {"  Default\toffice\n", "office"},
+        {"Dest lab\n", ""},
+        {"Default\n", ""},
+        {"Defaults office\n", ""},
+        {"Default a\nDefault b\n", "b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lpoptions_default(c.text), c.queue) << c.text;
+}
+
 // A rig that runs the library listing on a port and answers each error frame with a
 // key, counting the frames and noting how many screen areas were saved under the last.
 struct Printing : ListingRig {
