@@ -1,8 +1,9 @@
 // A small program on the real window for the end-to-end tests: it shows a known picture
 // (16 bars, one per colour, 40 pixels wide) with the crosshair pointer, and reports on
 // stdout every key pair that reaches the keyboard buffer and every call of the pointer
-// event handler, numbered by the poll in which it arrived, and full-screen switches. It ends when
-// the window is closed (after printing "quit") or when it is killed.
+// event handler, numbered by the poll in which it arrived, and full-screen switches.
+// The character ~ makes it wait 1.5 s in delay_ms and then say how many keys came meanwhile. It
+// ends when the window is closed (after printing "quit") or when it is killed.
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +76,12 @@ int main() {
         while (!platform.keyboard.empty()) {
             korv::KeyEntry k = platform.keyboard.pop();
             std::printf("key %ld %02X %02X\n", poll, k.key, k.ch);
+            if (k.ch == '~') {
+                // A delay: what is typed meanwhile must be in the buffer when it ends.
+                std::puts("delay");
+                platform.delay_ms(1500);
+                std::printf("delay over, %zu keys waiting\n", platform.keyboard.size());
+            }
         }
     }
     std::puts("quit");

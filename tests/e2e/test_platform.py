@@ -109,7 +109,7 @@ def main():
             ("F12", "1B 00"), ("Escape", "00 1B"), ("Return", "1C 0D"), ("KP_Enter", "1C 0D"),
             ("BackSpace", "0E 08"), ("Tab", "0F 09"), ("ctrl+a", "20 01"), ("ctrl+z", "20 1A"),
             ("t", "20 74"), ("shift+t", "20 54"), ("5", "20 35"), ("exclam", "20 21"),
-            ("space", "20 20"), ("asciitilde", "20 7E"),
+            ("space", "20 20"), ("bracketleft", "20 5B"),
         ]
         for keyname, want in table:
             start = len(app.output())
@@ -133,6 +133,17 @@ def main():
                     "Ctrl+F10 and unbound function keys give no key to the program")
         app.key("ctrl+Escape")
         app.wait_line(r"^key \d+ 00 1B", start)
+
+        # A delay keeps taking keys: typed during it, they wait in the buffer at its end.
+        start = len(app.output())
+        app.key("asciitilde")
+        app.wait_line("^delay$", start)
+        app.type("xyz")
+        m = app.wait_line(r"^delay over, (\d+) keys waiting", start)
+        check.equal(int(m.group(1)), 3, "the three keys typed during a delay are in the buffer")
+        sync(app)
+        check.equal([k[2] for k in events(app, start, "key")], ["7E", "78", "79", "7A", "00"],
+                    "and arrive in order afterwards (then the F12 marker)")
 
         # Motion while not captured (ordinary pointer motion over the window): at scale 2,
         # two desktop pixels are one screen pixel; an odd pixel is kept for the next move.
