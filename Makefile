@@ -53,8 +53,10 @@ docs-screenshot: build
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest-last.log
 	@if [ -f scripts/fuzz.sh ]; then bash scripts/fuzz.sh 20; else echo "make test: no scripts/fuzz.sh, no fuzzing"; fi
+	@# The test count once more, after the fuzzers' output.
+	@grep -E "tests passed|tests failed" $(TEST_BUILD)/ctest-last.log | tail -n 1
 
 install: build
 	@if [ -w "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || ! command -v sudo >/dev/null 2>&1; then \
