@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/keyboard_buffer.h"
@@ -62,7 +63,11 @@ uint8_t character_code(uint32_t cp) {
 }  // namespace
 
 // The printer is chosen once, from the environment (KORVANEX_PRINTER, LPDEST, PRINTER).
-SdlPlatform::SdlPlatform() : m_printer(make_printer_port_from_env()) {}
+SdlPlatform::SdlPlatform() : m_printer(make_printer_port_from_env()) {
+    const char* timing = std::getenv("KORVANEX_TIMING");
+    m_timing = timing != nullptr && *timing != '\0';
+    m_start_ticks = SDL_GetTicks64();
+}
 
 SdlPlatform::~SdlPlatform() {
     close_display();
@@ -188,10 +193,27 @@ void SdlPlatform::present_if_changed() {
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
     SDL_RenderPresent(m_renderer);
+    if (m_timing) report_timing(have_frame && fv != 0);
 
     m_shown_frame_version = fv;
     m_shown_mouse_version = mv;
     m_must_present = false;
+}
+
+void SdlPlatform::report_timing(bool drawn) {
+    const uint64_t now = SDL_GetTicks64();
+    if (drawn && !m_first_frame_reported) {
+        m_first_frame_reported = true;
+        std::fprintf(stderr, "korvlib timing: first frame %llu ms after start\n",
+                     static_cast<unsigned long long>(now - m_start_ticks));
+    }
+    if (m_pending_key_ticks != 0) {
+        std::fprintf(stderr, "korvlib timing: key answered in %llu ms\n",
+                     static_cast<unsigned long long>(now >= m_pending_key_ticks
+                                                         ? now - m_pending_key_ticks
+                                                         : 0));
+        m_pending_key_ticks = 0;
+    }
 }
 
 void SdlPlatform::wait_input(int timeout_ms) {
@@ -277,6 +299,7 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             }
             return false;
         case SDL_KEYDOWN:
+            if (m_timing && m_pending_key_ticks == 0) m_pending_key_ticks = ev.key.timestamp;
             handle_key(ev.key);
             return false;
         case SDL_TEXTINPUT:

@@ -48,6 +48,7 @@ class SdlPlatform : public Platform {
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* utf8);
     void present_if_changed();
+    void report_timing(bool drawn);
     void set_capture(bool on);
     void update_title();
     void toggle_fullscreen();
@@ -71,6 +72,13 @@ class SdlPlatform : public Platform {
     bool m_fullscreen = false;
     MotionScaler m_motion;
     int m_next_shot = 1;
+
+    // KORVANEX_TIMING set: report on stderr when the first frame is shown and how long
+    // each key took until the frame that answered it was presented.
+    bool m_timing = false;
+    bool m_first_frame_reported = false;
+    uint64_t m_start_ticks = 0;
+    uint64_t m_pending_key_ticks = 0;  // 0: no key waiting for its frame
 
     std::unique_ptr<PrinterPort> m_printer;
 };
