@@ -168,6 +168,7 @@ void GRAPH98N::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin
     if (y < ymin || y > ymax || xl > xmax || xr < xmin) return;
     xl = std::max(xl, xmin);
     xr = std::min(xr, xmax);
+    if (xl > xr) return;  // a port with reversed corners holds no pixel
     const LineOps l = line_ops(WRITEMODE, COLOR);
     if (!l.any) return;
     span(xl, xr, y, pack(l));

@@ -190,6 +190,32 @@ TEST_F(Graph98Test, PortLinesAreRelativeToThePortAndCutToIt) {
     }
 }
 
+// A port whose corners come reversed holds no pixel: its lines draw nothing, wherever the
+// corners lie (a left corner far beyond the screen once sent a line past the plane).
+TEST_F(Graph98Test, PortWithReversedCornersDrawsNothing) {
+    struct Case {
+        int lx, ly, rx, ry;
+        int a1, a2, at;
+    };
+    const Case cases[] = {
+        {400, 42, 318, 398, -100, 100, 0},    // x reversed, line across both corners
+        {1000, 0, 10, 399, -1000, 0, 399},    // left corner off the screen
+        {30000, 0, 10, 399, -30000, 0, 399},  // far off: the first word lay past the plane
+        {318, 300, 638, 42, 0, 300, 10},      // y reversed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lx << "," << c.ly << "," << c.rx << "," << c.ry);
+        fill_pattern();
+        const auto before = g.plane;
+        g.PORTSET(c.lx, c.ly, c.rx, c.ry);
+        g.LINEOPEN();
+        g.PORTHLINE(c.a1, c.a2, c.at, 15);
+        g.PORTVLINE(c.a1, c.a2, c.at, 15);
+        g.LINECLOSE();
+        EXPECT_TRUE(g.plane == before);
+    }
+}
+
 // Coordinates off the screen are cut to it: nothing is written outside the planes or
 // into the hidden tail (the sanitizer build catches stray writes beyond the arrays).
 TEST_F(Graph98Test, UnclippedPrimitivesStayOnTheScreen) {
@@ -460,8 +486,8 @@ TEST_F(Graph98Test, TileFillAndPatternRowWriteWholeBytes) {
     g.tile_fill_bytes(80 * 5 + 2, 3, 12);  // row 5, x 16..39
     for (int x = 16; x < 40; ++x) want.at(x, 5) = 12;
     uint8_t row[80] = {};
-    row[0] = 0xA0;   // dots at x 0 and 2
-    row[79] = 0x01;  // dot at x 639
+    row[0] = 0xA0;             // dots at x 0 and 2
+    row[79] = 0x01;            // dot at x 639
     g.pattern_row(7, row, 5);  // planes 0 and 2 take the pattern, 1 and 3 stay
     for (int x = 0; x < 640; ++x) {
         const int dot = (x == 0 || x == 2 || x == 639) ? 1 : 0;
