@@ -320,10 +320,7 @@ void GRAPH98N::GPOP() {
         --m_overflow_pushes;
         return;
     }
-    if (GPUSHCTR == 0) {
-        PUSHCTR = 0;  // unmatched: nothing outstanding
-        return;
-    }
+    if (GPUSHCTR == 0) return;  // unmatched: nothing outstanding, nothing restored
     const SaveRecord rec = GRECORD[--GPUSHCTR];
     GOFFSET = rec.GPUSHADRS;
     if (!rec.saved || rec.GPUSHLENY == 0) return;

@@ -389,6 +389,7 @@ TEST_F(Graph98Test, RestoreWithNothingSavedChangesNothing) {
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
     EXPECT_EQ(g.GPUSHCTR, 0);
     EXPECT_EQ(g.GOFFSET, 0);
+    EXPECT_EQ(g.PUSHCTR, -2);  // still counts GPUSH calls minus GPOP calls
     // A save made afterwards is still restored by its own GPOP.
     g.GPUSH(0, 0, 31, 0);
     g.HLINE(0, 31, 0, 0);
