@@ -74,6 +74,17 @@ inline uint16_t right_mask(int xr) {
     return static_cast<uint16_t>(0xFFFFu << (15 - xr % 16));
 }
 
+// A rectangle with its corners ordered and cut to the screen; empty when none of it is on
+// the screen.
+struct ScreenRect {
+    int xl, yt, xr, yb;
+    bool empty() const { return xl > xr || yt > yb; }
+};
+ScreenRect screen_rect(int X1, int Y1, int X2, int Y2) {
+    return {std::max(std::min(X1, X2), 0), std::max(std::min(Y1, Y2), 0),
+            std::min(std::max(X1, X2), GXMAX), std::min(std::max(Y1, Y2), GYMAX)};
+}
+
 }  // namespace
 
 GRAPH98N::GRAPH98N(System& sys) : m_sys(sys) {}
@@ -238,9 +249,9 @@ void GRAPH98N::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
 }
 
 void GRAPH98N::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
-    const int xl = std::max(std::min(X1, X2), 0), xr = std::min(std::max(X1, X2), GXMAX);
-    const int yt = std::max(std::min(Y1, Y2), 0), yb = std::min(std::max(Y1, Y2), GYMAX);
-    if (xl > xr || yt > yb) return;
+    const ScreenRect rect = screen_rect(X1, Y1, X2, Y2);
+    if (rect.empty()) return;
+    const auto [xl, yt, xr, yb] = rect;
     // The run of each row in bytes: a masked first byte, whole bytes, a masked last byte
     // (the same pixels as the masked first word, full words and masked last word).
     const int bl = xl / 8, br = xr / 8;
@@ -279,9 +290,9 @@ void GRAPH98N::GPUSH(int X1, int Y1, int X2, int Y2) {
     SaveRecord rec;
     rec.GPUSHSEG = kGvramSegment;
     rec.GPUSHADRS = static_cast<uint16_t>(GOFFSET);
-    const int xl = std::max(std::min(X1, X2), 0), xr = std::min(std::max(X1, X2), GXMAX);
-    const int yt = std::max(std::min(Y1, Y2), 0), yb = std::min(std::max(Y1, Y2), GYMAX);
-    if (xl <= xr && yt <= yb) {
+    const ScreenRect rect = screen_rect(X1, Y1, X2, Y2);
+    if (!rect.empty()) {
+        const auto [xl, yt, xr, yb] = rect;
         const int lenx = ((xr / 8 - xl / 8) / 2) + 2;
         const int leny = yb - yt + 1;
         const int ofs = yt * LINEBYTE + 2 * (xl / 16);
