@@ -66,7 +66,10 @@ bool pattern_match(const std::string& pattern, const std::string& file) {
 bool name_less(const std::string& a, const std::string& b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        char x = lower(a[i]), y = lower(b[i]);
+        // Bytes compare unsigned, so names with bytes above 127 sort after the letters
+        // whatever the signedness of char.
+        auto x = static_cast<unsigned char>(lower(a[i]));
+        auto y = static_cast<unsigned char>(lower(b[i]));
         if (x != y) return x < y;
     }
     if (a.size() != b.size()) return a.size() < b.size();

@@ -250,6 +250,21 @@ TEST(FileSelector, ExtensionsMatchWithoutRegardToCaseAndOnlyFilesAreListed) {
               std::filesystem::absolute(dir.path() / "abd.err"));
 }
 
+TEST(FileSelector, NamesSortByTheirBytesWithoutRegardToCaseHighBytesLast) {
+    TempDir dir;
+    const std::string ete = "\xC3\xA9t\xC3\xA9";  // "ete" with accents, in UTF-8
+    for (const std::string& f : {ete + ".err", std::string("zeta.err"), std::string("Alpha.err"),
+                                 std::string("_u.err"), std::string("1.err")}) {
+        dir.write(f, "x");
+    }
+    auto r = std::make_unique<UiRig>();
+    select(*r, "", [](ScriptedPlatform& p) { p.esc(); });
+    const FileSelector& fsel = r->sys.filesel;
+    ASSERT_EQ(fsel.FILECTR, 5);
+    const std::string want[] = {"1", "_u", "Alpha", "zeta", ete};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fsel.FNAM[static_cast<std::size_t>(i)], want[i]) << i;
+}
+
 TEST(FileSelector, LongNamesAreShownCutToTwelveAndOpenedByTheirFullName) {
     TempDir dir;
     dir.write("averyveryverylongname.err", "x");
