@@ -146,13 +146,8 @@ void FileSelector::SETMOUSESTEP(int X, int Y_, int O) {
 }
 
 void FileSelector::DISPFILEPLATE(int CODE, int COLOR, const std::string& TEXT) {
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
-    if ((r.USE & 0x80) == 0) return;
-    m_sys.mousen.PUSHERASE();
-    if (COLOR == -1) COLOR = r.BCL;
-    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
-    m_sys.font.FONTXY(TEXT, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, COLOR);
-    m_sys.mousen.POPERASE();
+    // A row of the list is drawn as every list's name cell is.
+    m_sys.submenu.DISPPARTPLATE(CODE, COLOR, TEXT);
 }
 
 void FileSelector::FILELIST() {

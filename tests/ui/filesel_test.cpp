@@ -9,6 +9,8 @@
 namespace korv {
 namespace {
 
+using test::pointer_of;
+using test::PointerSetup;
 using test::TempDir;
 using test::UiRig;
 using Script = std::function<void(ScriptedPlatform&)>;
@@ -38,17 +40,6 @@ void expect_row(const UiRig& r, int k, const std::string& name, bool bar) {
     EXPECT_EQ(r.px(8, ty), bg) << "row " << k;
     EXPECT_EQ(r.px(188, ty + 18), bg) << "row " << k;
     r.expect_text(name, 16, ty + 1, GWHITE, bg);
-}
-
-struct PointerSetup {
-    bool shown;
-    int x, y, min_x, max_x, min_y, max_y;
-    bool operator==(const PointerSetup&) const = default;
-};
-
-PointerSetup pointer_of(const ScriptedPlatform& p) {
-    const MouseDriver& m = p.mouse;
-    return {m.visible(), m.x(), m.y(), m.min_x(), m.max_x(), m.min_y(), m.max_y()};
 }
 
 struct Outcome {

@@ -6,20 +6,11 @@
 namespace korv {
 namespace {
 
+using test::pointer_of;
+using test::PointerSetup;
 using test::UiRig;
 using test::UiTest;
 using Script = std::function<void(ScriptedPlatform&)>;
-
-struct PointerSetup {
-    bool shown;
-    int x, y, min_x, max_x, min_y, max_y;
-    bool operator==(const PointerSetup&) const = default;
-};
-
-PointerSetup pointer_of(const ScriptedPlatform& p) {
-    const MouseDriver& m = p.mouse;
-    return {m.visible(), m.x(), m.y(), m.min_x(), m.max_x(), m.min_y(), m.max_y()};
-}
 
 // A list screen under the menu, with its own pointer set-up and menu table.
 void list_below(UiRig& r) {

@@ -76,6 +76,18 @@ class UiRig {
     System sys;
 };
 
+// The pointer set-up a pop-up must give back: visibility, place and limits.
+struct PointerSetup {
+    bool shown;
+    int x, y, min_x, max_x, min_y, max_y;
+    bool operator==(const PointerSetup&) const = default;
+};
+
+inline PointerSetup pointer_of(const ScriptedPlatform& p) {
+    const MouseDriver& m = p.mouse;
+    return {m.visible(), m.x(), m.y(), m.min_x(), m.max_x(), m.min_y(), m.max_y()};
+}
+
 class UiTest : public ::testing::Test, public UiRig {};
 
 }  // namespace korv::test
