@@ -118,6 +118,44 @@ TEST_F(UiTest, PopmouseGivesBackLimitsPositionAndVisibilityOfItsPush) {
     EXPECT_EQ(p.mouse.y(), 41);
 }
 
+TEST_F(UiTest, ThePointerSaveStackRefusesPushesPastItsCapacityTogetherWithTheirPops) {
+    // Every push saves another set-up: bottom limit 300 + i, place (i, 2 i), shown for
+    // odd i.
+    const int cap = MOUSEN::kStackCapacity;
+    for (int i = 0; i < cap + 2; ++i) {
+        sys.wemscren.SETMOUSEERIA(0, 0, 639, 300 + i);
+        sys.mousen.MOUSESETCURPOS(i, 2 * i);
+        if (i % 2) {
+            sys.mousen.MOUSEON();
+        } else {
+            sys.mousen.MOUSEOFF();
+        }
+        sys.mousen.PUSHMOUSE();
+    }
+    EXPECT_EQ(sys.mousen.stack_depth(), cap);
+    sys.wemscren.MOUSESETON(34);
+    // The two refused pushes are matched by the first two pops, which change nothing.
+    sys.mousen.POPMOUSE();
+    sys.mousen.POPMOUSE();
+    EXPECT_EQ(p.mouse.x(), 180);
+    EXPECT_EQ(p.mouse.y(), 165);
+    EXPECT_TRUE(p.mouse.visible());
+    for (int i = cap - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        sys.mousen.POPMOUSE();
+        ASSERT_EQ(p.mouse.x(), i);
+        ASSERT_EQ(p.mouse.y(), 2 * i);
+        ASSERT_EQ(p.mouse.visible(), i % 2 == 1);
+        ASSERT_EQ(p.mouse.max_y(), 300 + i);
+    }
+    EXPECT_EQ(sys.mousen.stack_depth(), 0);
+    sys.mousen.MOUSESETCURPOS(7, 9);
+    sys.mousen.POPMOUSE();  // empty: nothing changes
+    EXPECT_EQ(p.mouse.x(), 7);
+    EXPECT_EQ(p.mouse.y(), 9);
+    EXPECT_FALSE(p.mouse.visible());
+}
+
 TEST_F(UiTest, APollTakesTheEventOnceAndAKeyDropsTheKeysTypedAhead) {
     sys.mousen.MOUSEINTEXPRFUNC(MOUSESIGMOVE | MOUSESIGLBUTTONPUSH, 1, 12, 34);
     PollEvent e = take_event(sys);
