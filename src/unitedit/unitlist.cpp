@@ -128,34 +128,28 @@ void UnitListScreen::ROLLDOWNCURSOL() {
     after_jump();
 }
 
+void UnitListScreen::scroll_at_edge(int step, bool can_scroll) {
+    if (can_scroll) {
+        preview(K + OY - 1);
+        K = static_cast<int16_t>(K + step);
+        UNITLIST();
+        UNITBAR();
+        preview(current_slot());
+    } else if (Y != OY) {
+        UNITCURSOR();
+        UNITBAR();
+    }
+    // The pointer goes back onto the edge row, so that further movement keeps scrolling.
+    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+}
+
 void UnitListScreen::MOVECURSOL() {
-    WEMSCREN& scr = m_sys.wemscren;
     if (Y <= 0) {
         Y = 1;
-        if (K > 0) {
-            preview(K + OY - 1);
-            K = static_cast<int16_t>(K - 1);
-            UNITLIST();
-            UNITBAR();
-            preview(current_slot());
-        } else if (Y != OY) {
-            UNITCURSOR();
-            UNITBAR();
-        }
-        scr.SETMOUSESTEP(0, Y, 4);
+        scroll_at_edge(-1, K > 0);
     } else if (Y >= SMAX) {
         Y = static_cast<int16_t>(SMAX - 1);
-        if (Y + K < kSlots) {
-            preview(K + OY - 1);
-            K = static_cast<int16_t>(K + 1);
-            UNITLIST();
-            UNITBAR();
-            preview(current_slot());
-        } else if (Y != OY) {
-            UNITCURSOR();
-            UNITBAR();
-        }
-        scr.SETMOUSESTEP(0, Y, 4);
+        scroll_at_edge(1, Y + K < kSlots);
     } else if (Y != OY) {
         UNITCURSOR();
         UNITBAR();

@@ -58,6 +58,9 @@ class UnitListScreen {
     void ROLLUPCURSOL();
     void ROLLDOWNCURSOL();
     void MOVECURSOL();
+    // Cursor pushed past row 1 (step -1) or the last row (step 1), Y already back on that
+    // row: scrolls the list by one slot when it can, otherwise only moves the bar there.
+    void scroll_at_edge(int step, bool can_scroll);
     // The repaint, preview, pointer and OY steps shared by the jumps and pages.
     void after_jump();
     // Draws (or, drawn again, erases) the preview of slot n when it is in use.
