@@ -2,6 +2,7 @@
 // ways out, the listing messages, the exit questions and the saves behind them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "support/test_support.h"
@@ -105,8 +106,36 @@ TEST(MainMenu, ListingsWithNothingToListShowTheirMessage) {
     }
 }
 
+// The cells of TEXT drawn by the font at (x, y) on SYS's screen equal those a fresh
+// screen gets.
+void expect_text(const System& sys, const std::string& text, int x, int y, int fg, int bg) {
+    ScriptedPlatform rp;
+    auto ref = std::make_unique<System>(rp);
+    ref->font.FONTXY(text, x, y, fg, bg);
+    for (int yy = y; yy < y + 16; ++yy) {
+        for (int xx = x; xx < x + 8 * static_cast<int>(text.size()); ++xx) {
+            ASSERT_EQ(sys.gfx.pixel(xx, yy), ref->gfx.pixel(xx, yy))
+                << "\"" << text << "\" at pixel " << xx << "," << yy;
+        }
+    }
+}
+
 TEST(MainMenu, TitleBandShowsTheCounters) {
     MenuRun r(7, 5);
+    r.p.call([&] {
+        const System& s = *r.sys;
+        expect_text(s, "[ KORVANEX ]", 0, 0, 13, 1);
+        expect_text(s, "  LIBRARY EDITOR ", 0, 16, 13, 1);
+        // The counters right-aligned in 5 cells from x 288 and x 456, inside the brackets.
+        expect_text(s, "  SYMBOL[      7]  UNIT MEMORY[", 200, 0, 15, 1);
+        expect_text(s, "    UNIT[      5]", 200, 16, 15, 1);
+        ASSERT_GT(s.unitlib.UNITTOTAL, 0);
+        ASSERT_LT(s.unitlib.UNITTOTAL, 1000);
+        char total[8];
+        std::snprintf(total, sizeof total, "%5u", static_cast<unsigned>(s.unitlib.UNITTOTAL));
+        expect_text(s, total, 456, 0, 15, 1);
+        expect_text(s, "]", 496, 0, 15, 1);
+    });
     r.p.esc();
     r.run();
     // The band is painted before the main menu waits; at the end the screen is black, so
@@ -208,7 +237,10 @@ TEST(MainMenu, AFailedSaveIsReportedAndTheOperatorCanLeaveAgain) {
 
 TEST(MainMenu, ClosingTheWindowLeadsToTheQuestionsWhichAreAnsweredAsUsual) {
     MenuRun r;
-    r.p.call([&] { r.sys->mainmenu.UNITFLAG = 1; r.sys->unitlib.UNITNAME[0].SYM = "NEW"; });
+    r.p.call([&] {
+        r.sys->mainmenu.UNITFLAG = 1;
+        r.sys->unitlib.UNITNAME[0].SYM = "NEW";
+    });
     r.p.close_window().chr('y');
     r.run();
     EXPECT_NE(r.dir.read("tezo.nam").find("NEW"), std::string::npos);
