@@ -124,45 +124,46 @@ void LibraryScreen::on_key(uint16_t code) {
             MOVECURSOL();
             m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
             break;
-        case 'T':
-        case 't':
-            TOPCURSOL();
-            break;
-        case 'L':
-        case 'l':
-            LASTCURSOL();
-            break;
         case KEY_ROLLUP:
             ROLLUPCURSOL();
             break;
         case KEY_ROLLDOWN:
             ROLLDOWNCURSOL();
             break;
+        // The command letters run the function of the same menu item.
+        case 'T':
+        case 't':
+            run_function(0);
+            break;
+        case 'L':
+        case 'l':
+            run_function(1);
+            break;
         case KEY_INS:
         case 'I':
         case 'i':
-            EXT = static_cast<int16_t>(EXT & INSCURSOL());
+            run_function(2);
             break;
         case KEY_DEL:
         case 'D':
         case 'd':
-            EXT = static_cast<int16_t>(EXT & DELCURSOL());
+            run_function(3);
             break;
         case 'A':
         case 'a':
-            EXT = static_cast<int16_t>(EXT & APPENDCURSOL());
+            run_function(4);
             break;
         case 'E':
         case 'e':
-            EXT = static_cast<int16_t>(EXT & ERRORCHECK());
+            run_function(5);
             break;
         case 'R':
         case 'r':
-            EXT = static_cast<int16_t>(EXT & RENAMECURSOL());
+            run_function(6);
             break;
         case 'U':
         case 'u':
-            EXT = static_cast<int16_t>(EXT & EXECCURSOL());
+            run_function(7);
             break;
         default:
             break;
@@ -170,7 +171,11 @@ void LibraryScreen::on_key(uint16_t code) {
 }
 
 void LibraryScreen::open_function_menu() {
-    switch (m_sys.submenu.SUBSELECT(MenuTable(m_sys.menus.LIBMENU))) {
+    run_function(m_sys.submenu.SUBSELECT(MenuTable(m_sys.menus.LIBMENU)));
+}
+
+void LibraryScreen::run_function(int item) {
+    switch (item) {
         case 0:
             TOPCURSOL();
             break;
@@ -243,16 +248,20 @@ void LibraryScreen::LIBCURSOR() {
     preview(K + Y + (SYSTEMSYM - 1));
 }
 
+void LibraryScreen::scroll(int step) {
+    preview(K + OY + (SYSTEMSYM - 1));
+    K = K + step;
+    LIBLIST();
+    LIBBAR();
+    preview(K + Y + (SYSTEMSYM - 1));
+}
+
 void LibraryScreen::MOVECURSOL() {
     const int symctrm = m_sys.symbol.SYMCTRM;
     if (Y < 1) {
         Y = 1;
         if (K > 0) {
-            preview(K + OY + (SYSTEMSYM - 1));
-            K = K - 1;
-            LIBLIST();
-            LIBBAR();
-            preview(K + Y + (SYSTEMSYM - 1));
+            scroll(-1);
         } else if (Y != OY && listed(K + Y + (SYSTEMSYM - 1))) {
             LIBCURSOR();
             LIBBAR();
@@ -261,11 +270,7 @@ void LibraryScreen::MOVECURSOL() {
     } else if (Y > SMAX) {
         Y = std::max(SMAX, 1);
         if (Y + K + SYSTEMSYM < symctrm) {  // an entry follows the one in row Y
-            preview(K + OY + (SYSTEMSYM - 1));
-            K = K + 1;
-            LIBLIST();
-            LIBBAR();
-            preview(K + Y + (SYSTEMSYM - 1));
+            scroll(1);
         } else if (Y != OY && listed(K + Y + (SYSTEMSYM - 1))) {
             LIBCURSOR();
             LIBBAR();

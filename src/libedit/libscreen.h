@@ -33,9 +33,6 @@ inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER
 // (1 to 4 from 1000 on), the name from character 5, the unit's name from character 21
 // when the entry is bound to a slot in use.
 std::string library_row_text(const System& sys, int n, const SYMREC& r);
-// True when TEXT would be read as a number (optional blanks, sign, decimal digits or "$"
-// and hexadecimal digits, value at most 2,147,483,647): such a text is no name.
-bool reads_as_number(const std::string& TEXT);
 
 class LibraryScreen {
   public:
@@ -82,13 +79,23 @@ class LibraryScreen {
     // Draws (or, drawn again, erases) the preview of entry n: its unit, when it is bound
     // to a slot in use. Reads entry n into SYM.
     void preview(int n);
+    // Scrolls the list by STEP entries (1 or -1) with the cursor kept in row Y: the
+    // preview of row OY goes, the rows and the bar are repainted, row Y's preview comes.
+    void scroll(int step);
     // The steps that end every jump: pointer, frame and title, rows, bar, preview.
     void finish_jump();
+    // INSERT and APPEND after the name VS was accepted: erases the preview of entry n
+    // (the one under the cursor) and runs the unit picker; when a unit was chosen, SYM is
+    // the new entry (name VS, that unit, kind CAMPAT) and the result is true.
+    bool pick_new_entry(int n);
     // Redraws the frame, the title and the rows after a pop-up covered them.
     void redraw_list();
     // A message frame with the PUSH button.
     void message(const std::string& text);
     void open_function_menu();
+    // Acts on item ITEM of the function menu (its result; -1 cancelled): the menu and
+    // the command letters of the list run the same functions.
+    void run_function(int item);
     void on_key(uint16_t code);
 
     System& m_sys;

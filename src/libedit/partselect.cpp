@@ -136,15 +136,19 @@ void UnitPicker::PARTCURSOR() {
     preview(K + Y - 1);
 }
 
+void UnitPicker::scroll(int step) {
+    preview(K + OY - 1);
+    K = K + step;
+    PARTLIST();
+    PARTBAR();
+    preview(K + Y - 1);
+}
+
 void UnitPicker::MOVECURSOL() {
     if (Y <= 0) {
         Y = 1;
         if (K > 0) {  // scroll back by one slot, the cursor stays in row 1
-            preview(K + OY - 1);
-            K = K - 1;
-            PARTLIST();
-            PARTBAR();
-            preview(K + Y - 1);
+            scroll(-1);
         } else if (Y != OY) {
             PARTCURSOR();
             PARTBAR();
@@ -153,11 +157,7 @@ void UnitPicker::MOVECURSOL() {
     } else if (Y >= SMAX) {
         Y = SMAX - 1;
         if (Y + K < UINXMAX) {  // scroll forward by one slot, the cursor stays in the last row
-            preview(K + OY - 1);
-            K = K + 1;
-            PARTLIST();
-            PARTBAR();
-            preview(K + Y - 1);
+            scroll(1);
         } else if (Y != OY) {
             PARTCURSOR();
             PARTBAR();

@@ -36,6 +36,8 @@ class UnitPicker {
     void PARTBAR();
     void PARTCURSOR();
     void MOVECURSOL();
+    // Scrolls the list by STEP slots (1 or -1) with the cursor kept in row Y.
+    void scroll(int step);
     void EXECCURSOL();
     void ESCCURSOL();
     bool in_use(int slot) const;

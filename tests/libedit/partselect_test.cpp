@@ -65,6 +65,32 @@ TEST(LibEditPicker, ScrollsToSlot999AndStopsThere) {
     EXPECT_EQ(wb.units(), std::vector<int>{999});
 }
 
+TEST(LibEditPicker, CursorUpFromRowOneScrollsBackOneSlotAtATime) {
+    Workbench wb(1, 6);  // slots 0 to 5 in use
+    wb.plat.chr('U');
+    for (int i = 0; i < 20; ++i) wb.plat.down();  // slot 20 in row 16: K = 5
+    for (int i = 0; i < 15; ++i) wb.plat.up();    // slot 5 in row 1
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(5, {5}), 1, "slot 5 in row 1");
+        expect_preview(*wb.sys, 5, "slot 5 in row 1");
+    });
+    wb.plat.up();
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(4, {4, 5}), 1, "scrolled back to slot 4");
+        expect_preview(*wb.sys, 4, "scrolled back to slot 4");
+    });
+    wb.plat.up();
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(3, {3, 4, 5}), 1, "scrolled back to slot 3");
+        expect_preview(*wb.sys, 3, "scrolled back to slot 3");
+    });
+    wb.plat.enter();
+    wb.plat.esc();
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_TRUE(wb.plat.script_done());
+    EXPECT_EQ(wb.units(), std::vector<int>{3});
+}
+
 TEST(LibEditPicker, LeavingReturnsMinusOneErasesThePreviewAndRestoresTheCaller) {
     struct Case {
         const char* what;
