@@ -4,6 +4,7 @@
 
 #include "libedit/libscreen.h"
 #include "shell/system.h"
+#include "unitedit/unitlist.h"
 
 namespace korv {
 
@@ -12,42 +13,12 @@ namespace {
 constexpr int NAMEFRAME = 39;   // name prompt
 constexpr int QUESTFRAME = 33;  // yes/no question
 constexpr int NOBUTTON = 35;    // "N O", where the delete question starts
-constexpr uint32_t NUMBERMAX = 2147483647u;
 
 bool cancelled(const std::string& text) {
     return !text.empty() && text[0] == 27;
 }
 
 }  // namespace
-
-bool reads_as_number(const std::string& TEXT) {
-    std::size_t i = 0;
-    while (i < TEXT.size() && TEXT[i] == ' ') ++i;
-    if (i < TEXT.size() && (TEXT[i] == '+' || TEXT[i] == '-')) ++i;
-    int base = 10;
-    if (i < TEXT.size() && TEXT[i] == '$') {
-        base = 16;
-        ++i;
-    }
-    if (i >= TEXT.size()) return false;  // no digit at all
-    uint64_t value = 0;
-    for (; i < TEXT.size(); ++i) {
-        char c = TEXT[i];
-        int d;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            d = c - 'a' + 10;
-        } else {
-            return false;
-        }
-        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-        if (value > NUMBERMAX) return false;  // too large to be read as a number
-    }
-    return true;
-}
 
 bool LibraryScreen::LIBCHECK(const std::string& S) const {
     int16_t pin = 0;
@@ -56,12 +27,8 @@ bool LibraryScreen::LIBCHECK(const std::string& S) const {
 }
 
 bool LibraryScreen::SEARCHSYM(const std::string& E) const {
-    SYMREC r;
-    for (int i = 1; i < static_cast<int>(m_sys.symbol.SYMCTRM); ++i) {
-        m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(i), r);
-        if (r.WOD == E) return true;
-    }
-    return false;
+    // The same exact comparison with every entry 1 to SYMCTRM - 1 as the name test.
+    return LIBCHECK(E);
 }
 
 bool LibraryScreen::ENTERNAME(std::string& VS_) {
@@ -73,7 +40,7 @@ bool LibraryScreen::ENTERNAME(std::string& VS_) {
     VS_ = MSG_ENTER_NAME;
     m_sys.frames.NAMEINFRAME(NAMEFRAME, VS_);
     if (cancelled(VS_)) return false;
-    if (reads_as_number(VS_)) {
+    if (read_whole_number(VS_)) {
         message(MSG_SYMBOL_NUMBER);
         return false;
     }
@@ -85,22 +52,27 @@ bool LibraryScreen::ENTERNAME(std::string& VS_) {
     return true;
 }
 
+bool LibraryScreen::pick_new_entry(int n) {
+    if (!empty()) preview(n);  // erases it
+    const int16_t p = PARTSELECT();
+    if (p == -1) return false;
+    SYM.WOD = VS;
+    SYM.PAT = p;
+    SYM.TYP = CAMPAT;
+    return true;
+}
+
 int16_t LibraryScreen::INSCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
         SYMBOL& lib = m_sys.symbol;
         const int n = K + Y + (SYSTEMSYM - 1);
-        if (!empty()) preview(n);  // erases it; SYM holds entry n
-        int16_t p = PARTSELECT();
-        if (p != -1 && lib.can_append()) {
+        if (pick_new_entry(n) && lib.can_append()) {
             // Entries from n on move up by one number; n's index slot is then free.
             for (int i = lib.SYMCTRM; i >= n + 1; --i) {
                 lib.PUTSYMINDEX(static_cast<int16_t>(i),
                                 lib.GETSYMINDEX(static_cast<int16_t>(i - 1)));
             }
-            SYM.WOD = VS;
-            SYM.PAT = p;
-            SYM.TYP = CAMPAT;
             if (lib.SYMAPEMASTER(static_cast<int16_t>(n), SYM)) {
                 result = 1;
             } else {
@@ -123,26 +95,18 @@ int16_t LibraryScreen::APPENDCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
         SYMBOL& lib = m_sys.symbol;
-        const int n = K + Y + (SYSTEMSYM - 1);
-        if (!empty()) preview(n);
-        int16_t p = PARTSELECT();
-        if (p != -1) {
-            SYM.WOD = VS;
-            SYM.PAT = p;
-            SYM.TYP = CAMPAT;
-            if (lib.SYMADDMASTER(SYM) != -1) {
-                // The cursor goes to the new last entry.
-                const int symctrm = lib.SYMCTRM;
-                if (YMAX + SYSTEMSYM < symctrm) {
-                    K = symctrm - YMAX - SYSTEMSYM;
-                    Y = YMAX;
-                } else {
-                    K = 0;
-                    Y = symctrm - SYSTEMSYM;
-                }
-                m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-                result = 1;
+        if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.SYMADDMASTER(SYM) != -1) {
+            // The cursor goes to the new last entry.
+            const int symctrm = lib.SYMCTRM;
+            if (YMAX + SYSTEMSYM < symctrm) {
+                K = symctrm - YMAX - SYSTEMSYM;
+                Y = YMAX;
+            } else {
+                K = 0;
+                Y = symctrm - SYSTEMSYM;
             }
+            m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+            result = 1;
         }
         redraw_list();
         if (!empty()) preview(K + Y + (SYSTEMSYM - 1));
@@ -203,7 +167,7 @@ int16_t LibraryScreen::RENAMECURSOL() {
     VS = MSG_ENTER_NAME;
     m_sys.frames.NAMEINFRAME(NAMEFRAME, VS);
     if (cancelled(VS)) return -1;
-    if (reads_as_number(VS)) {
+    if (read_whole_number(VS)) {
         message(MSG_SYMBOL_NUMBER);
         return -1;
     }
