@@ -1,0 +1,129 @@
+// Keys and pointer motion from the platform to what the screens read: INKEY's codes, the
+// flush, the console path, the close request, and the event record the handler fills.
+#include <gtest/gtest.h>
+
+#include "platform/scripted/scripted_platform.h"
+#include "shell/system.h"
+
+namespace korv {
+namespace {
+
+struct Rig {
+    ScriptedPlatform p;
+    System sys{p};
+    Rig() {
+        sys.mousen.OPENMOUSE();
+        sys.mousen.INIT_MOUSE();
+    }
+    // INKEY until it gives a key (each empty call is one poll of the platform).
+    uint16_t next_key() {
+        for (int i = 0; i < 100; ++i) {
+            uint16_t k = sys.keylib.INKEY();
+            if (k != 0) return k;
+        }
+        return 0;
+    }
+};
+
+TEST(InputPath, InkeyFoldsEveryKeyIntoOneCode) {
+    struct Case {
+        const char* name;
+        uint8_t key, ch;
+        uint16_t want;
+    };
+    const Case cases[] = {
+        {"cursor up", keycode::UP, 0, 0xFF3A},     {"cursor left", keycode::LEFT, 0, 0xFF3B},
+        {"cursor right", keycode::RIGHT, 0, 0xFF3C}, {"cursor down", keycode::DOWN, 0, 0xFF3D},
+        {"ROLL UP", keycode::ROLL_UP, 0, 0xFF36},  {"ROLL DOWN", keycode::ROLL_DOWN, 0, 0xFF37},
+        {"INS", keycode::INS, 0, 0xFF38},          {"DEL", keycode::DEL, 0, 0xFF39},
+        {"1Bh without a character", 0x1B, 0, 0xFF1B},
+        {"RETURN", 0x1C, 13, 13},                  {"ESC", 0x00, 27, 27},
+        {"BS", 0x0E, 8, 8},                        {"lower-case t", 0x20, 't', 0x74},
+        {"upper-case T", 0x20, 'T', 0x54},         {"digit", 0x20, '7', '7'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.p.key(c.key, c.ch);
+        EXPECT_EQ(r.next_key(), c.want);
+        EXPECT_EQ(r.sys.keylib.INKEY(), 0) << "nothing more is waiting";
+    }
+}
+
+TEST(InputPath, KeyclearDropsTheKeysTypedAhead) {
+    Rig r;
+    r.p.keyboard.push(0x20, 'a');
+    r.p.keyboard.push(0x20, 'b');
+    r.p.keyboard.push(0x20, 'c');
+    EXPECT_EQ(r.sys.keylib.INKEY(), 'a');
+    r.sys.keylib.KEYCLEAR();
+    EXPECT_EQ(r.sys.keylib.INKEY(), 0);
+}
+
+TEST(InputPath, ConsolePathGivesCharactersAndZeroThenTheKeyCode) {
+    Rig r;
+    r.p.keyboard.push(0x20, 'x');
+    r.p.keyboard.push(keycode::DOWN, 0);
+    ASSERT_TRUE(r.sys.keylib.console_key_pressed());
+    EXPECT_EQ(r.sys.keylib.console_read_key(), 'x');
+    EXPECT_EQ(r.sys.keylib.console_read_key(), 0);
+    EXPECT_EQ(r.sys.keylib.console_read_key(), keycode::DOWN);
+    EXPECT_FALSE(r.sys.keylib.console_key_pressed());
+}
+
+TEST(InputPath, AClosedWindowReadsAsEscUntilTheExitQuestions) {
+    Rig r;
+    r.p.close_window();
+    EXPECT_EQ(r.next_key(), 27);
+    EXPECT_TRUE(r.sys.keylib.console_key_pressed());
+    EXPECT_EQ(r.sys.keylib.console_read_key(), 27);
+    r.sys.asking_exit = true;  // the questions are answered as usual
+    r.p.chr('y');
+    EXPECT_EQ(r.next_key(), 'y');
+}
+
+TEST(InputPath, RelativeMotionAndButtonsReachTheEventRecord) {
+    Rig r;
+    r.sys.mousen.MOUSESETMIKKYDOT(8);
+    r.sys.mousen.MOUSESETAREAX(0, 639);
+    r.sys.mousen.MOUSESETAREAY(0, 399);
+    r.sys.mousen.MOUSESETCURPOS(100, 100);
+    MOUSEN& m = r.sys.mousen;
+
+    r.p.move(7, -3);
+    r.sys.keylib.INKEY();
+    EXPECT_EQ(m.MSSIGTYPE, MOUSESIGMOVE);
+    EXPECT_EQ(m.MSSIGCURPOSX, 107);
+    EXPECT_EQ(m.MSSIGCURPOSY, 97);
+    m.clear_event();
+
+    // Two driver calls before the screen looks: only the newest is seen.
+    r.p.press(0);
+    r.sys.keylib.INKEY();
+    r.p.move(1, 1);
+    r.sys.keylib.INKEY();
+    EXPECT_EQ(m.MSSIGTYPE, MOUSESIGMOVE) << "a press followed by a move is seen as a move";
+    EXPECT_TRUE(m.MSSIGLBUTTON) << "the button word still says the left button is down";
+    m.clear_event();
+
+    r.p.press(1);
+    r.sys.keylib.INKEY();
+    EXPECT_EQ(m.MSSIGTYPE, MOUSESIGRBUTTONPUSH);
+    EXPECT_TRUE(m.MSSIGRBUTTON);
+    r.p.release(0);
+    r.sys.keylib.INKEY();
+    EXPECT_EQ(m.MSSIGTYPE, MOUSESIGLBUTTONRELEASE);
+    EXPECT_FALSE(m.MSSIGLBUTTON);
+    EXPECT_TRUE(m.MSSIGRBUTTON);
+
+    // The limits hold the pointer; motion against a limit reports nothing new.
+    m.clear_event();
+    r.sys.mousen.MOUSESETAREAX(0, 0);
+    r.p.move(50, 0);
+    r.sys.keylib.INKEY();
+    EXPECT_EQ(m.MSSIGTYPE, 0);
+    EXPECT_EQ(r.p.mouse.x(), 0);
+}
+
+}  // namespace
+}  // namespace korv
