@@ -24,6 +24,15 @@ std::vector<std::string> part_names(int count) {
     return v;
 }
 
+// Rows 1 .. count of a library of PART0, PART1, ... bound to U(i % units).
+std::vector<std::string> page_rows(int count, int units) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(lib_row(i + 1, "PART" + std::to_string(i), "U" + std::to_string(i % units)));
+    }
+    return rows;
+}
+
 // The name prompt (entry 39) shows its prompt text, centred, 18 pixels above the middle.
 void expect_name_prompt(const System& sys) {
     const std::string prompt = "ENTER LIBRARY NAME : ";
@@ -308,6 +317,38 @@ TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
     ASSERT_EQ(names.size(), 1949u);
     EXPECT_EQ(names.front(), "LAST");
     EXPECT_EQ(names.back(), "PART1947");
+}
+
+TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {
+    // Deleted entries keep their records until the next load: after a long run of edits
+    // the storage can be used up while entry numbers are still free.
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedPlatform&)> command;
+        int16_t result;  // the import read a file: a change as far as the list knows
+    };
+    const std::vector<Case> cases = {
+        {"INSERT", [](ScriptedPlatform& p) { p.chr('I'); }, -1},
+        {"APPEND", [](ScriptedPlatform& p) { p.chr('A'); }, -1},
+        {"ERROR ADD", [](ScriptedPlatform& p) { p.chr('E').enter(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbench wb(3, 3);
+        wb.folder.write("err/list.err", "X ERROR PARTS : N1 ERROR PARTS : N2\r\n");
+        SYMBOL& lib = wb.sys->symbol;
+        lib.SYMPTR = static_cast<uint16_t>(SYMBUFF_SIZE - SYMREC_SIZE + 1);
+        const auto before = lib.SYMBUFF;
+        c.command(wb.plat);
+        wb.plat.call([&] { expect_message(*wb.sys, "ERROR SYMBOL OVER..  ENTER ANYKEY"); });
+        wb.plat.chr(' ');
+        wb.plat.call([&] { expect_lib_rows(*wb.sys, page_rows(3, 3), 1, "after the message"); });
+        wb.plat.esc();  // a second message would take this key and the list would not leave
+        EXPECT_EQ(wb.run(), c.result);
+        EXPECT_TRUE(wb.plat.script_done());
+        EXPECT_EQ(wb.names(), part_names(3));
+        EXPECT_TRUE(lib.SYMBUFF == before) << "the record storage was written";
+    }
 }
 
 }  // namespace
