@@ -130,6 +130,40 @@ inline std::size_t TextReader::skip_blanks(std::size_t i) const {
 inline ReadResult TextReader::read_number(int32_t& value) {
     const char* const data = m_data.data();
     const std::size_t size = m_data.size();
+    // The usual case, blanks and one to three digits within the next eight bytes, without a
+    // loop: found and converted eight and four bytes at a time.
+    if (m_pos + 16 <= size) {
+        constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+        constexpr uint64_t add = 0x5F5F5F5F5F5F5F5FULL;  // 127 - 32
+        constexpr uint64_t top = 0x8080808080808080ULL;
+        uint64_t w;
+        std::memcpy(&w, data + m_pos, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t above = (((w & low7) + add) | w) & top;
+            if (above != 0) {
+                const unsigned s = static_cast<unsigned>(std::countr_zero(above)) >> 3;
+                const uint64_t blanks = (~above & top) >> (8 * s);
+                if (blanks != 0) {
+                    const unsigned len = static_cast<unsigned>(std::countr_zero(blanks)) >> 3;
+                    if (len <= 3) {
+                        // The digits right-aligned in four bytes, '0' in front.
+                        uint32_t x;
+                        std::memcpy(&x, data + m_pos + s, 4);
+                        const unsigned shift = 8 * (4 - len);
+                        x = (x << shift) | (0x30303030u >> (32 - shift));
+                        if ((x & 0xF0F0F0F0u) == 0x30303030u &&
+                            ((x + 0x06060606u) & 0xF0F0F0F0u) == 0x30303030u) {
+                            uint32_t d = x - 0x30303030u;
+                            d = d * 10 + (d >> 8);  // bytes 0 and 2: the two pairs of digits
+                            value = static_cast<int32_t>((d & 0xFF) * 100 + ((d >> 16) & 0xFF));
+                            m_pos += s + len;
+                            return ReadResult::ok;
+                        }
+                    }
+                }
+            }
+        }
+    }
     std::size_t i = skip_blanks(m_pos);
     if (i >= size) {
         m_pos = i;

@@ -78,17 +78,47 @@ TEST(TextReader, NumbersFollowTheSystemsRules) {
          "34",
          ReadResult::ok, 12},
     };
+    // Each case alone and followed by more text: long inputs take the reader's fast path.
     for (const Case& c : cases) {
-        TextReader in;
-        in.open_bytes(c.bytes);
-        int32_t v = -999;
-        EXPECT_EQ(in.read_number(v), c.result) << testing::PrintToString(c.bytes);
-        if (c.result == ReadResult::ok) {
-            EXPECT_EQ(v, c.value) << testing::PrintToString(c.bytes);
-        } else {
-            EXPECT_EQ(v, -999) << "value untouched on failure";
+        for (const std::string& bytes : {c.bytes, c.bytes + "                \r\n"}) {
+            TextReader in;
+            in.open_bytes(bytes);
+            int32_t v = -999;
+            EXPECT_EQ(in.read_number(v), c.result) << testing::PrintToString(bytes);
+            if (c.result == ReadResult::ok) {
+                EXPECT_EQ(v, c.value) << testing::PrintToString(bytes);
+            } else {
+                EXPECT_EQ(v, -999) << "value untouched on failure";
+            }
         }
     }
+}
+
+TEST(TextReader, NumbersAmidOtherTextReadTheSameByEveryPath) {
+    // Numbers at every offset of the eight-byte window between every kind of blank, then a
+    // run that is no number, a number and blanks to the end.
+    std::string text;
+    std::vector<int32_t> want;
+    for (int k = 0; k < 300; ++k) {
+        text.append(static_cast<std::size_t>(k % 7), k % 3 == 0 ? ' ' : (k % 3 == 1 ? '\t' : '\n'));
+        const int v = (k % 4 == 0 ? (k * 3701) % 100000 : (k * 37) % 1000) * (k % 11 == 0 ? -1 : 1);
+        text += std::to_string(v);
+        want.push_back(v);
+        text += k % 5 == 0 ? "\r\n" : " ";
+    }
+    text += "12X 5" + std::string(20, ' ');
+    TextReader in;
+    in.open_bytes(text);
+    for (int32_t expected : want) {
+        int32_t v = -1;
+        ASSERT_EQ(in.read_number(v), ReadResult::ok);
+        ASSERT_EQ(v, expected);
+    }
+    int32_t v = -1;
+    EXPECT_EQ(in.read_number(v), ReadResult::not_number);
+    EXPECT_EQ(in.read_number(v), ReadResult::ok);
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(in.read_number(v), ReadResult::end);
 }
 
 TEST(TextReader, ANumberRunsToTheNextBlankAndTheRestOfTheLineFollows) {
