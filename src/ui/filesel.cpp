@@ -1,6 +1,7 @@
 #include "ui/filesel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -93,6 +94,43 @@ std::string FileSelector::row_name(int i) const {
     return FNAM[static_cast<std::size_t>(i)];
 }
 
+namespace {
+// The folder that path names when the case of its parts is ignored (work folders written
+// on the old machine are often upper case, the copied folders lower case); empty when
+// there is none. A part that exists as written is taken as it is.
+fs::path folder_ignoring_case(const fs::path& path) {
+    fs::path found = path.root_path();
+    for (const fs::path& part : path.relative_path()) {
+        std::error_code ec;
+        fs::path exact = found / part;
+        if (part == "." || part == ".." || fs::is_directory(exact, ec)) {
+            found = exact;
+            continue;
+        }
+        const std::string want = part.string();
+        fs::path match;
+        fs::directory_iterator it(found, fs::directory_options::skip_permission_denied, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string have = it->path().filename().string();
+            if (have.size() != want.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; i < have.size() && same; ++i) {
+                same = std::tolower(static_cast<unsigned char>(have[i])) ==
+                       std::tolower(static_cast<unsigned char>(want[i]));
+            }
+            std::error_code dec;
+            if (same && it->is_directory(dec)) {
+                match = it->path();
+                break;
+            }
+        }
+        if (match.empty()) return {};
+        found = match;
+    }
+    return found;
+}
+}  // namespace
+
 void FileSelector::FILEFIND() {
     FILECTR = 0;
     m_dir.clear();
@@ -110,7 +148,9 @@ void FileSelector::FILEFIND() {
     fs::path dir_path = dir.empty() ? fs::current_path(ec) : fs::path(dir);
     if (ec) return;
     dir_path = fs::absolute(dir_path, ec);
-    if (ec || !fs::is_directory(dir_path, ec)) return;
+    if (ec) return;
+    if (!fs::is_directory(dir_path, ec)) dir_path = folder_ignoring_case(dir_path);
+    if (dir_path.empty()) return;
 
     std::vector<std::string> found;
     fs::directory_iterator it(dir_path, fs::directory_options::skip_permission_denied, ec);

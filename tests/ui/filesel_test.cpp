@@ -273,7 +273,8 @@ TEST(FileSelector, FoldersGivenWithBackslashesOrAbsolutePathsAreSearched) {
     dir.write("sub/deep/BOM.ERR", "x");
     dir.write("TOP.ERR", "x");
     const std::string phead[] = {"sub\\deep\\", "sub/deep/",
-                                 (dir.path() / "sub").string() + "\\deep\\"};
+                                 (dir.path() / "sub").string() + "\\deep\\",
+                                 "SUB\\Deep\\"};  // written on the old machine, in upper case
     for (const std::string& h : phead) {
         SCOPED_TRACE(h);
         auto r = std::make_unique<UiRig>();
