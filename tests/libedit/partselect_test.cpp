@@ -146,5 +146,46 @@ TEST(LibEditPicker, PointerRowsChooseWithTheLeftButton) {
     expect_preview(*wb.sys, -1, "after the choice");
 }
 
+TEST(LibEditPicker, ThePointerPastTheTopOrBottomRowScrollsByOneSlotAndStopsAtSlotZero) {
+    Workbench wb(0, 20);  // slots 0 to 19 in use
+    std::vector<int> all(20);
+    for (int s = 0; s < 20; ++s) all[static_cast<std::size_t>(s)] = s;
+    wb.plat.move(0, 24);  // from row 1 (y 16) to y 40: row 3, slot 2
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(0, all), 3, "pointer on row 3");
+        expect_preview(*wb.sys, 2, "pointer on row 3");
+    });
+    wb.plat.move(0, -300);  // row 0 on slot 0's page: no scroll, the bar goes to row 1
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(0, all), 1, "pointer past the top on slot 0");
+        expect_preview(*wb.sys, 0, "pointer past the top on slot 0");
+    });
+    wb.plat.move(0, 200);  // the bottom limit (row 17): scroll by one, row 16
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(1, all), 16, "pointer past the bottom");
+        expect_preview(*wb.sys, 16, "pointer past the bottom");
+    });
+    wb.plat.move(0, 12);  // the pointer was put back on row 16: one more scroll
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(2, all), 16, "past the bottom again");
+        expect_preview(*wb.sys, 17, "past the bottom again");
+    });
+    wb.plat.move(0, -300);  // row 0: scroll back by one, row 1
+    wb.plat.call([&] {
+        expect_pick_rows(*wb.sys, pick_page(1, all), 1, "past the top");
+        expect_preview(*wb.sys, 1, "past the top");
+    });
+    wb.plat.click(0);
+    UnitPicker picker(*wb.sys);
+    int16_t result = 0;
+    try {
+        result = picker.PARTSELECT();
+    } catch (const ScriptExhausted&) {
+        ADD_FAILURE() << "the picker did not close";
+    }
+    EXPECT_EQ(result, 1);
+    expect_preview(*wb.sys, -1, "after the choice");
+}
+
 }  // namespace
 }  // namespace korv::libtest
