@@ -4,17 +4,9 @@
 
 #include "libedit/libedit.h"
 #include "shell/system.h"
+#include "unitedit/slotlist.h"
 
 namespace korv {
-
-namespace {
-
-// A slot that a library entry may name and that holds a unit.
-bool slot_in_use(const System& sys, int p) {
-    return p >= 0 && p < UINXMAX && sys.unitlib.UNITNAME[static_cast<std::size_t>(p)].TYP != -1;
-}
-
-}  // namespace
 
 std::string library_row_text(const System& sys, int n, const SYMREC& r) {
     std::string row(LIBROWLEN, ' ');
@@ -22,7 +14,7 @@ std::string library_row_text(const System& sys, int n, const SYMREC& r) {
     std::string num = std::to_string(n - (SYSTEMSYM - 1));
     if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
     SETSTR(num, row, 1);
-    if (r.PAT != -1 && slot_in_use(sys, r.PAT)) {
+    if (r.PAT != -1 && unit_slot_in_use(sys, r.PAT)) {
         const NAMEREC& u = sys.unitlib.UNITNAME[static_cast<std::size_t>(r.PAT)];
         SETSTR(u.SYM.substr(0, SYMNAME_MAX), row, 21);
     }
@@ -47,7 +39,7 @@ void LibraryScreen::preview(int n) {
     // last entry must never be followed.
     if (!listed(n)) return;
     m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(n), SYM);
-    if (SYM.PAT > -1 && slot_in_use(m_sys, SYM.PAT)) {
+    if (SYM.PAT > -1 && unit_slot_in_use(m_sys, SYM.PAT)) {
         m_sys.unitdraw.UNITDISP(PX, PY, DIR, SYM.PAT, 4);
     }
 }

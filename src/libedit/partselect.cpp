@@ -2,30 +2,13 @@
 
 #include "libedit/libscreen.h"
 #include "shell/system.h"
+#include "unitedit/slotlist.h"
 
 namespace korv {
 
 namespace {
 const std::string FBLANK(15, ' ');
-constexpr const char* EMPTYSLOT = "    -------------- ";
 }  // namespace
-
-std::string picker_row_text(const System& sys, int slot) {
-    std::string row;
-    const bool used = slot >= 0 && slot < UINXMAX &&
-                      sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
-    if (used) {
-        row.assign(19, ' ');
-        SETSTR(sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX), row,
-               5);
-    } else {
-        row = EMPTYSLOT;
-    }
-    std::string num = std::to_string(slot);
-    if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
-    SETSTR(num, row, 1);
-    return row;
-}
 
 int16_t LibraryScreen::PARTSELECT() {
     UnitPicker picker(m_sys);
@@ -33,8 +16,7 @@ int16_t LibraryScreen::PARTSELECT() {
 }
 
 bool UnitPicker::in_use(int slot) const {
-    return slot >= 0 && slot < UINXMAX &&
-           m_sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+    return unit_slot_in_use(m_sys, slot);
 }
 
 void UnitPicker::preview(int slot) {
@@ -113,7 +95,7 @@ void UnitPicker::PARTLIST() {
     for (int i = 0; i < 16; ++i) {
         int L = K + i;
         if (L < UINXMAX) {
-            m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, picker_row_text(m_sys, L));
+            m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, unit_slot_row_text(m_sys, L));
             ++count;
         } else {
             m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, FBLANK);
@@ -123,7 +105,7 @@ void UnitPicker::PARTLIST() {
 }
 
 void UnitPicker::PARTBARSUB(int N, int C) {
-    m_sys.submenu.DISPPARTPLATE(PICKROW0 + N, C, picker_row_text(m_sys, K + N - 1));
+    m_sys.submenu.DISPPARTPLATE(PICKROW0 + N, C, unit_slot_row_text(m_sys, K + N - 1));
 }
 
 void UnitPicker::PARTBAR() {

@@ -17,10 +17,6 @@ constexpr int PICKTITLE = 70;  // title plate "UNIT MENU"
 constexpr int PICKROW0 = 70;   // row r is entry PICKROW0 + r
 constexpr int PICKBARCOLOR = 9;
 
-// The row text of a slot: its number right-aligned in characters 1 to 3, then the unit's
-// name from character 5, or hyphens for an empty slot (19 characters).
-std::string picker_row_text(const System& sys, int slot);
-
 class UnitPicker {
   public:
     explicit UnitPicker(System& sys) : m_sys(sys) {}

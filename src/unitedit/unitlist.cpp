@@ -1,8 +1,7 @@
 #include "unitedit/unitlist.h"
 
-#include <cstdio>
-
 #include "shell/system.h"
+#include "unitedit/slotlist.h"
 
 namespace korv {
 
@@ -13,26 +12,10 @@ constexpr int kRowColour = 8;
 constexpr int kBarColour = 9;
 constexpr int kPreviewColour = 4;
 const std::string FBLANK(15, ' ');
-const std::string kEmptyRow = "    -------------- ";  // 4 blanks, 14 hyphens, 1 blank
 }  // namespace
 
 bool UnitListScreen::in_use(int n) const {
-    return n >= 0 && n < kSlots && m_sys.unitlib.UNITNAME[n].TYP != -1;
-}
-
-std::string UnitListScreen::row_text(int L) const {
-    std::string text;
-    if (in_use(L)) {
-        text.assign(19, ' ');
-        // The name from character 5, at most 12 characters (ending at character 16).
-        SETSTR(m_sys.unitlib.UNITNAME[L].SYM.substr(0, SYMNAME_MAX), text, 5);
-    } else {
-        text = kEmptyRow;
-    }
-    char number[8];
-    std::snprintf(number, sizeof number, "%3d", L);
-    SETSTR(number, text, 1);
-    return text;
+    return unit_slot_in_use(m_sys, n);
 }
 
 void UnitListScreen::preview(int n) {
@@ -49,7 +32,8 @@ void UnitListScreen::UNITLIST() {
     for (int i = 0; i < YMAX; ++i) {
         const int L = K + i;
         if (L < kSlots) {
-            m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, kRowColour, row_text(L));
+            m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, kRowColour,
+                                        unit_slot_row_text(m_sys, L));
             ++counted;
         } else {
             m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, -1, FBLANK);
@@ -61,7 +45,7 @@ void UnitListScreen::UNITLIST() {
 void UnitListScreen::UNITBARSUB(int N, int C) {
     if (N < 1 || N > YMAX) return;
     const int L = K + N - 1;
-    VS = L < kSlots ? row_text(L) : FBLANK;
+    VS = L < kSlots ? unit_slot_row_text(m_sys, L) : FBLANK;
     m_sys.submenu.DISPPARTPLATE(kTitlePlate + N, C == -1 ? kRowColour : C, VS);
 }
 

@@ -43,9 +43,6 @@ class UnitListScreen {
     int16_t PN = 0;  // pin count typed during a set-up
     int16_t RES = -1;
 
-    // The 19-character row text of slot L.
-    std::string row_text(int L) const;
-
   private:
     // Rows and cursor.
     void UNITLIST();
