@@ -40,16 +40,23 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
     std::string s;
     int16_t tc = 0;
     int16_t sw = 0;
-    SYMBOL_SET kind = tok.INSYMBOL(s, tc, sw);  // the first token is not looked at
-    while (kind != EOFSYM) {
-        kind = tok.INSYMBOL(s, tc, sw);
-        if (kind == EOFSYM || s != "ERROR") continue;
-        kind = tok.INSYMBOL(s, tc, sw);
-        if (kind == EOFSYM || s != "PARTS") continue;
-        kind = tok.INSYMBOL(s, tc, sw);
-        if (kind == EOFSYM || s != ":") continue;
-        kind = tok.INSYMBOL(s, tc, sw);  // the part name
-        if (kind == EOFSYM) continue;
+    // The end token is the one whose text is the character 26: a word that names a library
+    // entry of the kind EOFSYM comes back with that kind too, and must not end the import.
+    bool at_end = false;
+    auto next = [&] {
+        SYMBOL_SET kind = tok.INSYMBOL(s, tc, sw);
+        at_end = kind == EOFSYM && s == std::string(1, '\x1A');
+    };
+    next();  // the first token is not looked at
+    while (!at_end) {
+        next();
+        if (at_end || s != "ERROR") continue;
+        next();
+        if (at_end || s != "PARTS") continue;
+        next();
+        if (at_end || s != ":") continue;
+        next();  // the part name
+        if (at_end) continue;
         std::string name = s.substr(0, SYMLENGTH);
         if (SEARCHSYM(name)) continue;  // every name is added at most once
         SYMREC e;

@@ -70,6 +70,21 @@ TEST(LibEditImport, OpensTheFileByTheNameItHasInTheFolder) {
     }
 }
 
+TEST(LibEditImport, AWordOfTheEndKindDoesNotEndTheImport) {
+    Workbench wb(1, 1);
+    // A reserved word whose kind is that of the end token (22).
+    SYMREC rsv;
+    wb.sys->symbol.SYMGETMASTER(5, rsv);
+    rsv.TYP = EOFSYM;
+    wb.sys->symbol.SYMPUTMASTER(5, rsv);
+    wb.folder.write("err/list.err", "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD +
+                                        " ERROR PARTS : Q1\r\n");
+    wb.plat.chr('e').enter();
+    wb.plat.esc();
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "Q1"}));
+}
+
 TEST(LibEditImport, AFileWithoutReportsChangesNothingButCountsAsRead) {
     Workbench wb(1, 1);
     wb.folder.write("err/empty.err", "nothing to report here\r\n");
