@@ -6,17 +6,9 @@
 
 namespace korv {
 
-namespace {
-const std::string FBLANK(15, ' ');
-}  // namespace
-
 int16_t LibraryScreen::PARTSELECT() {
     UnitPicker picker(m_sys);
     return picker.PARTSELECT();
-}
-
-bool UnitPicker::in_use(int slot) const {
-    return unit_slot_in_use(m_sys, slot);
 }
 
 void UnitPicker::preview(int slot) {
@@ -51,7 +43,7 @@ int16_t UnitPicker::PARTSELECT() {
     while (!ESCAPE) {
         if (mouse.MSSIGTYPE > 0) {
             if (mouse.MSSIGTYPE & MOUSESIGMOVE) {
-                Y = mouse.MSSIGCURPOSY / 12;
+                Y = static_cast<int16_t>(mouse.MSSIGCURPOSY / 12);
                 MOVECURSOL();
             }
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH)) EXECCURSOL();
@@ -69,12 +61,12 @@ int16_t UnitPicker::PARTSELECT() {
                     EXECCURSOL();
                     break;
                 case KEY_UP:
-                    Y = Y - 1;
+                    Y = static_cast<int16_t>(Y - 1);
                     MOVECURSOL();
                     m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
                     break;
                 case KEY_DOWN:
-                    Y = Y + 1;
+                    Y = static_cast<int16_t>(Y + 1);
                     MOVECURSOL();
                     m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
                     break;
@@ -91,17 +83,8 @@ int16_t UnitPicker::PARTSELECT() {
 }
 
 void UnitPicker::PARTLIST() {
-    int count = 0;
-    for (int i = 0; i < 16; ++i) {
-        int L = K + i;
-        if (L < UINXMAX) {
-            m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, unit_slot_row_text(m_sys, L));
-            ++count;
-        } else {
-            m_sys.submenu.DISPPARTPLATE(PICKROW0 + 1 + i, -1, FBLANK);
-        }
-    }
-    SMAX = count + 1;
+    // The rows on the entries' own background, colour 1.
+    paint_slot_rows(PICKROW0, -1);
 }
 
 void UnitPicker::PARTBARSUB(int N, int C) {
@@ -116,40 +99,6 @@ void UnitPicker::PARTBAR() {
 void UnitPicker::PARTCURSOR() {
     preview(K + OY - 1);
     preview(K + Y - 1);
-}
-
-void UnitPicker::scroll(int step) {
-    preview(K + OY - 1);
-    K = K + step;
-    PARTLIST();
-    PARTBAR();
-    preview(K + Y - 1);
-}
-
-void UnitPicker::MOVECURSOL() {
-    if (Y <= 0) {
-        Y = 1;
-        if (K > 0) {  // scroll back by one slot, the cursor stays in row 1
-            scroll(-1);
-        } else if (Y != OY) {
-            PARTCURSOR();
-            PARTBAR();
-        }
-        m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-    } else if (Y >= SMAX) {
-        Y = SMAX - 1;
-        if (Y + K < UINXMAX) {  // scroll forward by one slot, the cursor stays in the last row
-            scroll(1);
-        } else if (Y != OY) {
-            PARTCURSOR();
-            PARTBAR();
-        }
-        m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-    } else if (Y != OY) {
-        PARTCURSOR();
-        PARTBAR();
-    }
-    OY = Y;
 }
 
 void UnitPicker::EXECCURSOL() {

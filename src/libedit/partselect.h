@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unitedit/unitdraw.h"
+#include "unitedit/slotlist.h"
 
 namespace korv {
 
@@ -17,9 +17,9 @@ constexpr int PICKTITLE = 70;  // title plate "UNIT MENU"
 constexpr int PICKROW0 = 70;   // row r is entry PICKROW0 + r
 constexpr int PICKBARCOLOR = 9;
 
-class UnitPicker {
+class UnitPicker : private UnitSlotList {
   public:
-    explicit UnitPicker(System& sys) : m_sys(sys) {}
+    explicit UnitPicker(System& sys) : UnitSlotList(sys) {}
 
     // The chosen slot (always one in use), or -1 when the operator left without a choice.
     // The caller's write mode and pointer set-up are kept; the picker's rectangle is left
@@ -31,23 +31,15 @@ class UnitPicker {
     void PARTBARSUB(int N, int C);
     void PARTBAR();
     void PARTCURSOR();
-    void MOVECURSOL();
-    // Scrolls the list by STEP slots (1 or -1) with the cursor kept in row Y.
-    void scroll(int step);
     void EXECCURSOL();
     void ESCCURSOL();
-    bool in_use(int slot) const;
     // Draws (or, drawn again, erases) the pattern of slot s when it is in use.
-    void preview(int slot);
+    void preview(int slot) override;
+    // The slot list's painting is the picker's: its rows, bar and preview move.
+    void paint_rows() override { PARTLIST(); }
+    void paint_bar() override { PARTBAR(); }
+    void paint_cursor() override { PARTCURSOR(); }
 
-    System& m_sys;
-    int K = 0;
-    int Y = 1;
-    int OY = 1;
-    int YMAX = 16;
-    int SMAX = 17;
-    int PX = 0, PY = 0;
-    PARTDIR DIR = PARTDIR::D;
     bool ESCAPE = false;
     int16_t m_result = -1;
 };

@@ -10,6 +10,8 @@ namespace {
 const std::string kEmptyRow = "    -------------- ";  // 4 blanks, 14 hyphens, 1 blank
 }  // namespace
 
+static_assert(UnitSlotList::kSlots == UINXMAX);
+
 bool unit_slot_in_use(const System& sys, int slot) {
     return slot >= 0 && slot < UINXMAX &&
            sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
@@ -29,6 +31,50 @@ std::string unit_slot_row_text(const System& sys, int slot) {
     std::snprintf(number, sizeof number, "%3d", slot);
     SETSTR(number, text, 1);
     return text;
+}
+
+void UnitSlotList::paint_slot_rows(int ROW0, int C) {
+    int counted = 0;
+    for (int i = 0; i < YMAX; ++i) {
+        const int L = K + i;
+        if (L < kSlots) {
+            m_sys.submenu.DISPPARTPLATE(ROW0 + 1 + i, C, unit_slot_row_text(m_sys, L));
+            ++counted;
+        } else {
+            m_sys.submenu.DISPPARTPLATE(ROW0 + 1 + i, -1, FBLANK);
+        }
+    }
+    SMAX = static_cast<int16_t>(counted + 1);
+}
+
+void UnitSlotList::scroll_at_edge(int step, bool can_scroll) {
+    if (can_scroll) {
+        preview(K + OY - 1);
+        K = static_cast<int16_t>(K + step);
+        paint_rows();
+        paint_bar();
+        preview(current_slot());
+    } else if (Y != OY) {
+        paint_cursor();
+        paint_bar();
+    }
+    // The pointer goes back onto the edge row, so that further movement keeps scrolling.
+    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+}
+
+void UnitSlotList::MOVECURSOL() {
+    if (Y <= 0) {
+        Y = 1;
+        scroll_at_edge(-1, K > 0);  // scroll back by one slot, the cursor stays in row 1
+    } else if (Y >= SMAX) {
+        Y = static_cast<int16_t>(SMAX - 1);
+        // Scroll forward by one slot, the cursor stays in the last row.
+        scroll_at_edge(1, Y + K < kSlots);
+    } else if (Y != OY) {
+        paint_cursor();
+        paint_bar();
+    }
+    OY = Y;
 }
 
 }  // namespace korv

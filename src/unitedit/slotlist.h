@@ -1,8 +1,13 @@
 // The list of the 1,000 unit slots that the unit list screen and the library editor's
-// unit picker both show: every slot, used or empty, one row each.
+// unit picker both show: every slot, used or empty, one row each, 16 rows from slot K,
+// a cursor bar on row Y and the preview of the slot under the cursor. Previews are drawn
+// in GXOR, so drawing one a second time removes it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "unitedit/unitdraw.h"
 
 namespace korv {
 
@@ -16,5 +21,54 @@ bool unit_slot_in_use(const System& sys, int slot);
 // then from character 5 the unit's name (at most 12 characters) for a slot in use, or
 // the hyphens of the template "    -------------- " for an empty one.
 std::string unit_slot_row_text(const System& sys, int slot);
+
+// The state and the cursor movement of a slot list. A screen derives from it and paints:
+// its rows, its bar and its preview, each on its own icon entries and colours.
+class UnitSlotList {
+  public:
+    static constexpr int kSlots = 1000;
+    // A row past slot 999: 15 blanks.
+    static inline const std::string FBLANK = std::string(15, ' ');
+
+    // List state (16-bit signed as the screens keep it).
+    int16_t K = 0;   // slot shown in row 1
+    int16_t Y = 1;   // cursor row
+    int16_t OY = 1;  // row where the bar and the preview were last drawn
+    int16_t YMAX = 16;
+    int16_t SMAX = 17;  // 1 + the rows that show a slot below 1000
+    int16_t PX = 0, PY = 0;
+    PARTDIR DIR = PARTDIR::D;
+
+  protected:
+    explicit UnitSlotList(System& sys) : m_sys(sys) {}
+    ~UnitSlotList() = default;
+    UnitSlotList(const UnitSlotList&) = delete;
+    UnitSlotList& operator=(const UnitSlotList&) = delete;
+
+    int current_slot() const { return K + Y - 1; }
+    bool in_use(int slot) const { return unit_slot_in_use(m_sys, slot); }
+
+    // Repaints the YMAX rows, row r on icon entry ROW0 + r: a slot below 1000 on colour
+    // C, a row past slot 999 blank on the entry's own background. Sets SMAX.
+    void paint_slot_rows(int ROW0, int C);
+
+    // Moves the cursor after Y changed (by the pointer or a cursor key). Past row 1 or
+    // the last row the list scrolls by one slot and the pointer is put back on that row,
+    // so that further movement keeps scrolling; at slot 0 and slot 999 the cursor stops.
+    void MOVECURSOL();
+
+    System& m_sys;
+
+  private:
+    // The screen's painting.
+    virtual void paint_rows() = 0;       // all rows; sets SMAX
+    virtual void paint_bar() = 0;        // row OY plain, row Y highlighted
+    virtual void paint_cursor() = 0;     // the preview of row OY erased, row Y's drawn
+    virtual void preview(int slot) = 0;  // draws (or, drawn again, erases) slot's preview
+
+    // Cursor pushed past row 1 (step -1) or the last row (step 1), Y already back on that
+    // row: scrolls the list by one slot when it can, otherwise only moves the bar there.
+    void scroll_at_edge(int step, bool can_scroll);
+};
 
 }  // namespace korv

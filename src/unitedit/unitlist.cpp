@@ -11,12 +11,7 @@ constexpr int kTitlePlate = 100;  // "UNIT SELECT " plate; rows are 101 .. 116
 constexpr int kRowColour = 8;
 constexpr int kBarColour = 9;
 constexpr int kPreviewColour = 4;
-const std::string FBLANK(15, ' ');
 }  // namespace
-
-bool UnitListScreen::in_use(int n) const {
-    return unit_slot_in_use(m_sys, n);
-}
 
 void UnitListScreen::preview(int n) {
     if (!in_use(n)) return;
@@ -28,18 +23,7 @@ void UnitListScreen::preview(int n) {
 }
 
 void UnitListScreen::UNITLIST() {
-    int counted = 0;
-    for (int i = 0; i < YMAX; ++i) {
-        const int L = K + i;
-        if (L < kSlots) {
-            m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, kRowColour,
-                                        unit_slot_row_text(m_sys, L));
-            ++counted;
-        } else {
-            m_sys.submenu.DISPPARTPLATE(kTitlePlate + 1 + i, -1, FBLANK);
-        }
-    }
-    SMAX = static_cast<int16_t>(counted + 1);
+    paint_slot_rows(kTitlePlate, kRowColour);
 }
 
 void UnitListScreen::UNITBARSUB(int N, int C) {
@@ -110,35 +94,6 @@ void UnitListScreen::ROLLDOWNCURSOL() {
     Y = 1;
     if (Y + K < 1) K = 0;
     after_jump();
-}
-
-void UnitListScreen::scroll_at_edge(int step, bool can_scroll) {
-    if (can_scroll) {
-        preview(K + OY - 1);
-        K = static_cast<int16_t>(K + step);
-        UNITLIST();
-        UNITBAR();
-        preview(current_slot());
-    } else if (Y != OY) {
-        UNITCURSOR();
-        UNITBAR();
-    }
-    // The pointer goes back onto the edge row, so that further movement keeps scrolling.
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-}
-
-void UnitListScreen::MOVECURSOL() {
-    if (Y <= 0) {
-        Y = 1;
-        scroll_at_edge(-1, K > 0);
-    } else if (Y >= SMAX) {
-        Y = static_cast<int16_t>(SMAX - 1);
-        scroll_at_edge(1, Y + K < kSlots);
-    } else if (Y != OY) {
-        UNITCURSOR();
-        UNITBAR();
-    }
-    OY = Y;
 }
 
 void UnitListScreen::function_menu() {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "unitedit/unitdraw.h"
+#include "unitedit/slotlist.h"
 
 namespace korv {
 
@@ -18,24 +18,15 @@ struct System;
 // the value at most 2,147,483,647 (2,147,483,648 with a minus sign). Empty otherwise.
 std::optional<int64_t> read_whole_number(const std::string& T);
 
-class UnitListScreen {
+class UnitListScreen : public UnitSlotList {
   public:
-    explicit UnitListScreen(System& sys) : m_sys(sys) {}
+    explicit UnitListScreen(System& sys) : UnitSlotList(sys) {}
 
     // UNITSELECT: runs the screen until the operator leaves; the change flag EXT.
     int16_t run();
 
-    static constexpr int kSlots = 1000;
-
-    // Screen state (16-bit signed as the screen keeps it).
-    int16_t K = 0;   // slot shown in row 1
-    int16_t Y = 1;   // cursor row
-    int16_t OY = 1;  // row where the bar and the preview were last drawn
-    int16_t YMAX = 16;
-    int16_t SMAX = 17;
+    // Screen state besides the list's (16-bit signed as the screen keeps it).
     int16_t TC = 0;
-    int16_t PX = 0, PY = 0;
-    PARTDIR DIR = PARTDIR::D;
     int16_t EXT = -1;
     bool ESCAPE = false;
     uint16_t CH = 0;
@@ -54,16 +45,14 @@ class UnitListScreen {
     void LASTCURSOL();
     void ROLLUPCURSOL();
     void ROLLDOWNCURSOL();
-    void MOVECURSOL();
-    // Cursor pushed past row 1 (step -1) or the last row (step 1), Y already back on that
-    // row: scrolls the list by one slot when it can, otherwise only moves the bar there.
-    void scroll_at_edge(int step, bool can_scroll);
     // The repaint, preview, pointer and OY steps shared by the jumps and pages.
     void after_jump();
     // Draws (or, drawn again, erases) the preview of slot n when it is in use.
-    void preview(int n);
-    bool in_use(int n) const;
-    int current_slot() const { return K + Y - 1; }
+    void preview(int n) override;
+    // The slot list's painting is this screen's: its rows, bar and preview move.
+    void paint_rows() override { UNITLIST(); }
+    void paint_bar() override { UNITBAR(); }
+    void paint_cursor() override { UNITCURSOR(); }
     void function_menu();
 
     // Commands (unitcommands.cpp).
@@ -79,8 +68,6 @@ class UnitListScreen {
     bool name_check();
     // Rebuilds the list screen after the pin editor.
     void recover();
-
-    System& m_sys;
 };
 
 }  // namespace korv
