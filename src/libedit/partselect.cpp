@@ -19,33 +19,15 @@ int16_t UnitPicker::PARTSELECT() {
     MOUSEN& mouse = m_sys.mousen;
     mouse.PUSHMOUSE();
     m_sys.gfx.PUSHMODE();  // the caller's write mode comes back on return
-    YMAX = 16;
-    Y = 1;
-    OY = 1;
-    K = 0;
-    PX = 0;
-    PY = 0;
-    DIR = PARTDIR::D;
-    m_sys.gfx.SETDRAWMODE(GXOR);
-
-    m_sys.iconlib.FRAMEFILL(PICKFRAME);
-    m_sys.iconlib.DISPPLATE(PICKTITLE);
-    PARTLIST();
-    PARTBAR();
-    preview(0);
-
-    m_sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, SMAX);
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-    mouse.clear_event();
+    open_list(PICKFRAME, PICKTITLE);
     ESCAPE = false;
     m_result = -1;
 
     while (!ESCAPE) {
         if (mouse.MSSIGTYPE > 0) {
-            if (mouse.MSSIGTYPE & MOUSESIGMOVE) {
-                Y = static_cast<int16_t>(mouse.MSSIGCURPOSY / 12);
-                MOVECURSOL();
-            }
+            if (mouse.MSSIGTYPE & MOUSESIGMOVE) follow_pointer();
+            // A choice erases the preview; a right press in the same event must not draw it
+            // again.
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH)) EXECCURSOL();
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH)) ESCCURSOL();
             mouse.clear_event();
@@ -61,14 +43,10 @@ int16_t UnitPicker::PARTSELECT() {
                     EXECCURSOL();
                     break;
                 case KEY_UP:
-                    Y = static_cast<int16_t>(Y - 1);
-                    MOVECURSOL();
-                    m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
+                    cursor_key(-1);
                     break;
                 case KEY_DOWN:
-                    Y = static_cast<int16_t>(Y + 1);
-                    MOVECURSOL();
-                    m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
+                    cursor_key(1);
                     break;
                 default:
                     break;

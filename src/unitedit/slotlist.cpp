@@ -33,6 +33,25 @@ std::string unit_slot_row_text(const System& sys, int slot) {
     return text;
 }
 
+void UnitSlotList::open_list(int FRAME, int TITLE) {
+    YMAX = 16;
+    Y = 1;
+    OY = 1;
+    K = 0;
+    PX = 0;
+    PY = 0;
+    DIR = PARTDIR::D;
+    m_sys.gfx.SETDRAWMODE(GXOR);
+    m_sys.iconlib.FRAMEFILL(FRAME);
+    m_sys.iconlib.DISPPLATE(TITLE);
+    paint_rows();
+    paint_bar();
+    preview(0);
+    m_sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, SMAX);
+    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    m_sys.mousen.clear_event();
+}
+
 void UnitSlotList::paint_slot_rows(int ROW0, int C) {
     int counted = 0;
     for (int i = 0; i < YMAX; ++i) {
@@ -75,6 +94,17 @@ void UnitSlotList::MOVECURSOL() {
         paint_bar();
     }
     OY = Y;
+}
+
+void UnitSlotList::follow_pointer() {
+    Y = static_cast<int16_t>(m_sys.mousen.MSSIGCURPOSY / 12);
+    MOVECURSOL();
+}
+
+void UnitSlotList::cursor_key(int step) {
+    Y = static_cast<int16_t>(Y + step);
+    MOVECURSOL();
+    m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
 }
 
 }  // namespace korv

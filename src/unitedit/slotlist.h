@@ -48,6 +48,11 @@ class UnitSlotList {
     int current_slot() const { return K + Y - 1; }
     bool in_use(int slot) const { return unit_slot_in_use(m_sys, slot); }
 
+    // Opens the list on slot 0: the state from the start, the write mode GXOR, the frame
+    // FRAME and the title plate TITLE, the rows, the bar and the preview of slot 0, and
+    // the pointer as a scroll device over rows 0 to SMAX, on row 1, its event cleared.
+    void open_list(int FRAME, int TITLE);
+
     // Repaints the YMAX rows, row r on icon entry ROW0 + r: a slot below 1000 on colour
     // C, a row past slot 999 blank on the entry's own background. Sets SMAX.
     void paint_slot_rows(int ROW0, int C);
@@ -56,6 +61,11 @@ class UnitSlotList {
     // the last row the list scrolls by one slot and the pointer is put back on that row,
     // so that further movement keeps scrolling; at slot 0 and slot 999 the cursor stops.
     void MOVECURSOL();
+    // The pointer moved: its y position div 12 is the cursor row.
+    void follow_pointer();
+    // Cursor up (STEP -1) or down (1): the cursor moves and the pointer is put on the
+    // middle of the new row, so that pointer and keys agree.
+    void cursor_key(int step);
 
     System& m_sys;
 

@@ -126,37 +126,20 @@ void UnitListScreen::function_menu() {
 
 int16_t UnitListScreen::run() {
     MOUSEN& mouse = m_sys.mousen;
-    WEMSCREN& scr = m_sys.wemscren;
     KEYLIB& keys = m_sys.keylib;
     mouse.PUSHMOUSE();
-    YMAX = 16;
-    Y = 1;
-    OY = 1;
-    K = 0;
-    PX = 0;
-    PY = 0;
-    DIR = PARTDIR::D;
-    m_sys.gfx.SETDRAWMODE(GXOR);
-    m_sys.iconlib.FRAMEFILL(kListFrame);
-    m_sys.iconlib.DISPPLATE(kTitlePlate);
-    UNITLIST();
-    UNITBAR();
-    preview(0);
+    open_list(kListFrame, kTitlePlate);
     TC = 0;
-    scr.SETMOUSEERIASTEP(0, 0, 0, SMAX);
-    scr.SETMOUSESTEP(0, Y, 4);
-    mouse.clear_event();
     EXT = -1;
     ESCAPE = false;
 
     while (!ESCAPE) {
         if (mouse.MSSIGTYPE > 0) {
             const uint8_t t = mouse.MSSIGTYPE;
-            if (t & MOUSESIGMOVE) {
-                Y = static_cast<int16_t>(mouse.MSSIGCURPOSY / 12);
-                MOVECURSOL();
-            }
+            if (t & MOUSESIGMOVE) follow_pointer();
             if (t & MOUSESIGLBUTTONPUSH) function_menu();
+            // Once the menu's EXIT has erased the preview, a right press in the same event
+            // must not draw it again.
             if ((t & MOUSESIGRBUTTONPUSH) && !ESCAPE) ESCCURSOL();
             mouse.clear_event();
         }
@@ -169,14 +152,10 @@ int16_t UnitListScreen::run() {
                 ESCCURSOL();
                 break;
             case KEY_UP:
-                Y = static_cast<int16_t>(Y - 1);
-                MOVECURSOL();
-                scr.SETMOUSESTEP(0, Y, 5);
+                cursor_key(-1);
                 break;
             case KEY_DOWN:
-                Y = static_cast<int16_t>(Y + 1);
-                MOVECURSOL();
-                scr.SETMOUSESTEP(0, Y, 5);
+                cursor_key(1);
                 break;
             case 13:
                 function_menu();
