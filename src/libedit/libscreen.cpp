@@ -87,6 +87,9 @@ int16_t LibraryScreen::run() {
             if (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH) ESCAPE = true;
             mouse.clear_event();
         }
+        // Once the pointer has decided to leave, no key is taken: it belongs to the screen
+        // that comes next (a key request waits for and takes in new input).
+        if (ESCAPE) break;
         CH = m_sys.keylib.INKEY();
         if (CH != 0) {
             m_sys.keylib.KEYCLEAR();

@@ -32,6 +32,9 @@ int16_t UnitPicker::PARTSELECT() {
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH)) ESCCURSOL();
             mouse.clear_event();
         }
+        // Once the pointer has decided to leave, no key is taken: it belongs to the screen
+        // that comes next (a key request waits for and takes in new input).
+        if (ESCAPE) break;
         uint16_t ch = m_sys.keylib.INKEY();
         if (ch != 0) {
             m_sys.keylib.KEYCLEAR();

@@ -192,6 +192,7 @@ int16_t MainMenu::WEMMAINMENU() {
                 if (ms.MSSIGTYPE & MOUSESIGLBUTTONPUSH) select();
                 ms.clear_event();
             }
+            if (ESCAPE) continue;  // no key is taken once the exit item was chosen
             uint16_t code = m_sys.keylib.INKEY();
             if (code == 0) continue;
             m_sys.keylib.KEYCLEAR();

@@ -232,6 +232,9 @@ int16_t PinEditor::PINMENU() {
             if (t & MOUSESIGRBUTTONPUSH) ESCAPE = true;
             mouse.clear_event();
         }
+        // Once the pointer has decided to leave, no key is taken: it belongs to the screen
+        // that comes next (a key request waits for and takes in new input).
+        if (ESCAPE) break;
         CH = m_sys.keylib.INKEY();
         if (CH == 0) continue;
         m_sys.keylib.KEYCLEAR();

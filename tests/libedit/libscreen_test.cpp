@@ -141,7 +141,7 @@ TEST(LibEditScreen, PointerMovesTheCursorByRowsAndTheRightButtonLeaves) {
         expect_lib_rows(*wb.sys, page(2, 20, 5), 16, "pointer past the bottom");
         expect_preview(*wb.sys, 16 % 5, "pointer past the bottom");
     });
-    wb.plat.click(1);
+    wb.plat.press(1);  // the release belongs to whatever screen comes next
     EXPECT_EQ(wb.run(), -1);
     EXPECT_TRUE(wb.plat.script_done());
 }

@@ -189,3 +189,21 @@ TEST(LibEditPicker, ThePointerPastTheTopOrBottomRowScrollsByOneSlotAndStopsAtSlo
 
 }  // namespace
 }  // namespace korv::libtest
+
+namespace korv::libtest {
+namespace {
+
+// A key typed right after the left button chose a slot is the library screen's, not the
+// picker's: the choice stands and the key acts on the list.
+TEST(LibEditPicker, AKeyRightAfterTheChoiceDoesNotUndoIt) {
+    Workbench wb(1, 1);
+    wb.add_unit(2, "U2");
+    wb.plat.chr('U').down().down();
+    wb.plat.press(0).esc();  // choose slot 2, then ESC: leaves the library screen
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_TRUE(wb.plat.script_done());
+    EXPECT_EQ(wb.units(), std::vector<int>{2});
+}
+
+}  // namespace
+}  // namespace korv::libtest

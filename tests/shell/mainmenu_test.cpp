@@ -82,7 +82,7 @@ TEST(MainMenu, EscTheNoCharacterEscapeKeyAndTheExitItemLeave) {
         if (way == 0) r.p.esc();
         if (way == 1) r.p.special(0x1B);
         if (way == 2) r.p.up().enter();          // "=====EXIT=====" by RETURN
-        if (way == 3) r.p.move(0, -20).click(0);  // by the pointer
+        if (way == 3) r.p.move(0, -20).press(0);  // by the pointer
         r.run();
         EXPECT_TRUE(r.p.script_done());
         EXPECT_EQ(snapshot(r.dir), before);

@@ -198,7 +198,7 @@ TEST_F(PinEditorTest, PointerPicksUpAndPutsDownWithTheLeftButtonAndLeavesWithThe
     p.move(9, 0).click(0);    // pin 33 at (1, 0)
     p.move(18, 27).click(0);  // (3, 3)
     p.move(9, 0).click(0);    // (4, 3): nothing to pick up there
-    p.click(1);
+    p.press(1);  // the release belongs to whatever screen comes next
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(pin(32).X, 3);
     EXPECT_EQ(pin(32).Y, 3);
