@@ -4,6 +4,7 @@
 // flushed to disk and renamed in place the same way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,15 +50,24 @@ void write_plain(const char* name, const std::string& bytes) {
     std::fclose(f);
 }
 
-// The plain read: the whole file into memory.
-std::string read_plain(const char* name) {
-    std::string out;
-    std::FILE* f = std::fopen(name, "rb");
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return out;
+// The plain read: the file work every loader does and nothing else. Open, learn the size,
+// read the whole file into a buffer of that size (one byte more, to see the end), close.
+std::unique_ptr<char[]> read_plain(const char* name, std::size_t& size) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) std::abort();
+    const std::size_t cap = static_cast<std::size_t>(st.st_size) + 1;
+    auto buf = std::make_unique_for_overwrite<char[]>(cap);
+    size = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.get() + size, cap - size);
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+        if (size < cap) break;
+    }
+    ::close(fd);
+    return buf;
 }
 
 // The plain safe write: a new file, flushed, renamed over the old.
@@ -173,7 +183,13 @@ void BM_PlainRead(benchmark::State& state, File f) {
     InTempDir dir;
     const std::string& bytes = file_bytes(f);
     write_plain(file_name(f), bytes);
-    for (auto _ : state) benchmark::DoNotOptimize(read_plain(file_name(f)));
+    for (auto _ : state) {
+        std::size_t size = 0;
+        auto buf = read_plain(file_name(f), size);
+        benchmark::DoNotOptimize(buf.get());
+        benchmark::ClobberMemory();
+        if (size != bytes.size()) state.SkipWithError("short read");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
