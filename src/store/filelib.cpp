@@ -6,43 +6,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 
 #include "shell/system.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KORV_SHORT_NUMBERS_AVX2 1
+#endif
+
 namespace korv {
 
 namespace {
 
 constexpr char kEndOfFile = 26;
-
-// Reads all of a file; false on any error of open or read.
-bool read_all(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 bool write_all(int fd, std::string_view bytes) {
     std::size_t done = 0;
@@ -79,52 +59,293 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+// --- Short numbers, 64 bytes at a time ---------------------------------------------------
+
+#if KORV_SHORT_NUMBERS_AVX2
+
+namespace {
+
+// For each mask of eight bits, the indices of its set bits in order, then 80h (which a byte
+// shuffle turns into 0): the shuffle that packs the bytes the mask selects.
+struct PackTable {
+    uint64_t index[256];
+};
+
+constexpr PackTable make_pack_table() {
+    PackTable t{};
+    for (unsigned m = 0; m < 256; ++m) {
+        uint64_t v = 0;
+        unsigned k = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((m >> bit) & 1) v |= uint64_t{bit} << (8 * k++);
+        }
+        for (; k < 8; ++k) v |= uint64_t{0x80} << (8 * k);
+        t.index[m] = v;
+    }
+    return t;
+}
+
+constexpr PackTable kPack = make_pack_table();
+
+constexpr uint64_t above_bit(unsigned c) {
+    return c > 32 ? 1 : 0;
+}
+constexpr uint64_t other_bit(unsigned c) {
+    return c > 32 && c - unsigned{'0'} > 9 ? 1 : 0;
+}
+
+// Reads runs of one to three digits from pos on into out (at most count of them), stores the
+// low byte of each and leaves pos after the last one read. Stops before the first run of any
+// other kind, which read_number then reads. data has 64 blanks before it and 128 after size.
+//
+// For each block of 64 bytes, every byte gets the low byte of the value of the digits that
+// end at it (the byte and up to two before it, as long as they are above 32), and masks say
+// which bytes are above 32 and which are digits. The runs that end in the block are then
+// tested all at once, and the values at their last bytes are packed into out.
+__attribute__((target("avx2,bmi,popcnt"))) std::size_t short_numbers_avx2(const unsigned char* data,
+                                                                          std::size_t size,
+                                                                          std::size_t& pos_io,
+                                                                          uint8_t* out,
+                                                                          std::size_t count) {
+    std::size_t pos = pos_io;
+    // pos inside a run: the run is the text from pos on, read_number's work.
+    if (data[pos - 1] > 32 && data[pos] > 32) return 0;
+
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i above_flipped = _mm256_set1_epi8(static_cast<char>(32 ^ 0x80));
+    const __m256i blank_top = _mm256_set1_epi8(32);
+    const __m256i below_0 = _mm256_set1_epi8('0' - 1);
+    const __m256i above_9 = _mm256_set1_epi8('9' + 1);
+    const __m256i low4 = _mm256_set1_epi8(0x0F);
+    // 10 x d and 100 x d modulo 256 for the digit d in the low four bits (in both halves).
+    const __m256i tens = _mm256_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0,
+                                          0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0);
+    const auto c = [](int v) { return static_cast<char>(v); };
+    const __m256i hundreds = _mm256_setr_epi8(0, 100, c(200), 44, c(144), c(244), 88, c(188), 32,
+                                              c(132), 0, 0, 0, 0, 0, 0, 0, 100, c(200), 44, c(144),
+                                              c(244), 88, c(188), 32, c(132), 0, 0, 0, 0, 0, 0);
+
+    alignas(32) uint8_t value[80] = {};
+    alignas(16) uint8_t packed[80];
+    std::size_t got = 0;
+    std::size_t block = pos & ~std::size_t{63};
+    while (got < count && block < size) {
+        const unsigned char* const b = data + block;
+        uint64_t above = 0;
+        uint64_t digit = 0;
+        for (int h = 0; h < 2; ++h) {
+            const unsigned char* const p = b + 32 * h;
+            const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+            const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 2));
+            const __m256i a0 = _mm256_cmpgt_epi8(_mm256_xor_si256(c0, flip), above_flipped);
+            const __m256i d0 =
+                _mm256_and_si256(_mm256_cmpgt_epi8(c0, below_0), _mm256_cmpgt_epi8(above_9, c0));
+            // Bytes of 128 and more count as blanks here; a run holding one is tested out below.
+            const __m256i a1 = _mm256_cmpgt_epi8(c1, blank_top);
+            const __m256i a12 = _mm256_and_si256(a1, _mm256_cmpgt_epi8(c2, blank_top));
+            __m256i v = _mm256_and_si256(c0, low4);
+            v = _mm256_add_epi8(v, _mm256_and_si256(_mm256_shuffle_epi8(tens, c1), a1));
+            v = _mm256_add_epi8(v, _mm256_and_si256(_mm256_shuffle_epi8(hundreds, c2), a12));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(value + 32 * h), v);
+            above |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(a0))} << (32 * h);
+            digit |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(d0))} << (32 * h);
+        }
+        // Bit i of a mask with k: the byte k before byte i (the three before the block too).
+        const uint64_t other = above & ~digit;
+        const unsigned p1 = b[-1], p2 = b[-2], p3 = b[-3];
+        const uint64_t above1 = (above << 1) | above_bit(p1);
+        const uint64_t above2 = (above1 << 1) | above_bit(p2);
+        const uint64_t above3 = (above2 << 1) | above_bit(p3);
+        const uint64_t other1 = (other << 1) | other_bit(p1);
+        const uint64_t other2 = (other1 << 1) | other_bit(p2);
+        // The last bytes of runs, from pos on.
+        uint64_t ends = above & ~((above >> 1) | (above_bit(b[64]) << 63));
+        if (pos > block) ends &= ~uint64_t{0} << (pos - block);
+        // Runs that hold a character other than a digit, or are four characters or longer.
+        const uint64_t others =
+            ends & (other | other1 | (above1 & other2) | (above1 & above2 & above3));
+        bool stop = false;
+        if (others != 0) {
+            ends &= (others & (0 - others)) - 1;
+            stop = true;
+        }
+        std::size_t n = static_cast<std::size_t>(__builtin_popcountll(ends));
+        if (n >= count - got) {
+            uint64_t later = ends;
+            for (std::size_t k = count - got; k > 0; --k) later &= later - 1;
+            ends &= ~later;
+            n = count - got;
+            stop = true;
+        }
+        if (n > 0) {
+            // Eight bytes are stored for each eight bytes of the block: straight into out
+            // when it has room for all 64, otherwise through packed.
+            const bool direct = count - got >= 64;
+            uint8_t* const to = direct ? out + got : packed;
+            std::size_t k = 0;
+            for (int g = 0; g < 8; ++g) {
+                const unsigned m = static_cast<unsigned>(ends >> (8 * g)) & 0xFF;
+                const __m128i index =
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPack.index[m]));
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value + 8 * g));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k), _mm_shuffle_epi8(v, index));
+                k += static_cast<std::size_t>(__builtin_popcount(m));
+            }
+            if (!direct) std::memcpy(out + got, packed, n);
+            got += n;
+            pos = block + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
+        }
+        if (stop) break;
+        block += 64;
+    }
+    pos_io = pos;
+    return got;
+}
+
+}  // namespace
+
+#endif
+
 // --- TextReader ---------------------------------------------------------------------------
+
+void TextReader::reserve(std::size_t size, std::size_t keep) {
+    const std::size_t need = kFront + size + kBack;
+    if (need <= m_cap) return;
+    // The buffer is not cleared: the bytes are read into it, the blanks are set below.
+    auto buf = std::make_unique_for_overwrite<unsigned char[]>(need);
+    std::memset(buf.get(), 0, kFront);
+    if (keep > 0) std::memcpy(buf.get() + kFront, m_data, keep);
+    m_buf = std::move(buf);
+    m_cap = need;
+    m_data = m_buf.get() + kFront;
+}
+
+void TextReader::set_end(std::size_t size) {
+    // A character 26 ends the file: nothing after it is ever seen.
+    const void* eof = size > 0 ? std::memchr(m_data, kEndOfFile, size) : nullptr;
+    m_size = eof != nullptr
+                 ? static_cast<std::size_t>(static_cast<const unsigned char*>(eof) - m_data)
+                 : size;
+    std::memset(m_buf.get() + kFront + m_size, 0, kBack);
+    m_pos = 0;
+}
 
 bool TextReader::open(const std::string& path) {
     close();
-    if (!read_all(path, m_data)) {
-        close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
         return false;
     }
-    end_at_eof_mark();
+    // One read of the size the file has, and one byte more to see its end.
+    const bool regular = S_ISREG(st.st_mode);
+    const std::size_t expected = regular ? static_cast<std::size_t>(st.st_size) : 0;
+    std::size_t room = expected + 1;
+    reserve(room, 0);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == room) {  // the file grew, or its size is not known: more room
+            room *= 2;
+            reserve(room, got);
+        }
+        const ssize_t n = ::read(fd, m_buf.get() + kFront + got, room - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            close();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        // A read that stopped short at the size the file has is its end.
+        if (regular && got < room && got >= expected) break;
+    }
+    ::close(fd);
+    set_end(got);
     m_open = true;
     return true;
 }
 
+bool TextReader::open_data_file(const std::string& name) {
+    if (open(name)) return true;
+    // Only a name that does not open is looked for in another case.
+    const std::string found = find_data_file(name);
+    return found != name && open(found);
+}
+
 void TextReader::open_bytes(std::string_view bytes) {
-    m_data.assign(bytes);
-    m_pos = 0;
-    end_at_eof_mark();
+    close();
+    reserve(bytes.size(), 0);
+    if (!bytes.empty()) std::memcpy(m_buf.get() + kFront, bytes.data(), bytes.size());
+    set_end(bytes.size());
     m_open = true;
 }
 
-void TextReader::end_at_eof_mark() {
-    // A character 26 ends the file: nothing after it is ever seen.
-    const std::size_t eof = m_data.find(kEndOfFile);
-    if (eof != std::string::npos) m_data.resize(eof);
-}
-
 void TextReader::close() {
-    m_data.clear();
+    m_buf.reset();
+    m_cap = 0;
+    m_data = text_scan::kNoBytes + kFront;
+    m_size = 0;
     m_pos = 0;
     m_open = false;
 }
 
+std::size_t TextReader::line_end(std::size_t i) const {
+    const unsigned char* const data = m_data;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i < m_size) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf))));
+        // The bytes after the end are 0: a CR or LF found is always before the end.
+        if (m != 0) return i + static_cast<unsigned>(std::countr_zero(m));
+        i += 16;
+    }
+#else
+    using namespace text_scan;
+    while (i < m_size) {
+        const uint64_t w = load8(data + i);
+        const uint64_t a = w ^ (kOnes * '\r');
+        const uint64_t b = w ^ (kOnes * '\n');
+        // A zero byte of a or b has its top bit set here; the first one found is exact.
+        const uint64_t m = (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kTop;
+        if (m != 0) return i + first_byte(m);
+        i += 8;
+    }
+#endif
+    return m_size;
+}
+
 std::string_view TextReader::read_line_view(std::size_t max_chars) {
-    const char* const data = m_data.data();
-    const std::size_t size = m_data.size();
     const std::size_t start = m_pos;
-    std::size_t i = start;
-    while (i < size && data[i] != '\r' && data[i] != '\n') ++i;
+    std::size_t i = line_end(start);
     const std::size_t len = std::min(i - start, max_chars);
     // The line end: CR LF, a lone CR or a lone LF.
-    if (i < size) {
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+    if (i < m_size) {
+        if (m_data[i] == '\r' && m_data[i + 1] == '\n') ++i;
         ++i;
     }
-    m_pos = i;
-    return std::string_view(data + start, len);
+    m_pos = std::min(i, m_size);
+    return std::string_view(reinterpret_cast<const char*>(m_data) + start, len);
+}
+
+bool TextReader::read_line_numbers_slow(int32_t* values, int count, std::string_view& rest) {
+    const std::size_t start = m_pos;
+    const std::string_view line = read_line_view();
+    std::size_t at = 0;
+    for (int k = 0; k < count; ++k) {
+        if (!text_scan::line_number(line, at, values[k])) {
+            m_pos = start;
+            return false;
+        }
+    }
+    rest = line.substr(at);
+    return true;
 }
 
 std::string TextReader::read_line(std::size_t max_chars) {
@@ -132,20 +353,47 @@ std::string TextReader::read_line(std::size_t max_chars) {
 }
 
 void TextReader::skip_line() {
-    const std::size_t size = m_data.size();
-    while (m_pos < size && m_data[m_pos] != '\r' && m_data[m_pos] != '\n') ++m_pos;
-    if (m_pos >= size) return;
-    if (m_data[m_pos] == '\r') {
-        ++m_pos;
-        if (m_pos < size && m_data[m_pos] == '\n') ++m_pos;
-    } else {
-        ++m_pos;
+    std::size_t i = line_end(m_pos);
+    if (i < m_size) {
+        if (m_data[i] == '\r' && m_data[i + 1] == '\n') ++i;
+        ++i;
     }
+    m_pos = std::min(i, m_size);
 }
 
 uint8_t TextReader::get_char() {
-    if (m_pos >= m_data.size()) return kEndOfFile;
-    return static_cast<uint8_t>(m_data[m_pos++]);
+    if (m_pos >= m_size) return kEndOfFile;
+    return m_data[m_pos++];
+}
+
+std::size_t TextReader::take_short_numbers(uint8_t* out, std::size_t count) {
+#if KORV_SHORT_NUMBERS_AVX2
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("popcnt")) {
+        return short_numbers_avx2(m_data, m_size, m_pos, out, count);
+    }
+#endif
+    (void)out;
+    (void)count;
+    return 0;
+}
+
+ReadResult TextReader::read_low_bytes(uint8_t* out, std::size_t count) {
+    std::size_t k = 0;
+    while (k < count) {
+        k += take_short_numbers(out + k, count - k);
+        if (k == count) break;
+        // Numbers of other kinds (or the end) as read_number reads them, up to the next block
+        // of 64 bytes at least, so that a block is not scanned again for each of them.
+        const std::size_t block = m_pos / 64;
+        do {
+            int32_t v = 0;
+            const ReadResult r = read_number(v);
+            if (r != ReadResult::ok) return r;
+            out[k++] = static_cast<uint8_t>(v);
+        } while (k < count && m_pos / 64 == block);
+    }
+    return ReadResult::ok;
 }
 
 // --- TextWriter ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "store/symbol.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "shell/system.h"
@@ -17,6 +18,31 @@ bool valid_entry(int16_t n) {
     return n >= 0 && n < SYMMAX;
 }
 
+// The name of an entry line: the rest of the line after the numbers from its first character
+// that is neither a blank nor a TAB (the rule of SKPSPC), at most 15 characters.
+std::string_view entry_name(std::string_view rest) {
+    std::size_t from = 0;
+#if defined(__SSE2__)
+    // The rest of the line lies in the reader's buffer: 16 bytes at a time.
+    static_assert(TextReader::kReadPast >= 16);
+    for (;;) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + from));
+        const auto skip = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')))));
+        if (skip != 0xFFFF) {
+            from += static_cast<std::size_t>(std::countr_zero(~skip));
+            break;
+        }
+        from += 16;
+        if (from >= rest.size()) break;
+    }
+    from = std::min(from, rest.size());
+#else
+    while (from < rest.size() && (rest[from] == ' ' || rest[from] == '\t')) ++from;
+#endif
+    return rest.substr(from, SYMLENGTH);
+}
+
 }  // namespace
 
 SYMBOL::SYMBOL(System& sys) : m_sys(sys) {
@@ -24,16 +50,42 @@ SYMBOL::SYMBOL(System& sys) : m_sys(sys) {
 }
 
 // A record is TYP, PAT (low byte first), the length of WOD and its 16 characters.
-void SYMBOL::write_record(uint16_t pos, const SYMREC& r) {
+void SYMBOL::put_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod) {
     uint8_t* p = SYMBUFF.data() + pos;
-    const auto pat = static_cast<uint16_t>(r.PAT);
-    p[0] = r.TYP;
+    p[0] = typ;
     p[1] = static_cast<uint8_t>(pat & 0xFF);
     p[2] = static_cast<uint8_t>(pat >> 8);
-    const std::size_t len = std::min(r.WOD.size(), SYMWOD_MAX);
+    const std::size_t len = std::min(wod.size(), SYMWOD_MAX);
     p[3] = static_cast<uint8_t>(len);
-    std::fill(p + 4, p + SYMREC_SIZE, uint8_t{0});
-    std::copy_n(r.WOD.begin(), len, p + 4);
+    std::memset(p + 4, 0, SYMWOD_MAX);
+    std::memcpy(p + 4, wod.data(), len);
+}
+
+void SYMBOL::write_record(uint16_t pos, const SYMREC& r) {
+    put_record(pos, r.TYP, static_cast<uint16_t>(r.PAT), r.WOD);
+}
+
+void SYMBOL::append_record(uint8_t typ, uint16_t pat, std::string_view wod) {
+    uint8_t* const p = SYMBUFF.data() + SYMPTR;
+    const std::size_t len = std::min(wod.size(), SYMWOD_MAX);
+    p[0] = typ;
+    p[1] = static_cast<uint8_t>(pat & 0xFF);
+    p[2] = static_cast<uint8_t>(pat >> 8);
+    p[3] = static_cast<uint8_t>(len);
+#if defined(__SSE2__)
+    // The 16 bytes from the name on are in the reader's buffer; those past the name become 0.
+    static_assert(SYMWOD_MAX == 16 && TextReader::kReadPast >= 16);
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(len)), index);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wod.data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), _mm_and_si128(bytes, keep));
+#else
+    std::memset(p + 4, 0, SYMWOD_MAX);
+    std::memcpy(p + 4, wod.data(), len);
+#endif
+    SYMINDEX[SYMCTRM] = SYMPTR;
+    SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
+    ++SYMCTRM;
 }
 
 SYMREC SYMBOL::read_record(uint16_t pos) const {
@@ -123,27 +175,27 @@ bool SYMBOL::lib_load_from(TextReader& in) {
     SYMCTRM = 1;
     for (int32_t k = 1; k < n; ++k) {
         // An entry line the file lacks fails the load: no entry is made up.
-        int32_t typ = 0;
-        int32_t pat = 0;
-        if (in.read_number(typ) != ReadResult::ok) return false;
-        if (in.read_number(pat) != ReadResult::ok) return false;
+        int32_t nums[2] = {0, 0};
+        std::string_view rest;
+        // The usual entry has both numbers on its own line.
+        if (!in.read_line_numbers(nums, rest)) {
+            // Numbers that run over line ends, or fail: as the reader reads them.
+            if (in.read_number(nums[0]) != ReadResult::ok) return false;
+            if (in.read_number(nums[1]) != ReadResult::ok) return false;
+            rest = in.read_line_view();
+        }
         // The name: the rest of the line from its first character that is neither a blank
         // nor a TAB (the rule of SKPSPC), at most 15 characters.
-        const std::string_view rest = in.read_line_view();
-        std::size_t from = 0;
-        while (from < rest.size() && (rest[from] == ' ' || rest[from] == '\t')) ++from;
-        SYMREC r;
-        r.TYP = static_cast<uint8_t>(typ);
-        r.PAT = static_cast<int16_t>(static_cast<uint16_t>(pat));
-        r.WOD.assign(rest.substr(from, SYMLENGTH));
-        if (SYMADDMASTER(r) < 0) return false;
+        if (!can_append()) return false;
+        append_record(static_cast<uint8_t>(nums[0]), static_cast<uint16_t>(nums[1]),
+                      entry_name(rest));
     }
     return true;
 }
 
 bool SYMBOL::LIBLOADM() {
     TextReader in;
-    if (!in.open(find_data_file(kLibraryFile))) return false;
+    if (!in.open_data_file(kLibraryFile)) return false;
     return lib_load_from(in);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korv {
 
@@ -105,7 +106,11 @@ class SYMBOL {
     bool record_at(uint16_t pos) const {
         return pos >= SYMBUFF_START && pos + SYMREC_SIZE <= SYMBUFF_SIZE;
     }
+    void put_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
     void write_record(uint16_t pos, const SYMREC& r);
+    // Appends a record as entry SYMCTRM; only after can_append(). wod is a view that a
+    // TextReader gave (its buffer is read 16 bytes at a time).
+    void append_record(uint8_t typ, uint16_t pat, std::string_view wod);
     SYMREC read_record(uint16_t pos) const;
 
     [[maybe_unused]] System& m_sys;

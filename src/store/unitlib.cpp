@@ -160,7 +160,7 @@ bool UNITLIB::UNITSAVE(const std::string& NAME) {
 bool UNITLIB::UNITLOAD(const std::string& NAME) {
     UNITINIT();  // a failed load leaves no old data behind
     FILELIB& f = m_sys.filelib;
-    if (!f.OPENREAD(find_data_file(NAME + ".unt"))) {
+    if (!f.SOURCE().open_data_file(NAME + ".unt")) {
         f.FILERROR();
         return false;
     }
@@ -182,27 +182,31 @@ bool UNITLIB::unit_load_from(TextReader& in) {
     uint32_t total = 0;
     for (int32_t u = 0; u < n; ++u) {
         // A unit that the file lacks, wholly or in part, fails the load: nothing is invented.
-        BYTETYP buf{};
         int32_t v = 0;
         if (in.read_number(v) != ReadResult::ok) return false;
         const uint8_t num = static_cast<uint8_t>(v);
-        total += static_cast<uint32_t>(unit_record_size(num));
+        const std::size_t len = unit_record_size(num);
+        total += static_cast<uint32_t>(len);
         UNITTOTAL = static_cast<uint16_t>(total);
         if (total >= static_cast<uint32_t>(UNITMAX)) return false;
-        buf[0] = num;
+        // The records loaded so far lie one after the other from the start, so the record is
+        // read straight into the free space at PARTSPTR; it becomes the slot's record only
+        // when it is whole.
+        if (std::size_t{PARTSPTR} + len > UNITBUFF.size()) return false;
+        uint8_t* const rec = UNITBUFF.data() + PARTSPTR;
+        rec[0] = num;
+        // The head: the slot is its third number; the low bytes of the seven after NUM are
+        // kept in DMY, then come the pins.
         int32_t slot = 0;
-        for (int k = 0; k < 7; ++k) {
-            if (in.read_number(v) != ReadResult::ok) return false;
-            buf[1 + static_cast<std::size_t>(k)] = static_cast<uint8_t>(v);
-            if (k == 1) slot = v;
-        }
+        if (in.read_number(v) != ReadResult::ok) return false;
+        rec[1] = static_cast<uint8_t>(v);
+        if (in.read_number(slot) != ReadResult::ok) return false;
+        rec[2] = static_cast<uint8_t>(slot);
         if (!valid_slot(slot)) return false;
-        for (std::size_t k = 0; k < 2 * std::size_t{num}; ++k) {
-            if (in.read_number(v) != ReadResult::ok) return false;
-            buf[8 + k] = static_cast<uint8_t>(v);
-        }
+        if (in.read_low_bytes(rec + 3, 5 + 2 * std::size_t{num}) != ReadResult::ok) return false;
         in.skip_line();
-        if (!PUTUNIT(static_cast<int16_t>(slot), buf)) return false;
+        UNITINDX[static_cast<std::size_t>(slot)] = PARTSPTR;
+        PARTSPTR = static_cast<uint16_t>(PARTSPTR + len);
     }
     return true;
 }
@@ -250,7 +254,7 @@ bool UNITLIB::UNAMESAVE() {
 bool UNITLIB::UNAMELOAD() {
     UNAMEINIT();
     FILELIB& f = m_sys.filelib;
-    if (!f.OPENREAD(find_data_file(kNameFile))) {
+    if (!f.SOURCE().open_data_file(kNameFile)) {
         f.FILERROR();
         return false;
     }
@@ -268,13 +272,20 @@ bool UNITLIB::uname_load_from(TextReader& in) {
     if (n == 0) return true;
     if (n < 0 || n > UNAME_COUNT_MAX) return false;
     for (int32_t k = 0; k < n; ++k) {
-        int32_t s = 0;
-        if (in.read_number(s) != ReadResult::ok || !valid_slot(s)) return false;
-        in.skip_line();
+        int32_t slot[1] = {0};
+        int32_t& s = slot[0];
+        // The usual slot line holds the number itself; the rest of it is skipped.
+        std::string_view rest;
+        if (!in.read_line_numbers(slot, rest)) {
+            // A number on a later line, or none: as the reader reads it.
+            if (in.read_number(s) != ReadResult::ok) return false;
+            in.skip_line();
+        }
+        if (!valid_slot(s)) return false;
         // The name line must be there; an entry the file lacks marks no slot in use.
         if (in.at_end()) return false;
         NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        e.SYM = in.read_line(SYMNAME_MAX);
+        e.SYM.assign(in.read_line_view(SYMNAME_MAX));
         e.TYP = 0;
     }
     return true;
