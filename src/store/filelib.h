@@ -63,7 +63,8 @@ class TextReader {
     ReadResult read_number(int32_t& value);
     // Reads count numbers as count calls of read_number do and stores the low byte of each
     // in out[0] to out[count - 1]. Stops at the first that is not ok and returns its result;
-    // the bytes of the numbers before it are stored.
+    // the bytes of the numbers before it are stored, the rest of out[0] to out[count - 1]
+    // may be changed. Nothing past out[count - 1] is written.
     ReadResult read_low_bytes(uint8_t* out, std::size_t count);
     // The rest of the current line, at most max_chars characters of it; the line end and
     // the characters after max_chars are consumed. At the end of the file: empty.

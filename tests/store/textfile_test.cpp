@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <random>
 #include <vector>
 
 #include "store/filelib.h"
@@ -131,6 +132,157 @@ TEST(TextReader, ANumberRunsToTheNextBlankAndTheRestOfTheLineFollows) {
     EXPECT_EQ(b, 12);
     EXPECT_EQ(in.read_line(), "         74LS00");
     EXPECT_EQ(in.read_line(), "X");
+}
+
+// Text of numbers and other runs between blanks of every kind, mostly the short numbers of a
+// unit file so that whole blocks of 64 bytes hold nothing else, with runs that are no
+// number, long and signed numbers, bytes above 127 and line ends spread among them.
+std::string mixed_text(std::mt19937& rng, std::size_t size, bool with_eof_mark, unsigned odd_in) {
+    const char* const odd[] = {"12AB",
+                               "A",
+                               "-",
+                               "+",
+                               "--1",
+                               "1-",
+                               "\xa0",
+                               "\xff"
+                               "7",
+                               "1\x80",
+                               "+0000000042",
+                               "-2147483648",
+                               "2147483648",
+                               "99999999999",
+                               "-56",
+                               "+7",
+                               "1234",
+                               "007"};
+    const char blanks[] = {' ', ' ', ' ', '\t', '\r', '\n', '\x01', '\x1f', '\x0b', '\0'};
+    std::string t;
+    while (t.size() < size) {
+        const int kind =
+            rng() % odd_in == 0 ? 15 + static_cast<int>(rng() % 5) : static_cast<int>(rng() % 15);
+        if (kind < 15) {
+            t += std::to_string(rng() % (kind < 5 ? 10 : kind < 10 ? 100 : 1000));
+        } else if (kind < 19) {
+            t += odd[rng() % std::size(odd)];
+        } else {
+            t += std::to_string(static_cast<int32_t>(rng()));
+        }
+        const std::size_t gap = rng() % 16 == 0 ? 1 + rng() % 70 : 1 + rng() % 2;
+        for (std::size_t k = 0; k < gap; ++k) t += blanks[rng() % std::size(blanks)];
+    }
+    if (with_eof_mark) t[size / 2 + rng() % (size / 2)] = '\x1a';
+    return t;
+}
+
+TEST(TextReader, LowBytesAreTheLowBytesOfTheNumbersReadNumberReads) {
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 60; ++round) {
+        // Now and then a run of another kind, or hardly ever one.
+        const unsigned odd_in = round % 2 == 0 ? 4 : 400;
+        const std::string text = mixed_text(rng, 500 + rng() % 4000, round % 3 == 0, odd_in);
+        TextReader fast;
+        TextReader plain;
+        fast.open_bytes(text);
+        plain.open_bytes(text);
+        // Start inside a run now and then: the number is the rest of the run.
+        const std::size_t skip = round % 4 == 1 ? 1 + rng() % 3 : 0;
+        for (std::size_t k = 0; k < skip; ++k) {
+            ASSERT_EQ(fast.get_char(), plain.get_char());
+        }
+        for (;;) {
+            const std::size_t count = rng() % 3 == 0 ? rng() % 8 : rng() % 700;
+            std::vector<uint8_t> got(count + 1, 0xEE);
+            const ReadResult r = fast.read_low_bytes(got.data(), count);
+            std::vector<uint8_t> want;
+            ReadResult w = ReadResult::ok;
+            while (want.size() < count && w == ReadResult::ok) {
+                int32_t v = 0;
+                w = plain.read_number(v);
+                if (w == ReadResult::ok) want.push_back(static_cast<uint8_t>(v));
+            }
+            ASSERT_EQ(r, w) << "round " << round;
+            ASSERT_EQ(
+                std::vector<uint8_t>(got.begin(), got.begin() + static_cast<long>(want.size())),
+                want)
+                << "round " << round;
+            ASSERT_EQ(got[count], 0xEE) << "round " << round << ": nothing past count";
+            ASSERT_EQ(fast.position(), plain.position()) << "round " << round;
+            if (r == ReadResult::end) break;
+        }
+    }
+}
+
+TEST(TextReader, NumbersOfALineAreReadOnlyWhenTheyAreOnTheLine) {
+    // Lines of every length around the reader's windows of 16 and 48 bytes, with every end.
+    std::mt19937 rng(77);
+    const char* const fields[] = {"12",       "-1", "+3", "0", "32767", "1234567",
+                                  "12345678", "x1", "1x", "-", "\xe9",  "99999999999"};
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    int lines_of_two = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::string text;
+        for (int k = 0; k < 100; ++k) {
+            const int fill = static_cast<int>(rng() % 60);
+            std::string line;
+            const int numbers = static_cast<int>(rng() % 4);
+            for (int n = 0; n < numbers; ++n) {
+                line.append(rng() % 9, rng() % 4 == 0 ? '\t' : ' ');
+                line += rng() % 3 == 0 ? fields[rng() % std::size(fields)]
+                                       : std::to_string(rng() % 1000);
+            }
+            while (static_cast<int>(line.size()) < fill) line += rng() % 5 == 0 ? ' ' : 'N';
+            if (rng() % 50 == 0) line += '\xc4';
+            text += line;
+            // The last line of most texts has no end.
+            if (k < 99 || round % 3 == 0) text += ends[rng() % std::size(ends)];
+        }
+        TextReader in;
+        in.open_bytes(text);
+        while (!in.at_end()) {
+            const std::size_t start = in.position();
+            // What the reader's own calls give from here.
+            TextReader plain;
+            plain.open_bytes(text);
+            plain.seek(start);
+            TextReader line_of;
+            line_of.open_bytes(text);
+            line_of.seek(start);
+            const std::string line = line_of.read_line();
+            int32_t a = 0, b = 0;
+            const bool both =
+                plain.read_number(a) == ReadResult::ok && plain.read_number(b) == ReadResult::ok;
+            const bool on_line = both && plain.position() <= start + line.size();
+
+            int32_t v[2] = {-7, -7};
+            std::string_view rest;
+            if (in.read_line_numbers(v, rest)) {
+                ASSERT_TRUE(on_line) << testing::PrintToString(line);
+                EXPECT_EQ(v[0], a);
+                EXPECT_EQ(v[1], b);
+                EXPECT_EQ(std::string(rest), line.substr(plain.position() - start));
+                EXPECT_EQ(in.position(), line_of.position()) << "the line and its end consumed";
+                ++lines_of_two;
+            } else {
+                ASSERT_FALSE(on_line) << testing::PrintToString(line);
+                ASSERT_EQ(in.position(), start) << "nothing consumed";
+                in.skip_line();
+            }
+        }
+    }
+    EXPECT_GT(lines_of_two, 300);
+}
+
+TEST(TextReader, AFileWhoseSizeTheSystemDoesNotTellIsReadWhole) {
+    // Files of /proc report a size of 0.
+    const std::string want = read_file("/proc/self/mounts");
+    if (want.empty()) GTEST_SKIP() << "no /proc";
+    TextReader in;
+    ASSERT_TRUE(in.open("/proc/self/mounts"));
+    std::string got;
+    while (!in.at_end()) got += in.read_line() + "\n";
+    std::string lines = want;
+    EXPECT_EQ(got, lines);
 }
 
 TEST(TextWriter, NumbersAreRightAlignedNeverCutAndLinesEndInCrLf) {
