@@ -31,29 +31,32 @@ const char* load_files(System& sys) {
 }
 }  // namespace
 
-int run_program(System& sys) {
-    Platform& p = sys.platform;
-    sys.menus.MENUPUSHCTR = 0;
-
+const char* start_devices(System& sys) {
     // Display check and graphics start.
-    if (!sys.wemgrapn.INIT_GRAPH()) {
-        p.console_write(kErrGraph);
-        return 0;
-    }
+    if (!sys.wemgrapn.INIT_GRAPH()) return kErrGraph;
     sys.gfx.GRAPH98INIT();
     sys.palet.PALET98INIT();
 
     // Pointer check and set-up.
-    if (!sys.mousen.OPENMOUSE()) {
-        p.console_write(kErrMouse);
-        p.close_display();
-        return 0;
-    }
+    if (!sys.mousen.OPENMOUSE()) return kErrMouse;
     sys.mousen.clear_event();
     sys.mousen.MOUSESETMIKKYDOT(8);
     sys.mousen.MOUSESETCURSORMODE(1);
     sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
     sys.mousen.INIT_MOUSE();
+    return nullptr;
+}
+
+int run_program(System& sys) {
+    Platform& p = sys.platform;
+    sys.menus.MENUPUSHCTR = 0;
+
+    if (const char* error = start_devices(sys)) {
+        p.console_write(error);
+        // Nothing was opened when graphics failed; after a missing pointer, the window.
+        if (error == kErrMouse) p.close_display();
+        return 0;
+    }
     p.console_clear();
 
     sys.unitlib.UNAMEINIT();

@@ -73,6 +73,10 @@ struct System {
 // The program: start-up, main menu, shutdown. Returns the exit code (always 0).
 int run_program(System& sys);
 
+// The first stages of start-up: graphics start, then the pointer check and set-up. Returns
+// the console text of the stage that failed, or nullptr when both are ready.
+const char* start_devices(System& sys);
+
 }  // namespace korv
 
 namespace korv {

@@ -78,15 +78,7 @@ std::string pick_row(int slot, const std::string& name) {
 
 Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat)) {
     System& s = *sys;
-    EXPECT_TRUE(s.wemgrapn.INIT_GRAPH());
-    s.gfx.GRAPH98INIT();
-    s.palet.PALET98INIT();
-    EXPECT_TRUE(s.mousen.OPENMOUSE());
-    s.mousen.clear_event();
-    s.mousen.MOUSESETMIKKYDOT(8);
-    s.mousen.MOUSESETCURSORMODE(1);
-    s.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
-    s.mousen.INIT_MOUSE();
+    EXPECT_EQ(start_devices(s), nullptr);
     s.unitlib.UNAMEINIT();
     s.unitlib.UNITINIT();
 

@@ -17,15 +17,7 @@ struct ListingRig {
     decltype(GRAPH98N::plane) before{};
 
     ListingRig() {
-        sys.wemgrapn.INIT_GRAPH();
-        sys.gfx.GRAPH98INIT();
-        sys.palet.PALET98INIT();
-        sys.mousen.OPENMOUSE();
-        sys.mousen.clear_event();
-        sys.mousen.MOUSESETMIKKYDOT(8);
-        sys.mousen.MOUSESETCURSORMODE(1);
-        sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
-        sys.mousen.INIT_MOUSE();
+        EXPECT_EQ(start_devices(sys), nullptr);
         sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
         sys.unitlib.UNITINIT();
         sys.unitlib.UNAMEINIT();

@@ -87,15 +87,7 @@ void write_data_set(const TempDir& dir, int library_entries, int units) {
 }
 
 bool start_system(System& sys) {
-    if (!sys.wemgrapn.INIT_GRAPH()) return false;
-    sys.gfx.GRAPH98INIT();
-    sys.palet.PALET98INIT();
-    if (!sys.mousen.OPENMOUSE()) return false;
-    sys.mousen.clear_event();
-    sys.mousen.MOUSESETMIKKYDOT(8);
-    sys.mousen.MOUSESETCURSORMODE(1);
-    sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
-    sys.mousen.INIT_MOUSE();
+    if (start_devices(sys) != nullptr) return false;
     sys.unitlib.UNAMEINIT();
     if (!sys.comlib.SYSLOAD() || !sys.symbol.LIBLOADM() || !sys.unitlib.UNITLOAD(IDSTR) ||
         !sys.unitlib.UNAMELOAD()) {

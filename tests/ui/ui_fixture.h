@@ -17,15 +17,7 @@ namespace korv::test {
 using Planes = std::array<std::array<uint8_t, PLANESIZE>, 4>;
 
 inline void start_ui(System& sys) {
-    sys.wemgrapn.INIT_GRAPH();
-    sys.gfx.GRAPH98INIT();
-    sys.palet.PALET98INIT();
-    sys.mousen.OPENMOUSE();
-    sys.mousen.clear_event();
-    sys.mousen.MOUSESETMIKKYDOT(8);
-    sys.mousen.MOUSESETCURSORMODE(1);
-    sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
-    sys.mousen.INIT_MOUSE();
+    EXPECT_EQ(start_devices(sys), nullptr);
     sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
 }
 
