@@ -348,6 +348,21 @@ bool TextReader::read_line_numbers_slow(int32_t* values, int count, std::string_
     return true;
 }
 
+bool TextReader::read_numbered_line_slow(int32_t& value, std::string_view& text,
+                                         std::size_t max_chars) {
+    // Any other entry: the number line as read_line_numbers reads it, then the next line.
+    const std::size_t start = m_pos;
+    int32_t number[1] = {0};
+    std::string_view rest;
+    if (!read_line_numbers(number, rest) || at_end()) {
+        m_pos = start;
+        return false;
+    }
+    value = number[0];
+    text = read_line_view(max_chars);
+    return true;
+}
+
 std::string TextReader::read_line(std::size_t max_chars) {
     return std::string(read_line_view(max_chars));
 }

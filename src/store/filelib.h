@@ -77,6 +77,11 @@ class TextReader {
     // and nothing is consumed: read_number then crosses the line end, or fails.
     template <int Count>
     bool read_line_numbers(int32_t (&values)[Count], std::string_view& rest);
+    // The usual entry of a numbered list: a line whose first run is a number (the rest of
+    // the line is skipped) and the line after it, of which at most max_chars characters are
+    // given; both are consumed. Otherwise (the number not on its line or no number, or no
+    // line after it) false and nothing is consumed.
+    bool read_numbered_line(int32_t& value, std::string_view& text, std::size_t max_chars);
     // The views the reader gives lie in its buffer, which can be read this many bytes past
     // their end (what lies there is not part of the view).
     static constexpr std::size_t kReadPast = 64;
@@ -101,6 +106,8 @@ class TextReader {
     std::size_t skip_blanks(std::size_t i) const;
     // The position of the first CR or LF from i on, or the size.
     std::size_t line_end(std::size_t i) const;
+    // read_numbered_line for any entry, by the reader's other calls.
+    bool read_numbered_line_slow(int32_t& value, std::string_view& text, std::size_t max_chars);
     // read_line_numbers for any line, a run at a time.
     bool read_line_numbers_slow(int32_t* values, int count, std::string_view& rest);
     // Numbers of at most three digits without sign, the usual ones of a unit file, read a
@@ -275,11 +282,27 @@ inline bool line_number(std::string_view line, std::size_t& i, int32_t& value) {
 }
 
 // The value of a run of len characters at t (all above 32) when it is one to seven digits,
-// with or without a sign; false for any other run (read_number decides on those).
+// with or without a sign; false for any other run (read_number decides on those). The run
+// lies in a reader's buffer: the three bytes before it can be read.
 inline bool short_run_value(const unsigned char* t, std::size_t len, int32_t& value) {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
     } else {
+        if (len <= 4) {
+            // The usual number: up to four digits, right-aligned in the four bytes that end
+            // with the run; the bytes before the run are taken as '0'.
+            uint32_t w;
+            std::memcpy(&w, t + len - 4, 4);
+            const uint32_t keep = ~uint32_t{0} << (32 - 8 * len);
+            const uint32_t x = (w & keep) | (0x30303030u & ~keep);
+            if ((x & 0xF0F0F0F0u) == 0x30303030u &&
+                ((x + 0x06060606u) & 0xF0F0F0F0u) == 0x30303030u) {
+                uint32_t d = x - 0x30303030u;
+                d = d * 10 + (d >> 8);  // pairs of digits in bytes 0 and 2
+                value = static_cast<int32_t>((d & 0xFF) * 100 + ((d >> 16) & 0xFF));
+                return true;
+            }
+        }
         const bool negative = t[0] == '-';
         const std::size_t sign = (negative || t[0] == '+') ? 1 : 0;
         const std::size_t digits = len - sign;
@@ -375,6 +398,54 @@ inline bool TextReader::read_line_numbers(int32_t (&values)[Count], std::string_
     }
 #endif
     return read_line_numbers_slow(values, Count, rest);
+}
+
+inline bool TextReader::read_numbered_line(int32_t& value, std::string_view& text,
+                                           std::size_t max_chars) {
+#if defined(__SSE2__)
+    // Both lines within 32 bytes: their ends and the number's run from the byte masks.
+    const std::size_t left = m_size - m_pos;
+    const unsigned char* const p = m_data + m_pos;
+    uint32_t crs = 0;
+    uint32_t lfs = 0;
+    uint32_t above = 0;
+    for (int q = 0; q < 2; ++q) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        const auto bits = [](__m128i m) {
+            return static_cast<uint32_t>(static_cast<uint16_t>(_mm_movemask_epi8(m)));
+        };
+        crs |= bits(_mm_cmpeq_epi8(c, _mm_set1_epi8('\r'))) << (16 * q);
+        lfs |= bits(_mm_cmpeq_epi8(c, _mm_set1_epi8('\n'))) << (16 * q);
+        above |= bits(_mm_cmpgt_epi8(_mm_xor_si128(c, _mm_set1_epi8(static_cast<char>(0x80))),
+                                     _mm_set1_epi8(static_cast<char>(32 ^ 0x80))))
+                 << (16 * q);
+    }
+    const uint32_t ends = crs | lfs;
+    // The bytes after the end are 0, so every line end found lies before it.
+    const auto first_end = static_cast<unsigned>(std::countr_zero(ends));
+    if (first_end < 31) {
+        const uint32_t on_line = above & ((uint32_t{1} << first_end) - 1);
+        const auto s = static_cast<unsigned>(std::countr_zero(on_line | (uint32_t{1} << 31)));
+        const auto e = static_cast<unsigned>(std::countr_zero(~above & (~uint32_t{0} << s)));
+        const unsigned next = first_end + 1 + ((crs >> first_end) & (lfs >> (first_end + 1)) & 1);
+        int32_t v = 0;
+        if (on_line != 0 && next < left && text_scan::short_run_value(p + s, e - s, v)) {
+            const uint32_t later = ends & ~((uint32_t{2} << (next - 1)) - 1);
+            if (later != 0 || left <= 32) {
+                const std::size_t end =
+                    later != 0 ? static_cast<std::size_t>(std::countr_zero(later)) : left;
+                text = std::string_view(reinterpret_cast<const char*>(p) + next,
+                                        std::min(end - next, max_chars));
+                std::size_t after = end;
+                if (after < left) after += (p[end] == '\r' && p[end + 1] == '\n') ? 2 : 1;
+                m_pos += after;
+                value = v;
+                return true;
+            }
+        }
+    }
+#endif
+    return read_numbered_line_slow(value, text, max_chars);
 }
 
 class FILELIB {

@@ -272,20 +272,21 @@ bool UNITLIB::uname_load_from(TextReader& in) {
     if (n == 0) return true;
     if (n < 0 || n > UNAME_COUNT_MAX) return false;
     for (int32_t k = 0; k < n; ++k) {
-        int32_t slot[1] = {0};
-        int32_t& s = slot[0];
-        // The usual slot line holds the number itself; the rest of it is skipped.
-        std::string_view rest;
-        if (!in.read_line_numbers(slot, rest)) {
-            // A number on a later line, or none: as the reader reads it.
-            if (in.read_number(s) != ReadResult::ok) return false;
+        int32_t s = 0;
+        std::string_view name;
+        // The usual entry: the slot line holds the number itself (the rest of it is
+        // skipped), the name line follows.
+        if (!in.read_numbered_line(s, name, SYMNAME_MAX)) {
+            // A number on a later line, or none, or no name line: as the reader reads it.
+            if (in.read_number(s) != ReadResult::ok || !valid_slot(s)) return false;
             in.skip_line();
+            // The name line must be there; an entry the file lacks marks no slot in use.
+            if (in.at_end()) return false;
+            name = in.read_line_view(SYMNAME_MAX);
         }
         if (!valid_slot(s)) return false;
-        // The name line must be there; an entry the file lacks marks no slot in use.
-        if (in.at_end()) return false;
         NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        e.SYM.assign(in.read_line_view(SYMNAME_MAX));
+        e.SYM.assign(name);
         e.TYP = 0;
     }
     return true;

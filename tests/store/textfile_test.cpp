@@ -273,6 +273,64 @@ TEST(TextReader, NumbersOfALineAreReadOnlyWhenTheyAreOnTheLine) {
     EXPECT_GT(lines_of_two, 300);
 }
 
+TEST(TextReader, ANumberedLineIsItsNumberAndTheLineAfterItOrNothingIsConsumed) {
+    // Entries of a numbered list as a loader reads them by read_number, skip_line and
+    // read_line, against the reader's call for the usual entry; lines of every length
+    // around its window of 32 bytes, some numbers on a later line, some entries cut short.
+    std::mt19937 rng(5);
+    const char* const numbers[] = {"7",       "  12", "\t999", "-3", "+44",
+                                   "1234567", "x",    "12x",   "",   "   "};
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    int usual = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        for (int k = 0; k < 60; ++k) {
+            text += numbers[rng() % std::size(numbers)];
+            if (rng() % 4 == 0) text.append(rng() % 30, 'T');
+            text += ends[rng() % std::size(ends)];
+            text.append(rng() % 40, static_cast<char>('A' + rng() % 26));
+            if (k < 59 || round % 2 == 0) text += ends[rng() % std::size(ends)];
+        }
+        // A last entry whose name line ends (or the file ends) on either side of the window.
+        text += "\r\n7\r\n" + std::string(20 + static_cast<std::size_t>(round) % 25, 'Q');
+        if (round % 2 == 1) text += "\r\nXY";
+        TextReader in;
+        in.open_bytes(text);
+        while (!in.at_end()) {
+            const std::size_t start = in.position();
+            TextReader plain;
+            plain.open_bytes(text);
+            plain.seek(start);
+            TextReader first_line;
+            first_line.open_bytes(text);
+            first_line.seek(start);
+            const std::size_t line_end = start + first_line.read_line().size();
+            int32_t want = 0;
+            bool expect = plain.read_number(want) == ReadResult::ok && plain.position() <= line_end;
+            std::string want_text;
+            if (expect) {
+                plain.skip_line();
+                expect = !plain.at_end();
+                want_text = plain.read_line(12);
+            }
+            int32_t got = -1;
+            std::string_view got_text;
+            if (in.read_numbered_line(got, got_text, 12)) {
+                ASSERT_TRUE(expect) << testing::PrintToString(text.substr(start, 40));
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(std::string(got_text), want_text);
+                EXPECT_EQ(in.position(), plain.position());
+                ++usual;
+            } else {
+                ASSERT_FALSE(expect) << testing::PrintToString(text.substr(start, 40));
+                ASSERT_EQ(in.position(), start) << "nothing consumed";
+                in.skip_line();
+            }
+        }
+    }
+    EXPECT_GT(usual, 300);
+}
+
 TEST(TextReader, AFileWhoseSizeTheSystemDoesNotTellIsReadWhole) {
     // Files of /proc report a size of 0.
     const std::string want = read_file("/proc/self/mounts");
