@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -86,6 +87,17 @@ constexpr PackTable make_pack_table() {
 }
 
 constexpr PackTable kPack = make_pack_table();
+
+// 10 x d and 100 x d modulo 256 for d = 0 to 9, four times over.
+constexpr auto digit_table(unsigned times) {
+    std::array<uint8_t, 64> t{};
+    for (unsigned k = 0; k < 64; ++k) t[k] = k % 16 < 10 ? static_cast<uint8_t>(k % 16 * times) : 0;
+    return t;
+}
+alignas(64) constexpr std::array<uint8_t, 64> kTensTable = digit_table(10);
+alignas(64) constexpr std::array<uint8_t, 64> kHundredsTable = digit_table(100);
+constexpr const uint8_t* kTens = kTensTable.data();
+constexpr const uint8_t* kHundreds = kHundredsTable.data();
 
 constexpr uint64_t above_bit(unsigned c) {
     return c > 32 ? 1 : 0;
@@ -193,6 +205,82 @@ __attribute__((target("avx2,bmi,popcnt"))) std::size_t short_numbers_avx2(const 
                 k += static_cast<std::size_t>(__builtin_popcount(m));
             }
             if (!direct) std::memcpy(out + got, packed, n);
+            got += n;
+            pos = block + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
+        }
+        if (stop) break;
+        block += 64;
+    }
+    pos_io = pos;
+    return got;
+}
+
+// The same with AVX-512: the block is one vector, the masks come straight from the compares,
+// and the values at the ends of the runs are packed by one compress.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt"))) std::size_t short_numbers_avx512(
+    const unsigned char* data, std::size_t size, std::size_t& pos_io, uint8_t* out,
+    std::size_t count) {
+    std::size_t pos = pos_io;
+    // pos inside a run: the run is the text from pos on, read_number's work.
+    if (data[pos - 1] > 32 && data[pos] > 32) return 0;
+
+    const __m512i blank_top = _mm512_set1_epi8(32);
+    const __m512i char_0 = _mm512_set1_epi8('0');
+    const __m512i ten = _mm512_set1_epi8(10);
+    const __m512i low4 = _mm512_set1_epi8(0x0F);
+    // 10 x d and 100 x d modulo 256 for the digit d in the low four bits, in each quarter.
+    const __m512i tens = _mm512_loadu_si512(static_cast<const void*>(kTens));
+    const __m512i hundreds = _mm512_loadu_si512(static_cast<const void*>(kHundreds));
+
+    alignas(64) uint8_t packed[64];
+    std::size_t got = 0;
+    std::size_t block = pos & ~std::size_t{63};
+    while (got < count && block < size) {
+        const unsigned char* const b = data + block;
+        const __m512i c0 = _mm512_loadu_si512(static_cast<const void*>(b));
+        const __m512i c1 = _mm512_loadu_si512(static_cast<const void*>(b - 1));
+        const __m512i c2 = _mm512_loadu_si512(static_cast<const void*>(b - 2));
+        // Bit i of a mask with k: the byte k before byte i.
+        const uint64_t above = _mm512_cmpgt_epu8_mask(c0, blank_top);
+        const uint64_t above1 = _mm512_cmpgt_epu8_mask(c1, blank_top);
+        const uint64_t above2 = _mm512_cmpgt_epu8_mask(c2, blank_top);
+        const uint64_t above3 =
+            _mm512_cmpgt_epu8_mask(_mm512_loadu_si512(static_cast<const void*>(b - 3)), blank_top);
+        const uint64_t above_next =
+            _mm512_cmpgt_epu8_mask(_mm512_loadu_si512(static_cast<const void*>(b + 1)), blank_top);
+        const uint64_t other = above & ~_mm512_cmplt_epu8_mask(_mm512_sub_epi8(c0, char_0), ten);
+        const uint64_t other1 = above1 & ~_mm512_cmplt_epu8_mask(_mm512_sub_epi8(c1, char_0), ten);
+        const uint64_t other2 = above2 & ~_mm512_cmplt_epu8_mask(_mm512_sub_epi8(c2, char_0), ten);
+        __m512i v = _mm512_and_si512(c0, low4);
+        v = _mm512_add_epi8(v, _mm512_maskz_shuffle_epi8(above1, tens, c1));
+        v = _mm512_add_epi8(v, _mm512_maskz_shuffle_epi8(above1 & above2, hundreds, c2));
+        // The last bytes of runs, from pos on.
+        uint64_t ends = above & ~above_next;
+        if (pos > block) ends &= ~uint64_t{0} << (pos - block);
+        // Runs that hold a character other than a digit, or are four characters or longer.
+        const uint64_t others =
+            ends & (other | other1 | (above1 & other2) | (above1 & above2 & above3));
+        bool stop = false;
+        if (others != 0) {
+            ends &= (others & (0 - others)) - 1;
+            stop = true;
+        }
+        std::size_t n = static_cast<std::size_t>(__builtin_popcountll(ends));
+        if (n >= count - got) {
+            uint64_t later = ends;
+            for (std::size_t k = count - got; k > 0; --k) later &= later - 1;
+            ends &= ~later;
+            n = count - got;
+            stop = true;
+        }
+        if (n > 0) {
+            const __m512i values = _mm512_maskz_compress_epi8(ends, v);
+            if (count - got >= 64) {
+                _mm512_storeu_si512(static_cast<void*>(out + got), values);
+            } else {
+                _mm512_store_si512(static_cast<void*>(packed), values);
+                std::memcpy(out + got, packed, n);
+            }
             got += n;
             pos = block + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
         }
@@ -381,13 +469,53 @@ uint8_t TextReader::get_char() {
     return m_data[m_pos++];
 }
 
-std::size_t TextReader::take_short_numbers(uint8_t* out, std::size_t count) {
+bool TextReader::kernel_supported(Kernel kernel) {
+    switch (kernel) {
+        case Kernel::portable:
+            return true;
+        case Kernel::avx2:
 #if KORV_SHORT_NUMBERS_AVX2
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("popcnt")) {
-        return short_numbers_avx2(m_data, m_size, m_pos, out, count);
-    }
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("popcnt");
+#else
+            return false;
 #endif
+        case Kernel::avx512:
+#if KORV_SHORT_NUMBERS_AVX2
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("popcnt");
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+TextReader::Kernel TextReader::best_kernel() {
+    if (kernel_supported(Kernel::avx512)) return Kernel::avx512;
+    if (kernel_supported(Kernel::avx2)) return Kernel::avx2;
+    return Kernel::portable;
+}
+
+void TextReader::use_kernel(Kernel kernel) {
+    m_kernel = kernel_supported(kernel) ? kernel : Kernel::portable;
+}
+
+std::size_t TextReader::take_short_numbers(uint8_t* out, std::size_t count) {
+    switch (m_kernel) {
+        case Kernel::portable:
+            break;
+#if KORV_SHORT_NUMBERS_AVX2
+        case Kernel::avx2:
+            return short_numbers_avx2(m_data, m_size, m_pos, out, count);
+        case Kernel::avx512:
+            return short_numbers_avx512(m_data, m_size, m_pos, out, count);
+#else
+        default:
+            break;
+#endif
+    }
     (void)out;
     (void)count;
     return 0;

@@ -82,6 +82,13 @@ class TextReader {
     // given; both are consumed. Otherwise (the number not on its line or no number, or no
     // line after it) false and nothing is consumed.
     bool read_numbered_line(int32_t& value, std::string_view& text, std::size_t max_chars);
+    // The ways of reading short numbers 64 bytes at a time in read_low_bytes. A reader takes
+    // the fastest the processor has; tests choose each that it has in turn.
+    enum class Kernel { portable, avx2, avx512 };
+    static bool kernel_supported(Kernel kernel);
+    static Kernel best_kernel();
+    // Takes kernel when the processor has it, otherwise the portable one.
+    void use_kernel(Kernel kernel);
     // The views the reader gives lie in its buffer, which can be read this many bytes past
     // their end (what lies there is not part of the view).
     static constexpr std::size_t kReadPast = 64;
@@ -120,6 +127,7 @@ class TextReader {
     std::size_t m_size = 0;                                      // bytes before the end
     std::size_t m_pos = 0;
     bool m_open = false;
+    Kernel m_kernel = best_kernel();
 };
 
 // A text file built in memory and put in place by replace-by-rename on commit().

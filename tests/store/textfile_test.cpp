@@ -176,39 +176,45 @@ std::string mixed_text(std::mt19937& rng, std::size_t size, bool with_eof_mark, 
 }
 
 TEST(TextReader, LowBytesAreTheLowBytesOfTheNumbersReadNumberReads) {
-    std::mt19937 rng(1234);
-    for (int round = 0; round < 60; ++round) {
-        // Now and then a run of another kind, or hardly ever one.
-        const unsigned odd_in = round % 2 == 0 ? 4 : 400;
-        const std::string text = mixed_text(rng, 500 + rng() % 4000, round % 3 == 0, odd_in);
-        TextReader fast;
-        TextReader plain;
-        fast.open_bytes(text);
-        plain.open_bytes(text);
-        // Start inside a run now and then: the number is the rest of the run.
-        const std::size_t skip = round % 4 == 1 ? 1 + rng() % 3 : 0;
-        for (std::size_t k = 0; k < skip; ++k) {
-            ASSERT_EQ(fast.get_char(), plain.get_char());
-        }
-        for (;;) {
-            const std::size_t count = rng() % 3 == 0 ? rng() % 8 : rng() % 700;
-            std::vector<uint8_t> got(count + 1, 0xEE);
-            const ReadResult r = fast.read_low_bytes(got.data(), count);
-            std::vector<uint8_t> want;
-            ReadResult w = ReadResult::ok;
-            while (want.size() < count && w == ReadResult::ok) {
-                int32_t v = 0;
-                w = plain.read_number(v);
-                if (w == ReadResult::ok) want.push_back(static_cast<uint8_t>(v));
+    for (const TextReader::Kernel kernel :
+         {TextReader::Kernel::portable, TextReader::Kernel::avx2, TextReader::Kernel::avx512}) {
+        if (!TextReader::kernel_supported(kernel)) continue;
+        SCOPED_TRACE(static_cast<int>(kernel));
+        std::mt19937 rng(1234);
+        for (int round = 0; round < 60; ++round) {
+            // Now and then a run of another kind, or hardly ever one.
+            const unsigned odd_in = round % 2 == 0 ? 4 : 400;
+            const std::string text = mixed_text(rng, 500 + rng() % 4000, round % 3 == 0, odd_in);
+            TextReader fast;
+            TextReader plain;
+            fast.use_kernel(kernel);
+            fast.open_bytes(text);
+            plain.open_bytes(text);
+            // Start inside a run now and then: the number is the rest of the run.
+            const std::size_t skip = round % 4 == 1 ? 1 + rng() % 3 : 0;
+            for (std::size_t k = 0; k < skip; ++k) {
+                ASSERT_EQ(fast.get_char(), plain.get_char());
             }
-            ASSERT_EQ(r, w) << "round " << round;
-            ASSERT_EQ(
-                std::vector<uint8_t>(got.begin(), got.begin() + static_cast<long>(want.size())),
-                want)
-                << "round " << round;
-            ASSERT_EQ(got[count], 0xEE) << "round " << round << ": nothing past count";
-            ASSERT_EQ(fast.position(), plain.position()) << "round " << round;
-            if (r == ReadResult::end) break;
+            for (;;) {
+                const std::size_t count = rng() % 3 == 0 ? rng() % 8 : rng() % 700;
+                std::vector<uint8_t> got(count + 1, 0xEE);
+                const ReadResult r = fast.read_low_bytes(got.data(), count);
+                std::vector<uint8_t> want;
+                ReadResult w = ReadResult::ok;
+                while (want.size() < count && w == ReadResult::ok) {
+                    int32_t v = 0;
+                    w = plain.read_number(v);
+                    if (w == ReadResult::ok) want.push_back(static_cast<uint8_t>(v));
+                }
+                ASSERT_EQ(r, w) << "round " << round;
+                ASSERT_EQ(
+                    std::vector<uint8_t>(got.begin(), got.begin() + static_cast<long>(want.size())),
+                    want)
+                    << "round " << round;
+                ASSERT_EQ(got[count], 0xEE) << "round " << round << ": nothing past count";
+                ASSERT_EQ(fast.position(), plain.position()) << "round " << round;
+                if (r == ReadResult::end) break;
+            }
         }
     }
 }
