@@ -10,6 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "shell/system.h"
@@ -291,6 +292,87 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt"))) std::size_t s
     return got;
 }
 
+// Lines of the usual form of the library, up to 62 characters each. Masks of line ends, of
+// the bytes above 32 and of blanks and TABs are made once for each aligned block of 64
+// bytes; a line's masks are those of its two blocks shifted to its start, so that finding
+// the next line waits on nothing but its end. Stops before any other line, which
+// read_line_numbers then reads. data has 64 blanks before it and 128 after size.
+__attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt"))) std::size_t number_lines_avx512(
+    const unsigned char* data, std::size_t size, std::size_t& pos_io, TextReader::NumberLine* out,
+    std::size_t max) {
+    std::size_t pos = pos_io;
+    std::size_t got = 0;
+    if (pos >= size || max == 0) return 0;
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i blank = _mm512_set1_epi8(' ');
+    const __m512i tab = _mm512_set1_epi8('\t');
+    // The masks of block k: end (CR or LF), cr, above 32, blank or TAB.
+    uint64_t end[2], crs[2], above[2], space[2];
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(
+        reinterpret_cast<std::uintptr_t>(data + pos) & ~std::uintptr_t{63});
+    for (int k = 0; k < 2; ++k) {
+        const __m512i c = _mm512_load_si512(static_cast<const void*>(base + 64 * k));
+        crs[k] = _mm512_cmpeq_epi8_mask(c, cr);
+        end[k] = crs[k] | _mm512_cmpeq_epi8_mask(c, lf);
+        above[k] = _mm512_cmpgt_epu8_mask(c, blank);
+        space[k] = _mm512_cmpeq_epi8_mask(c, blank) | _mm512_cmpeq_epi8_mask(c, tab);
+    }
+    while (got < max && pos < size) {
+        std::size_t off = static_cast<std::size_t>(data + pos - base);
+        while (off >= 64) {
+            base += 64;
+            off -= 64;
+            end[0] = end[1];
+            crs[0] = crs[1];
+            above[0] = above[1];
+            space[0] = space[1];
+            const __m512i c = _mm512_load_si512(static_cast<const void*>(base + 64));
+            crs[1] = _mm512_cmpeq_epi8_mask(c, cr);
+            end[1] = crs[1] | _mm512_cmpeq_epi8_mask(c, lf);
+            above[1] = _mm512_cmpgt_epu8_mask(c, blank);
+            space[1] = _mm512_cmpeq_epi8_mask(c, blank) | _mm512_cmpeq_epi8_mask(c, tab);
+        }
+        // The 64 bytes from pos on.
+        const auto at = [off](const uint64_t(&m)[2]) {
+            return (m[0] >> off) | ((m[1] << 1) << (63 - off));
+        };
+        const uint64_t line_ends = at(end);
+        const std::size_t left = size - pos;
+        // The bytes after the end are 0: neither a line end nor above 32.
+        const std::size_t len = line_ends != 0 ? static_cast<std::size_t>(_tzcnt_u64(line_ends))
+                                               : std::min<std::size_t>(left, 64);
+        if (len > 62) break;
+        const uint64_t runs = _bzhi_u64(at(above), static_cast<unsigned>(len));
+        const std::size_t s1 = static_cast<std::size_t>(_tzcnt_u64(runs));
+        const std::size_t e1 =
+            static_cast<std::size_t>(_tzcnt_u64(~runs & (~uint64_t{0} << (s1 & 63))));
+        const uint64_t second = runs & (~uint64_t{0} << (e1 & 63));
+        const std::size_t s2 = static_cast<std::size_t>(_tzcnt_u64(second));
+        const std::size_t e2 =
+            static_cast<std::size_t>(_tzcnt_u64(~runs & (~uint64_t{0} << (s2 & 63))));
+        const unsigned char* const p = data + pos;
+        TextReader::NumberLine& line = out[got];
+        if (runs == 0 || second == 0 ||
+            !text_scan::short_run_value(p + s1, e1 - s1, line.values[0]) ||
+            !text_scan::short_run_value(p + s2, e2 - s2, line.values[1])) {
+            break;
+        }
+        // The text: from the first character after the numbers that is neither a blank nor a
+        // TAB; the line end (or the 0 after the end) is neither.
+        const std::size_t text =
+            static_cast<std::size_t>(_tzcnt_u64(~at(space) & (~uint64_t{0} << e2)));
+        line.text = static_cast<uint32_t>(pos + text);
+        line.text_size = static_cast<uint32_t>(len - text);
+        // The line end: CR LF, a lone CR or a lone LF (none at the end of the file).
+        const uint64_t cr_end = at(crs);
+        pos += len + (len < left ? 1 + ((cr_end >> len) & (line_ends >> (len + 1)) & 1) : 0);
+        ++got;
+    }
+    pos_io = pos;
+    return got;
+}
+
 }  // namespace
 
 #endif
@@ -467,6 +549,24 @@ void TextReader::skip_line() {
 uint8_t TextReader::get_char() {
     if (m_pos >= m_size) return kEndOfFile;
     return m_data[m_pos++];
+}
+
+std::size_t TextReader::read_number_lines(NumberLine* out, std::size_t max) {
+    std::size_t got = 0;
+#if KORV_SHORT_NUMBERS_AVX2
+    if (m_kernel == Kernel::avx512) got = number_lines_avx512(m_data, m_size, m_pos, out, max);
+#endif
+    // The lines the kernel left (or all of them): one by one.
+    for (; got < max; ++got) {
+        std::string_view rest;
+        if (!read_line_numbers(out[got].values, rest)) break;
+        std::size_t from = 0;
+        while (from < rest.size() && (rest[from] == ' ' || rest[from] == '\t')) ++from;
+        out[got].text = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(rest.data()) +
+                                              from - m_data);
+        out[got].text_size = static_cast<uint32_t>(rest.size() - from);
+    }
+    return got;
 }
 
 bool TextReader::kernel_supported(Kernel kernel) {

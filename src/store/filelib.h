@@ -77,6 +77,21 @@ class TextReader {
     // and nothing is consumed: read_number then crosses the line end, or fails.
     template <int Count>
     bool read_line_numbers(int32_t (&values)[Count], std::string_view& rest);
+    // A line of the usual form for read_number_lines: its two numbers and its text, the
+    // rest of the line after them from its first character that is neither a blank nor a
+    // TAB (text_of() gives it).
+    struct NumberLine {
+        int32_t values[2];
+        uint32_t text;
+        uint32_t text_size;
+    };
+    // Reads up to max lines of the usual form (two numbers on the line itself, then any
+    // text) into out, as max calls of read_line_numbers do; stops before the first line of
+    // another form and returns the number of lines read.
+    std::size_t read_number_lines(NumberLine* out, std::size_t max);
+    std::string_view text_of(const NumberLine& line) const {
+        return std::string_view(reinterpret_cast<const char*>(m_data) + line.text, line.text_size);
+    }
     // The usual entry of a numbered list: a line whose first run is a number (the rest of
     // the line is skipped) and the line after it, of which at most max_chars characters are
     // given; both are consumed. Otherwise (the number not on its line or no number, or no

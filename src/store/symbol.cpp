@@ -19,7 +19,8 @@ bool valid_entry(int16_t n) {
 }
 
 // The name of an entry line: the rest of the line after the numbers from its first character
-// that is neither a blank nor a TAB (the rule of SKPSPC), at most 15 characters.
+// that is neither a blank nor a TAB (the rule of SKPSPC), at most 15 characters. rest is a
+// view that a TextReader gave.
 std::string_view entry_name(std::string_view rest) {
     std::size_t from = 0;
 #if defined(__SSE2__)
@@ -65,8 +66,8 @@ void SYMBOL::write_record(uint16_t pos, const SYMREC& r) {
     put_record(pos, r.TYP, static_cast<uint16_t>(r.PAT), r.WOD);
 }
 
-void SYMBOL::append_record(uint8_t typ, uint16_t pat, std::string_view wod) {
-    uint8_t* const p = SYMBUFF.data() + SYMPTR;
+void SYMBOL::put_loaded_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod) {
+    uint8_t* const p = SYMBUFF.data() + pos;
     const std::size_t len = std::min(wod.size(), SYMWOD_MAX);
     p[0] = typ;
     p[1] = static_cast<uint8_t>(pat & 0xFF);
@@ -83,6 +84,10 @@ void SYMBOL::append_record(uint8_t typ, uint16_t pat, std::string_view wod) {
     std::memset(p + 4, 0, SYMWOD_MAX);
     std::memcpy(p + 4, wod.data(), len);
 #endif
+}
+
+void SYMBOL::append_record(uint8_t typ, uint16_t pat, std::string_view wod) {
+    put_loaded_record(SYMPTR, typ, pat, wod);
     SYMINDEX[SYMCTRM] = SYMPTR;
     SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
     ++SYMCTRM;
@@ -173,22 +178,40 @@ bool SYMBOL::lib_load_from(TextReader& in) {
     SYMINDEX.fill(SYM_NONE);
     SYMPTR = SYMBUFF_START;
     SYMCTRM = 1;
-    for (int32_t k = 1; k < n; ++k) {
-        // An entry line the file lacks fails the load: no entry is made up.
-        int32_t nums[2] = {0, 0};
-        std::string_view rest;
-        // The usual entry has both numbers on its own line.
-        if (!in.read_line_numbers(nums, rest)) {
-            // Numbers that run over line ends, or fail: as the reader reads them.
-            if (in.read_number(nums[0]) != ReadResult::ok) return false;
-            if (in.read_number(nums[1]) != ReadResult::ok) return false;
-            rest = in.read_line_view();
+    int32_t k = 1;
+    while (k < n) {
+        // The usual entries have both numbers on their own line: read in batches.
+        TextReader::NumberLine lines[64];
+        const auto want = static_cast<std::size_t>(std::min<int32_t>(n - k, 64));
+        const std::size_t got = in.read_number_lines(lines, want);
+        // The entries that fit, one record after the other from SYMPTR on.
+        const std::size_t room =
+            std::min<std::size_t>(SYMMAX - SYMCTRM, (SYMBUFF_SIZE - SYMPTR) / SYMREC_SIZE);
+        const std::size_t fit = std::min(got, room);
+        uint16_t ptr = SYMPTR;
+        for (std::size_t i = 0; i < fit; ++i) {
+            // The name: at most 15 characters of the text (the rule of SKPSPC).
+            put_loaded_record(ptr, static_cast<uint8_t>(lines[i].values[0]),
+                              static_cast<uint16_t>(lines[i].values[1]),
+                              in.text_of(lines[i]).substr(0, SYMLENGTH));
+            SYMINDEX[SYMCTRM + i] = ptr;
+            ptr = static_cast<uint16_t>(ptr + SYMREC_SIZE);
         }
-        // The name: the rest of the line from its first character that is neither a blank
-        // nor a TAB (the rule of SKPSPC), at most 15 characters.
+        SYMPTR = ptr;
+        SYMCTRM = static_cast<uint16_t>(SYMCTRM + fit);
+        if (fit < got) return false;  // the library is full or the record storage used up
+        k += static_cast<int32_t>(got);
+        if (got == want) continue;
+        // An entry whose numbers run over line ends, or fail: as the reader reads them. An
+        // entry line the file lacks fails the load: no entry is made up.
+        int32_t typ = 0;
+        int32_t pat = 0;
+        if (in.read_number(typ) != ReadResult::ok) return false;
+        if (in.read_number(pat) != ReadResult::ok) return false;
+        const std::string_view rest = in.read_line_view();
         if (!can_append()) return false;
-        append_record(static_cast<uint8_t>(nums[0]), static_cast<uint16_t>(nums[1]),
-                      entry_name(rest));
+        append_record(static_cast<uint8_t>(typ), static_cast<uint16_t>(pat), entry_name(rest));
+        ++k;
     }
     return true;
 }

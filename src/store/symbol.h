@@ -108,8 +108,10 @@ class SYMBOL {
     }
     void put_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
     void write_record(uint16_t pos, const SYMREC& r);
-    // Appends a record as entry SYMCTRM; only after can_append(). wod is a view that a
-    // TextReader gave (its buffer is read 16 bytes at a time).
+    // Writes a record at pos from a name that a TextReader gave (its buffer is read 16 bytes
+    // at a time).
+    void put_loaded_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
+    // Appends such a record as entry SYMCTRM; only after can_append().
     void append_record(uint8_t typ, uint16_t pat, std::string_view wod);
     SYMREC read_record(uint16_t pos) const;
 

@@ -279,6 +279,67 @@ TEST(TextReader, NumbersOfALineAreReadOnlyWhenTheyAreOnTheLine) {
     EXPECT_GT(lines_of_two, 300);
 }
 
+TEST(TextReader, LinesOfNumbersInBatchesAreTheLinesReadOneByOne) {
+    // Library lines and others: every length around 62 characters and around blocks of 64
+    // bytes, blanks and TABs before the text, every line end, bytes above 127.
+    std::mt19937 rng(31);
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::string text;
+    for (int k = 0; k < 4000; ++k) {
+        std::string line;
+        if (rng() % 10 != 0) {
+            line += std::string(rng() % 9, ' ') + std::to_string(rng() % 300);
+            line += std::string(1 + rng() % 8, rng() % 5 == 0 ? '\t' : ' ');
+            line += rng() % 6 == 0 ? std::string("-1") : std::to_string(rng() % 100000);
+        } else {
+            line += rng() % 2 == 0 ? "  7" : "x 1 2";
+        }
+        line.append(rng() % 4, rng() % 2 == 0 ? ' ' : '\t');
+        const std::size_t name = rng() % 3 == 0 ? 40 + rng() % 30 : rng() % 20;
+        for (std::size_t c = 0; c < name; ++c)
+            line += static_cast<char>(rng() % 50 == 0 ? 0xe4 : 'A' + c % 26);
+        text += line;
+        if (k < 3999) text += ends[rng() % std::size(ends)];
+    }
+    for (const TextReader::Kernel kernel :
+         {TextReader::Kernel::portable, TextReader::Kernel::avx512}) {
+        if (!TextReader::kernel_supported(kernel)) continue;
+        SCOPED_TRACE(static_cast<int>(kernel));
+        TextReader batch;
+        TextReader single;
+        batch.use_kernel(kernel);
+        batch.open_bytes(text);
+        single.open_bytes(text);
+        int usual = 0;
+        while (!batch.at_end()) {
+            TextReader::NumberLine lines[64];
+            const std::size_t want = 1 + rng() % 64;
+            const std::size_t got = batch.read_number_lines(lines, want);
+            for (std::size_t i = 0; i < got; ++i) {
+                int32_t v[2] = {0, 0};
+                std::string_view rest;
+                ASSERT_TRUE(single.read_line_numbers(v, rest));
+                EXPECT_EQ(lines[i].values[0], v[0]);
+                EXPECT_EQ(lines[i].values[1], v[1]);
+                const std::size_t from = rest.find_first_not_of(" \t");
+                EXPECT_EQ(batch.text_of(lines[i]),
+                          from == std::string_view::npos ? "" : rest.substr(from));
+                ++usual;
+            }
+            ASSERT_EQ(batch.position(), single.position());
+            if (got < want) {
+                int32_t v[2] = {0, 0};
+                std::string_view rest;
+                ASSERT_FALSE(single.read_line_numbers(v, rest))
+                    << "the batch stops only before another line";
+                batch.skip_line();
+                single.skip_line();
+            }
+        }
+        EXPECT_GT(usual, 2500);
+    }
+}
+
 TEST(TextReader, ANumberedLineIsItsNumberAndTheLineAfterItOrNothingIsConsumed) {
     // Entries of a numbered list as a loader reads them by read_number, skip_line and
     // read_line, against the reader's call for the usual entry; lines of every length
