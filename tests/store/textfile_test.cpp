@@ -138,24 +138,11 @@ TEST(TextReader, ANumberRunsToTheNextBlankAndTheRestOfTheLineFollows) {
 // unit file so that whole blocks of 64 bytes hold nothing else, with runs that are no
 // number, long and signed numbers, bytes above 127 and line ends spread among them.
 std::string mixed_text(std::mt19937& rng, std::size_t size, bool with_eof_mark, unsigned odd_in) {
-    const char* const odd[] = {"12AB",
-                               "A",
-                               "-",
-                               "+",
-                               "--1",
-                               "1-",
-                               "\xa0",
-                               "\xff"
-                               "7",
-                               "1\x80",
-                               "+0000000042",
-                               "-2147483648",
-                               "2147483648",
-                               "99999999999",
-                               "-56",
-                               "+7",
-                               "1234",
-                               "007"};
+    const char* const odd[] = {
+        "12AB",     "A",           "-",           "+",          "--1",         "1-",  "\xa0",
+        "\xff\x37",  // 255 and '7'
+        "1\x80",    "+0000000042", "-2147483648", "2147483648", "99999999999", "-56", "+7",
+        "1234",     "007"};
     const char blanks[] = {' ', ' ', ' ', '\t', '\r', '\n', '\x01', '\x1f', '\x0b', '\0'};
     std::string t;
     while (t.size() < size) {
