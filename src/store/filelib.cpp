@@ -362,8 +362,8 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt"))) std::size_t number_l
         // TAB; the line end (or the 0 after the end) is neither.
         const std::size_t text =
             static_cast<std::size_t>(_tzcnt_u64(~at(space) & (~uint64_t{0} << e2)));
-        line.text = static_cast<uint32_t>(pos + text);
-        line.text_size = static_cast<uint32_t>(len - text);
+        line.text = pos + text;
+        line.text_size = len - text;
         // The line end: CR LF, a lone CR or a lone LF (none at the end of the file).
         const uint64_t cr_end = at(crs);
         pos += len + (len < left ? 1 + ((cr_end >> len) & (line_ends >> (len + 1)) & 1) : 0);
@@ -562,9 +562,9 @@ std::size_t TextReader::read_number_lines(NumberLine* out, std::size_t max) {
         if (!read_line_numbers(out[got].values, rest)) break;
         std::size_t from = 0;
         while (from < rest.size() && (rest[from] == ' ' || rest[from] == '\t')) ++from;
-        out[got].text = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(rest.data()) +
-                                              from - m_data);
-        out[got].text_size = static_cast<uint32_t>(rest.size() - from);
+        out[got].text = static_cast<std::size_t>(
+            reinterpret_cast<const unsigned char*>(rest.data()) + from - m_data);
+        out[got].text_size = rest.size() - from;
     }
     return got;
 }

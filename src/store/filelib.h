@@ -82,8 +82,8 @@ class TextReader {
     // TAB (text_of() gives it).
     struct NumberLine {
         int32_t values[2];
-        uint32_t text;
-        uint32_t text_size;
+        std::size_t text;
+        std::size_t text_size;
     };
     // Reads up to max lines of the usual form (two numbers on the line itself, then any
     // text) into out, as max calls of read_line_numbers do; stops before the first line of
