@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
+
 namespace korv {
 
 struct System;
 
 extern const uint8_t F0816[4096];  // generated from src/data/font8x16.txt
 
-// Entry n is n in decimal, right-aligned in 3 characters.
-extern const char DECIMALTBL[256 * 3 + 1];
-// Copies the 3 characters of DECIMALTBL[N mod 256] to STR (no length byte written).
-void CONVDECIMALSTR(int N, char* STR);
 
 class FONTLIB {
   public:

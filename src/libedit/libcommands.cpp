@@ -4,7 +4,7 @@
 
 #include "libedit/libscreen.h"
 #include "shell/system.h"
-#include "unitedit/unitlist.h"
+#include "base/text.h"
 
 namespace korv {
 

@@ -6,7 +6,7 @@
 
 #include "shell/system.h"
 #include "store/filelib.h"
-#include "ui/keylib.h"
+#include "base/text.h"
 
 namespace korv {
 

@@ -4,22 +4,6 @@
 
 namespace korv {
 
-void SETSTR(const std::string& SRC, std::string& DST, int N) {
-    if (N < 1) return;
-    for (std::size_t i = 0; i < SRC.size(); ++i) {
-        std::size_t pos = static_cast<std::size_t>(N - 1) + i;
-        if (pos >= DST.size()) break;  // the target keeps its length
-        DST[pos] = SRC[i];
-    }
-}
-
-int SKPSPC(const std::string& S) {
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        if (S[i] != ' ' && S[i] != '\t') return static_cast<int>(i) + 1;
-    }
-    return static_cast<int>(S.size()) + 1;
-}
-
 KEYLIB::KEYLIB(System& sys) : m_sys(sys) {}
 
 namespace {

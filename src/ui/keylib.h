@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
+
 namespace korv {
 
 struct System;
@@ -20,10 +22,6 @@ constexpr uint16_t KEY_LEFT = 0xFF3B;
 constexpr uint16_t KEY_RIGHT = 0xFF3C;
 constexpr uint16_t KEY_DOWN = 0xFF3D;
 
-// Writes the characters of SRC over DST from position N (1-based); DST keeps its length.
-void SETSTR(const std::string& SRC, std::string& DST, int N);
-// 1-based position of the first character that is neither a blank nor a TAB.
-int SKPSPC(const std::string& S);
 
 class KEYLIB {
 public:

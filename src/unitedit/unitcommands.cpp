@@ -32,38 +32,6 @@ bool cancelled(const std::string& T) {
 }
 }  // namespace
 
-std::optional<int64_t> read_whole_number(const std::string& T) {
-    std::size_t i = 0;
-    while (i < T.size() && T[i] == ' ') ++i;
-    bool negative = false;
-    if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
-        negative = T[i] == '-';
-        ++i;
-    }
-    bool hex = false;
-    if (i < T.size() && T[i] == '$') {
-        hex = true;
-        ++i;
-    }
-    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    int64_t value = 0;
-    std::size_t digits = 0;
-    for (; i < T.size(); ++i, ++digits) {
-        const unsigned char c = static_cast<unsigned char>(T[i]);
-        int d = -1;
-        if (std::isdigit(c)) {
-            d = c - '0';
-        } else if (hex && std::isxdigit(c)) {
-            d = std::toupper(c) - 'A' + 10;
-        }
-        if (d < 0) return std::nullopt;  // anything else after the number: not a number
-        value = value * (hex ? 16 : 10) + d;
-        if (value > limit) return std::nullopt;  // too large to be a number
-    }
-    if (digits == 0) return std::nullopt;
-    return negative ? -value : value;
-}
-
 void UnitListScreen::error_frame(const std::string& text) {
     m_sys.mousen.PUSHMOUSE();
     m_sys.wemscren.MOUSESETON(kMessageButton);

@@ -7,16 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "unitedit/slotlist.h"
 
 namespace korv {
 
 struct System;
 
-// Reads T as a whole number the way the name check does: after leading blanks an
-// optional sign, then decimal digits or "$" and hexadecimal digits, and nothing else;
-// the value at most 2,147,483,647 (2,147,483,648 with a minus sign). Empty otherwise.
-std::optional<int64_t> read_whole_number(const std::string& T);
 
 class UnitListScreen : public UnitSlotList {
   public:

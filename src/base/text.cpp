@@ -1,0 +1,75 @@
+#include "base/text.h"
+
+#include <cctype>
+
+namespace korv {
+
+void SETSTR(const std::string& SRC, std::string& DST, int N) {
+    if (N < 1) return;
+    for (std::size_t i = 0; i < SRC.size(); ++i) {
+        std::size_t pos = static_cast<std::size_t>(N - 1) + i;
+        if (pos >= DST.size()) break;  // the target keeps its length
+        DST[pos] = SRC[i];
+    }
+}
+
+int SKPSPC(const std::string& S) {
+    for (std::size_t i = 0; i < S.size(); ++i) {
+        if (S[i] != ' ' && S[i] != '\t') return static_cast<int>(i) + 1;
+    }
+    return static_cast<int>(S.size()) + 1;
+}
+
+const char DECIMALTBL[256 * 3 + 1] =
+    "  0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19"
+    " 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39"
+    " 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"
+    " 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79"
+    " 80 81 82 83 84 85 86 87 88 89 90 91 92 93 94 95 96 97 98 99"
+    "100101102103104105106107108109110111112113114115116117118119"
+    "120121122123124125126127128129130131132133134135136137138139"
+    "140141142143144145146147148149150151152153154155156157158159"
+    "160161162163164165166167168169170171172173174175176177178179"
+    "180181182183184185186187188189190191192193194195196197198199"
+    "200201202203204205206207208209210211212213214215216217218219"
+    "220221222223224225226227228229230231232233234235236237238239"
+    "240241242243244245246247248249250251252253254255";
+
+void CONVDECIMALSTR(int N, char* STR) {
+    int n = N & 0xFF;
+    for (int i = 0; i < 3; ++i) STR[i] = DECIMALTBL[n * 3 + i];
+}
+
+std::optional<int64_t> read_whole_number(const std::string& T) {
+    std::size_t i = 0;
+    while (i < T.size() && T[i] == ' ') ++i;
+    bool negative = false;
+    if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
+        negative = T[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < T.size() && T[i] == '$') {
+        hex = true;
+        ++i;
+    }
+    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    int64_t value = 0;
+    std::size_t digits = 0;
+    for (; i < T.size(); ++i, ++digits) {
+        const unsigned char c = static_cast<unsigned char>(T[i]);
+        int d = -1;
+        if (std::isdigit(c)) {
+            d = c - '0';
+        } else if (hex && std::isxdigit(c)) {
+            d = std::toupper(c) - 'A' + 10;
+        }
+        if (d < 0) return std::nullopt;  // anything else after the number: not a number
+        value = value * (hex ? 16 : 10) + d;
+        if (value > limit) return std::nullopt;  // too large to be a number
+    }
+    if (digits == 0) return std::nullopt;
+    return negative ? -value : value;
+}
+
+}  // namespace korv
