@@ -39,7 +39,7 @@ void BM_GboxfillWholeScreen(benchmark::State& state) {
     Rig rig;
     int color = 0;
     for (auto _ : state) {
-        rig.sys->gfx.GBOXFILL(0, 0, 639, 399, color);
+        rig.sys->planes.GBOXFILL(0, 0, 639, 399, color);
         color = (color + 5) & 15;
         benchmark::ClobberMemory();
     }
@@ -52,7 +52,7 @@ void BM_GboxfillScreenMaskedEnds(benchmark::State& state) {
     Rig rig;
     int color = 0;
     for (auto _ : state) {
-        rig.sys->gfx.GBOXFILL(3, 0, 636, 399, color);
+        rig.sys->planes.GBOXFILL(3, 0, 636, 399, color);
         color = (color + 5) & 15;
         benchmark::ClobberMemory();
     }
@@ -74,9 +74,9 @@ BENCHMARK(BM_MemsetOneRowOfPlanes);
 
 void BM_HlineAcrossTheScreen(benchmark::State& state) {
     Rig rig;
-    rig.sys->gfx.SETDRAWMODE(static_cast<uint16_t>(state.range(0)));
+    rig.sys->planes.SETDRAWMODE(static_cast<uint16_t>(state.range(0)));
     for (auto _ : state) {
-        rig.sys->gfx.HLINE(0, 639, 200, 9);
+        rig.sys->planes.HLINE(0, 639, 200, 9);
         benchmark::ClobberMemory();
     }
 }

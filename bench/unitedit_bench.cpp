@@ -47,11 +47,11 @@ struct ListRig {
 
     ListRig() {
         System& s = *sys;
-        s.gfx.GRAPH98INIT();
-        s.mousen.OPENMOUSE();
-        s.mousen.MOUSESETMIKKYDOT(8);
-        s.mousen.INIT_MOUSE();
-        s.iconlib.SETUPICON(korv::CADICON.data(), 0, 199);
+        s.planes.GRAPH98INIT();
+        s.pointer.OPENMOUSE();
+        s.pointer.MOUSESETMIKKYDOT(8);
+        s.pointer.INIT_MOUSE();
+        s.icons.SETUPICON(korv::CADICON.data(), 0, 199);
         s.unitlib.UNITINIT();
         s.unitlib.UNAMEINIT();
         // 1,000 units of 4 pins (16,000 bytes of the store), each a different shape.
@@ -66,9 +66,9 @@ struct ListRig {
             s.unitlib.UNITNAME[slot] = {"U" + std::to_string(slot), 0};
         }
         s.unitlib.UNITCTR = 1000;
-        s.gfx.GCLS(0);
-        s.wemgrapn.INITSCREEN(korv::ON);
-        s.mainmenu.STATBOX();
+        s.planes.GCLS(0);
+        s.work_screen.INITSCREEN(korv::ON);
+        s.title.STATBOX();
     }
 };
 
@@ -77,7 +77,7 @@ void BM_UnitListMoveThroughAllSlots(benchmark::State& state) {
     constexpr int kMoves = 999;  // slot 0 to slot 999
     for (auto _ : state) {
         rig.platform.downs_left = kMoves;
-        benchmark::DoNotOptimize(rig.sys->uniteditor.UNITSELECT());
+        benchmark::DoNotOptimize(rig.sys->unit_editor.UNITSELECT());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kMoves);
     state.counters["per_move"] =
@@ -90,7 +90,7 @@ void BM_FullScreenGboxfill(benchmark::State& state) {
     ListRig rig;
     int colour = 0;
     for (auto _ : state) {
-        rig.sys->gfx.GBOXFILL(0, 0, 639, 399, colour);
+        rig.sys->planes.GBOXFILL(0, 0, 639, 399, colour);
         colour = (colour + 1) & 15;
         benchmark::ClobberMemory();
     }

@@ -1,17 +1,15 @@
 #include "gfx/font.h"
 
-#include "shell/system.h"
+#include "gfx/graph98.h"
 
 namespace korv {
-
-FONTLIB::FONTLIB(System& sys) : m_sys(sys) {}
 
 // One cell at byte offset b of every plane, bit offset s: every 1 bit of the (possibly
 // inverted) glyph paints its pixel in COLOR, every 0 bit leaves its pixel alone. Rows
 // are 80 bytes apart and the pair of a shifted row runs into the next byte, so a cell
 // past the right edge continues one row lower; bytes outside the plane are skipped.
-void FONTLIB::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
-    GRAPH98N& g = m_sys.gfx;
+void Font::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
+    Planes& g = m_planes;
     const uint8_t* glyph = F0816 + 16 * (CODE & 0xFF);
     for (int r = 0; r < 16; ++r, b += LINEBYTE) {
         const uint8_t bits = static_cast<uint8_t>(glyph[r] ^ invert);
@@ -34,13 +32,13 @@ void FONTLIB::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
 // One cell repainted whole in a single pass: character pixels in FCOLOR, the others in
 // BCOLOR. Equal to the two passes as long as no other cell of the string shares its
 // pixels.
-void FONTLIB::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
+void Font::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
     const uint8_t* glyph = F0816 + 16 * (CODE & 0xFF);
     const auto inside = [](int off) { return static_cast<unsigned>(off) < PLANESIZE; };
     const uint8_t keep1 = static_cast<uint8_t>(~(0xFF >> s));
     const uint8_t keep2 = static_cast<uint8_t>(s == 0 ? 0xFF : ~(0xFF << (8 - s)));
     for (int k = 0; k < 4; ++k) {
-        uint8_t* p = m_sys.gfx.plane[k].data();
+        uint8_t* p = m_planes.plane[k].data();
         const uint8_t fg = ((FCOLOR >> k) & 1) ? 0xFF : 0x00;
         const uint8_t bg = ((BCOLOR >> k) & 1) ? 0xFF : 0x00;
         int off = b;
@@ -58,7 +56,7 @@ void FONTLIB::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
     }
 }
 
-void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
+void Font::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
     if (TEXT.empty()) return;
     // Floor division so that a negative x still names the byte that holds the pixel.
     const long long xb = X >= 0 ? X / 8 : -((-static_cast<long long>(X) + 7) / 8);
@@ -73,7 +71,7 @@ void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOL
         for (int i = 0; i < n; ++i) {
             opaque_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), FCOLOR, BCOLOR);
         }
-        ++m_sys.gfx.version;
+        ++m_planes.version;
         return;
     }
     // A longer string wraps onto its own cells: background first for every cell, then
@@ -84,10 +82,10 @@ void FONTLIB::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOL
     for (int i = 0; i < n; ++i) {
         paint_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), 0x00, FCOLOR);
     }
-    ++m_sys.gfx.version;
+    ++m_planes.version;
 }
 
-void FONTLIB::PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR) {
+void Font::PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR) {
     FONTXY(std::string(1, static_cast<char>(CODE & 0xFF)), X, Y, FCOLOR, BCOLOR);
 }
 

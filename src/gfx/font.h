@@ -8,14 +8,15 @@
 
 namespace korv {
 
-struct System;
+class Planes;
 
 extern const uint8_t F0816[4096];  // generated from src/data/font8x16.txt
 
 
-class FONTLIB {
+// FONTLIB, CRTLIB: text into the planes.
+class Font {
   public:
-    explicit FONTLIB(System& sys);
+    explicit Font(Planes& planes) : m_planes(planes) {}
 
     // Each byte of TEXT is one glyph; cells are 8 pixels apart, opaque.
     void FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR);
@@ -30,7 +31,7 @@ class FONTLIB {
     void paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR);
     void opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR);
 
-    System& m_sys;
+    Planes& m_planes;
 };
 
 }  // namespace korv

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/system.h"
-
 namespace korv {
 
 namespace {
@@ -87,32 +85,30 @@ ScreenRect screen_rect(int X1, int Y1, int X2, int Y2) {
 
 }  // namespace
 
-GRAPH98N::GRAPH98N(System& sys) : m_sys(sys) {}
-
-void GRAPH98N::GRAPH98INIT() {
+void Planes::GRAPH98INIT() {
     // The display hardware is the platform's; what remains is the write mode.
     WRITEMODE = GSET;
 }
 
-void GRAPH98N::GCLS(int COLOR) {
+void Planes::GCLS(int COLOR) {
     for (int k = 0; k < 4; ++k) {
         std::memset(plane[k].data(), ((COLOR >> k) & 1) ? 0xFF : 0x00, PLANESIZE);
     }
     ++version;
 }
 
-void GRAPH98N::PUSHMODE() {
+void Planes::PUSHMODE() {
     if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) return;  // full: ignored
     GMRECORD[GMPUSHCTR++] = WRITEMODE;
 }
 
-void GRAPH98N::POPMODE() {
+void Planes::POPMODE() {
     if (GMPUSHCTR <= 0) return;  // empty: ignored
     WRITEMODE = GMRECORD[--GMPUSHCTR];
 }
 
 // One masked 16-pixel word at byte offset off (even) of every plane.
-void GRAPH98N::write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& ops) {
+void Planes::write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& ops) {
     const uint8_t hi = static_cast<uint8_t>(mask >> 8);
     const uint8_t lo = static_cast<uint8_t>(mask & 0xFF);
     for (int k = 0; k < 4; ++k) {
@@ -124,7 +120,7 @@ void GRAPH98N::write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& 
 
 // A run of pixels xl..xr (0 <= xl <= xr <= 639) on row y (0..399), as a masked first
 // word, full words between and a masked last word.
-void GRAPH98N::span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops) {
+void Planes::span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops) {
     const int row = y * LINEBYTE;
     const int wl = xl / 16;
     const int wr = xr / 16;
@@ -158,7 +154,7 @@ void GRAPH98N::span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops) {
 }
 
 // A column of pixels x on rows yt..yb (all on the screen).
-void GRAPH98N::column(int yt, int yb, int x, const std::array<uint8_t, 4>& ops) {
+void Planes::column(int yt, int yb, int x, const std::array<uint8_t, 4>& ops) {
     const uint16_t mask = static_cast<uint16_t>(0x8000u >> (x % 16));
     const int word = 2 * (x / 16);
     for (int y = yt; y <= yb; ++y) write_word(y * LINEBYTE + word, mask, ops);
@@ -172,7 +168,7 @@ std::array<uint8_t, 4> pack(const LineOps& l) {
 }
 }  // namespace
 
-void GRAPH98N::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax,
+void Planes::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax,
                              int COLOR) {
     int xl = std::min(x1, x2);
     int xr = std::max(x1, x2);
@@ -186,7 +182,7 @@ void GRAPH98N::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin
     ++version;
 }
 
-void GRAPH98N::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax,
+void Planes::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax,
                              int COLOR) {
     int yt = std::min(y1, y2);
     int yb = std::max(y1, y2);
@@ -201,15 +197,15 @@ void GRAPH98N::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin
 
 // Unclipped in the original; here cut to the screen so that nothing lands outside the
 // planes.
-void GRAPH98N::HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
+void Planes::HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
     clipped_hline(ARGX1, ARGX2, ARGY, 0, GXMAX, 0, GYMAX, COLOR);
 }
 
-void GRAPH98N::VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
+void Planes::VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
     clipped_vline(ARGY1, ARGY2, ARGX, 0, GXMAX, 0, GYMAX, COLOR);
 }
 
-void GRAPH98N::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
+void Planes::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
     LX = ARGX1;
     LY = ARGY1;
     RX = ARGX2;
@@ -218,17 +214,17 @@ void GRAPH98N::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
 
 // The port is intersected with the screen as well: a port set beyond the screen still
 // never writes outside the planes.
-void GRAPH98N::PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
+void Planes::PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
     clipped_hline(ARGX1 + LX, ARGX2 + LX, ARGY + LY, std::max(LX, 0), std::min(RX, GXMAX),
                   std::max(LY, 0), std::min(RY, GYMAX), COLOR);
 }
 
-void GRAPH98N::PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
+void Planes::PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
     clipped_vline(ARGY1 + LY, ARGY2 + LY, ARGX + LX, std::max(LX, 0), std::min(RX, GXMAX),
                   std::max(LY, 0), std::min(RY, GYMAX), COLOR);
 }
 
-void GRAPH98N::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
+void Planes::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
     LINEOPEN();
     GCOLOR = static_cast<uint16_t>(COLOR);
     const int xl = std::min(X1, X2), xr = std::max(X1, X2);
@@ -248,7 +244,7 @@ void GRAPH98N::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
     LINECLOSE();
 }
 
-void GRAPH98N::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
+void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
     const ScreenRect rect = screen_rect(X1, Y1, X2, Y2);
     if (rect.empty()) return;
     const auto [xl, yt, xr, yb] = rect;
@@ -280,7 +276,7 @@ void GRAPH98N::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
     ++version;
 }
 
-void GRAPH98N::GPUSH(int X1, int Y1, int X2, int Y2) {
+void Planes::GPUSH(int X1, int Y1, int X2, int Y2) {
     if (GPUSHCTR >= GRECORDMAX) {
         // No record left: refused, and the matching GPOP will restore nothing.
         ++m_overflow_pushes;
@@ -324,7 +320,7 @@ void GRAPH98N::GPUSH(int X1, int Y1, int X2, int Y2) {
     ++PUSHCTR;
 }
 
-void GRAPH98N::GPOP() {
+void Planes::GPOP() {
     --PUSHCTR;
     if (m_overflow_pushes > 0) {
         // Pairs with a push refused for want of a record.
@@ -346,7 +342,7 @@ void GRAPH98N::GPOP() {
     ++version;
 }
 
-void GRAPH98N::tile_fill_bytes(int offset, int count, int COLOR) {
+void Planes::tile_fill_bytes(int offset, int count, int COLOR) {
     const int begin = std::clamp(offset, 0, PLANESIZE);
     const int end = std::clamp(offset + std::max(count, 0), begin, PLANESIZE);
     if (begin == end) return;
@@ -356,7 +352,7 @@ void GRAPH98N::tile_fill_bytes(int offset, int count, int COLOR) {
     ++version;
 }
 
-void GRAPH98N::pattern_row(int y, const uint8_t* pattern80, int COLOR) {
+void Planes::pattern_row(int y, const uint8_t* pattern80, int COLOR) {
     if (y < 0 || (y + 1) * LINEBYTE > PLANESIZE || (COLOR & 0x0F) == 0) return;
     for (int k = 0; k < 4; ++k) {
         if ((COLOR >> k) & 1) std::memcpy(plane[k].data() + y * LINEBYTE, pattern80, LINEBYTE);
@@ -364,7 +360,7 @@ void GRAPH98N::pattern_row(int y, const uint8_t* pattern80, int COLOR) {
     ++version;
 }
 
-int GRAPH98N::pixel(int x, int y) const {
+int Planes::pixel(int x, int y) const {
     if (x < 0 || x > GXMAX || y < 0 || y > GYMAX) return 0;
     const int off = y * LINEBYTE + x / 8;
     const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -377,9 +373,7 @@ int GRAPH98N::pixel(int x, int y) const {
 
 static_assert(kVisibleBytes + 768 == PLANESIZE);
 
-PALET98::PALET98(System& sys) : m_sys(sys) {}
-
-void PALET98::PALET98INIT() {
+void Palette::PALET98INIT() {
     ANALOGSW = ANALOGMODE_;
     if (ANALOGSW == ANALOGMODE) {
         PALETANALOG = ANALOGINIT;
@@ -387,7 +381,7 @@ void PALET98::PALET98INIT() {
         PALETDIGITAL = DIGITALINIT;
     }
     // The window takes the palette with the next frame it presents.
-    ++m_sys.gfx.version;
+    ++m_planes.version;
 }
 
 }  // namespace korv

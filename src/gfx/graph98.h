@@ -8,8 +8,6 @@
 
 namespace korv {
 
-struct System;
-
 // Colour numbers.
 constexpr int GBLACK = 0, GBLUE = 1, GRED = 2, GMAGENTA = 3, GGREEN = 4, GCYAN = 5, GYELLOW = 6,
               GLGRAY = 7, GGRAY = 8, GLBLUE = 9, GLRED = 10, GLMAGENTA = 11, GLGREEN = 12,
@@ -32,9 +30,9 @@ constexpr int GRECORDMAX = 8;
 constexpr int L200 = 0, L400 = 1;
 constexpr int DIGITALMODE = 0, ANALOGMODE = 1;
 
-class GRAPH98N {
+// GRAPH98N, EGCLIB, GDCLIB: the screen memory and its primitives.
+class Planes {
   public:
-    explicit GRAPH98N(System& sys);
 
     // Screen model: plane[k][y * 80 + x / 8], bit 7 - x % 8.
     std::array<std::array<uint8_t, PLANESIZE>, 4> plane{};
@@ -93,13 +91,13 @@ class GRAPH98N {
     void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int COLOR);
     void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int COLOR);
 
-    [[maybe_unused]] System& m_sys;
     int m_overflow_pushes = 0;  // GPUSH calls refused with all eight records in use
 };
 
-class PALET98 {
+// PALET98: the palette.
+class Palette {
   public:
-    explicit PALET98(System& sys);
+    explicit Palette(Planes& planes) : m_planes(planes) {}
 
     static constexpr std::array<uint16_t, 16> ANALOGINIT = {
         0x0000, 0x0007, 0x0070, 0x0077, 0x0700, 0x0707, 0x0770, 0x0777,
@@ -114,7 +112,7 @@ class PALET98 {
     void PALET98INIT();
 
   private:
-    [[maybe_unused]] System& m_sys;
+    Planes& m_planes;  // told of a palette change, so the window presents it
 };
 
 }  // namespace korv

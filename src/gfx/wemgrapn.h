@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
-namespace korv {
+#include "gfx/graph98.h"
+#include "platform/platform.h"
 
-struct System;
+namespace korv {
 
 constexpr int ON = 1, OFF = 0;  // SWSET
 
-class WEMGRAPN {
+// WEMGRAPN (screen set-up): the working screen's drawing state and layout.
+class WorkScreen {
 public:
-    explicit WEMGRAPN(System& sys);
+    WorkScreen(Platform& platform, Planes& planes, Palette& palette)
+        : m_platform(platform), m_planes(planes), m_palette(palette) {}
 
     int SCALE = 1;
     int XPOS = 0, YPOS = 0;
@@ -28,6 +31,8 @@ public:
     static const uint8_t CLRPATT3[80];
     static const uint8_t CLRPATT4[80];
 
+    // Draws the working screen. The pointer is not hidden here: the caller brackets the call
+    // with PUSHERASE / POPERASE.
     void INITSCREEN(int SW);
     void RESETSCREEN(int N, int COLOR);
     // Starts graphics on the platform; false when no display could be opened.
@@ -35,7 +40,9 @@ public:
 
 private:
     void RESETSCREENG(int COLOR);
-    System& m_sys;
+    Platform& m_platform;
+    Planes& m_planes;
+    Palette& m_palette;
 };
 
 }  // namespace korv

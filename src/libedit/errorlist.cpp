@@ -1,7 +1,6 @@
 // ERROR ADD: part names reported as ERROR PARTS : name in an error list (a file with the
 // extension err in the work directory) become library entries without a unit.
 #include "libedit/libscreen.h"
-#include "shell/system.h"
 
 namespace korv {
 
@@ -13,13 +12,13 @@ constexpr int ERRFRAME = 171;  // file selector frame
 int16_t LibraryScreen::ERRORCHECK() {
     int16_t result = -1;
     std::string name;
-    int16_t r = m_sys.filesel.FILESELECT(m_sys.comlib.WORKPATH, "err", name, ERRTITLE, ERRFRAME);
+    int16_t r = m_file_selector.FILESELECT(m_system_file.WORKPATH, "err", name, ERRTITLE, ERRFRAME);
     if (name.size() == 1 && name[0] == 27) return -1;  // cancelled
     if (r > -1) {
         // The file is opened under the name the selector found in the folder, so an
         // error list named BOM.ERR imports like bom.err.
-        std::string path = m_sys.filesel.chosen_real_path();
-        if (path.empty()) path = m_sys.comlib.WORKPATH + name + ".err";
+        std::string path = m_file_selector.chosen_real_path();
+        if (path.empty()) path = m_system_file.WORKPATH + name + ".err";
         m_import_full = false;
         if (ERRORLOAD(path)) {
             result = 1;
@@ -34,7 +33,7 @@ int16_t LibraryScreen::ERRORCHECK() {
 }
 
 bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
-    WEMTOKEN& tok = m_sys.token;
+    WEMTOKEN& tok = m_tokens;
     if (!tok.TOKENINIT(PATH)) return false;
 
     std::string s;
@@ -64,7 +63,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         e.PAT = -1;
         e.TYP = CAMPAT;
         // A full library takes no more entries; the file is still read to its end.
-        if (m_sys.symbol.SYMADDMASTER(e) == -1) m_import_full = true;
+        if (m_library.SYMADDMASTER(e) == -1) m_import_full = true;
     }
     tok.TOKENCLOSE();
     return true;

@@ -2,9 +2,8 @@
 // entry with its tests, and the plain name search of the error-list import.
 #include <cstdint>
 
-#include "libedit/libscreen.h"
-#include "shell/system.h"
 #include "base/text.h"
+#include "libedit/libscreen.h"
 
 namespace korv {
 
@@ -23,7 +22,7 @@ bool cancelled(const std::string& text) {
 bool LibraryScreen::LIBCHECK(const std::string& S) const {
     int16_t pin = 0;
     SYMBOL_SET kind = UNKNOWN;
-    return m_sys.symbol.SYMSEARCHMASTER(S, pin, kind) != -1;
+    return m_library.SYMSEARCHMASTER(S, pin, kind) != -1;
 }
 
 bool LibraryScreen::SEARCHSYM(const std::string& E) const {
@@ -33,12 +32,12 @@ bool LibraryScreen::SEARCHSYM(const std::string& E) const {
 
 bool LibraryScreen::ENTERNAME(std::string& VS_) {
     // A full library (or record storage) is refused before any question.
-    if (m_sys.symbol.SYMCTRM >= static_cast<uint16_t>(SYMMAX) || !m_sys.symbol.can_append()) {
+    if (m_library.SYMCTRM >= static_cast<uint16_t>(SYMMAX) || !m_library.can_append()) {
         message(MSG_SYMBOL_OVER);
         return false;
     }
     VS_ = MSG_ENTER_NAME;
-    m_sys.frames.NAMEINFRAME(NAMEFRAME, VS_);
+    m_frames.NAMEINFRAME(NAMEFRAME, VS_);
     if (cancelled(VS_)) return false;
     if (read_whole_number(VS_)) {
         message(MSG_SYMBOL_NUMBER);
@@ -65,7 +64,7 @@ bool LibraryScreen::pick_new_entry(int n) {
 int16_t LibraryScreen::INSCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
-        SYMBOL& lib = m_sys.symbol;
+        SYMBOL& lib = m_library;
         const int n = K + Y + (SYSTEMSYM - 1);
         if (pick_new_entry(n) && lib.can_append()) {
             // Entries from n on move up by one number; n's index slot is then free.
@@ -87,14 +86,14 @@ int16_t LibraryScreen::INSCURSOL() {
         if (!empty()) preview(n);
         OY = Y;
     }
-    m_sys.mainmenu.STATBOX();
+    m_title.STATBOX();
     return result;
 }
 
 int16_t LibraryScreen::APPENDCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
-        SYMBOL& lib = m_sys.symbol;
+        SYMBOL& lib = m_library;
         if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.SYMADDMASTER(SYM) != -1) {
             // The cursor goes to the new last entry.
             const int symctrm = lib.SYMCTRM;
@@ -105,30 +104,30 @@ int16_t LibraryScreen::APPENDCURSOL() {
                 K = 0;
                 Y = symctrm - SYSTEMSYM;
             }
-            m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+            m_placement.SETMOUSESTEP(0, Y, 4);
             result = 1;
         }
         redraw_list();
         if (!empty()) preview(K + Y + (SYSTEMSYM - 1));
         OY = Y;
     }
-    m_sys.mainmenu.STATBOX();
+    m_title.STATBOX();
     return result;
 }
 
 int16_t LibraryScreen::DELCURSOL() {
     int16_t result = -1;
     if (empty()) return -1;
-    SYMBOL& lib = m_sys.symbol;
+    SYMBOL& lib = m_library;
     const int n = K + Y + (SYSTEMSYM - 1);
     if (!listed(n)) return -1;
     lib.SYMGETMASTER(static_cast<int16_t>(n), SYM);
 
-    m_sys.mousen.PUSHMOUSE();
-    m_sys.wemscren.MOUSESETON(NOBUTTON);
+    m_pointer.PUSHMOUSE();
+    m_placement.MOUSESETON(NOBUTTON);
     VS = MSG_DELETE_OK;
-    int16_t answer = m_sys.frames.ANSERFRAME(QUESTFRAME, VS, 15);
-    m_sys.mousen.POPMOUSE();
+    int16_t answer = m_frames.ANSERFRAME(QUESTFRAME, VS, 15);
+    m_pointer.POPMOUSE();
 
     if (answer == 0) {
         preview(n);
@@ -140,7 +139,7 @@ int16_t LibraryScreen::DELCURSOL() {
         // The cursor goes to the entry before the deleted one.
         if (Y > 1) {
             Y = Y - 1;
-            m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+            m_placement.SETMOUSESTEP(0, Y, 4);
         } else if (K > 0) {
             K = K - 1;
         }
@@ -152,7 +151,7 @@ int16_t LibraryScreen::DELCURSOL() {
         OY = Y;
         result = 1;
     }
-    m_sys.mainmenu.STATBOX();
+    m_title.STATBOX();
     return result;
 }
 
@@ -161,11 +160,11 @@ int16_t LibraryScreen::RENAMECURSOL() {
     const int n = K + Y + (SYSTEMSYM - 1);
     if (!listed(n)) return -1;
     SYMREC rec;
-    m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(n), rec);
+    m_library.SYMGETMASTER(static_cast<int16_t>(n), rec);
     if (rec.PAT == -1) return -1;  // an entry without a unit keeps its name
 
     VS = MSG_ENTER_NAME;
-    m_sys.frames.NAMEINFRAME(NAMEFRAME, VS);
+    m_frames.NAMEINFRAME(NAMEFRAME, VS);
     if (cancelled(VS)) return -1;
     if (read_whole_number(VS)) {
         message(MSG_SYMBOL_NUMBER);
@@ -178,7 +177,7 @@ int16_t LibraryScreen::RENAMECURSOL() {
         return -1;
     }
     rec.WOD = VS;
-    m_sys.symbol.SYMPUTMASTER(static_cast<int16_t>(n), rec);
+    m_library.SYMPUTMASTER(static_cast<int16_t>(n), rec);
     LIBLIST();
     LIBBAR();
     return 1;

@@ -5,20 +5,53 @@
 
 #include <cstdint>
 
+#include "libedit/libscreen.h"
+
 namespace korv {
 
-struct System;
-
+// The library editor behind "EDIT  LIBRARY ".
 class LibraryEditor {
   public:
-    explicit LibraryEditor(System& sys) : m_sys(sys) {}
+    LibraryEditor(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+                  FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
+                  Frames& frames, FileSelector& file_selector, TitleBand& title,
+                  UnitDrawing& drawing, Library& library, UnitStore& units, TokenReader& tokens,
+                  const SystemFile& system_file)
+        : m_planes(planes),
+          m_pointer(pointer),
+          m_keys(keys),
+          m_icons(icons),
+          m_function_menu(function_menu),
+          m_placement(placement),
+          m_menus(menus),
+          m_frames(frames),
+          m_file_selector(file_selector),
+          m_title(title),
+          m_drawing(drawing),
+          m_library(library),
+          m_units(units),
+          m_tokens(tokens),
+          m_system_file(system_file) {}
 
-    // The screen behind "EDIT  LIBRARY ": 1 when a command changed the library during
-    // the visit, -1 otherwise.
+    // 1 when a command changed the library during the visit, -1 otherwise.
     int16_t LIBRARYSELECT();
 
   private:
-    System& m_sys;
+    Planes& m_planes;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    IconTable& m_icons;
+    FunctionMenu& m_function_menu;
+    PointerPlacement& m_placement;
+    MenuTables& m_menus;
+    Frames& m_frames;
+    FileSelector& m_file_selector;
+    TitleBand& m_title;
+    UnitDrawing& m_drawing;
+    Library& m_library;
+    UnitStore& m_units;
+    TokenReader& m_tokens;
+    const SystemFile& m_system_file;
 };
 
 }  // namespace korv

@@ -3,56 +3,58 @@
 #include <algorithm>
 
 #include "libedit/libedit.h"
-#include "shell/system.h"
-#include "unitedit/slotlist.h"
+#include "screens/slotlist.h"
+#include "ui/poll.h"
 
 namespace korv {
 
-std::string library_row_text(const System& sys, int n, const SYMREC& r) {
+std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     std::string row(LIBROWLEN, ' ');
     SETSTR(r.WOD.substr(0, SYMWOD_MAX), row, 5);
     std::string num = std::to_string(n - (SYSTEMSYM - 1));
     if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
     SETSTR(num, row, 1);
-    if (r.PAT != -1 && unit_slot_in_use(sys, r.PAT)) {
-        const NAMEREC& u = sys.unitlib.UNITNAME[static_cast<std::size_t>(r.PAT)];
+    if (r.PAT != -1 && unit_slot_in_use(units, r.PAT)) {
+        const NAMEREC& u = units.UNITNAME[static_cast<std::size_t>(r.PAT)];
         SETSTR(u.SYM.substr(0, SYMNAME_MAX), row, 21);
     }
     return row;
 }
 
 int16_t LibraryEditor::LIBRARYSELECT() {
-    LibraryScreen screen(m_sys);
+    LibraryScreen screen(m_planes, m_pointer, m_keys, m_icons, m_function_menu, m_placement, m_menus, m_frames,
+                         m_file_selector, m_title, m_drawing, m_library, m_units, m_tokens,
+                         m_system_file);
     return screen.run();
 }
 
 bool LibraryScreen::empty() const {
-    return m_sys.symbol.SYMCTRM <= SYSTEMSYM;
+    return m_library.SYMCTRM <= SYSTEMSYM;
 }
 
 bool LibraryScreen::listed(int n) const {
-    return n >= SYSTEMSYM && n < static_cast<int>(m_sys.symbol.SYMCTRM);
+    return n >= SYSTEMSYM && n < static_cast<int>(m_library.SYMCTRM);
 }
 
 void LibraryScreen::preview(int n) {
     // Entries outside the list have no record to read: a stale index slot past the
     // last entry must never be followed.
     if (!listed(n)) return;
-    m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(n), SYM);
-    if (SYM.PAT > -1 && unit_slot_in_use(m_sys, SYM.PAT)) {
-        m_sys.unitdraw.UNITDISP(PX, PY, DIR, SYM.PAT, 4);
+    m_library.SYMGETMASTER(static_cast<int16_t>(n), SYM);
+    if (SYM.PAT > -1 && unit_slot_in_use(m_units, SYM.PAT)) {
+        m_drawing.UNITDISP(PX, PY, DIR, SYM.PAT, 4);
     }
 }
 
 void LibraryScreen::message(const std::string& text) {
-    m_sys.mousen.PUSHMOUSE();
-    m_sys.wemscren.MOUSESETON(9);
-    m_sys.frames.WAITFRAME(8, text, 10);
-    m_sys.mousen.POPMOUSE();
+    m_pointer.PUSHMOUSE();
+    m_placement.MOUSESETON(9);
+    m_frames.WAITFRAME(8, text, 10);
+    m_pointer.POPMOUSE();
 }
 
 int16_t LibraryScreen::run() {
-    MOUSEN& mouse = m_sys.mousen;
+    Pointer& mouse = m_pointer;
     mouse.PUSHMOUSE();
     YMAX = 16;
     Y = 1;
@@ -62,13 +64,13 @@ int16_t LibraryScreen::run() {
     PY = 0;
     DIR = PARTDIR::D;
     // The pointer rows 0 to 17 stay fixed for the visit.
-    m_sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, YMAX + 1);
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    m_placement.SETMOUSEERIASTEP(0, 0, 0, YMAX + 1);
+    m_placement.SETMOUSESTEP(0, Y, 4);
     mouse.clear_event();
 
-    m_sys.gfx.SETDRAWMODE(GXOR);
-    m_sys.iconlib.FRAMEFILL(LIBFRAME);
-    m_sys.iconlib.DISPPLATE(LIBTITLE);
+    m_planes.SETDRAWMODE(GXOR);
+    m_icons.FRAMEFILL(LIBFRAME);
+    m_icons.DISPPLATE(LIBTITLE);
     LIBLIST();
     if (!empty()) {
         LIBBAR();
@@ -77,25 +79,22 @@ int16_t LibraryScreen::run() {
     ESCAPE = false;
     EXT = -1;
 
-    while (!ESCAPE) {
-        if (mouse.MSSIGTYPE > 0) {
+    poll_until(
+        m_pointer, m_keys, [&] { return ESCAPE; },
+        [&](const PollEvent&) {
+            // The record is read as it stands after each step: the function menu runs
+            // screens of its own.
             if (mouse.MSSIGTYPE & MOUSESIGMOVE) {
                 Y = mouse.MSSIGCURPOSY / 12;
                 MOVECURSOL();
             }
             if (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH) open_function_menu();
             if (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH) ESCAPE = true;
-            mouse.clear_event();
-        }
-        // Once the pointer has decided to leave, no key is taken: it belongs to the screen
-        // that comes next (a key request waits for and takes in new input).
-        if (ESCAPE) break;
-        CH = m_sys.keylib.INKEY();
-        if (CH != 0) {
-            m_sys.keylib.KEYCLEAR();
+        },
+        [&](uint16_t code) {
+            CH = code;
             on_key(CH);
-        }
-    }
+        });
     // The preview stays: the main menu redraws the whole screen.
     mouse.POPMOUSE();
     return EXT;
@@ -103,21 +102,21 @@ int16_t LibraryScreen::run() {
 
 void LibraryScreen::on_key(uint16_t code) {
     switch (code) {
-        case 27:
+        case KEY_ESC:
             ESCAPE = true;
             break;
-        case 13:
+        case KEY_RETURN:
             open_function_menu();
             break;
         case KEY_UP:
             Y = Y - 1;
             MOVECURSOL();
-            m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+            m_placement.SETMOUSESTEP(0, Y, 4);
             break;
         case KEY_DOWN:
             Y = Y + 1;
             MOVECURSOL();
-            m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+            m_placement.SETMOUSESTEP(0, Y, 4);
             break;
         case KEY_ROLLUP:
             ROLLUPCURSOL();
@@ -166,7 +165,7 @@ void LibraryScreen::on_key(uint16_t code) {
 }
 
 void LibraryScreen::open_function_menu() {
-    run_function(m_sys.submenu.SUBSELECT(MenuTable(m_sys.menus.LIBMENU)));
+    run_function(m_function_menu.SUBSELECT(MenuTable(m_menus.LIBMENU)));
 }
 
 void LibraryScreen::run_function(int item) {
@@ -208,13 +207,13 @@ void LibraryScreen::LIBLIST() {
     const std::string blank(LIBROWLEN, ' ');
     for (int r = 1; r <= YMAX; ++r) {
         int n = K + r + (SYSTEMSYM - 1);
-        if (n >= 0 && n < static_cast<int>(m_sys.symbol.SYMCTRM)) {
+        if (n >= 0 && n < static_cast<int>(m_library.SYMCTRM)) {
             SYMREC e;
-            m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(n), e);
-            m_sys.submenu.DISPPARTPLATE(LIBROW0 + r, LIBROWCOLOR, library_row_text(m_sys, n, e));
+            m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
+            m_function_menu.DISPPARTPLATE(LIBROW0 + r, LIBROWCOLOR, library_row_text(m_units, n, e));
             ++count;
         } else {
-            m_sys.submenu.DISPPARTPLATE(LIBROW0 + r, -1, blank);
+            m_function_menu.DISPPARTPLATE(LIBROW0 + r, -1, blank);
         }
     }
     SMAX = count;
@@ -225,10 +224,10 @@ void LibraryScreen::LIBDSP(int T, int C) {
     int colour = C == -1 ? LIBROWCOLOR : C;
     if (listed(n)) {
         SYMREC e;
-        m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(n), e);
-        m_sys.submenu.DISPPARTPLATE(LIBROW0 + T, colour, library_row_text(m_sys, n, e));
+        m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
+        m_function_menu.DISPPARTPLATE(LIBROW0 + T, colour, library_row_text(m_units, n, e));
     } else {
-        m_sys.submenu.DISPPARTPLATE(LIBROW0 + T, colour, std::string(LIBROWLEN, ' '));
+        m_function_menu.DISPPARTPLATE(LIBROW0 + T, colour, std::string(LIBROWLEN, ' '));
     }
 }
 
@@ -252,7 +251,7 @@ void LibraryScreen::scroll(int step) {
 }
 
 void LibraryScreen::MOVECURSOL() {
-    const int symctrm = m_sys.symbol.SYMCTRM;
+    const int symctrm = m_library.SYMCTRM;
     if (Y < 1) {
         Y = 1;
         if (K > 0) {
@@ -261,7 +260,7 @@ void LibraryScreen::MOVECURSOL() {
             LIBCURSOR();
             LIBBAR();
         }
-        m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+        m_placement.SETMOUSESTEP(0, Y, 4);
     } else if (Y > SMAX) {
         Y = std::max(SMAX, 1);
         if (Y + K + SYSTEMSYM < symctrm) {  // an entry follows the one in row Y
@@ -270,7 +269,7 @@ void LibraryScreen::MOVECURSOL() {
             LIBCURSOR();
             LIBBAR();
         }
-        m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+        m_placement.SETMOUSESTEP(0, Y, 4);
     } else if (Y != OY && listed(K + Y + (SYSTEMSYM - 1))) {
         LIBCURSOR();
         LIBBAR();
@@ -279,9 +278,9 @@ void LibraryScreen::MOVECURSOL() {
 }
 
 void LibraryScreen::finish_jump() {
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-    m_sys.iconlib.FRAMEFILL(LIBFRAME);
-    m_sys.iconlib.DISPPLATE(LIBTITLE);
+    m_placement.SETMOUSESTEP(0, Y, 4);
+    m_icons.FRAMEFILL(LIBFRAME);
+    m_icons.DISPPLATE(LIBTITLE);
     LIBLIST();
     LIBBAR();
     preview(K + Y + (SYSTEMSYM - 1));
@@ -298,7 +297,7 @@ void LibraryScreen::TOPCURSOL() {
 
 void LibraryScreen::LASTCURSOL() {
     if (empty()) return;
-    const int symctrm = m_sys.symbol.SYMCTRM;
+    const int symctrm = m_library.SYMCTRM;
     preview(K + Y + (SYSTEMSYM - 1));
     if (symctrm - K - SYSTEMSYM > YMAX) {
         K = symctrm - YMAX - SYSTEMSYM;
@@ -311,7 +310,7 @@ void LibraryScreen::LASTCURSOL() {
 
 void LibraryScreen::ROLLUPCURSOL() {
     if (empty()) return;
-    const int symctrm = m_sys.symbol.SYMCTRM;
+    const int symctrm = m_library.SYMCTRM;
     if (Y + K + SYSTEMSYM >= symctrm) return;  // already on the last entry
     preview(K + Y + (SYSTEMSYM - 1));
     if (symctrm - K - SYSTEMSYM > YMAX) {
@@ -335,8 +334,8 @@ void LibraryScreen::ROLLDOWNCURSOL() {
 }
 
 void LibraryScreen::redraw_list() {
-    m_sys.iconlib.FRAMEFILL(LIBFRAME);
-    m_sys.iconlib.DISPPLATE(LIBTITLE);
+    m_icons.FRAMEFILL(LIBFRAME);
+    m_icons.DISPPLATE(LIBTITLE);
     LIBLIST();
     LIBBAR();
 }
@@ -349,7 +348,7 @@ int16_t LibraryScreen::EXECCURSOL() {
     int16_t p = PARTSELECT();
     if (p != -1) {
         SYM.PAT = p;
-        m_sys.symbol.SYMPUTMASTER(static_cast<int16_t>(n), SYM);
+        m_library.SYMPUTMASTER(static_cast<int16_t>(n), SYM);
         result = 1;
     }
     redraw_list();

@@ -6,12 +6,23 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/graph98.h"
+#include "screens/titleband.h"
+#include "screens/unitdraw.h"
+#include "store/comlib.h"
 #include "store/symbol.h"
-#include "unitedit/unitdraw.h"
+#include "store/unitlib.h"
+#include "store/wemtoken.h"
+#include "ui/filesel.h"
+#include "ui/frames.h"
+#include "ui/iconlib.h"
+#include "ui/keylib.h"
+#include "ui/menutable.h"
+#include "ui/mousen.h"
+#include "ui/submenu.h"
+#include "ui/wemscren.h"
 
 namespace korv {
-
-struct System;
 
 // Icon-table entries of the screen.
 constexpr int LIBFRAME = 69;    // list frame
@@ -32,11 +43,31 @@ inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER
 // The row text of a library entry: displayed number right-aligned in characters 1 to 3
 // (1 to 4 from 1000 on), the name from character 5, the unit's name from character 21
 // when the entry is bound to a slot in use.
-std::string library_row_text(const System& sys, int n, const SYMREC& r);
+std::string library_row_text(const UnitStore& units, int n, const SYMREC& r);
 
+// The screen behind LIBRARYSELECT.
 class LibraryScreen {
   public:
-    explicit LibraryScreen(System& sys) : m_sys(sys) {}
+    LibraryScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+                  FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
+                  Frames& frames, FileSelector& file_selector, TitleBand& title,
+                  UnitDrawing& drawing, Library& library, UnitStore& units, TokenReader& tokens,
+                  const SystemFile& system_file)
+        : m_planes(planes),
+          m_pointer(pointer),
+          m_keys(keys),
+          m_icons(icons),
+          m_function_menu(function_menu),
+          m_placement(placement),
+          m_menus(menus),
+          m_frames(frames),
+          m_file_selector(file_selector),
+          m_title(title),
+          m_drawing(drawing),
+          m_library(library),
+          m_units(units),
+          m_tokens(tokens),
+          m_system_file(system_file) {}
 
     // Runs the visit; 1 when something was changed, else -1.
     int16_t run();
@@ -98,7 +129,21 @@ class LibraryScreen {
     void run_function(int item);
     void on_key(uint16_t code);
 
-    System& m_sys;
+    Planes& m_planes;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    IconTable& m_icons;
+    FunctionMenu& m_function_menu;
+    PointerPlacement& m_placement;
+    MenuTables& m_menus;
+    Frames& m_frames;
+    FileSelector& m_file_selector;
+    TitleBand& m_title;
+    UnitDrawing& m_drawing;
+    Library& m_library;
+    UnitStore& m_units;
+    TokenReader& m_tokens;
+    const SystemFile& m_system_file;
 
     int K = 0;
     int Y = 1;

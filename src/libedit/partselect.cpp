@@ -1,48 +1,43 @@
 #include "libedit/partselect.h"
 
 #include "libedit/libscreen.h"
-#include "shell/system.h"
-#include "unitedit/slotlist.h"
+#include "ui/poll.h"
 
 namespace korv {
 
 int16_t LibraryScreen::PARTSELECT() {
-    UnitPicker picker(m_sys);
+    UnitPicker picker(m_planes, m_pointer, m_keys, m_icons, m_function_menu, m_placement, m_units,
+                      m_drawing);
     return picker.PARTSELECT();
 }
 
 void UnitPicker::preview(int slot) {
-    if (in_use(slot)) m_sys.unitdraw.UNITDISP(PX, PY, DIR, slot, 4);
+    if (in_use(slot)) m_drawing.UNITDISP(PX, PY, DIR, slot, 4);
 }
 
 int16_t UnitPicker::PARTSELECT() {
-    MOUSEN& mouse = m_sys.mousen;
+    Pointer& mouse = m_pointer;
     mouse.PUSHMOUSE();
-    m_sys.gfx.PUSHMODE();  // the caller's write mode comes back on return
+    m_planes.PUSHMODE();  // the caller's write mode comes back on return
     open_list(PICKFRAME, PICKTITLE);
     ESCAPE = false;
     m_result = -1;
 
-    while (!ESCAPE) {
-        if (mouse.MSSIGTYPE > 0) {
+    poll_until(
+        m_pointer, m_keys, [&] { return ESCAPE; },
+        [&](const PollEvent&) {
             if (mouse.MSSIGTYPE & MOUSESIGMOVE) follow_pointer();
             // A choice erases the preview; a right press in the same event must not draw it
             // again.
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH)) EXECCURSOL();
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH)) ESCCURSOL();
-            mouse.clear_event();
-        }
-        // Once the pointer has decided to leave, no key is taken: it belongs to the screen
-        // that comes next (a key request waits for and takes in new input).
-        if (ESCAPE) break;
-        uint16_t ch = m_sys.keylib.INKEY();
-        if (ch != 0) {
-            m_sys.keylib.KEYCLEAR();
+        },
+        [&](uint16_t ch) {
             switch (ch) {
-                case 27:
+                case KEY_ESC:
                     ESCCURSOL();
                     break;
-                case 13:
+                case KEY_RETURN:
                     EXECCURSOL();
                     break;
                 case KEY_UP:
@@ -54,11 +49,10 @@ int16_t UnitPicker::PARTSELECT() {
                 default:
                     break;
             }
-        }
-    }
+        });
 
-    m_sys.iconlib.FRAMEERASE(PICKFRAME, 0);
-    m_sys.gfx.POPMODE();
+    m_icons.FRAMEERASE(PICKFRAME, 0);
+    m_planes.POPMODE();
     mouse.POPMOUSE();
     return m_result;
 }
@@ -69,7 +63,7 @@ void UnitPicker::PARTLIST() {
 }
 
 void UnitPicker::PARTBARSUB(int N, int C) {
-    m_sys.submenu.DISPPARTPLATE(PICKROW0 + N, C, unit_slot_row_text(m_sys, K + N - 1));
+    m_function_menu.DISPPARTPLATE(PICKROW0 + N, C, unit_slot_row_text(m_units, K + N - 1));
 }
 
 void UnitPicker::PARTBAR() {

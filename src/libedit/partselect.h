@@ -6,20 +6,26 @@
 #include <cstdint>
 #include <string>
 
-#include "unitedit/slotlist.h"
+#include "screens/slotlist.h"
+#include "screens/unitdraw.h"
+#include "ui/keylib.h"
 
 namespace korv {
-
-struct System;
 
 constexpr int PICKFRAME = 93;  // picker frame
 constexpr int PICKTITLE = 70;  // title plate "UNIT MENU"
 constexpr int PICKROW0 = 70;   // row r is entry PICKROW0 + r
 constexpr int PICKBARCOLOR = 9;
 
+// The unit picker of the library editor (PARTSELECT).
 class UnitPicker : private UnitSlotList {
   public:
-    explicit UnitPicker(System& sys) : UnitSlotList(sys) {}
+    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
+               UnitDrawing& drawing)
+        : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
+          m_keys(keys),
+          m_drawing(drawing) {}
 
     // The chosen slot (always one in use), or -1 when the operator left without a choice.
     // The caller's write mode and pointer set-up are kept; the picker's rectangle is left
@@ -40,6 +46,8 @@ class UnitPicker : private UnitSlotList {
     void paint_bar() override { PARTBAR(); }
     void paint_cursor() override { PARTCURSOR(); }
 
+    Keyboard& m_keys;
+    UnitDrawing& m_drawing;
     bool ESCAPE = false;
     int16_t m_result = -1;
 };

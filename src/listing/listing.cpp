@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/system.h"
+#include "base/text.h"
 
 namespace korv {
 
@@ -36,11 +36,11 @@ std::string footer_lines(long total, const char* what) {
 // ---- PRTLIBN ----
 
 uint16_t Listings::PRTSTAT() {
-    return m_sys.platform.printer().ready() ? 4 : 0;
+    return m_platform.printer().ready() ? 4 : 0;
 }
 
 void Listings::PRTPUT(uint8_t DATA) {
-    m_sys.platform.printer().put(DATA);
+    m_platform.printer().put(DATA);
 }
 
 int16_t Listings::PUTPRT(uint8_t C) {
@@ -58,10 +58,10 @@ int16_t Listings::PUTPRT(uint8_t C) {
 // ---- listings ----
 
 void Listings::show_printer_error() {
-    m_sys.mousen.PUSHMOUSE();
-    m_sys.wemscren.MOUSESETON(kFrameButton);
-    m_sys.frames.WAITFRAME(kFrameEntry, PRTERR.substr(0, PRTERR_MAX), kMessageColour);
-    m_sys.mousen.POPMOUSE();
+    m_pointer.PUSHMOUSE();
+    m_placement.MOUSESETON(kFrameButton);
+    m_frames.WAITFRAME(kFrameEntry, PRTERR.substr(0, PRTERR_MAX), kMessageColour);
+    m_pointer.POPMOUSE();
 }
 
 int16_t Listings::WRITEPRT(const std::string& S) {
@@ -77,7 +77,7 @@ int16_t Listings::WRITEPRT(const std::string& S) {
 void Listings::finish_job(bool error_shown) {
     // A job whose bytes did not reach the printer is reported like a printer that is
     // not ready; a listing that stopped at an error has said so already.
-    if (!m_sys.platform.printer().end_job() && !error_shown) show_printer_error();
+    if (!m_platform.printer().end_job() && !error_shown) show_printer_error();
 }
 
 std::string Listings::symlist_header() {
@@ -92,7 +92,7 @@ std::string Listings::unitlist_header() {
 std::string Listings::symlist_line(int n) const {
     SYMREC r;
     r.PAT = -1;
-    m_sys.symbol.SYMGETMASTER(static_cast<int16_t>(n), r);
+    m_library.SYMGETMASTER(static_cast<int16_t>(n), r);
 
     std::string line(30, ' ');
     SETSTR(number_field(n - (SYSTEMSYM - 1), 6), line, 1);
@@ -103,7 +103,7 @@ std::string Listings::symlist_line(int n) const {
     if (r.PAT == -1) {
         line += std::string(14, '-');
     } else if (r.PAT >= 0 && r.PAT < UINXMAX) {
-        line += m_sys.unitlib.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX);
+        line += m_units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX);
     }
     if (line.size() < 40) line.resize(40, ' ');
     return line + kLineEnd;
@@ -111,23 +111,23 @@ std::string Listings::symlist_line(int n) const {
 
 std::string Listings::unitlist_line(int s) const {
     // A slot named in the name table without a record in the store prints 0 pins.
-    const uint8_t* rec = m_sys.unitlib.UNITADRS(static_cast<int16_t>(s));
+    const uint8_t* rec = m_units.UNITADRS(static_cast<int16_t>(s));
     int pins = rec != nullptr ? rec[0] : 0;
 
     std::string line(28, ' ');
     SETSTR(number_field(s, 6), line, 1);
     SETSTR(number_field(pins, 6), line, 7);
-    SETSTR(m_sys.unitlib.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX), line,
+    SETSTR(m_units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX), line,
            14);
     return line + kLineEnd;
 }
 
 std::string Listings::symlist_footer() const {
-    return footer_lines(static_cast<long>(m_sys.symbol.SYMCTRM) - SYSTEMSYM, "   SYMBOLS");
+    return footer_lines(static_cast<long>(m_library.SYMCTRM) - SYSTEMSYM, "   SYMBOLS");
 }
 
 std::string Listings::unitlist_footer() const {
-    return footer_lines(m_sys.unitlib.UNITCTR, "   UNITS");
+    return footer_lines(m_units.UNITCTR, "   UNITS");
 }
 
 template <typename Lines>
@@ -145,19 +145,19 @@ void Listings::print_listing(const std::string& header, const char* notice, Line
         start = end;
     }
 
-    m_sys.frames.OPENFRAME(kNoticeEntry, notice);
+    m_frames.OPENFRAME(kNoticeEntry, notice);
     bool error = false;
     std::string line;
     while (!error && lines(line)) error = WRITEPRT(line) == -1;
     if (!error) error = WRITEPRT(footer) == -1;
     // Handed over while the notice is still up: a print server may take a moment.
     finish_job(error);
-    m_sys.frames.CLOSEFRAME();
+    m_frames.CLOSEFRAME();
 }
 
 void Listings::SYMLIST() {
     int n = SYSTEMSYM;
-    const int end = m_sys.symbol.SYMCTRM;
+    const int end = m_library.SYMCTRM;
     auto next = [&](std::string& line) {
         if (n >= end) return false;
         line = symlist_line(n++);
@@ -170,7 +170,7 @@ void Listings::SYMLIST() {
 void Listings::UNITLIST() {
     int s = 0;
     auto next = [&](std::string& line) {
-        while (s < UINXMAX && m_sys.unitlib.UNITNAME[static_cast<std::size_t>(s)].TYP == -1) ++s;
+        while (s < UINXMAX && m_units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1) ++s;
         if (s >= UINXMAX) return false;
         line = unitlist_line(s++);
         return true;

@@ -6,13 +6,26 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+#include "store/symbol.h"
+#include "store/unitlib.h"
+#include "ui/frames.h"
+#include "ui/mousen.h"
+#include "ui/wemscren.h"
+
 namespace korv {
 
-struct System;
-
+// PRTLIBN and the listings of the main module.
 class Listings {
   public:
-    explicit Listings(System& sys) : m_sys(sys) {}
+    Listings(Platform& platform, Pointer& pointer, PointerPlacement& placement, Frames& frames,
+             const Library& library, const UnitStore& units)
+        : m_platform(platform),
+          m_pointer(pointer),
+          m_placement(placement),
+          m_frames(frames),
+          m_library(library),
+          m_units(units) {}
 
     // --- PRTLIBN --------------------------------------------------------------------------
     // Printer states. Declared for the family; the listings only tell ready from not ready.
@@ -74,7 +87,12 @@ class Listings {
     void print_listing(const std::string& header, const char* notice, Lines&& lines,
                        const std::string& footer);
 
-    System& m_sys;
+    Platform& m_platform;  // its printer port
+    Pointer& m_pointer;
+    PointerPlacement& m_placement;
+    Frames& m_frames;
+    const Library& m_library;
+    const UnitStore& m_units;
 };
 
 }  // namespace korv

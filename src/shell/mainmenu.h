@@ -6,9 +6,23 @@
 #include <functional>
 #include <string>
 
-namespace korv {
+#include "gfx/graph98.h"
+#include "gfx/wemgrapn.h"
+#include "libedit/libedit.h"
+#include "listing/listing.h"
+#include "platform/platform.h"
+#include "screens/titleband.h"
+#include "store/symbol.h"
+#include "store/unitlib.h"
+#include "ui/frames.h"
+#include "ui/iconlib.h"
+#include "ui/keylib.h"
+#include "ui/menutable.h"
+#include "ui/mousen.h"
+#include "ui/wemscren.h"
+#include "unitedit/unitedit.h"
 
-struct System;
+namespace korv {
 
 // Base name of the unit file (tezo.unt).
 inline const std::string IDSTR = "tezo";
@@ -17,14 +31,31 @@ inline const std::string IDSTR = "tezo";
 constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUNITLIST = 4,
               WEMFINE = 5, WEMEND = 6;
 
+// The main module: the main menu and its dispatch.
 class MainMenu {
 public:
-    explicit MainMenu(System& sys) : m_sys(sys) {}
+    MainMenu(Platform& platform, Planes& planes, Pointer& pointer, Keyboard& keys,
+             IconTable& icons, MenuTables& menus, PointerPlacement& placement, Frames& frames,
+             TitleBand& title, WorkScreen& work, Library& library, UnitStore& units,
+             LibraryEditor& library_editor, UnitEditor& unit_editor, Listings& listings)
+        : m_platform(platform),
+          m_planes(planes),
+          m_pointer(pointer),
+          m_keys(keys),
+          m_icons(icons),
+          m_menus(menus),
+          m_placement(placement),
+          m_frames(frames),
+          m_title(title),
+          m_work(work),
+          m_library(library),
+          m_units(units),
+          m_library_editor(library_editor),
+          m_unit_editor(unit_editor),
+          m_listings(listings) {}
 
     // Runs until the operator leaves; returns EXT.
     int16_t WEMMAINMENU();
-    // Draws the title band (all of it when FIRSTONE is set, else only the counters).
-    void STATBOX();
 
     // The change flags of the run (-1 nothing reported, 1 changed).
     int16_t LIBRARYFLAG = -1;
@@ -46,7 +77,24 @@ private:
     int question(const std::string& text);
     bool exit_questions();
 
-    System& m_sys;
+    // Draws the working screen again, the pointer hidden meanwhile.
+    void init_screen();
+
+    Platform& m_platform;
+    Planes& m_planes;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    IconTable& m_icons;
+    MenuTables& m_menus;
+    PointerPlacement& m_placement;
+    Frames& m_frames;
+    TitleBand& m_title;
+    WorkScreen& m_work;
+    Library& m_library;
+    UnitStore& m_units;
+    LibraryEditor& m_library_editor;
+    UnitEditor& m_unit_editor;
+    Listings& m_listings;
     int CY = 1;
     int OY = 1;
     int16_t EXT = -1;

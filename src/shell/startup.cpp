@@ -33,17 +33,17 @@ const char* load_files(System& sys) {
 
 const char* start_devices(System& sys) {
     // Display check and graphics start.
-    if (!sys.wemgrapn.INIT_GRAPH()) return kErrGraph;
-    sys.gfx.GRAPH98INIT();
-    sys.palet.PALET98INIT();
+    if (!sys.work_screen.INIT_GRAPH()) return kErrGraph;
+    sys.planes.GRAPH98INIT();
+    sys.palette.PALET98INIT();
 
     // Pointer check and set-up.
-    if (!sys.mousen.OPENMOUSE()) return kErrMouse;
-    sys.mousen.clear_event();
-    sys.mousen.MOUSESETMIKKYDOT(8);
-    sys.mousen.MOUSESETCURSORMODE(1);
-    sys.mousen.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
-    sys.mousen.INIT_MOUSE();
+    if (!sys.pointer.OPENMOUSE()) return kErrMouse;
+    sys.pointer.clear_event();
+    sys.pointer.MOUSESETMIKKYDOT(8);
+    sys.pointer.MOUSESETCURSORMODE(1);
+    sys.pointer.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
+    sys.pointer.INIT_MOUSE();
     return nullptr;
 }
 
@@ -63,14 +63,14 @@ int run_program(System& sys) {
     if (const char* error = load_files(sys)) {
         p.console_write(error);
     } else {
-        sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
+        sys.icons.SETUPICON(CADICON.data(), 0, 199);
         p.console_clear();
-        sys.mainmenu.WEMMAINMENU();
+        sys.main_menu.WEMMAINMENU();
         p.console_clear();
     }
 
-    sys.gfx.GCLS(0);
-    sys.mousen.CLOSEMOUSE();
+    sys.planes.GCLS(0);
+    sys.pointer.CLOSEMOUSE();
     p.close_display();
     return 0;
 }

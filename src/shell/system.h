@@ -1,5 +1,6 @@
-// The whole program state: one object owns every module, and is passed by reference.
-// Tests build a fresh System on the scripted platform; nothing is global.
+// The composition root: one object owns every module of the program and wires each to the
+// collaborators it uses. Nothing below shell/ sees it. Tests build a fresh System on the
+// scripted platform; nothing is global.
 #pragma once
 
 #include "gfx/font.h"
@@ -8,6 +9,8 @@
 #include "libedit/libedit.h"
 #include "listing/listing.h"
 #include "platform/platform.h"
+#include "screens/titleband.h"
+#include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
 #include "store/comlib.h"
 #include "store/filelib.h"
@@ -23,7 +26,6 @@
 #include "ui/submenu.h"
 #include "ui/wemscren.h"
 #include "unitedit/pineditor.h"
-#include "unitedit/unitdraw.h"
 #include "unitedit/unitedit.h"
 
 namespace korv {
@@ -36,10 +38,10 @@ struct System {
     Platform& platform;
 
     // Graphics and text output.
-    GRAPH98N gfx;
-    PALET98 palet;
-    FONTLIB font;
-    WEMGRAPN wemgrapn;
+    Planes planes;
+    Palette palette;
+    Font font;
+    WorkScreen work_screen;
 
     // Data stores and files.
     FILELIB filelib;
@@ -49,25 +51,25 @@ struct System {
     COMLIB comlib;
 
     // User-interface toolkit.
-    MOUSEN mousen;
-    KEYLIB keylib;
-    ICONLIB iconlib;
-    WEMSCREN wemscren;  // title texts, pointer placement operations
-    Frames frames;      // message frames and the name prompt
-    MenuTables menus;   // menu tables and the menu stack
-    FunctionMenu submenu;
-    FileSelector filesel;
+    Pointer pointer;
+    Keyboard keys;
+    IconTable icons;
+    PointerPlacement placement;
+    Frames frames;
+    MenuTables menus;
+    FunctionMenu function_menu;
+    FileSelector file_selector;
 
-    // Editors, listings, shell.
-    UnitDrawing unitdraw;
-    PinEditor pineditor;
-    UnitEditor uniteditor;
-    LibraryEditor libeditor;
+    // Screens shared by both editors.
+    TitleBand title;
+    UnitDrawing unit_drawing;
+
+    // Editors, listings, the main menu.
+    PinEditor pin_editor;
+    UnitEditor unit_editor;
+    LibraryEditor library_editor;
     Listings listings;
-    MainMenu mainmenu;
-
-    // The exit questions are being asked: a close request no longer acts as ESC.
-    bool asking_exit = false;
+    MainMenu main_menu;
 };
 
 // The program: start-up, main menu, shutdown. Returns the exit code (always 0).
@@ -77,9 +79,7 @@ int run_program(System& sys);
 // the console text of the stage that failed, or nullptr when both are ready.
 const char* start_devices(System& sys);
 
-}  // namespace korv
-
-namespace korv {
 // The text of korvlib --help.
 const char* help_text();
+
 }  // namespace korv

@@ -41,3 +41,7 @@ class COMLIB {
 };
 
 }  // namespace korv
+
+namespace korv {
+using SystemFile = COMLIB;
+}

@@ -119,3 +119,7 @@ class SYMBOL {
 };
 
 }  // namespace korv
+
+namespace korv {
+using Library = SYMBOL;
+}

@@ -110,3 +110,7 @@ class UNITLIB {
 };
 
 }  // namespace korv
+
+namespace korv {
+using UnitStore = UNITLIB;
+}

@@ -38,3 +38,7 @@ class WEMTOKEN {
 };
 
 }  // namespace korv
+
+namespace korv {
+using TokenReader = WEMTOKEN;
+}

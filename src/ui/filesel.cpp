@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/system.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -177,22 +176,22 @@ void FileSelector::FILEFIND() {
 }
 
 void FileSelector::SETMOUSEERIASTEP(int TX, int TY, int EX, int EY) {
-    m_sys.mousen.MOUSESETAREAX(TX * 16, EX * 16);
-    m_sys.mousen.MOUSESETAREAY(TY * 16, EY * 16);
+    m_pointer.MOUSESETAREAX(TX * 16, EX * 16);
+    m_pointer.MOUSESETAREAY(TY * 16, EY * 16);
 }
 
 void FileSelector::SETMOUSESTEP(int X, int Y_, int O) {
-    m_sys.mousen.MOUSESETCURPOS(X * 16 + O, Y_ * 16 + O);
+    m_pointer.MOUSESETCURPOS(X * 16 + O, Y_ * 16 + O);
 }
 
 void FileSelector::DISPFILEPLATE(int CODE, int COLOR, const std::string& TEXT) {
     // A row of the list is drawn as every list's name cell is.
-    m_sys.submenu.DISPPARTPLATE(CODE, COLOR, TEXT);
+    m_plates.DISPPARTPLATE(CODE, COLOR, TEXT);
 }
 
 void FileSelector::FILELIST() {
-    m_sys.iconlib.FRAMEFILL(m_til);
-    m_sys.iconlib.DISPPLATE(m_top);
+    m_icons.FRAMEFILL(m_til);
+    m_icons.DISPPLATE(m_top);
     int count = 0;
     for (int i = 0; i < kRows; ++i) {
         if (Q + i < FILECTR) {
@@ -291,7 +290,7 @@ void FileSelector::MOVECURSOR() {
 
 int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string& RESNAME, int TOP,
                                  int TIL) {
-    MOUSEN& m = m_sys.mousen;
+    Pointer& m = m_pointer;
     if (PHEAD.size() > kStringMax) PHEAD.resize(kStringMax);
     if (EXT.size() > kStringMax) EXT.resize(kStringMax);
     m_phead = PHEAD;
@@ -309,8 +308,8 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
 
     m.PUSHMOUSE();
     m.MOUSEOFF();  // hidden while the list is open: it works as a slider
-    const ICONREC& frame = m_sys.iconlib.icon(TIL);
-    m_sys.gfx.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
+    const ICONREC& frame = m_icons.icon(TIL);
+    m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
     YMAX = kRows;
     Y = 1;
     OY = 1;
@@ -329,54 +328,54 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
 
     m.clear_event();
     ESCAPE = false;
-    while (!ESCAPE) {
-        PollEvent ev = take_event(m_sys);
-        if (ev.bits & MOUSESIGMOVE) {
-            Y = ev.y / 16;
-            MOVECURSOR();
-        }
-        if (ev.bits & MOUSESIGLBUTTONPUSH) EXECCURSOR();
-        if (ev.bits & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
-        if (ESCAPE) break;
-        uint16_t code = take_key(m_sys);
-        if (code == 0) continue;
-        switch (code) {
-            case 13:
-                EXECCURSOR();
-                break;
-            case 27:
-                cancel();
-                break;
-            case KEY_UP:
-                --Y;
+    poll_until(
+        m_pointer, m_keys, [&] { return ESCAPE; },
+        [&](const PollEvent& ev) {
+            if (ev.bits & MOUSESIGMOVE) {
+                Y = ev.y / 16;
                 MOVECURSOR();
-                SETMOUSESTEP(0, Y, 5);
-                break;
-            case KEY_DOWN:
-                ++Y;
-                MOVECURSOR();
-                SETMOUSESTEP(0, Y, 5);
-                break;
-            case 'T':
-            case 't':
-                TOPCURSOL();
-                break;
-            case 'L':
-            case 'l':
-                LASTCURSOL();
-                break;
-            case KEY_ROLLUP:
-                ROLLUPCURSOL();
-                break;
-            case KEY_ROLLDOWN:
-                ROLLDOWNCURSOL();
-                break;
-            default:
-                break;
-        }
-    }
+            }
+            if (ev.bits & MOUSESIGLBUTTONPUSH) EXECCURSOR();
+            if (ev.bits & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
+        },
+        [&](uint16_t code) {
+            switch (code) {
+                case KEY_RETURN:
+                    EXECCURSOR();
+                    break;
+                case KEY_ESC:
+                    cancel();
+                    break;
+                case KEY_UP:
+                    --Y;
+                    MOVECURSOR();
+                    SETMOUSESTEP(0, Y, 5);
+                    break;
+                case KEY_DOWN:
+                    ++Y;
+                    MOVECURSOR();
+                    SETMOUSESTEP(0, Y, 5);
+                    break;
+                case 'T':
+                case 't':
+                    TOPCURSOL();
+                    break;
+                case 'L':
+                case 'l':
+                    LASTCURSOL();
+                    break;
+                case KEY_ROLLUP:
+                    ROLLUPCURSOL();
+                    break;
+                case KEY_ROLLDOWN:
+                    ROLLDOWNCURSOL();
+                    break;
+                default:
+                    break;
+            }
+        });
 
-    m_sys.gfx.GPOP();
+    m_planes.GPOP();
     m.POPMOUSE();
     m.clear_event();
     m_resname = nullptr;

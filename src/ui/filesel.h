@@ -5,13 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/graph98.h"
+#include "ui/iconlib.h"
+#include "ui/keylib.h"
+#include "ui/mousen.h"
+#include "ui/submenu.h"
+
 namespace korv {
 
-struct System;
-
+// FILELIB (file selector).
 class FileSelector {
   public:
-    explicit FileSelector(System& sys) : m_sys(sys) {}
+    FileSelector(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+                 FunctionMenu& plates)
+        : m_planes(planes), m_pointer(pointer), m_keys(keys), m_icons(icons), m_plates(plates) {}
 
     static constexpr int FILEMAX = 99;
     static constexpr std::size_t NAMEMAX = 12;  // characters of a listed name
@@ -51,7 +58,11 @@ class FileSelector {
     void end_jump();
     std::string row_name(int i) const;
 
-    System& m_sys;
+    Planes& m_planes;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    IconTable& m_icons;
+    FunctionMenu& m_plates;  // rows are drawn as name plates
     std::string m_phead, m_ext;
     std::array<std::string, 100> m_real{};  // file names as found
     std::string m_dir;                      // folder searched

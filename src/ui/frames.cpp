@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "shell/system.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -14,7 +13,8 @@ uint8_t upper(uint8_t c) {
 }
 }  // namespace
 
-Frames::Frames(System& sys) : m_sys(sys) {
+Frames::Frames(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, IconTable& icons)
+    : m_planes(planes), m_font(font), m_pointer(pointer), m_keys(keys), m_icons(icons) {
     CTERM.set(27);
     for (int c = '0'; c <= '9'; ++c) CTERM.set(static_cast<std::size_t>(c));
     for (int c = 'A'; c <= 'Z'; ++c) CTERM.set(static_cast<std::size_t>(c));
@@ -27,8 +27,8 @@ const std::string& Frames::escape_text() {
 }
 
 int Frames::frame_body(int CODE, int extra_right) {
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
-    GRAPH98N& g = m_sys.gfx;
+    const ICONREC& r = m_icons.icon(CODE);
+    Planes& g = m_planes;
     g.GPUSH(r.TX, r.TY, r.EX + extra_right, r.EY);
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
@@ -36,46 +36,45 @@ int Frames::frame_body(int CODE, int extra_right) {
 }
 
 void Frames::OPENFRAME(int CODE, const std::string& MESSAGE) {
-    MOUSEN& m = m_sys.mousen;
+    Pointer& m = m_pointer;
     m.PUSHMOUSE();
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    const ICONREC& r = m_icons.icon(CODE);
     m.PUSHERASE();
     int NY = frame_body(CODE, 0);
-    m_sys.font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, r.FCL, r.BCL);
+    m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, r.FCL, r.BCL);
     m.POPERASE();
     m.POPMOUSE();
 }
 
 void Frames::CLOSEFRAME() {
-    m_sys.mousen.PUSHERASE();
-    m_sys.gfx.GPOP();
-    m_sys.mousen.POPERASE();
+    m_pointer.PUSHERASE();
+    m_planes.GPOP();
+    m_pointer.POPERASE();
 }
 
 void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
-    MOUSEN& m = m_sys.mousen;
-    GRAPH98N& g = m_sys.gfx;
+    Pointer& m = m_pointer;
+    Planes& g = m_planes;
     g.PUSHMODE();
     g.SETDRAWMODE(GSET);
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    const ICONREC& r = m_icons.icon(CODE);
     m.PUSHERASE();
     int NY = frame_body(CODE, 0);
     if (CL == -1) CL = r.FCL;
-    m_sys.font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+    m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
     m.POPERASE();
-    m_sys.iconlib.ICONDISP(CODE + 1);
+    m_icons.ICONDISP(CODE + 1);
     m.PUSHMOUSEON();
     m.clear_event();
     bool done = false;
-    while (!done) {
-        // A click anywhere inside the frame closes it, not only on the button.
-        PollEvent ev = take_event(m_sys);
-        bool inside = m_sys.iconlib.CHECKICON(ev.x, ev.y, CODE, CODE) == CODE;
-        if ((ev.bits & MOUSESIGLBUTTONPUSH) && inside) done = true;
-        if ((ev.bits & MOUSESIGRBUTTONPUSH) && inside) done = true;
-        if (done) break;
-        if (take_key(m_sys) != 0) done = true;
-    }
+    poll_until(
+        m_pointer, m_keys, [&] { return done; },
+        [&](const PollEvent& ev) {
+            // A click anywhere inside the frame closes it, not only on the button.
+            const bool inside = m_icons.CHECKICON(ev.x, ev.y, CODE, CODE) == CODE;
+            if ((ev.bits & (MOUSESIGLBUTTONPUSH | MOUSESIGRBUTTONPUSH)) && inside) done = true;
+        },
+        [&](uint16_t) { done = true; });
     m.POPMOUSEON();
     m.PUSHERASE();
     g.GPOP();
@@ -84,9 +83,9 @@ void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
 }
 
 int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
-    MOUSEN& m = m_sys.mousen;
-    GRAPH98N& g = m_sys.gfx;
-    ICONLIB& icons = m_sys.iconlib;
+    Pointer& m = m_pointer;
+    Planes& g = m_planes;
+    IconTable& icons = m_icons;
     // The buttons hide the pointer inside the outer hide, which loses its memo; the
     // visibility found at the call is put back explicitly at the end.
     const bool shown_at_call = m.CURSORSHOW;
@@ -97,7 +96,7 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
     const ICONREC& r = icons.icon(CODE);
     int NY = frame_body(CODE, 0);
     if (CL == -1) CL = r.FCL;
-    m_sys.font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+    m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
     int N = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
     std::array<uint8_t, kMaxButtons> keys{};
     std::array<int16_t, kMaxButtons> values{};
@@ -111,28 +110,32 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
     m.PUSHMOUSEON();
     m.clear_event();
     bool done = false;
-    while (!done) {
-        PollEvent ev = take_event(m_sys);
-        if ((ev.bits & MOUSESIGLBUTTONPUSH) && N > 0) {
-            int R = icons.CHECKICON(ev.x, ev.y, CODE + 1, CODE + N);
-            if (R > -1) {
-                result = values[static_cast<std::size_t>(R - (CODE + 1))];
-                done = true;
+    poll_until(
+        m_pointer, m_keys, [&] { return done; },
+        [&](const PollEvent& ev) {
+            if ((ev.bits & MOUSESIGLBUTTONPUSH) && N > 0) {
+                const int R = icons.CHECKICON(ev.x, ev.y, CODE + 1, CODE + N);
+                if (R > -1) {
+                    result = values[static_cast<std::size_t>(R - (CODE + 1))];
+                    done = true;
+                }
             }
-        }
-        if (ev.bits & MOUSESIGRBUTTONPUSH) done = true;  // cancel; an answer given counts
-        if (done) break;
-        uint16_t code = take_key(m_sys);
-        if (code == 0 || (code & 0xFF00) != 0) continue;  // keys without a character: ignored
-        if (code == 27) break;
-        uint8_t c = upper(static_cast<uint8_t>(code));
-        for (int i = 0; i < N && !done; ++i) {
-            if (keys[static_cast<std::size_t>(i)] == c) {
-                result = values[static_cast<std::size_t>(i)];
+            if (ev.bits & MOUSESIGRBUTTONPUSH) done = true;  // cancel; an answer given counts
+        },
+        [&](uint16_t code) {
+            if ((code & 0xFF00) != 0) return;  // keys without a character: ignored
+            if (code == KEY_ESC) {
                 done = true;
+                return;
             }
-        }
-    }
+            const uint8_t c = upper(static_cast<uint8_t>(code));
+            for (int i = 0; i < N && !done; ++i) {
+                if (keys[static_cast<std::size_t>(i)] == c) {
+                    result = values[static_cast<std::size_t>(i)];
+                    done = true;
+                }
+            }
+        });
     m.POPMOUSEON();
     m.PUSHERASE();
     g.GPOP();
@@ -147,33 +150,33 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
 }
 
 int16_t Frames::NAMEINFRAME(int CODE, std::string& MESSAGE) {
-    MOUSEN& m = m_sys.mousen;
+    Pointer& m = m_pointer;
     int16_t result = -1;
     m.PUSHERASE();
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    const ICONREC& r = m_icons.icon(CODE);
     // The saved area reaches 10 pixels right of the frame.
     int NY = frame_body(CODE, 10);
     int NX = (r.EX - r.TX - 8 * static_cast<int>(MESSAGE.size())) / 2;
-    m_sys.font.FONTXY(MESSAGE, r.TX + NX, r.TY + NY - 18, r.FCL, r.BCL);
-    m_sys.font.FONTXY(m_sys.wemscren.PRMT, r.TX + NX, r.TY + NY + 8, r.FCL, r.BCL);
+    m_font.FONTXY(MESSAGE, r.TX + NX, r.TY + NY - 18, r.FCL, r.BCL);
+    m_font.FONTXY(PRMT, r.TX + NX, r.TY + NY + 8, r.FCL, r.BCL);
     if (ALPHABETGXY(MESSAGE, 19, CODE, NX + 16, NY + 8, CTERM)) result = 1;
-    m_sys.gfx.GPOP();
+    m_planes.GPOP();
     m.POPERASE();
     return result;
 }
 
 bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
                          const std::bitset<256>& TERM) {
-    MOUSEN& m = m_sys.mousen;
-    KEYLIB& k = m_sys.keylib;
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    Pointer& m = m_pointer;
+    Keyboard& k = m_keys;
+    const ICONREC& r = m_icons.icon(CODE);
     // The result is a string of at most 255 characters.
     if (LIMITTER > 255) LIMITTER = 255;
     if (LIMITTER < 0) LIMITTER = 0;
     const int fx = r.TX + NX, fy = r.TY + NY;
     auto redraw = [&]() {
-        m_sys.gfx.GBOXFILL(fx, fy, fx + 8 * LIMITTER, fy + 16, r.BCL);
-        m_sys.font.FONTXY(S, fx, fy, r.FCL, r.BCL);
+        m_planes.GBOXFILL(fx, fy, fx + 8 * LIMITTER, fy + 16, r.BCL);
+        m_font.FONTXY(S, fx, fy, r.FCL, r.BCL);
     };
     S.clear();
     int counter = 1;
@@ -184,7 +187,7 @@ bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
         for (;;) {
             C = 0;
             if (m.MSSIGTYPE & MOUSESIGRBUTTONPUSH) {
-                C = 27;
+                C = KEY_ESC;
                 m.clear_event();
             }
             if (k.console_key_pressed()) {
@@ -194,18 +197,21 @@ bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
                     // means anything here (it cancels, like ESC); the others (cursor keys,
                     // ROLL UP/DOWN, INS, DEL) would otherwise type the digit or letter
                     // that shares their code into the name.
-                    C = k.console_read_key() == 0x1B ? 27 : 0;
+                    C = k.console_read_key() == keycode::ESC_NOCHAR ? KEY_ESC : 0;
                 }
             }
-            if ((C != 0 && TERM.test(C)) || C == 5 || C == 8 || C == 13 || C == 27) break;
+            if ((C != 0 && TERM.test(C)) || C == KEY_CTRL_E || C == KEY_BS || C == KEY_RETURN ||
+                C == KEY_ESC) {
+                break;
+            }
         }
-        if (C == 27) {
+        if (C == KEY_ESC) {
             S = escape_text();
             return false;
         }
-        if (C == 8) {
+        if (C == KEY_BS) {
             if (counter > 1) --counter;
-        } else if (C != 13) {
+        } else if (C != KEY_RETURN) {
             if (counter <= LIMITTER) {
                 S.resize(static_cast<std::size_t>(counter - 1));
                 S.push_back(static_cast<char>(upper(C)));
@@ -214,8 +220,8 @@ bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
         }
         S.resize(static_cast<std::size_t>(counter - 1));
         redraw();
-        m_sys.platform.delay_ms(100);
-        if (C == 13) break;
+        m_keys.delay_ms(100);
+        if (C == KEY_RETURN) break;
     }
     k.KEYCLEAR();
     return true;

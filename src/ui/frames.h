@@ -6,16 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/font.h"
+#include "gfx/graph98.h"
+#include "ui/iconlib.h"
+#include "ui/keylib.h"
+#include "ui/mousen.h"
+
 namespace korv {
 
-struct System;
-
+// WEMSCREN (message frames, questions and the name prompt).
 class Frames {
   public:
-    explicit Frames(System& sys);
+    Frames(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, IconTable& icons);
 
     // Characters the name prompt accepts: ESC, 0-9, A-Z, a-z.
     std::bitset<256> CTERM;
+    std::string PRMT = ">";  // prompt mark of the name prompt
 
     // A frame with a message that stays up until CLOSEFRAME.
     void OPENFRAME(int CODE, const std::string& MESSAGE);
@@ -41,7 +47,11 @@ class Frames {
     // Steps shared by all frames: save (with extra_right pixels more on the right), fill,
     // outlines; returns NY.
     int frame_body(int CODE, int extra_right);
-    System& m_sys;
+    Planes& m_planes;
+    Font& m_font;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    IconTable& m_icons;
 };
 
 }  // namespace korv

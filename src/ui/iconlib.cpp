@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "shell/system.h"
-
 namespace korv {
 
 namespace {
@@ -31,11 +29,12 @@ bool drawn(const ICONREC& r) {
 
 }  // namespace
 
-ICONLIB::ICONLIB(System& sys) : m_sys(sys) {
+IconTable::IconTable(Planes& planes, Font& font, Pointer& pointer)
+    : m_planes(planes), m_font(font), m_pointer(pointer) {
     ICONRECORD[ICONMAX - 1] = own_record();
 }
 
-void ICONLIB::SETUPICON(const ICONREC* ICONBUFF, int S, int N) {
+void IconTable::SETUPICON(const ICONREC* ICONBUFF, int S, int N) {
     if (ICONBUFF == nullptr) return;
     for (int i = 0; i < N; ++i) {
         int code = S + i;
@@ -45,106 +44,106 @@ void ICONLIB::SETUPICON(const ICONREC* ICONBUFF, int S, int N) {
     }
 }
 
-const ICONREC& ICONLIB::icon(int CODE) const {
+const ICONREC& IconTable::icon(int CODE) const {
     if (CODE < 0 || CODE >= ICONMAX) return m_empty;
     return ICONRECORD[CODE];
 }
 
-void ICONLIB::GETICON(int CODE, ICONREC& DEST) const {
+void IconTable::GETICON(int CODE, ICONREC& DEST) const {
     DEST = icon(CODE);
 }
 
-void ICONLIB::outlines(const ICONREC& r, int COLOR) {
-    GRAPH98N& g = m_sys.gfx;
+void IconTable::outlines(const ICONREC& r, int COLOR) {
+    Planes& g = m_planes;
     for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, COLOR);
 }
 
-void ICONLIB::caption(const ICONREC& r, int BCOLOR, int dx, int dy) {
+void IconTable::caption(const ICONREC& r, int BCOLOR, int dx, int dy) {
     int L = static_cast<int>(r.MSG.size());
     int NX = (r.EX - r.TX - 8 * L) / 2;  // truncates toward zero
     int NY = (r.EY - r.TY - 16) / 2;
-    m_sys.font.FONTXY(r.MSG, r.TX + NX + dx, r.TY + NY + dy, r.FCL, BCOLOR);
+    m_font.FONTXY(r.MSG, r.TX + NX + dx, r.TY + NY + dy, r.FCL, BCOLOR);
 }
 
-void ICONLIB::bevel(const ICONREC& r, int i, int cut, int TL, int BR) {
-    GRAPH98N& g = m_sys.gfx;
+void IconTable::bevel(const ICONREC& r, int i, int cut, int TL, int BR) {
+    Planes& g = m_planes;
     g.HLINE(r.TX + i + cut, r.EX - i - cut, r.TY + i, TL);  // top
     g.VLINE(r.TY + i + cut, r.EY - i - cut, r.TX + i, TL);  // left
     g.HLINE(r.TX + i + cut, r.EX - i - cut, r.EY - i, BR);  // bottom
     g.VLINE(r.EY - i - cut, r.TY + i + cut, r.EX - i, BR);  // right
 }
 
-void ICONLIB::bevel_top_left(const ICONREC& r, int i, int COLOR) {
-    GRAPH98N& g = m_sys.gfx;
+void IconTable::bevel_top_left(const ICONREC& r, int i, int COLOR) {
+    Planes& g = m_planes;
     g.HLINE(r.TX + i, r.EX - i, r.TY + i, COLOR);
     g.VLINE(r.TY + i, r.EY - i, r.TX + i, COLOR);
 }
 
-void ICONLIB::FRAMEBOX(int CODE) {
+void IconTable::FRAMEBOX(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_sys.mousen.PUSHERASE();
+    m_pointer.PUSHERASE();
     outlines(r, r.FCL);
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::FRAMEFILL(int CODE) {
+void IconTable::FRAMEFILL(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_sys.mousen.PUSHERASE();
-    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_pointer.PUSHERASE();
+    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.FCL);
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::FRAMEERASE(int CODE, int COLOR) {
+void IconTable::FRAMEERASE(int CODE, int COLOR) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_sys.mousen.PUSHERASE();
-    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
-    m_sys.mousen.POPERASE();
+    m_pointer.PUSHERASE();
+    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::DISPPLATE(int CODE) {
+void IconTable::DISPPLATE(int CODE) {
     // Plates are always drawn replacing, whatever mode the screen below uses.
-    GRAPH98N& g = m_sys.gfx;
+    Planes& g = m_planes;
     g.PUSHMODE();
     g.SETDRAWMODE(GSET);
     const ICONREC r = icon(CODE);
     if (drawn(r)) {
-        m_sys.mousen.PUSHERASE();
+        m_pointer.PUSHERASE();
         g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
         outlines(r, r.RCL);
         caption(r, r.BCL, 0, 0);
-        m_sys.mousen.POPERASE();
+        m_pointer.POPERASE();
     }
     g.POPMODE();
 }
 
-void ICONLIB::PLATEFILL(int CODE) {
+void IconTable::PLATEFILL(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_sys.mousen.PUSHERASE();
-    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_pointer.PUSHERASE();
+    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.RCL);
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::DISPCOLORPLATE(int CODE, int C) {
+void IconTable::DISPCOLORPLATE(int CODE, int C) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
     if (C == -1) C = r.BCL;
-    m_sys.mousen.PUSHERASE();
-    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
+    m_pointer.PUSHERASE();
+    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
     caption(r, C, 0, 0);
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::UPBOX(int CODE) {
+void IconTable::UPBOX(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    GRAPH98N& g = m_sys.gfx;
-    m_sys.mousen.PUSHERASE();
+    Planes& g = m_planes;
+    m_pointer.PUSHERASE();
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     g.LINEOPEN();
     bevel(r, 0, 3, GBLACK, GBLACK);  // cut corners
@@ -152,14 +151,14 @@ void ICONLIB::UPBOX(int CODE) {
     bevel(r, 2, 0, GGRAY, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
     g.LINECLOSE();
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::DOWNBOX(int CODE) {
+void IconTable::DOWNBOX(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    GRAPH98N& g = m_sys.gfx;
-    m_sys.mousen.PUSHERASE();
+    Planes& g = m_planes;
+    m_pointer.PUSHERASE();
     g.GBOXFILL(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
     g.LINEOPEN();
     bevel(r, 0, 0, GBLACK, GWHITE);
@@ -167,28 +166,28 @@ void ICONLIB::DOWNBOX(int CODE) {
     bevel(r, 2, 0, GWHITE, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
     g.LINECLOSE();
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::UPBUTTON(int CODE) {
+void IconTable::UPBUTTON(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    GRAPH98N& g = m_sys.gfx;
-    m_sys.mousen.PUSHERASE();
+    Planes& g = m_planes;
+    m_pointer.PUSHERASE();
     g.GBOXFILL(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
     g.LINEOPEN();
     bevel(r, 1, 0, GWHITE, GBLACK);
     bevel(r, 2, 0, GGRAY, GGRAY);
     g.LINECLOSE();
     caption(r, r.BCL, 0, 0);
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::DOWNBUTTON(int CODE) {
+void IconTable::DOWNBUTTON(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    GRAPH98N& g = m_sys.gfx;
-    m_sys.mousen.PUSHERASE();
+    Planes& g = m_planes;
+    m_pointer.PUSHERASE();
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     g.LINEOPEN();
     bevel(r, 1, 0, GBLACK, GGRAY);
@@ -197,16 +196,16 @@ void ICONLIB::DOWNBUTTON(int CODE) {
     bevel_top_left(r, 4, GBLACK);
     g.LINECLOSE();
     caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::ROUNDBUTTON(int CODE, int SW) {
+void IconTable::ROUNDBUTTON(int CODE, int SW) {
     (void)SW;
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    GRAPH98N& g = m_sys.gfx;
-    FONTLIB& f = m_sys.font;
-    m_sys.mousen.PUSHERASE();
+    Planes& g = m_planes;
+    Font& f = m_font;
+    m_pointer.PUSHERASE();
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     f.PUTFONT(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
     f.PUTFONT(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
@@ -219,10 +218,10 @@ void ICONLIB::ROUNDBUTTON(int CODE, int SW) {
     bevel(r, 18, 0, GBLACK, GGRAY);
     g.LINECLOSE();
     caption(r, r.BCL, 0, 0);
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
 }
 
-void ICONLIB::ICONDISP(int CODE) {
+void IconTable::ICONDISP(int CODE) {
     const ICONREC& r = icon(CODE);
     if (!drawn(r)) return;
     switch (r.PRC) {
@@ -258,7 +257,7 @@ void ICONLIB::ICONDISP(int CODE) {
     }
 }
 
-int ICONLIB::CHECKICON(int X, int Y, int TOP, int LAST) const {
+int IconTable::CHECKICON(int X, int Y, int TOP, int LAST) const {
     int first = std::max(TOP, 0);
     int last = std::min(LAST, ICONMAX - 1);
     for (int i = first; i <= last; ++i) {

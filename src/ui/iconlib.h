@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-namespace korv {
+#include "gfx/font.h"
+#include "gfx/graph98.h"
+#include "ui/mousen.h"
 
-struct System;
+namespace korv {
 
 // One entry of the icon table.
 struct ICONREC {
@@ -31,9 +33,10 @@ constexpr uint8_t ICONUSE = 0xC0;
 // The program's icon table, copied into the working table at start-up.
 extern const std::array<ICONREC, ICONMAX> CADICON;
 
-class ICONLIB {
+// ICONLIB: the working icon table and the widgets drawn from it.
+class IconTable {
   public:
-    explicit ICONLIB(System& sys);
+    IconTable(Planes& planes, Font& font, Pointer& pointer);
 
     // The working table. Entry 199 keeps the module's own record until SETUPICON
     // overwrites entries 0 .. 198.
@@ -71,7 +74,9 @@ class ICONLIB {
     void bevel(const ICONREC& r, int i, int cut, int TL, int BR);
     void bevel_top_left(const ICONREC& r, int i, int COLOR);
 
-    System& m_sys;
+    Planes& m_planes;
+    Font& m_font;
+    Pointer& m_pointer;
     ICONREC m_empty;
 };
 

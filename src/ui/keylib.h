@@ -6,11 +6,15 @@
 #include <string>
 
 #include "base/text.h"
+#include "platform/platform.h"
 
 namespace korv {
 
-struct System;
-
+// Character codes of the keys the screens act on.
+constexpr uint16_t KEY_CTRL_E = 5;
+constexpr uint16_t KEY_BS = 8;
+constexpr uint16_t KEY_RETURN = 13;
+constexpr uint16_t KEY_ESC = 27;
 // Key codes for keys without a character.
 constexpr uint16_t KEY_ESC2 = 0xFF1B;
 constexpr uint16_t KEY_ROLLUP = 0xFF36;
@@ -23,9 +27,10 @@ constexpr uint16_t KEY_RIGHT = 0xFF3C;
 constexpr uint16_t KEY_DOWN = 0xFF3D;
 
 
-class KEYLIB {
+// KEYLIB: key reading, and the console's key test, key read and delay.
+class Keyboard {
 public:
-    explicit KEYLIB(System& sys);
+    explicit Keyboard(Platform& platform) : m_platform(platform) {}
 
     // One frame of waiting when nothing is there (the platform presents and sleeps).
     static constexpr int kFrameMs = 16;
@@ -38,9 +43,18 @@ public:
     // for a key without a character). Both wait one frame when there is nothing.
     bool console_key_pressed();
     uint8_t console_read_key();
+    // The console's delay: waits ms milliseconds, still taking input.
+    void delay_ms(int ms) { m_platform.delay_ms(ms); }
+
+    // The exit questions are being asked: a closed window no longer acts as ESC, so that
+    // the questions are answered as usual.
+    bool asking_exit = false;
 
 private:
-    System& m_sys;
+    // A closed window acts as ESC until the exit questions are asked.
+    bool quit_as_escape() const { return m_platform.quit_requested() && !asking_exit; }
+
+    Platform& m_platform;
 };
 
 }  // namespace korv

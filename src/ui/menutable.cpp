@@ -2,8 +2,6 @@
 
 namespace korv {
 
-MenuTables::MenuTables(System& sys) : m_sys(sys) {}
-
 void MenuTables::INITMENU(MenuTable DEST) {
     m_current = DEST;
 }

@@ -8,8 +8,6 @@
 
 namespace korv {
 
-struct System;
-
 // One entry of a menu table: entry 0 is the title plate, 1 .. n the items, n + 1 the
 // frame around the menu.
 struct MENUREC {
@@ -27,9 +25,9 @@ extern const std::array<MENUREC, 6> EDITMENU_INIT;
 extern const std::array<MENUREC, 11> LIBMENU_INIT;
 extern const std::array<MENUREC, 9> UNITMENU_INIT;
 
+// The menu tables of the main module and the stack of current tables.
 class MenuTables {
   public:
-    explicit MenuTables(System& sys);
 
     // Working copies: PUTMENU changes entries for the rest of the run.
     std::array<MENUREC, 7> WEMMENU = WEMMENU_INIT;
@@ -54,7 +52,6 @@ class MenuTables {
     void PUTMENU(int CODE, const MENUREC& DEST);
 
   private:
-    [[maybe_unused]] System& m_sys;
     MenuTable m_current;
     std::array<MenuTable, MENURECORDMAX> MENURECORD{};
     int m_refused = 0;  // pushes refused at capacity, still to be matched by pops

@@ -1,98 +1,96 @@
 #include "ui/mousen.h"
 
-#include "shell/system.h"
-
 namespace korv {
 
-MOUSEN::MOUSEN(System& sys) : m_sys(sys), m_stack(std::make_unique<MOUSEREC>()) {}
+Pointer::Pointer(MouseDriver& driver) : m_driver(driver), m_stack(std::make_unique<MOUSEREC>()) {}
 
-bool MOUSEN::OPENMOUSE() {
-    bool installed = m_sys.platform.mouse.reset();
+bool Pointer::OPENMOUSE() {
+    bool installed = m_driver.reset();
     CURSORSHOW = false;
     return installed;
 }
 
-void MOUSEN::CLOSEMOUSE() {
+void Pointer::CLOSEMOUSE() {
     if (CURSORSHOW) {
-        m_sys.platform.mouse.hide();
+        m_driver.hide();
         CURSORSHOW = false;
     }
-    m_sys.platform.mouse.reset();
+    m_driver.reset();
 }
 
-void MOUSEN::MOUSEON() {
+void Pointer::MOUSEON() {
     if (!CURSORSHOW) {
-        m_sys.platform.mouse.show();
+        m_driver.show();
         CURSORSHOW = true;
     }
 }
 
-void MOUSEN::MOUSEOFF() {
+void Pointer::MOUSEOFF() {
     if (CURSORSHOW) {
-        m_sys.platform.mouse.hide();
+        m_driver.hide();
         CURSORSHOW = false;
     }
 }
 
-void MOUSEN::MOUSESHOWCURSOR() {
-    m_sys.platform.mouse.show();
+void Pointer::MOUSESHOWCURSOR() {
+    m_driver.show();
     CURSORSHOW = true;
 }
 
-void MOUSEN::MOUSEHIDECURSOR() {
-    m_sys.platform.mouse.hide();
+void Pointer::MOUSEHIDECURSOR() {
+    m_driver.hide();
     CURSORSHOW = false;
 }
 
-void MOUSEN::MOUSEGETCURPOS() {
-    const MouseDriver& d = m_sys.platform.mouse;
+void Pointer::MOUSEGETCURPOS() {
+    const MouseDriver& d = m_driver;
     MOUSEBUTTONLEFT = static_cast<uint8_t>(d.left_down());
     MOUSEBUTTONRIGHT = static_cast<uint8_t>(d.right_down());
     MOUSECURSORX = d.x();
     MOUSECURSORY = d.y();
 }
 
-void MOUSEN::MOUSESETCURPOS(int X, int Y) { m_sys.platform.mouse.set_pos(X, Y); }
+void Pointer::MOUSESETCURPOS(int X, int Y) { m_driver.set_pos(X, Y); }
 
-void MOUSEN::MOUSESETCURSORTYPE(int X, int Y, const uint8_t* CURSORTYPE) {
-    m_sys.platform.mouse.set_cursor_type(X, Y, CURSORTYPE);
+void Pointer::MOUSESETCURSORTYPE(int X, int Y, const uint8_t* CURSORTYPE) {
+    m_driver.set_cursor_type(X, Y, CURSORTYPE);
 }
 
-void MOUSEN::MOUSESETCURSORMODE(int N) { m_sys.platform.mouse.set_display_mode(N); }
+void Pointer::MOUSESETCURSORMODE(int N) { m_driver.set_display_mode(N); }
 
-void MOUSEN::MOUSESETAREAY(int MINY, int MAXY) {
+void Pointer::MOUSESETAREAY(int MINY, int MAXY) {
     MOUSEWINDOWTY = static_cast<uint16_t>(MINY);
     MOUSEWINDOWEY = static_cast<uint16_t>(MAXY);
-    m_sys.platform.mouse.set_limits_y(MINY, MAXY);
+    m_driver.set_limits_y(MINY, MAXY);
 }
 
-void MOUSEN::MOUSESETAREAX(int MINX, int MAXX) {
+void Pointer::MOUSESETAREAX(int MINX, int MAXX) {
     MOUSEWINDOWTX = static_cast<uint16_t>(MINX);
     MOUSEWINDOWEX = static_cast<uint16_t>(MAXX);
-    m_sys.platform.mouse.set_limits_x(MINX, MAXX);
+    m_driver.set_limits_x(MINX, MAXX);
 }
 
-void MOUSEN::MOUSESETMIKKYDOT(int N) { m_sys.platform.mouse.set_ratio(N, N); }
+void Pointer::MOUSESETMIKKYDOT(int N) { m_driver.set_ratio(N, N); }
 
-void MOUSEN::PUSHERASE() {
+void Pointer::PUSHERASE() {
     CURSORMEMO = CURSORSHOW;
     MOUSEOFF();
 }
 
-void MOUSEN::POPERASE() {
+void Pointer::POPERASE() {
     if (CURSORMEMO) MOUSEON();
 }
 
-void MOUSEN::PUSHMOUSEON() {
+void Pointer::PUSHMOUSEON() {
     CURSORMEMO = CURSORSHOW;
     MOUSEON();
 }
 
-void MOUSEN::POPMOUSEON() {
+void Pointer::POPMOUSEON() {
     if (!CURSORMEMO) MOUSEOFF();
 }
 
-void MOUSEN::PUSHMOUSE() {
+void Pointer::PUSHMOUSE() {
     if (m_depth >= kStackCapacity) {
         ++m_refused;
         return;
@@ -112,7 +110,7 @@ void MOUSEN::PUSHMOUSE() {
     ++m_depth;
 }
 
-void MOUSEN::POPMOUSE() {
+void Pointer::POPMOUSE() {
     if (m_refused > 0) {
         --m_refused;
         return;
@@ -129,7 +127,7 @@ void MOUSEN::POPMOUSE() {
     --m_depth;
 }
 
-void MOUSEN::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX) {
+void Pointer::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX) {
     MSSIGLBUTTON = (BX & 0x01) != 0;
     MSSIGRBUTTON = (BX & 0x0100) != 0;
     MSSIGTYPE = static_cast<uint8_t>(AX & 0xFF);
@@ -137,8 +135,8 @@ void MOUSEN::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX
     MSSIGCURPOSY = DX;
 }
 
-void MOUSEN::INIT_MOUSE() {
-    m_sys.platform.mouse.set_handler(
+void Pointer::INIT_MOUSE() {
+    m_driver.set_handler(
         0x1F, [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
             MOUSEINTEXPRFUNC(ax, bx, cx, dx);
         });

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace korv {
+#include "platform/mouse_driver.h"
 
-struct System;
+namespace korv {
 
 // Condition bits of the event record.
 constexpr uint8_t MOUSESIGMOVE = 1;
@@ -27,9 +27,10 @@ struct MOUSEREC {
     std::unique_ptr<MOUSEREC> _NEXT;
 };
 
-class MOUSEN {
+// MOUSEN: the pointer layer and its event handler.
+class Pointer {
 public:
-    explicit MOUSEN(System& sys);
+    explicit Pointer(MouseDriver& driver);
 
     // Event record (written by MOUSEINTEXPRFUNC only).
     uint8_t MSSIGTYPE = 0;
@@ -78,10 +79,35 @@ public:
     void clear_event() { MSSIGTYPE = 0; }
 
 private:
-    System& m_sys;
+    MouseDriver& m_driver;
     std::unique_ptr<MOUSEREC> m_stack;  // MOUSESTACK / PILOT: the top node
     int m_depth = 0;
     int m_refused = 0;  // pushes refused at capacity, still to be matched by pops
+};
+
+// Keeps the pointer hidden while drawing, for the rest of a scope (PUSHERASE, then
+// POPERASE at its end).
+class ErasedPointer {
+public:
+    explicit ErasedPointer(Pointer& pointer) : m_pointer(pointer) { m_pointer.PUSHERASE(); }
+    ~ErasedPointer() { m_pointer.POPERASE(); }
+    ErasedPointer(const ErasedPointer&) = delete;
+    ErasedPointer& operator=(const ErasedPointer&) = delete;
+
+private:
+    Pointer& m_pointer;
+};
+
+// Saves the pointer set-up for the rest of a scope (PUSHMOUSE, then POPMOUSE at its end).
+class SavedPointer {
+public:
+    explicit SavedPointer(Pointer& pointer) : m_pointer(pointer) { m_pointer.PUSHMOUSE(); }
+    ~SavedPointer() { m_pointer.POPMOUSE(); }
+    SavedPointer(const SavedPointer&) = delete;
+    SavedPointer& operator=(const SavedPointer&) = delete;
+
+private:
+    Pointer& m_pointer;
 };
 
 }  // namespace korv

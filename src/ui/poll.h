@@ -1,24 +1,48 @@
-// The two steps of the poll loop that every interactive screen runs: take the recorded
-// pointer event (and clear it), then take a key (and drop the keys typed ahead of it).
-// A screen repeats them until its exit flag is set; the key request yields to the
+// The poll loop that every interactive screen runs: test the recorded pointer event and
+// act on it, then clear it; then take a key (and drop the keys typed ahead of it) and act
+// on it; repeat until the screen's exit flag is set. The key request yields to the
 // platform when nothing is waiting, so the loop never spins.
 #pragma once
 
 #include <cstdint>
 
+#include "ui/keylib.h"
+#include "ui/mousen.h"
+
 namespace korv {
 
-struct System;
-
+// The event record as the loop found it.
 struct PollEvent {
-    uint8_t bits = 0;  // MSSIGTYPE condition bits, 0 = nothing new
+    uint8_t bits = 0;  // MSSIGTYPE condition bits
     uint16_t x = 0;    // MSSIGCURPOSX at the event
     uint16_t y = 0;    // MSSIGCURPOSY at the event
 };
 
-// Copies the event record and clears its condition bits.
-PollEvent take_event(System& sys);
-// INKEY; after a key, KEYCLEAR. 0 when no key was waiting.
-uint16_t take_key(System& sys);
+namespace poll_detail {
+struct NoPass {
+    void operator()() const {}
+};
+}  // namespace poll_detail
+
+// Runs the loop until done() holds. At each pass on_pass() runs first; a recorded event
+// (MSSIGTYPE not 0) goes to on_event and is cleared once on_event returns, so an event
+// recorded by a screen that on_event opened goes with it. Once done() holds after the
+// event, no key is taken: a key typed then belongs to the screen that comes next.
+template <class Done, class OnEvent, class OnKey, class OnPass = poll_detail::NoPass>
+void poll_until(Pointer& pointer, Keyboard& keys, Done done, OnEvent on_event, OnKey on_key,
+                OnPass on_pass = {}) {
+    while (!done()) {
+        on_pass();
+        if (pointer.MSSIGTYPE != 0) {
+            on_event(PollEvent{pointer.MSSIGTYPE, pointer.MSSIGCURPOSX, pointer.MSSIGCURPOSY});
+            pointer.clear_event();
+        }
+        if (done()) break;
+        const uint16_t code = keys.INKEY();
+        if (code == 0) continue;
+        keys.KEYCLEAR();
+        on_key(code);
+    }
+}
 
 }  // namespace korv

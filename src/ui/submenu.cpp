@@ -1,26 +1,25 @@
 #include "ui/submenu.h"
 
-#include "shell/system.h"
 #include "ui/poll.h"
 
 namespace korv {
 
 int FunctionMenu::icon_of(int T) const {
     MENUREC e;
-    m_sys.menus.GETMENU(T, e);
+    m_menus.GETMENU(T, e);
     return e.ICON;
 }
 
 int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
-    MOUSEN& m = m_sys.mousen;
-    MenuTables& menus = m_sys.menus;
-    WEMSCREN& w = m_sys.wemscren;
+    Pointer& m = m_pointer;
+    MenuTables& menus = m_menus;
+    PointerPlacement& w = m_placement;
 
     m.PUSHMOUSE();
     m.MOUSEOFF();  // hidden: the pointer only scrolls the highlight
     menus.PUSHMENU();
     menus.INITMENU(MENUADRS);
-    YMAX = m_sys.iconlib.icon(icon_of(0)).OPT3;
+    YMAX = m_icons.icon(icon_of(0)).OPT3;
     // The title's count must leave room for the frame entry in the table.
     int room = static_cast<int>(MENUADRS.size()) - 2;
     if (YMAX > room) YMAX = room;
@@ -31,8 +30,8 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
         return EXT;
     }
 
-    const ICONREC& frame = m_sys.iconlib.icon(icon_of(YMAX + 1));
-    m_sys.gfx.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
+    const ICONREC& frame = m_icons.icon(icon_of(YMAX + 1));
+    m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
     CY = 1;
     OY = 1;
     w.SETMOUSEERIASTEP(0, 0, 0, YMAX + 1);
@@ -52,68 +51,68 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
     };
 
     ESCAPE = false;
-    while (!ESCAPE) {
-        PollEvent ev = take_event(m_sys);
-        if (ev.bits & MOUSESIGMOVE) {
-            CY = ev.y / 12;
-            MOVECURSOL();
-        }
-        if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
-        if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
-        if (ESCAPE) break;
-        uint16_t code = take_key(m_sys);
-        if (code == 0) continue;
-        switch (code) {
-            case 13:
-                choose();
-                break;
-            case 27:
-            case KEY_ESC2:
-                ESCAPE = true;
-                break;
-            case KEY_UP:
-                --CY;
+    poll_until(
+        m_pointer, m_keys, [&] { return ESCAPE; },
+        [&](const PollEvent& ev) {
+            if (ev.bits & MOUSESIGMOVE) {
+                CY = ev.y / 12;
                 MOVECURSOL();
-                w.SETMOUSESTEP(0, CY, 5);
-                break;
-            case KEY_DOWN:
-                ++CY;
-                MOVECURSOL();
-                w.SETMOUSESTEP(0, CY, 5);
-                break;
-            default: {
-                int16_t found = -1;
-                if (SEARCHMENU(code, found)) {
-                    EXT = found;
-                    ESCAPE = true;
-                }
-                break;
             }
-        }
-    }
+            if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
+            if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
+        },
+        [&](uint16_t code) {
+            switch (code) {
+                case KEY_RETURN:
+                    choose();
+                    break;
+                case KEY_ESC:
+                case KEY_ESC2:
+                    ESCAPE = true;
+                    break;
+                case KEY_UP:
+                    --CY;
+                    MOVECURSOL();
+                    w.SETMOUSESTEP(0, CY, 5);
+                    break;
+                case KEY_DOWN:
+                    ++CY;
+                    MOVECURSOL();
+                    w.SETMOUSESTEP(0, CY, 5);
+                    break;
+                default: {
+                    int16_t found = -1;
+                    if (SEARCHMENU(code, found)) {
+                        EXT = found;
+                        ESCAPE = true;
+                    }
+                    break;
+                }
+            }
+        });
 
-    m_sys.gfx.GPOP();
+    m_planes.GPOP();
     menus.POPMENU();
     m.POPMOUSE();
     return EXT;
 }
 
 void FunctionMenu::MENUDISP() {
-    m_sys.iconlib.FRAMEFILL(icon_of(YMAX + 1));
-    m_sys.iconlib.DISPPLATE(icon_of(0));
+    m_icons.FRAMEFILL(icon_of(YMAX + 1));
+    m_icons.DISPPLATE(icon_of(0));
     for (int i = 1; i <= YMAX; ++i) MENUDSP(i, OFF);
 }
 
 void FunctionMenu::MENUDSP(int T, int SW) {
     MENUREC e;
-    m_sys.menus.GETMENU(T, e);
+    m_menus.GETMENU(T, e);
     int colour;
     if (e.EN == 0) {
         colour = SW == ON ? GLGRAY : e.CN;
     } else {
         colour = SW == ON ? GLMAGENTA : e.CR;
     }
-    m_sys.iconlib.DISPCOLORPLATE(e.ICON, colour);
+    m_icons.DISPCOLORPLATE(e.ICON, colour);
 }
 
 void FunctionMenu::MENUBAR(int T, int L) {
@@ -125,10 +124,10 @@ void FunctionMenu::MOVECURSOL() {
     if (CY == OY) return;
     if (CY <= 0) {
         CY = YMAX;  // wrap to the last choice
-        m_sys.wemscren.SETMOUSESTEP(0, CY, 5);
+        m_placement.SETMOUSESTEP(0, CY, 5);
     } else if (CY > YMAX) {
         CY = 1;  // wrap to the first
-        m_sys.wemscren.SETMOUSESTEP(0, 1, 5);
+        m_placement.SETMOUSESTEP(0, 1, 5);
     }
     MENUBAR(OY, CY);
     OY = CY;
@@ -139,7 +138,7 @@ bool FunctionMenu::SEARCHMENU(uint16_t CW, int16_t& EXT_) {
     if ((CW & 0xFF00) != 0) return false;
     uint8_t c = static_cast<uint8_t>(CW & 0xFF);
     for (int i = 1; i <= YMAX; ++i) {
-        const ICONREC& r = m_sys.iconlib.icon(icon_of(i));
+        const ICONREC& r = m_icons.icon(icon_of(i));
         if (c == r.OPT2 || c == r.OPT3) {
             EXT_ = static_cast<int16_t>(i - 1);
             return true;
@@ -149,13 +148,13 @@ bool FunctionMenu::SEARCHMENU(uint16_t CW, int16_t& EXT_) {
 }
 
 void FunctionMenu::DISPPARTPLATE(int CODE, int C, const std::string& FNAME) {
-    const ICONREC& r = m_sys.iconlib.icon(CODE);
+    const ICONREC& r = m_icons.icon(CODE);
     if ((r.USE & 0x80) == 0) return;
-    m_sys.mousen.PUSHERASE();
+    m_pointer.PUSHERASE();
     if (C == -1) C = r.BCL;
-    m_sys.gfx.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
-    m_sys.font.FONTXY(FNAME, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, C);
-    m_sys.mousen.POPERASE();
+    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
+    m_font.FONTXY(FNAME, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, C);
+    m_pointer.POPERASE();
 }
 
 }  // namespace korv

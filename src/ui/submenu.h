@@ -4,15 +4,28 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/font.h"
+#include "gfx/graph98.h"
+#include "ui/iconlib.h"
+#include "ui/keylib.h"
 #include "ui/menutable.h"
+#include "ui/mousen.h"
+#include "ui/wemscren.h"
 
 namespace korv {
 
-struct System;
-
+// SUBMENU: the pop-up function menu, and the name plates of the list rows.
 class FunctionMenu {
   public:
-    explicit FunctionMenu(System& sys) : m_sys(sys) {}
+    FunctionMenu(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, IconTable& icons,
+                 MenuTables& menus, PointerPlacement& placement)
+        : m_planes(planes),
+          m_font(font),
+          m_pointer(pointer),
+          m_keys(keys),
+          m_icons(icons),
+          m_menus(menus),
+          m_placement(placement) {}
 
     // Shows the menu MENUADRS over the screen; the chosen choice's number minus 1, or -1
     // when cancelled. The screen, the pointer set-up and the current menu table are
@@ -29,7 +42,13 @@ class FunctionMenu {
     bool SEARCHMENU(uint16_t CW, int16_t& EXT_);
     int icon_of(int T) const;
 
-    System& m_sys;
+    Planes& m_planes;
+    Font& m_font;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    IconTable& m_icons;
+    MenuTables& m_menus;
+    PointerPlacement& m_placement;
     int YMAX = 0;  // number of choices
     int CY = 1;
     int OY = 1;

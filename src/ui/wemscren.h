@@ -1,30 +1,24 @@
-// Title texts of the working screen and the pointer placement operations: limits and
-// positions in 12-pixel steps, the pointer on an icon entry, grid <-> pixel conversion
-// and the cursor read-out in the title band.
+// The pointer placement operations: limits and positions in 12-pixel steps, the pointer
+// on an icon entry, and the grid <-> pixel conversion of the unit area.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
+
+#include "gfx/wemgrapn.h"
+#include "ui/iconlib.h"
+#include "ui/mousen.h"
 
 namespace korv {
-
-struct System;
 
 // The crosshair pointer image (16 rows of 2 bytes, then 32 zero bytes), hot spot 8, 8.
 extern const uint8_t USERMOUSECURSOR[64];
 
-class WEMSCREN {
+// WEMSCREN (pointer placement and grid conversion).
+class PointerPlacement {
   public:
-    explicit WEMSCREN(System& sys);
-
-    std::string TITLE = "[ KORVANEX ]";
-    std::string TITLE0 = "  LIBRARY EDITOR ";
-    std::string TITLE1 = "  SYMBOL[       ]  UNIT MEMORY[      ]";
-    std::string TITLE2 = "    UNIT[       ]       PIN No[      ]  CURSOR[   ,   ]";
-    bool FIRSTONE = true;      // the next STATBOX repaints the whole title band
-    std::string VSTR = "   ";  // cursor read-out, length 3
-    std::string PRMT = ">";    // prompt mark of the name prompt
+    PointerPlacement(Pointer& pointer, const IconTable& icons, const WorkScreen& work)
+        : m_pointer(pointer), m_icons(icons), m_work(work) {}
 
     // Per-scale tables of the grid conversion.
     static constexpr std::array<int16_t, 5> XCT = {5, 9, 13, 24, 48};
@@ -44,12 +38,12 @@ class WEMSCREN {
     void GETGRAPHAXIS(int& X, int& Y) const;   // grid -> pixel
     void GETBOARDAXIS(int& X, int& Y) const;   // pixel -> grid, shifted form
     void GETBOARDAXIS2(int& X, int& Y) const;  // pixel -> grid, exact inverse
-    void MOUSECSRX(int X);                     // X mod 256 at (576, 16)
-    void MOUSECSRY(int Y);                     // Y mod 256 at (608, 16)
 
   private:
     int scale() const;
-    System& m_sys;
+    Pointer& m_pointer;
+    const IconTable& m_icons;
+    const WorkScreen& m_work;
 };
 
 }  // namespace korv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/system.h"
+#include "ui/poll.h"
 
 namespace korv {
 
@@ -22,7 +22,7 @@ int PinEditor::pin_count() const {
 }
 
 int PinEditor::pin_colour(int k) const {
-    return k == 0 ? m_sys.wemgrapn.TOPCOLOR : m_sys.wemgrapn.LDCOLOR;
+    return k == 0 ? m_work.TOPCOLOR : m_work.LDCOLOR;
 }
 
 void PinEditor::SETPINBUF(int N) {
@@ -30,7 +30,7 @@ void PinEditor::SETPINBUF(int N) {
     if (N < 0 || N >= UINXMAX) return;
     BYTETYP rec{};
     // A slot in use without a record opens as a unit of 0 pins.
-    if (!m_sys.unitlib.GETUNIT(static_cast<int16_t>(N), rec)) return;
+    if (!m_units.GETUNIT(static_cast<int16_t>(N), rec)) return;
     const UNITREC u = bytes_to_unitrec(rec);
     PINCTR = u.NUM;
     for (int k = 0; k < u.NUM; ++k) PINBUF[k] = u.LOC[k];
@@ -45,17 +45,17 @@ void PinEditor::PININIT(int N) {
 
 bool PinEditor::PINCONVOUT(int N) {
     if (N < 0 || N >= UINXMAX) return false;
-    if (m_sys.unitlib.UNITNAME[N].TYP == -1) return false;
+    if (m_units.UNITNAME[N].TYP == -1) return false;
     UNITREC r{};
     r.NUM = static_cast<uint8_t>(pin_count());
     r.DMY[0] = 0;
     r.DMY[1] = static_cast<uint8_t>(N & 0xFF);
     for (int k = 0; k < r.NUM; ++k) r.LOC[k] = PINBUF[k];
-    return m_sys.unitlib.PUTUNIT(static_cast<int16_t>(N), unitrec_to_bytes(r));
+    return m_units.PUTUNIT(static_cast<int16_t>(N), unitrec_to_bytes(r));
 }
 
 void PinEditor::GETUNITMINMAX() {
-    UnitDrawing& d = m_sys.unitdraw;
+    UnitDrawing& d = m_drawing;
     const int n = pin_count();
     if (n == 0) {
         d.PXMAX = d.PXMIN = d.PYMAX = d.PYMIN = 0;
@@ -77,32 +77,32 @@ void PinEditor::GETUNITMINMAX() {
 void PinEditor::PINDISP() {
     const int n = pin_count();
     if (n <= 0) return;
-    UnitDrawing& d = m_sys.unitdraw;
-    m_sys.mousen.PUSHERASE();
-    m_sys.gfx.LINEOPEN();
+    UnitDrawing& d = m_drawing;
+    m_pointer.PUSHERASE();
+    m_planes.LINEOPEN();
     for (int k = 0; k < n; ++k) d.BOX(PINBUF[k].X, PINBUF[k].Y, pin_colour(k));
     GETUNITMINMAX();
     d.ABOX(d.PXMIN, d.PYMIN, d.PXMAX, d.PYMAX, 5, kOutlineColour);
-    m_sys.gfx.LINECLOSE();
-    m_sys.mousen.POPERASE();
+    m_planes.LINECLOSE();
+    m_pointer.POPERASE();
 }
 
 void PinEditor::UNITEDITMAP() {
-    UnitDrawing& d = m_sys.unitdraw;
+    UnitDrawing& d = m_drawing;
     d.UNITMAPINIT();
     // Pins beyond the map are left out: they cannot be picked up.
     for (int k = 0; k < pin_count(); ++k) d.PUTUNITMAP(PINBUF[k].X, PINBUF[k].Y, k);
 }
 
 void PinEditor::marker(int X, int Y, int C) {
-    m_sys.unitdraw.ABOX(X, Y, X, Y, W, C);
+    m_drawing.ABOX(X, Y, X, Y, W, C);
 }
 
 void PinEditor::PINCHANGE(int OLD, int NEW, int C) {
-    GRAPH98N& g = m_sys.gfx;
+    Planes& g = m_planes;
     g.PUSHMODE();
     g.SETDRAWMODE(GXOR);
-    m_sys.mousen.PUSHERASE();
+    m_pointer.PUSHERASE();
     if (OLD != -1) {
         if (valid_pin(OLD)) marker(PINBUF[OLD].X, PINBUF[OLD].Y, C);
         g.GBOXFILL(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
@@ -111,28 +111,27 @@ void PinEditor::PINCHANGE(int OLD, int NEW, int C) {
         marker(PINBUF[NEW].X, PINBUF[NEW].Y, C);
         char label[4];
         UnitDrawing::GETPINSTR(NEW + 1, label);
-        m_sys.font.FONTXY(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
+        m_font.FONTXY(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
     }
-    m_sys.mousen.POPERASE();
+    m_pointer.POPERASE();
     g.POPMODE();
 }
 
 void PinEditor::cursor_step() {
-    WEMSCREN& s = m_sys.wemscren;
-    s.MOUSECSRX(MX);
-    s.MOUSECSRY(MY);
-    const int16_t R = m_sys.unitdraw.GETUNITMAP(MX, MY);
+    m_title.MOUSECSRX(MX);
+    m_title.MOUSECSRY(MY);
+    const int16_t R = m_drawing.GETUNITMAP(MX, MY);
     if (SELECT) {
-        UnitDrawing& d = m_sys.unitdraw;
+        UnitDrawing& d = m_drawing;
         const int c = pin_colour(PN);
-        m_sys.mousen.PUSHERASE();
-        m_sys.gfx.LINEOPEN();
+        m_pointer.PUSHERASE();
+        m_planes.LINEOPEN();
         d.BOX(MTX, MTY, c);
         d.BOX(MX, MY, c);
-        m_sys.gfx.LINECLOSE();
+        m_planes.LINECLOSE();
         marker(MTX, MTY, kCarryColour);
         marker(MX, MY, kCarryColour);
-        m_sys.mousen.POPERASE();
+        m_pointer.POPERASE();
     } else if (R != PINNO) {
         PINCHANGE(PINNO, R, kCurrentPinColour);
         PINNO = R;
@@ -146,13 +145,13 @@ void PinEditor::MOVECURSOR() {
     MY = std::clamp(MY, 0, kKeyMaxY);
     if (MX == MTX && MY == MTY) return;
     cursor_step();
-    m_sys.wemscren.SETMOUSEXYSTEP(MX, MY, 0);
+    m_placement.SETMOUSEXYSTEP(MX, MY, 0);
 }
 
 void PinEditor::update_menu_state() {
     // The editor's own function table follows whether a pin lies under the cursor.
-    MenuTables& m = m_sys.menus;
-    const uint8_t en = m_sys.unitdraw.GETUNITMAP(MTX, MTY) != -1 ? 1 : 0;
+    MenuTables& m = m_menus;
+    const uint8_t en = m_drawing.GETUNITMAP(MTX, MTY) != -1 ? 1 : 0;
     for (int item = 1; item <= 2; ++item) {
         MENUREC r;
         m.GETMENU(item, r);
@@ -165,52 +164,52 @@ int16_t PinEditor::EXECMENU() {
     update_menu_state();
     int16_t result = EXT;
     if (SELECT) {
-        m_sys.mousen.PUSHERASE();
-        if (m_sys.unitdraw.GETUNITMAP(MTX, MTY) == -1) {
+        m_pointer.PUSHERASE();
+        if (m_drawing.GETUNITMAP(MTX, MTY) == -1) {
             SELECT = false;
             marker(MTX, MTY, kCarryColour);
             PINBUF[PN] = {static_cast<uint8_t>(MTX), static_cast<uint8_t>(MTY)};
             UNITEDITMAP();
             marker(MTX, MTY, kCurrentPinColour);
         }
-        m_sys.mousen.POPERASE();
+        m_pointer.POPERASE();
         result = 1;
-        m_sys.mainmenu.STATBOX();
+        m_title.STATBOX();
     } else if (PINNO != -1 && valid_pin(PINNO)) {
-        m_sys.mousen.PUSHERASE();
+        m_pointer.PUSHERASE();
         marker(MTX, MTY, kCurrentPinColour);
         SELECT = true;
         PN = PINNO;
         marker(MTX, MTY, kCarryColour);
-        m_sys.mousen.POPERASE();
-        m_sys.mainmenu.STATBOX();
+        m_pointer.POPERASE();
+        m_title.STATBOX();
     }
     return result;
 }
 
 int16_t PinEditor::PINMENU() {
-    MOUSEN& mouse = m_sys.mousen;
-    WEMSCREN& scr = m_sys.wemscren;
-    MenuTables& menus = m_sys.menus;
+    Pointer& mouse = m_pointer;
+    PointerPlacement& scr = m_placement;
+    MenuTables& menus = m_menus;
     mouse.PUSHMOUSE();
     menus.PUSHMENU();
     menus.INITMENU(menus.EDITMENU);
     scr.SETMOUSEERIA(319, 50, 639, 399);
     mouse.clear_event();
-    m_sys.gfx.SETDRAWMODE(GXOR);
+    m_planes.SETDRAWMODE(GXOR);
     PINDISP();
     UNITEDITMAP();
     EXT = -1;
     PINNO = -1;
-    W = static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_sys.wemgrapn.SCALE, 0, 4)] + 2);
+    W = static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.SCALE, 0, 4)] + 2);
     MX = MY = MTX = MTY = 0;
     MSX = 0;
     MSY = 0;
     scr.GETGRAPHAXIS(MSX, MSY);
     scr.SETMOUSEXY(MSX, MSY, 0);
-    scr.MOUSECSRX(0);
-    scr.MOUSECSRY(0);
-    const int16_t R = m_sys.unitdraw.GETUNITMAP(0, 0);
+    m_title.MOUSECSRX(0);
+    m_title.MOUSECSRY(0);
+    const int16_t R = m_drawing.GETUNITMAP(0, 0);
     if (R != PINNO) {
         PINCHANGE(PINNO, R, kCurrentPinColour);
         PINNO = R;
@@ -219,55 +218,50 @@ int16_t PinEditor::PINMENU() {
     SELECT = false;
     ESCAPE = false;
 
-    while (!ESCAPE) {
-        if (mouse.MSSIGTYPE > 0) {
-            const uint8_t t = mouse.MSSIGTYPE;
-            if (t & MOUSESIGMOVE) {
+    poll_until(
+        m_pointer, m_keys, [&] { return ESCAPE; },
+        [&](const PollEvent& ev) {
+            if (ev.bits & MOUSESIGMOVE) {
                 MX = mouse.MSSIGCURPOSX;
                 MY = mouse.MSSIGCURPOSY;
                 scr.GETBOARDAXIS(MX, MY);
                 if (MX != MTX || MY != MTY) cursor_step();
             }
-            if (t & MOUSESIGLBUTTONPUSH) EXT = EXECMENU();
-            if (t & MOUSESIGRBUTTONPUSH) ESCAPE = true;
-            mouse.clear_event();
-        }
-        // Once the pointer has decided to leave, no key is taken: it belongs to the screen
-        // that comes next (a key request waits for and takes in new input).
-        if (ESCAPE) break;
-        CH = m_sys.keylib.INKEY();
-        if (CH == 0) continue;
-        m_sys.keylib.KEYCLEAR();
-        MX = mouse.MSSIGCURPOSX;
-        MY = mouse.MSSIGCURPOSY;
-        scr.GETBOARDAXIS2(MX, MY);
-        switch (CH) {
-            case 13:
-                EXT = EXECMENU();
-                break;
-            case 27:
-                ESCAPE = true;
-                break;
-            case KEY_UP:
-                MY -= 1;
-                MOVECURSOR();
-                break;
-            case KEY_LEFT:
-                MX -= 1;
-                MOVECURSOR();
-                break;
-            case KEY_RIGHT:
-                MX += 1;
-                MOVECURSOR();
-                break;
-            case KEY_DOWN:
-                MY += 1;
-                MOVECURSOR();
-                break;
-            default:
-                break;
-        }
-    }
+            if (ev.bits & MOUSESIGLBUTTONPUSH) EXT = EXECMENU();
+            if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
+        },
+        [&](uint16_t code) {
+            CH = code;
+            MX = mouse.MSSIGCURPOSX;
+            MY = mouse.MSSIGCURPOSY;
+            scr.GETBOARDAXIS2(MX, MY);
+            switch (CH) {
+                case KEY_RETURN:
+                    EXT = EXECMENU();
+                    break;
+                case KEY_ESC:
+                    ESCAPE = true;
+                    break;
+                case KEY_UP:
+                    MY -= 1;
+                    MOVECURSOR();
+                    break;
+                case KEY_LEFT:
+                    MX -= 1;
+                    MOVECURSOR();
+                    break;
+                case KEY_RIGHT:
+                    MX += 1;
+                    MOVECURSOR();
+                    break;
+                case KEY_DOWN:
+                    MY += 1;
+                    MOVECURSOR();
+                    break;
+                default:
+                    break;
+            }
+        });
     menus.POPMENU();
     mouse.POPMOUSE();
     return EXT;

@@ -6,15 +6,35 @@
 #include <array>
 #include <cstdint>
 
+#include "gfx/font.h"
+#include "gfx/graph98.h"
+#include "gfx/wemgrapn.h"
+#include "screens/titleband.h"
+#include "screens/unitdraw.h"
 #include "store/unitlib.h"
+#include "ui/keylib.h"
+#include "ui/menutable.h"
+#include "ui/mousen.h"
+#include "ui/wemscren.h"
 
 namespace korv {
 
-struct System;
-
+// The pin editor of the unit editor.
 class PinEditor {
   public:
-    explicit PinEditor(System& sys) : m_sys(sys) {}
+    PinEditor(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, MenuTables& menus,
+              PointerPlacement& placement, TitleBand& title, UnitDrawing& drawing,
+              UnitStore& units, const WorkScreen& work)
+        : m_planes(planes),
+          m_font(font),
+          m_pointer(pointer),
+          m_keys(keys),
+          m_menus(menus),
+          m_placement(placement),
+          m_title(title),
+          m_drawing(drawing),
+          m_units(units),
+          m_work(work) {}
 
     static constexpr int PINMAX = 255;  // largest pin count of a unit
 
@@ -64,7 +84,16 @@ class PinEditor {
     int16_t EXECMENU();
     void update_menu_state();
 
-    System& m_sys;
+    Planes& m_planes;
+    Font& m_font;
+    Pointer& m_pointer;
+    Keyboard& m_keys;
+    MenuTables& m_menus;
+    PointerPlacement& m_placement;
+    TitleBand& m_title;
+    UnitDrawing& m_drawing;
+    UnitStore& m_units;
+    const WorkScreen& m_work;
 };
 
 }  // namespace korv

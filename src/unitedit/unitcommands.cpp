@@ -2,7 +2,6 @@
 // under the cursor and returns -1 (nothing changed) or 1 (changed).
 #include <cctype>
 
-#include "shell/system.h"
 #include "unitedit/unitlist.h"
 
 namespace korv {
@@ -33,11 +32,11 @@ bool cancelled(const std::string& T) {
 }  // namespace
 
 void UnitListScreen::error_frame(const std::string& text) {
-    m_sys.mousen.PUSHMOUSE();
-    m_sys.wemscren.MOUSESETON(kMessageButton);
+    m_pointer.PUSHMOUSE();
+    m_placement.MOUSESETON(kMessageButton);
     VS = text;
-    m_sys.frames.WAITFRAME(kMessageFrame, VS, 10);
-    m_sys.mousen.POPMOUSE();
+    m_frames.WAITFRAME(kMessageFrame, VS, 10);
+    m_pointer.POPMOUSE();
 }
 
 bool UnitListScreen::name_check() {
@@ -48,7 +47,7 @@ bool UnitListScreen::name_check() {
     }
     if (VS.size() > SYMNAME_MAX) VS.resize(SYMNAME_MAX);
     // Every slot in use counts, the one being renamed included.
-    if (m_sys.unitlib.UNITCHECK(VS)) {
+    if (m_units.UNITCHECK(VS)) {
         error_frame(kRedefinition);
         return false;
     }
@@ -56,12 +55,15 @@ bool UnitListScreen::name_check() {
 }
 
 void UnitListScreen::recover() {
-    m_sys.wemgrapn.INITSCREEN(ON);
-    m_sys.wemscren.FIRSTONE = true;
-    m_sys.mainmenu.STATBOX();
-    m_sys.gfx.SETDRAWMODE(GXOR);
-    m_sys.iconlib.FRAMEFILL(129);
-    m_sys.iconlib.DISPPLATE(100);
+    {
+        ErasedPointer hidden(m_pointer);
+        m_work.INITSCREEN(ON);
+    }
+    m_title.FIRSTONE = true;
+    m_title.STATBOX();
+    m_planes.SETDRAWMODE(GXOR);
+    m_icons.FRAMEFILL(129);
+    m_icons.DISPPLATE(100);
     UNITLIST();
     UNITBAR();
     preview(current_slot());
@@ -70,7 +72,7 @@ void UnitListScreen::recover() {
 int16_t UnitListScreen::EDITUNIT() {
     const int s = current_slot();
     if (!in_use(s)) return -1;
-    PinEditor& pins = m_sys.pineditor;
+    PinEditor& pins = m_pins;
     pins.SETPINBUF(s);
     preview(s);
     RES = pins.PINMENU();
@@ -89,18 +91,18 @@ int16_t UnitListScreen::EDITUNIT() {
 }
 
 bool UnitListScreen::INSCURSOLSUB() {
-    const UNITLIB& u = m_sys.unitlib;
+    const UNITLIB& u = m_units;
     if (uint32_t{u.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
         u.UNITCTR > kSetupUnitLimit) {
         error_frame(kOutOfMemory);
         return false;
     }
     VS = kSetupPrompt;
-    m_sys.frames.NAMEINFRAME(kPromptFrame, VS);
+    m_frames.NAMEINFRAME(kPromptFrame, VS);
     if (!name_check()) return false;
     VVS = VS;
     VS = kPinPrompt;
-    m_sys.frames.NAMEINFRAME(kPromptFrame, VS);
+    m_frames.NAMEINFRAME(kPromptFrame, VS);
     if (cancelled(VS)) return false;
     const std::optional<int64_t> n = read_whole_number(VS);
     if (n && *n >= 1 && *n <= PinEditor::PINMAX) {
@@ -117,13 +119,13 @@ int16_t UnitListScreen::ADDUNIT() {
     if (in_use(s)) {
         error_frame(kUnexpectedSetup);
     } else if (INSCURSOLSUB()) {
-        PinEditor& pins = m_sys.pineditor;
+        PinEditor& pins = m_pins;
         pins.PININIT(PN);
         pins.PINCTR = PN;
         RES = pins.PINMENU();
         bool refused = false;
         if (RES > -1) {
-            UNITLIB& u = m_sys.unitlib;
+            UNITLIB& u = m_units;
             NAMEREC& entry = u.UNITNAME[s];
             const NAMEREC old = entry;
             // The name entry first: the record is stored only for a slot in use.
@@ -142,7 +144,7 @@ int16_t UnitListScreen::ADDUNIT() {
         recover();
         if (refused) error_frame(kOutOfMemory);
     }
-    m_sys.mainmenu.STATBOX();
+    m_title.STATBOX();
     return result;
 }
 
@@ -150,13 +152,13 @@ int16_t UnitListScreen::DELUNIT() {
     const int s = current_slot();
     int16_t result = -1;
     if (in_use(s)) {
-        m_sys.mousen.PUSHMOUSE();
-        m_sys.wemscren.MOUSESETON(kNoButton);
+        m_pointer.PUSHMOUSE();
+        m_placement.MOUSESETON(kNoButton);
         VS = kDeleteQuestion;
-        RES = m_sys.frames.ANSERFRAME(kQuestionFrame, VS, 15);
-        m_sys.mousen.POPMOUSE();
+        RES = m_frames.ANSERFRAME(kQuestionFrame, VS, 15);
+        m_pointer.POPMOUSE();
         if (RES == 0) {
-            UNITLIB& u = m_sys.unitlib;
+            UNITLIB& u = m_units;
             preview(s);
             u.UNITNAME[s].TYP = -1;  // the name text stays in SYM
             u.PUTUNITINDX(static_cast<int16_t>(s), UNIT_NONE);
@@ -166,7 +168,7 @@ int16_t UnitListScreen::DELUNIT() {
             result = 1;
         }
     }
-    m_sys.mainmenu.STATBOX();
+    m_title.STATBOX();
     return result;
 }
 
@@ -174,9 +176,9 @@ int16_t UnitListScreen::RENAMEUNIT() {
     const int s = current_slot();
     if (!in_use(s)) return -1;
     VS = kRenamePrompt;
-    m_sys.frames.NAMEINFRAME(kPromptFrame, VS);
+    m_frames.NAMEINFRAME(kPromptFrame, VS);
     if (!name_check()) return -1;
-    m_sys.unitlib.UNITNAME[s].SYM = VS;
+    m_units.UNITNAME[s].SYM = VS;
     UNITLIST();
     UNITBAR();
     return 1;

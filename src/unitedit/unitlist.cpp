@@ -1,7 +1,6 @@
 #include "unitedit/unitlist.h"
 
-#include "shell/system.h"
-#include "unitedit/slotlist.h"
+#include "ui/poll.h"
 
 namespace korv {
 
@@ -16,10 +15,10 @@ constexpr int kPreviewColour = 4;
 void UnitListScreen::preview(int n) {
     if (!in_use(n)) return;
     // Previews are exclusive-or figures: the second drawing removes the first.
-    m_sys.gfx.SETDRAWMODE(GXOR);
-    m_sys.mousen.PUSHERASE();
-    m_sys.unitdraw.UNITDISP(PX, PY, DIR, n, kPreviewColour);
-    m_sys.mousen.POPERASE();
+    m_planes.SETDRAWMODE(GXOR);
+    m_pointer.PUSHERASE();
+    m_drawing.UNITDISP(PX, PY, DIR, n, kPreviewColour);
+    m_pointer.POPERASE();
 }
 
 void UnitListScreen::UNITLIST() {
@@ -29,8 +28,8 @@ void UnitListScreen::UNITLIST() {
 void UnitListScreen::UNITBARSUB(int N, int C) {
     if (N < 1 || N > YMAX) return;
     const int L = K + N - 1;
-    VS = L < kSlots ? unit_slot_row_text(m_sys, L) : FBLANK;
-    m_sys.submenu.DISPPARTPLATE(kTitlePlate + N, C == -1 ? kRowColour : C, VS);
+    VS = L < kSlots ? unit_slot_row_text(m_units, L) : FBLANK;
+    m_function_menu.DISPPARTPLATE(kTitlePlate + N, C == -1 ? kRowColour : C, VS);
 }
 
 void UnitListScreen::UNITBAR() {
@@ -52,7 +51,7 @@ void UnitListScreen::after_jump() {
     UNITLIST();
     UNITBAR();
     preview(current_slot());
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    m_placement.SETMOUSESTEP(0, Y, 4);
     OY = Y;
 }
 
@@ -97,7 +96,7 @@ void UnitListScreen::ROLLDOWNCURSOL() {
 }
 
 void UnitListScreen::function_menu() {
-    switch (m_sys.submenu.SUBSELECT(m_sys.menus.UNITMENU)) {
+    switch (m_function_menu.SUBSELECT(m_menus.UNITMENU)) {
         case 0:
             TOPCURSOL();
             break;
@@ -124,78 +123,78 @@ void UnitListScreen::function_menu() {
     }
 }
 
+void UnitListScreen::on_key() {
+    switch (CH) {
+        case KEY_ESC:
+            ESCCURSOL();
+            break;
+        case KEY_UP:
+            cursor_key(-1);
+            break;
+        case KEY_DOWN:
+            cursor_key(1);
+            break;
+        case KEY_RETURN:
+            function_menu();
+            break;
+        case 'T':
+        case 't':
+            TOPCURSOL();
+            break;
+        case 'L':
+        case 'l':
+            LASTCURSOL();
+            break;
+        case KEY_ROLLUP:
+            ROLLUPCURSOL();
+            break;
+        case KEY_ROLLDOWN:
+            ROLLDOWNCURSOL();
+            break;
+        case KEY_INS:
+        case 'S':
+        case 's':
+            EXT = static_cast<int16_t>(EXT & ADDUNIT());
+            break;
+        case KEY_DEL:
+        case 'D':
+        case 'd':
+            EXT = static_cast<int16_t>(EXT & DELUNIT());
+            break;
+        case 'E':
+        case 'e':
+            EXT = static_cast<int16_t>(EXT & EDITUNIT());
+            break;
+        case 'R':
+        case 'r':
+            EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
+            break;
+        default:
+            break;
+    }
+}
+
 int16_t UnitListScreen::run() {
-    MOUSEN& mouse = m_sys.mousen;
-    KEYLIB& keys = m_sys.keylib;
+    Pointer& mouse = m_pointer;
     mouse.PUSHMOUSE();
     open_list(kListFrame, kTitlePlate);
     TC = 0;
     EXT = -1;
     ESCAPE = false;
 
-    while (!ESCAPE) {
-        if (mouse.MSSIGTYPE > 0) {
-            const uint8_t t = mouse.MSSIGTYPE;
-            if (t & MOUSESIGMOVE) follow_pointer();
-            if (t & MOUSESIGLBUTTONPUSH) function_menu();
+    poll_until(
+        m_pointer, m_keys, [&] { return ESCAPE; },
+        [&](const PollEvent& ev) {
+            if (ev.bits & MOUSESIGMOVE) follow_pointer();
+            if (ev.bits & MOUSESIGLBUTTONPUSH) function_menu();
             // Once the menu's EXIT has erased the preview, a right press in the same event
             // must not draw it again.
-            if ((t & MOUSESIGRBUTTONPUSH) && !ESCAPE) ESCCURSOL();
-            mouse.clear_event();
-        }
-        if (ESCAPE) break;
-        CH = keys.INKEY();
-        if (CH == 0) continue;
-        keys.KEYCLEAR();
-        switch (CH) {
-            case 27:
-                ESCCURSOL();
-                break;
-            case KEY_UP:
-                cursor_key(-1);
-                break;
-            case KEY_DOWN:
-                cursor_key(1);
-                break;
-            case 13:
-                function_menu();
-                break;
-            case 'T':
-            case 't':
-                TOPCURSOL();
-                break;
-            case 'L':
-            case 'l':
-                LASTCURSOL();
-                break;
-            case KEY_ROLLUP:
-                ROLLUPCURSOL();
-                break;
-            case KEY_ROLLDOWN:
-                ROLLDOWNCURSOL();
-                break;
-            case KEY_INS:
-            case 'S':
-            case 's':
-                EXT = static_cast<int16_t>(EXT & ADDUNIT());
-                break;
-            case KEY_DEL:
-            case 'D':
-            case 'd':
-                EXT = static_cast<int16_t>(EXT & DELUNIT());
-                break;
-            case 'E':
-            case 'e':
-                EXT = static_cast<int16_t>(EXT & EDITUNIT());
-                break;
-            case 'R':
-            case 'r':
-                EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
-                break;
-            default:
-                break;
-        }
-    }
+            if ((ev.bits & MOUSESIGRBUTTONPUSH) && !ESCAPE) ESCCURSOL();
+        },
+        [&](uint16_t code) {
+            CH = code;
+            on_key();
+        });
     mouse.POPMOUSE();
     return EXT;
 }

@@ -7,17 +7,34 @@
 #include <optional>
 #include <string>
 
-#include "base/text.h"
-#include "unitedit/slotlist.h"
+#include "gfx/wemgrapn.h"
+#include "screens/slotlist.h"
+#include "screens/titleband.h"
+#include "screens/unitdraw.h"
+#include "store/unitlib.h"
+#include "ui/frames.h"
+#include "ui/keylib.h"
+#include "ui/menutable.h"
+#include "unitedit/pineditor.h"
 
 namespace korv {
 
-struct System;
 
-
+// The screen behind UNITSELECT.
 class UnitListScreen : public UnitSlotList {
   public:
-    explicit UnitListScreen(System& sys) : UnitSlotList(sys) {}
+    UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+                   FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
+                   Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
+                   UnitStore& units, WorkScreen& work)
+        : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
+          m_keys(keys),
+          m_menus(menus),
+          m_frames(frames),
+          m_title(title),
+          m_drawing(drawing),
+          m_pins(pins),
+          m_work(work) {}
 
     // UNITSELECT: runs the screen until the operator leaves; the change flag EXT.
     int16_t run();
@@ -51,6 +68,8 @@ class UnitListScreen : public UnitSlotList {
     void paint_bar() override { UNITBAR(); }
     void paint_cursor() override { UNITCURSOR(); }
     void function_menu();
+    // Acts on the key CH.
+    void on_key();
 
     // Commands (unitcommands.cpp).
     int16_t EDITUNIT();
@@ -65,6 +84,14 @@ class UnitListScreen : public UnitSlotList {
     bool name_check();
     // Rebuilds the list screen after the pin editor.
     void recover();
+
+    Keyboard& m_keys;
+    MenuTables& m_menus;
+    Frames& m_frames;
+    TitleBand& m_title;
+    UnitDrawing& m_drawing;
+    PinEditor& m_pins;
+    WorkScreen& m_work;
 };
 
 }  // namespace korv

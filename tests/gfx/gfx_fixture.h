@@ -24,7 +24,7 @@ struct Picture {
     uint8_t at(int x, int y) const { return px[y * 640 + x]; }
 };
 
-inline Picture picture_of(const GRAPH98N& g) {
+inline Picture picture_of(const Planes& g) {
     Picture p;
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x) p.at(x, y) = static_cast<uint8_t>(g.pixel(x, y));
@@ -54,7 +54,7 @@ class GfxTest : public ::testing::Test {
   protected:
     ScriptedPlatform platform;
     std::unique_ptr<System> sys = std::make_unique<System>(platform);
-    GRAPH98N& g = sys->gfx;
+    Planes& g = sys->planes;
 
     // A background where every pixel has a colour that depends on its place, so a
     // stray write in any plane shows.

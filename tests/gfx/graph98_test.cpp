@@ -460,7 +460,7 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
              uint8_t row[80] = {0xFF};
              g.pattern_row(50, row, 10);
          }},
-        {"PALET98INIT", [&] { sys->palet.PALET98INIT(); }},
+        {"PALET98INIT", [&] { sys->palette.PALET98INIT(); }},
         {"FONTXY", [&] { sys->font.FONTXY("A", 0, 0, 15, 1); }},
     };
     for (const auto& [name, write] : writes) {
@@ -471,7 +471,7 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
 }
 
 TEST_F(Graph98Test, PaletteStartLoadsTheDefaultSixteenColours) {
-    PALET98& p = sys->palet;
+    Palette& p = sys->palette;
     EXPECT_EQ(p.ANALOGMODE_, 1);
     p.PALET98INIT();
     EXPECT_EQ(p.ANALOGSW, 1);

@@ -64,7 +64,7 @@ Picture cleared_with_grid(const Picture& before, int n, int color) {
 using WemgrapnTest = GfxTest;
 
 TEST_F(WemgrapnTest, StartValues) {
-    const WEMGRAPN& w = sys->wemgrapn;
+    const WorkScreen& w = sys->work_screen;
     EXPECT_EQ(w.SCALE, 1);
     EXPECT_EQ(w.XPOS, 0);
     EXPECT_EQ(w.YPOS, 0);
@@ -80,16 +80,16 @@ TEST_F(WemgrapnTest, ResetScreenLaysTheGridOfEachScale) {
             SCOPED_TRACE(testing::Message() << "scale " << n << " colour " << color);
             fill_pattern();
             const Picture before = picture_of(g);
-            sys->wemgrapn.RESETSCREEN(n, color);
+            sys->work_screen.RESETSCREEN(n, color);
             EXPECT_TRUE(same_picture(cleared_with_grid(before, n, color), picture_of(g)));
             for (int k = 0; k < 4; ++k)  // the hidden tail is cleared with the work area
                 for (int i = 32000; i < PLANESIZE; ++i) ASSERT_EQ(g.plane[k][i], 0);
         }
     }
     // Scale 4 is drawn as scale 3.
-    sys->wemgrapn.RESETSCREEN(3, 7);
+    sys->work_screen.RESETSCREEN(3, 7);
     const Picture three = picture_of(g);
-    sys->wemgrapn.RESETSCREEN(4, 7);
+    sys->work_screen.RESETSCREEN(4, 7);
     EXPECT_TRUE(same_picture(three, picture_of(g)));
 }
 
@@ -97,7 +97,7 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     fill_pattern();
     const Picture before = picture_of(g);
     g.SETDRAWMODE(GXOR);
-    sys->wemgrapn.INITSCREEN(ON);
+    sys->work_screen.INITSCREEN(ON);
     Picture want = cleared_with_grid(before, 1, 9);
     for (int x = 308; x <= 639; ++x) want.at(x, 32) = want.at(x, 399) = want.at(x, 42) = 9;
     for (int y = 32; y <= 399; ++y) want.at(308, y) = want.at(639, y) = want.at(318, y) = 9;
@@ -113,7 +113,7 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
 
     // Twice gives the same picture as once.
     g.GBOXFILL(400, 100, 500, 200, 12);
-    sys->wemgrapn.INITSCREEN(ON);
+    sys->work_screen.INITSCREEN(ON);
     EXPECT_TRUE(same_picture(want, picture_of(g)));
 
     // A line at relative row 0 lands on row 42, cut to x 318..638.
@@ -126,22 +126,22 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
 }
 
 TEST_F(WemgrapnTest, InitScreenLeavesThePointerAsItWas) {
-    MOUSEN& m = sys->mousen;
+    Pointer& m = sys->pointer;
     for (bool shown : {false, true}) {
         if (shown) {
             m.MOUSEON();
         } else {
             m.MOUSEOFF();
         }
-        sys->wemgrapn.INITSCREEN(ON);
+        sys->work_screen.INITSCREEN(ON);
         EXPECT_EQ(m.CURSORSHOW, shown);
     }
 }
 
 TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
-    ASSERT_TRUE(sys->wemgrapn.INIT_GRAPH());
-    EXPECT_EQ(sys->wemgrapn.GRAPHDRIVER, 0);
-    EXPECT_EQ(sys->wemgrapn.GRAPHMODE, 1);
+    ASSERT_TRUE(sys->work_screen.INIT_GRAPH());
+    EXPECT_EQ(sys->work_screen.GRAPHDRIVER, 0);
+    EXPECT_EQ(sys->work_screen.GRAPHMODE, 1);
     platform.idle(3);
     g.GBOXFILL(0, 0, 15, 0, 15);
     platform.wait_input(0);
@@ -161,7 +161,7 @@ TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
 
 TEST_F(WemgrapnTest, InitGraphFailsWithoutADisplay) {
     platform.set_display_ok(false);
-    EXPECT_FALSE(sys->wemgrapn.INIT_GRAPH());
+    EXPECT_FALSE(sys->work_screen.INIT_GRAPH());
     platform.idle(1);
     g.GCLS(3);
     platform.wait_input(0);

@@ -90,13 +90,13 @@ Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat
     }
     load_library(lines);
     for (int u = 0; u < units; ++u) add_unit(u, "U" + std::to_string(u));
-    s.iconlib.SETUPICON(CADICON.data(), 0, 199);
+    s.icons.SETUPICON(CADICON.data(), 0, 199);
 
     // The working screen as the main menu leaves it when it runs a function.
-    s.gfx.GCLS(0);
-    s.wemgrapn.INITSCREEN(ON);
-    s.wemscren.FIRSTONE = true;
-    s.mainmenu.STATBOX();
+    s.planes.GCLS(0);
+    s.work_screen.INITSCREEN(ON);
+    s.title.FIRSTONE = true;
+    s.title.STATBOX();
     plat.set_idle_limit(20);
 }
 
@@ -123,7 +123,7 @@ void Workbench::remove_unit(int slot) {
 
 int16_t Workbench::run() {
     try {
-        return sys->libeditor.LIBRARYSELECT();
+        return sys->library_editor.LIBRARYSELECT();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the library editor was still waiting for input when the script ended";
         return 0;
@@ -162,12 +162,12 @@ struct Reference {
     ScriptedPlatform plat;
     std::unique_ptr<System> sys = std::make_unique<System>(plat);
     Reference() {
-        sys->wemgrapn.INIT_GRAPH();
-        sys->gfx.GRAPH98INIT();
-        sys->palet.PALET98INIT();
-        sys->mousen.OPENMOUSE();
-        sys->iconlib.SETUPICON(CADICON.data(), 0, 199);
-        sys->gfx.GCLS(0);
+        sys->work_screen.INIT_GRAPH();
+        sys->planes.GRAPH98INIT();
+        sys->palette.PALET98INIT();
+        sys->pointer.OPENMOUSE();
+        sys->icons.SETUPICON(CADICON.data(), 0, 199);
+        sys->planes.GCLS(0);
     }
 };
 
@@ -178,8 +178,8 @@ void expect_same(const System& actual, const System& expected, int x1, int y1, i
     int fx = -1, fy = -1, fa = 0, fe = 0;
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
-            int a = actual.gfx.pixel(x, y);
-            int e = expected.gfx.pixel(x, y);
+            int a = actual.planes.pixel(x, y);
+            int e = expected.planes.pixel(x, y);
             if (a != e) {
                 if (diffs == 0) {
                     fx = x;
@@ -201,8 +201,8 @@ void expect_rows(const System& sys, const std::vector<std::string>& texts, int b
     for (int r = 1; r <= 16; ++r) {
         std::string text = r <= static_cast<int>(texts.size()) ? texts[r - 1] : "";
         text.resize(static_cast<std::size_t>(width), ' ');
-        ref.sys->submenu.DISPPARTPLATE(row0 + r, r == bar_row ? bar : plain, text);
-        const ICONREC& e = ref.sys->iconlib.icon(row0 + r);
+        ref.sys->function_menu.DISPPARTPLATE(row0 + r, r == bar_row ? bar : plain, text);
+        const ICONREC& e = ref.sys->icons.icon(row0 + r);
         expect_same(sys, *ref.sys, e.TX, e.TY, e.EX, e.EY,
                     label + " row " + std::to_string(r) + " \"" + text + "\"" +
                         (r == bar_row ? " (cursor)" : ""));
@@ -223,19 +223,19 @@ void expect_pick_rows(const System& sys, const std::vector<std::string>& texts, 
 
 void expect_preview(System& sys, int slot, const std::string& label) {
     // Drawing the expected pattern again in GXOR must leave the bare unit area.
-    auto saved = sys.gfx.plane;
-    uint16_t mode = sys.gfx.WRITEMODE;
+    auto saved = sys.planes.plane;
+    uint16_t mode = sys.planes.WRITEMODE;
     if (slot >= 0) {
-        sys.gfx.SETDRAWMODE(GXOR);
-        sys.unitdraw.UNITDISP(0, 0, PARTDIR::D, slot, 4);
+        sys.planes.SETDRAWMODE(GXOR);
+        sys.unit_drawing.UNITDISP(0, 0, PARTDIR::D, slot, 4);
     }
     Reference ref;
-    ref.sys->wemgrapn.INITSCREEN(ON);
+    ref.sys->work_screen.INITSCREEN(ON);
     expect_same(sys, *ref.sys, 309, 32, 639, 399,
                 label + " unit area with " +
                     (slot >= 0 ? "the pattern of slot " + std::to_string(slot) : "no pattern"));
-    sys.gfx.plane = saved;
-    sys.gfx.SETDRAWMODE(mode);
+    sys.planes.plane = saved;
+    sys.planes.SETDRAWMODE(mode);
 }
 
 void expect_text(const System& sys, int x, int y, const std::string& text, int fg, int bg,
@@ -261,7 +261,7 @@ void expect_filled(const System& sys, int x1, int y1, int x2, int y2, int c,
                    const std::string& label) {
     int diffs = 0;
     for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) diffs += sys.gfx.pixel(x, y) != c;
+        for (int x = x1; x <= x2; ++x) diffs += sys.planes.pixel(x, y) != c;
     }
     EXPECT_EQ(diffs, 0) << label << ": pixels not in colour " << c;
 }

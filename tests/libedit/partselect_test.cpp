@@ -105,14 +105,14 @@ TEST(LibEditPicker, LeavingReturnsMinusOneErasesThePreviewAndRestoresTheCaller) 
         Workbench wb(0, 3);
         System& sys = *wb.sys;
         // A caller in GSET with its own pointer limits.
-        sys.gfx.SETDRAWMODE(GSET);
-        sys.mousen.MOUSESETAREAX(10, 20);
-        sys.mousen.MOUSESETAREAY(30, 40);
-        sys.mousen.MOUSESETCURPOS(15, 35);
+        sys.planes.SETDRAWMODE(GSET);
+        sys.pointer.MOUSESETAREAX(10, 20);
+        sys.pointer.MOUSESETAREAY(30, 40);
+        sys.pointer.MOUSESETCURPOS(15, 35);
         wb.plat.down().down();
         wb.plat.call([&] { expect_preview(sys, 2, "on slot 2"); });
         c.leave(wb.plat);
-        UnitPicker picker(sys);
+        UnitPicker picker = libtest::make_picker(sys);
         int16_t result = 0;
         try {
             result = picker.PARTSELECT();
@@ -122,7 +122,7 @@ TEST(LibEditPicker, LeavingReturnsMinusOneErasesThePreviewAndRestoresTheCaller) 
         EXPECT_EQ(result, -1);
         expect_preview(sys, -1, "after leaving");
         expect_filled(sys, 130, 32, 308, 386, 0, "the picker's rectangle");
-        EXPECT_EQ(sys.gfx.WRITEMODE, GSET);
+        EXPECT_EQ(sys.planes.WRITEMODE, GSET);
         EXPECT_EQ(sys.platform.mouse.min_x(), 10);
         EXPECT_EQ(sys.platform.mouse.max_y(), 40);
         EXPECT_EQ(sys.platform.mouse.x(), 15);
@@ -135,7 +135,7 @@ TEST(LibEditPicker, PointerRowsChooseWithTheLeftButton) {
     wb.plat.move(0, 48);  // from row 1 (y 16) to y 64: row 5, slot 4
     wb.plat.call([&] { expect_preview(*wb.sys, 4, "pointer on row 5"); });
     wb.plat.click(0);
-    UnitPicker picker(*wb.sys);
+    UnitPicker picker = libtest::make_picker(*wb.sys);
     int16_t result = 0;
     try {
         result = picker.PARTSELECT();
@@ -176,7 +176,7 @@ TEST(LibEditPicker, ThePointerPastTheTopOrBottomRowScrollsByOneSlotAndStopsAtSlo
         expect_preview(*wb.sys, 1, "past the top");
     });
     wb.plat.click(0);
-    UnitPicker picker(*wb.sys);
+    UnitPicker picker = libtest::make_picker(*wb.sys);
     int16_t result = 0;
     try {
         result = picker.PARTSELECT();

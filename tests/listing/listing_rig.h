@@ -14,17 +14,17 @@ namespace korv::test {
 struct ListingRig {
     ScriptedPlatform p;
     System sys{p};
-    decltype(GRAPH98N::plane) before{};
+    decltype(Planes::plane) before{};
 
     ListingRig() {
         EXPECT_EQ(start_devices(sys), nullptr);
-        sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
+        sys.icons.SETUPICON(CADICON.data(), 0, 199);
         sys.unitlib.UNITINIT();
         sys.unitlib.UNAMEINIT();
         sys.symbol.SYMCTRM = 1;
         for (int i = 1; i < SYSTEMSYM; ++i) entry("RSV" + std::to_string(i), 0, CAMCOM);
-        for (int y = 0; y < 400; y += 20) sys.gfx.GBOXFILL(0, y, 639, y + 9, 1 + y / 20 % 15);
-        before = sys.gfx.plane;
+        for (int y = 0; y < 400; y += 20) sys.planes.GBOXFILL(0, y, 639, y + 9, 1 + y / 20 % 15);
+        before = sys.planes.plane;
     }
 
     void entry(const std::string& name, int16_t pat, uint8_t typ = CAMPAT) {

@@ -89,7 +89,7 @@ TEST(LibraryListing, PrintsEveryEntryInFixedColumnsThenTheFooter) {
         r.sys.listings.SYMLIST();
         EXPECT_EQ(bytes_of(r.p.memory_printer), kLibHeader + c.lines);
         EXPECT_EQ(r.p.memory_printer.jobs, 1) << "one job, handed over at the end";
-        EXPECT_EQ(r.sys.gfx.plane, r.before) << "the notice is gone";
+        EXPECT_EQ(r.sys.planes.plane, r.before) << "the notice is gone";
     }
 }
 
@@ -124,7 +124,7 @@ TEST(UnitListing, PrintsTheSlotsInUseInOrderAndTheFooterCountsUNITCTR) {
                                                 "     TOTAL      7   UNITS\r\n"
                                                 "\f");
     EXPECT_EQ(r.p.memory_printer.jobs, 1);
-    EXPECT_EQ(r.sys.gfx.plane, r.before);
+    EXPECT_EQ(r.sys.planes.plane, r.before);
 }
 
 // What the printer error frame showed while it waited.
@@ -139,16 +139,16 @@ struct FrameSeen {
 
 FrameSeen look_at_frame(ListingRig& r) {
     FrameSeen f{};
-    f.saved_areas = r.sys.gfx.GPUSHCTR;
+    f.saved_areas = r.sys.planes.GPUSHCTR;
     for (int y = 160; y < 190 && !f.error_text; ++y) {
         for (int x = 250; x < 600; ++x) {
-            if (r.sys.gfx.pixel(x, y) == 10) {
+            if (r.sys.planes.pixel(x, y) == 10) {
                 f.error_text = true;
                 break;
             }
         }
     }
-    f.frame_line = r.sys.gfx.pixel(151, 151) == 15 && r.sys.gfx.pixel(599, 199) == 15;
+    f.frame_line = r.sys.planes.pixel(151, 151) == 15 && r.sys.planes.pixel(599, 199) == 15;
     f.x = r.p.mouse.x();
     f.y = r.p.mouse.y();
     f.sent = r.p.memory_printer.bytes.size();
@@ -197,9 +197,9 @@ TEST(PrinterError, FrameAtTheFailingByteThenTheListingStopsAndKeepsWhatWasSent) 
         EXPECT_TRUE(r.p.script_done()) << "the key closed the frame";
         EXPECT_EQ(bytes_of(r.p.memory_printer), stream.substr(0, c.fail_after));
         EXPECT_EQ(r.p.memory_printer.jobs, 1) << "what was sent is handed to the printer";
-        EXPECT_EQ(r.sys.gfx.plane, r.before) << "frame and notice are both gone";
-        EXPECT_EQ(r.sys.gfx.GPUSHCTR, 0);
-        EXPECT_EQ(r.sys.mousen.stack_depth(), 0) << "the pointer set-up is back";
+        EXPECT_EQ(r.sys.planes.plane, r.before) << "frame and notice are both gone";
+        EXPECT_EQ(r.sys.planes.GPUSHCTR, 0);
+        EXPECT_EQ(r.sys.pointer.stack_depth(), 0) << "the pointer set-up is back";
     }
 }
 
@@ -225,7 +225,7 @@ TEST(PrinterError, UnitListingStopsTheSameWay) {
         EXPECT_EQ(seen[0].saved_areas, c.saved_areas);
         EXPECT_TRUE(seen[0].error_text);
         EXPECT_EQ(r.p.memory_printer.bytes.size(), c.kept);
-        EXPECT_EQ(r.sys.gfx.plane, r.before);
+        EXPECT_EQ(r.sys.planes.plane, r.before);
     }
 }
 
@@ -258,14 +258,14 @@ TEST(PrinterError, AJobThatDoesNotReachThePrinterIsReportedOnce) {
         int saved_areas = 0;
         r.p.call([&] {
                ++frames;
-               saved_areas = r.sys.gfx.GPUSHCTR;
+               saved_areas = r.sys.planes.GPUSHCTR;
            })
             .chr(' ');
         r.sys.listings.SYMLIST();
         EXPECT_EQ(frames, 1);
         EXPECT_EQ(saved_areas, 2) << "shown over the notice";
         EXPECT_EQ(port.jobs, 1);
-        EXPECT_EQ(r.sys.gfx.plane, r.before);
+        EXPECT_EQ(r.sys.planes.plane, r.before);
     }
 }
 

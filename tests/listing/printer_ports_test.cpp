@@ -93,11 +93,11 @@ struct Printing : ListingRig {
         if (p.script_done()) {
             p.call([this] {
                  ++frames;
-                 saved_areas = sys.gfx.GPUSHCTR;
+                 saved_areas = sys.planes.GPUSHCTR;
              }).chr(' ');
         }
         sys.listings.SYMLIST();
-        EXPECT_EQ(sys.gfx.plane, before) << "frames and notice are gone";
+        EXPECT_EQ(sys.planes.plane, before) << "frames and notice are gone";
         return {frames - frames_before, saved_areas};
     }
 };

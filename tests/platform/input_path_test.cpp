@@ -12,13 +12,13 @@ struct Rig {
     ScriptedPlatform p;
     System sys{p};
     Rig() {
-        sys.mousen.OPENMOUSE();
-        sys.mousen.INIT_MOUSE();
+        sys.pointer.OPENMOUSE();
+        sys.pointer.INIT_MOUSE();
     }
     // INKEY until it gives a key (each empty call is one poll of the platform).
     uint16_t next_key() {
         for (int i = 0; i < 100; ++i) {
-            uint16_t k = sys.keylib.INKEY();
+            uint16_t k = sys.keys.INKEY();
             if (k != 0) return k;
         }
         return 0;
@@ -46,7 +46,7 @@ TEST(InputPath, InkeyFoldsEveryKeyIntoOneCode) {
         Rig r;
         r.p.key(c.key, c.ch);
         EXPECT_EQ(r.next_key(), c.want);
-        EXPECT_EQ(r.sys.keylib.INKEY(), 0) << "nothing more is waiting";
+        EXPECT_EQ(r.sys.keys.INKEY(), 0) << "nothing more is waiting";
     }
 }
 
@@ -55,43 +55,43 @@ TEST(InputPath, KeyclearDropsTheKeysTypedAhead) {
     r.p.keyboard.push(0x20, 'a');
     r.p.keyboard.push(0x20, 'b');
     r.p.keyboard.push(0x20, 'c');
-    EXPECT_EQ(r.sys.keylib.INKEY(), 'a');
-    r.sys.keylib.KEYCLEAR();
-    EXPECT_EQ(r.sys.keylib.INKEY(), 0);
+    EXPECT_EQ(r.sys.keys.INKEY(), 'a');
+    r.sys.keys.KEYCLEAR();
+    EXPECT_EQ(r.sys.keys.INKEY(), 0);
 }
 
 TEST(InputPath, ConsolePathGivesCharactersAndZeroThenTheKeyCode) {
     Rig r;
     r.p.keyboard.push(0x20, 'x');
     r.p.keyboard.push(keycode::DOWN, 0);
-    ASSERT_TRUE(r.sys.keylib.console_key_pressed());
-    EXPECT_EQ(r.sys.keylib.console_read_key(), 'x');
-    EXPECT_EQ(r.sys.keylib.console_read_key(), 0);
-    EXPECT_EQ(r.sys.keylib.console_read_key(), keycode::DOWN);
-    EXPECT_FALSE(r.sys.keylib.console_key_pressed());
+    ASSERT_TRUE(r.sys.keys.console_key_pressed());
+    EXPECT_EQ(r.sys.keys.console_read_key(), 'x');
+    EXPECT_EQ(r.sys.keys.console_read_key(), 0);
+    EXPECT_EQ(r.sys.keys.console_read_key(), keycode::DOWN);
+    EXPECT_FALSE(r.sys.keys.console_key_pressed());
 }
 
 TEST(InputPath, AClosedWindowReadsAsEscUntilTheExitQuestions) {
     Rig r;
     r.p.close_window();
     EXPECT_EQ(r.next_key(), 27);
-    EXPECT_TRUE(r.sys.keylib.console_key_pressed());
-    EXPECT_EQ(r.sys.keylib.console_read_key(), 27);
-    r.sys.asking_exit = true;  // the questions are answered as usual
+    EXPECT_TRUE(r.sys.keys.console_key_pressed());
+    EXPECT_EQ(r.sys.keys.console_read_key(), 27);
+    r.sys.keys.asking_exit = true;  // the questions are answered as usual
     r.p.chr('y');
     EXPECT_EQ(r.next_key(), 'y');
 }
 
 TEST(InputPath, RelativeMotionAndButtonsReachTheEventRecord) {
     Rig r;
-    r.sys.mousen.MOUSESETMIKKYDOT(8);
-    r.sys.mousen.MOUSESETAREAX(0, 639);
-    r.sys.mousen.MOUSESETAREAY(0, 399);
-    r.sys.mousen.MOUSESETCURPOS(100, 100);
-    MOUSEN& m = r.sys.mousen;
+    r.sys.pointer.MOUSESETMIKKYDOT(8);
+    r.sys.pointer.MOUSESETAREAX(0, 639);
+    r.sys.pointer.MOUSESETAREAY(0, 399);
+    r.sys.pointer.MOUSESETCURPOS(100, 100);
+    Pointer& m = r.sys.pointer;
 
     r.p.move(7, -3);
-    r.sys.keylib.INKEY();
+    r.sys.keys.INKEY();
     EXPECT_EQ(m.MSSIGTYPE, MOUSESIGMOVE);
     EXPECT_EQ(m.MSSIGCURPOSX, 107);
     EXPECT_EQ(m.MSSIGCURPOSY, 97);
@@ -99,28 +99,28 @@ TEST(InputPath, RelativeMotionAndButtonsReachTheEventRecord) {
 
     // Two driver calls before the screen looks: only the newest is seen.
     r.p.press(0);
-    r.sys.keylib.INKEY();
+    r.sys.keys.INKEY();
     r.p.move(1, 1);
-    r.sys.keylib.INKEY();
+    r.sys.keys.INKEY();
     EXPECT_EQ(m.MSSIGTYPE, MOUSESIGMOVE) << "a press followed by a move is seen as a move";
     EXPECT_TRUE(m.MSSIGLBUTTON) << "the button word still says the left button is down";
     m.clear_event();
 
     r.p.press(1);
-    r.sys.keylib.INKEY();
+    r.sys.keys.INKEY();
     EXPECT_EQ(m.MSSIGTYPE, MOUSESIGRBUTTONPUSH);
     EXPECT_TRUE(m.MSSIGRBUTTON);
     r.p.release(0);
-    r.sys.keylib.INKEY();
+    r.sys.keys.INKEY();
     EXPECT_EQ(m.MSSIGTYPE, MOUSESIGLBUTTONRELEASE);
     EXPECT_FALSE(m.MSSIGLBUTTON);
     EXPECT_TRUE(m.MSSIGRBUTTON);
 
     // The limits hold the pointer; motion against a limit reports nothing new.
     m.clear_event();
-    r.sys.mousen.MOUSESETAREAX(0, 0);
+    r.sys.pointer.MOUSESETAREAX(0, 0);
     r.p.move(50, 0);
-    r.sys.keylib.INKEY();
+    r.sys.keys.INKEY();
     EXPECT_EQ(m.MSSIGTYPE, 0);
     EXPECT_EQ(r.p.mouse.x(), 0);
 }

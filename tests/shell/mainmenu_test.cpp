@@ -23,7 +23,7 @@ std::map<std::string, std::string> snapshot(const TempDir& dir) {
 // Colour of the plate of main-menu item i (1-5), read at its top-left corner.
 int item_colour(const System& sys, int i) {
     static const int ty[] = {0, 60, 82, 104, 126, 148};
-    return sys.gfx.pixel(8, ty[i]);
+    return sys.planes.pixel(8, ty[i]);
 }
 
 int highlighted(const System& sys) {
@@ -98,8 +98,8 @@ TEST(MainMenu, ListingsWithNothingToListShowTheirMessage) {
         MenuRun r(c.library_entries, c.units);
         int frames_up = -1;
         for (int i = 1; i < c.item; ++i) r.p.down();
-        r.p.enter().call([&] { frames_up = r.sys->gfx.GPUSHCTR; }).chr('x');
-        r.p.call([&] { EXPECT_EQ(r.sys->gfx.GPUSHCTR, 0) << "the frame is gone"; }).esc();
+        r.p.enter().call([&] { frames_up = r.sys->planes.GPUSHCTR; }).chr('x');
+        r.p.call([&] { EXPECT_EQ(r.sys->planes.GPUSHCTR, 0) << "the frame is gone"; }).esc();
         r.run();
         EXPECT_EQ(frames_up, 1) << "a message frame was up";
         EXPECT_TRUE(r.p.memory_printer.bytes.empty());
@@ -114,7 +114,7 @@ void expect_text(const System& sys, const std::string& text, int x, int y, int f
     ref->font.FONTXY(text, x, y, fg, bg);
     for (int yy = y; yy < y + 16; ++yy) {
         for (int xx = x; xx < x + 8 * static_cast<int>(text.size()); ++xx) {
-            ASSERT_EQ(sys.gfx.pixel(xx, yy), ref->gfx.pixel(xx, yy))
+            ASSERT_EQ(sys.planes.pixel(xx, yy), ref->planes.pixel(xx, yy))
                 << "\"" << text << "\" at pixel " << xx << "," << yy;
         }
     }
@@ -178,19 +178,19 @@ TEST(MainMenu, ExitQuestionsAreAskedOnlyForChangesAndWriteOnlyOnYes) {
         int questions = 0;
         r.p.call([&] {
             if (c.lib) {
-                r.sys->mainmenu.LIBRARYFLAG = 1;
+                r.sys->main_menu.LIBRARYFLAG = 1;
                 SYMREC rec;
                 r.sys->symbol.SYMGETMASTER(50, rec);
                 rec.WOD = "CHANGED";
                 r.sys->symbol.SYMPUTMASTER(50, rec);
             }
             if (c.unit) {
-                r.sys->mainmenu.UNITFLAG = 1;
+                r.sys->main_menu.UNITFLAG = 1;
                 r.sys->unitlib.UNITNAME[0].SYM = "CHANGED";
             }
         });
         r.p.esc().call([&] {
-            questions += r.sys->asking_exit && r.sys->gfx.GPUSHCTR == 1;
+            questions += r.sys->keys.asking_exit && r.sys->planes.GPUSHCTR == 1;
         });
         c.answer(r.p);
         const auto before = snapshot(r.dir);
@@ -213,18 +213,18 @@ TEST(MainMenu, AFailedSaveIsReportedAndTheOperatorCanLeaveAgain) {
     // rename; the library is written first, the unit file never.
     int messages = 0;
     r.p.call([&] {
-        r.sys->mainmenu.LIBRARYFLAG = 1;
-        r.sys->mainmenu.UNITFLAG = 1;
+        r.sys->main_menu.LIBRARYFLAG = 1;
+        r.sys->main_menu.UNITFLAG = 1;
         std::filesystem::remove(r.dir.path() / "tezo.nam");
         std::filesystem::create_directory(r.dir.path() / "tezo.nam");
         std::ofstream(r.dir.path() / "tezo.nam" / "keep") << "x";
     });
     r.p.esc().chr('y').chr('y');
-    r.p.call([&] { messages += r.sys->gfx.GPUSHCTR == 1 && !r.sys->asking_exit; }).chr(' ');
+    r.p.call([&] { messages += r.sys->planes.GPUSHCTR == 1 && !r.sys->keys.asking_exit; }).chr(' ');
     // Back in the main menu with both flags kept: leave again, saying no to both.
     r.p.call([&] {
-        EXPECT_EQ(r.sys->mainmenu.LIBRARYFLAG, 1);
-        EXPECT_EQ(r.sys->mainmenu.UNITFLAG, 1);
+        EXPECT_EQ(r.sys->main_menu.LIBRARYFLAG, 1);
+        EXPECT_EQ(r.sys->main_menu.UNITFLAG, 1);
         std::filesystem::remove_all(r.dir.path() / "tezo.nam");
     });
     r.p.esc().chr('n').chr('n');
@@ -238,7 +238,7 @@ TEST(MainMenu, AFailedSaveIsReportedAndTheOperatorCanLeaveAgain) {
 TEST(MainMenu, ClosingTheWindowLeadsToTheQuestionsWhichAreAnsweredAsUsual) {
     MenuRun r;
     r.p.call([&] {
-        r.sys->mainmenu.UNITFLAG = 1;
+        r.sys->main_menu.UNITFLAG = 1;
         r.sys->unitlib.UNITNAME[0].SYM = "NEW";
     });
     r.p.close_window().chr('y');

@@ -64,18 +64,18 @@ TEST_P(Soak, RandomInputKeepsTheProgramSoundAndWritesOnlyOnYes) {
     while (!p.script_done()) {
         System sys(p);
         ++runs;
-        sys.mainmenu.on_poll = [&] {
+        sys.main_menu.on_poll = [&] {
             ++returns;
-            ASSERT_EQ(sys.gfx.GPUSHCTR, 0) << "screen saves left outstanding";
-            ASSERT_EQ(sys.gfx.GMPUSHCTR, 0) << "write modes left pushed";
-            ASSERT_EQ(sys.mousen.stack_depth(), 1) << "pointer set-ups left pushed";
+            ASSERT_EQ(sys.planes.GPUSHCTR, 0) << "screen saves left outstanding";
+            ASSERT_EQ(sys.planes.GMPUSHCTR, 0) << "write modes left pushed";
+            ASSERT_EQ(sys.pointer.stack_depth(), 1) << "pointer set-ups left pushed";
             ASSERT_EQ(sys.menus.MENUPUSHCTR, 0) << "menu tables left pushed";
         };
         try {
             EXPECT_EQ(run_program(sys), 0);
         } catch (const ScriptExhausted&) {
         }
-        yes_answers += sys.mainmenu.yes_answers;
+        yes_answers += sys.main_menu.yes_answers;
         ASSERT_FALSE(HasFatalFailure());
     }
     EXPECT_GT(runs, 1);

@@ -37,7 +37,7 @@ TEST(Startup, EachMissingFileEndsWithItsErrorLineAfterItsLoadingLine) {
         EXPECT_EQ(run_program(sys), 0);
         EXPECT_EQ(p.console_log, c.console);
         EXPECT_EQ(p.presentations, 0u) << "nothing is drawn before the main menu";
-        for (const auto& plane : sys.gfx.plane) {
+        for (const auto& plane : sys.planes.plane) {
             for (uint8_t b : plane) ASSERT_EQ(b, 0);
         }
     }
@@ -106,7 +106,7 @@ TEST(Startup, LeavingAtOnceClearsTheConsoleWritesNothingAndEndsBlack) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               4) << "no file was added";
-    for (const auto& plane : sys.gfx.plane) {
+    for (const auto& plane : sys.planes.plane) {
         for (uint8_t b : plane) ASSERT_EQ(b, 0);
     }
     EXPECT_FALSE(p.mouse.visible());

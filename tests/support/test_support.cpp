@@ -93,7 +93,7 @@ bool start_system(System& sys) {
         !sys.unitlib.UNAMELOAD()) {
         return false;
     }
-    sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
+    sys.icons.SETUPICON(CADICON.data(), 0, 199);
     return true;
 }
 

@@ -53,15 +53,15 @@ struct Outcome {
 Outcome select(UiRig& r, const std::string& phead, const Script& script,
                const std::string& ext = "err") {
     r.paint_background();
-    r.sys.wemscren.SETMOUSEERIA(0, 0, 300, 200);
-    r.sys.mousen.MOUSESETCURPOS(77, 123);
-    r.sys.mousen.MOUSEON();
+    r.sys.placement.SETMOUSEERIA(0, 0, 300, 200);
+    r.sys.pointer.MOUSESETCURPOS(77, 123);
+    r.sys.pointer.MOUSEON();
     test::Planes before = r.planes();
     PointerSetup pointer = pointer_of(r.p);
     script(r.p);
     Outcome o;
     o.name = "unchanged";
-    o.result = r.sys.filesel.FILESELECT(phead, ext, o.name, TOP, TIL);
+    o.result = r.sys.file_selector.FILESELECT(phead, ext, o.name, TOP, TIL);
     o.screen_restored = r.planes() == before;
     o.pointer_restored = pointer_of(r.p) == pointer;
     return o;
@@ -132,7 +132,7 @@ TEST(FileSelector, FortyFilesPageAndJumpAsTheOperatorExpects) {
         });
         EXPECT_EQ(o.result, 0);
         EXPECT_EQ(o.name, c.chosen);
-        EXPECT_EQ(r->sys.filesel.chosen_real_name(), std::string(c.chosen) + ".ERR");
+        EXPECT_EQ(r->sys.file_selector.chosen_real_name(), std::string(c.chosen) + ".ERR");
         EXPECT_TRUE(o.screen_restored);
         EXPECT_TRUE(o.pointer_restored);
     }
@@ -194,8 +194,8 @@ TEST(FileSelector, EscAndTheRightButtonCancelWithTheEscString) {
         Outcome o = select(*r, "", s);
         EXPECT_EQ(o.result, 0);
         EXPECT_EQ(o.name, "\x1B");
-        EXPECT_EQ(r->sys.filesel.chosen(), -1);
-        EXPECT_EQ(r->sys.filesel.chosen_real_name(), "");
+        EXPECT_EQ(r->sys.file_selector.chosen(), -1);
+        EXPECT_EQ(r->sys.file_selector.chosen_real_name(), "");
         EXPECT_TRUE(o.screen_restored);
         EXPECT_TRUE(o.pointer_restored);
     }
@@ -228,7 +228,7 @@ TEST(FileSelector, ExtensionsMatchWithoutRegardToCaseAndOnlyFilesAreListed) {
         });
         p.down().down().enter();
     });
-    FileSelector& fsel = r->sys.filesel;
+    FileSelector& fsel = r->sys.file_selector;
     ASSERT_EQ(fsel.FILECTR, 4);
     EXPECT_EQ(fsel.real_name(0), "a.b.err");
     EXPECT_EQ(fsel.real_name(1), "ABC.ERR");
@@ -250,7 +250,7 @@ TEST(FileSelector, NamesSortByTheirBytesWithoutRegardToCaseHighBytesLast) {
     }
     auto r = std::make_unique<UiRig>();
     select(*r, "", [](ScriptedPlatform& p) { p.esc(); });
-    const FileSelector& fsel = r->sys.filesel;
+    const FileSelector& fsel = r->sys.file_selector;
     ASSERT_EQ(fsel.FILECTR, 5);
     const std::string want[] = {"1", "_u", "Alpha", "zeta", ete};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(fsel.FNAM[static_cast<std::size_t>(i)], want[i]) << i;
@@ -265,7 +265,7 @@ TEST(FileSelector, LongNamesAreShownCutToTwelveAndOpenedByTheirFullName) {
         p.enter();
     });
     EXPECT_EQ(o.name, "averyveryver");
-    EXPECT_EQ(r->sys.filesel.chosen_real_name(), "averyveryverylongname.err");
+    EXPECT_EQ(r->sys.file_selector.chosen_real_name(), "averyveryverylongname.err");
 }
 
 TEST(FileSelector, FoldersGivenWithBackslashesOrAbsolutePathsAreSearched) {
@@ -281,7 +281,7 @@ TEST(FileSelector, FoldersGivenWithBackslashesOrAbsolutePathsAreSearched) {
         Outcome o = select(*r, h, [](ScriptedPlatform& p) { p.enter(); });
         EXPECT_EQ(o.result, 0);
         EXPECT_EQ(o.name, "BOM");
-        EXPECT_EQ(std::filesystem::path(r->sys.filesel.chosen_real_path()),
+        EXPECT_EQ(std::filesystem::path(r->sys.file_selector.chosen_real_path()),
                   std::filesystem::absolute(dir.path() / "sub" / "deep" / "BOM.ERR"));
     }
 }
@@ -303,7 +303,7 @@ TEST(FileSelector, NothingToListReturnsMinusOneAndDrawsNothing) {
         EXPECT_TRUE(o.screen_restored);
         EXPECT_TRUE(o.pointer_restored);
         EXPECT_EQ(r->p.mouse.version(), pointer_version) << "the pointer is not touched";
-        EXPECT_EQ(r->sys.filesel.FILECTR, 0);
+        EXPECT_EQ(r->sys.file_selector.FILECTR, 0);
     }
 }
 
@@ -315,7 +315,7 @@ TEST(FileSelector, APatternLongerThan79CharactersIsCutBeforeTheSearch) {
     dir.write(folder + "/FULL.ERR", "x");
     auto r = std::make_unique<UiRig>();
     Outcome o = select(*r, folder + "/", [](ScriptedPlatform& p) { p.enter(); });
-    EXPECT_EQ(r->sys.filesel.FILECTR, 1);
+    EXPECT_EQ(r->sys.file_selector.FILECTR, 1);
     EXPECT_EQ(o.name, "CUT");
 }
 
@@ -324,9 +324,9 @@ TEST(FileSelector, AtMost99NamesAreCollected) {
     make_files(dir, 120);
     auto r = std::make_unique<UiRig>();
     Outcome o = select(*r, "", [](ScriptedPlatform& p) { p.chr('L').enter(); });
-    EXPECT_EQ(r->sys.filesel.FILECTR, 99);
+    EXPECT_EQ(r->sys.file_selector.FILECTR, 99);
     EXPECT_EQ(o.name, "F099");
-    EXPECT_EQ(r->sys.filesel.real_name(98), "F099.ERR");
+    EXPECT_EQ(r->sys.file_selector.real_name(98), "F099.ERR");
 }
 
 }  // namespace

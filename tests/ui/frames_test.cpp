@@ -22,8 +22,8 @@ struct Screen {
 
 Screen screen_of(const UiRig& r) {
     const MouseDriver& m = r.p.mouse;
-    return {r.sys.gfx.plane, r.sys.gfx.WRITEMODE, m.visible(), m.x(),     m.y(),
-            m.min_x(),       m.max_x(),           m.min_y(),   m.max_y(), r.sys.gfx.GPUSHCTR};
+    return {r.sys.planes.plane, r.sys.planes.WRITEMODE, m.visible(), m.x(),     m.y(),
+            m.min_x(),       m.max_x(),           m.min_y(),   m.max_y(), r.sys.planes.GPUSHCTR};
 }
 
 // What the frame itself gives back; the pointer's place and limits are the caller's
@@ -48,10 +48,10 @@ void expect_same(const Screen& a, const Screen& b) {
 // A list screen below the frame: coloured, drawn in GXOR, pointer hidden, confined.
 void list_screen_below(UiRig& r) {
     r.paint_background();
-    r.sys.gfx.SETDRAWMODE(GXOR);
-    r.sys.mousen.MOUSEOFF();
-    r.sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, 16);
-    r.sys.wemscren.SETMOUSESTEP(0, 3, 5);
+    r.sys.planes.SETDRAWMODE(GXOR);
+    r.sys.pointer.MOUSEOFF();
+    r.sys.placement.SETMOUSEERIASTEP(0, 0, 0, 16);
+    r.sys.placement.SETMOUSESTEP(0, 3, 5);
 }
 
 TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
@@ -84,22 +84,22 @@ TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
         auto r = std::make_unique<UiRig>();
         list_screen_below(*r);
         Screen outer = screen_of(*r);
-        r->sys.mousen.PUSHMOUSE();
-        r->sys.wemscren.MOUSESETON(34);
+        r->sys.pointer.PUSHMOUSE();
+        r->sys.placement.MOUSESETON(34);
         Screen before = screen_of(*r);
         c.script(r->p);
         int16_t got = r->sys.frames.ANSERFRAME(33, "REPLACE UNIT FILE  [Y] or [N]", 15);
         EXPECT_EQ(got, c.want);
         expect_frame_gone(screen_of(*r), before);
-        r->sys.mousen.POPMOUSE();
+        r->sys.pointer.POPMOUSE();
         expect_same(screen_of(*r), outer);
     }
 }
 
 TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     paint_background();
-    sys.mousen.PUSHMOUSE();
-    sys.wemscren.MOUSESETON(34);
+    sys.pointer.PUSHMOUSE();
+    sys.placement.MOUSESETON(34);
     bool visible = false;
     p.call([&] {
         visible = p.mouse.visible();
@@ -119,7 +119,7 @@ TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     p.chr('n');
     EXPECT_EQ(sys.frames.ANSERFRAME(33, "DELETE ?", 15), 1);
     EXPECT_TRUE(visible);
-    sys.mousen.POPMOUSE();
+    sys.pointer.POPMOUSE();
 }
 
 TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
@@ -147,8 +147,8 @@ TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
         auto r = std::make_unique<UiRig>();
         list_screen_below(*r);
         Screen outer = screen_of(*r);
-        r->sys.mousen.PUSHMOUSE();
-        r->sys.wemscren.MOUSESETON(9);
+        r->sys.pointer.PUSHMOUSE();
+        r->sys.placement.MOUSESETON(9);
         Screen before = screen_of(*r);
         bool still_open = false;
         c.action(r->p);
@@ -157,7 +157,7 @@ TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
         EXPECT_EQ(still_open, !c.closes);
         expect_frame_gone(screen_of(*r), before);
         EXPECT_EQ(r->p.keyboard.size(), 0u) << "the key that closed it is consumed";
-        r->sys.mousen.POPMOUSE();
+        r->sys.pointer.POPMOUSE();
         expect_same(screen_of(*r), outer);
     }
 }
@@ -168,7 +168,7 @@ TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
     };
     for (Case c : {Case{10, GLRED}, Case{-1, GWHITE}}) {
         SCOPED_TRACE(c.cl);
-        sys.gfx.GCLS(3);
+        sys.planes.GCLS(3);
         p.call([&] {
             EXPECT_EQ(px(150, 150), GBLACK);
             EXPECT_EQ(px(151, 151), GWHITE);
@@ -279,7 +279,7 @@ TEST_F(UiTest, CtermHoldsEscDigitsAndLettersOnly) {
 
 TEST_F(UiTest, OpenframeStaysUpUntilCloseframeAndNestedFramesRestoreInOrder) {
     list_screen_below(*this);
-    sys.mousen.MOUSEON();
+    sys.pointer.MOUSEON();
     Screen before = screen_of(*this);
     sys.frames.OPENFRAME(8, "PRINT OUT");
     EXPECT_EQ(px(150, 150), GBLACK);
@@ -290,11 +290,11 @@ TEST_F(UiTest, OpenframeStaysUpUntilCloseframeAndNestedFramesRestoreInOrder) {
     test::Planes with_frame = planes();
 
     // A printer error over the notice, answered by a key.
-    sys.mousen.PUSHMOUSE();
-    sys.wemscren.MOUSESETON(7);
+    sys.pointer.PUSHMOUSE();
+    sys.placement.MOUSESETON(7);
     p.chr(' ');
     sys.frames.WAITFRAME(6, "PRINTER NOT READY", 10);
-    sys.mousen.POPMOUSE();
+    sys.pointer.POPMOUSE();
     EXPECT_TRUE(planes() == with_frame);
 
     sys.frames.CLOSEFRAME();

@@ -34,15 +34,15 @@ class IconlibTest : public UiTest {
         r.FCL = 14;
         r.BCL = 4;
         r.MSG = msg;
-        sys.iconlib.SETUPICON(&r, 0, 1);
+        sys.icons.SETUPICON(&r, 0, 1);
         return r;
     }
 };
 
 TEST_F(IconlibTest, FramefillOfTheMainMenuFrameLeavesABlackEdgeAroundASixPixelYellowBorder) {
-    sys.gfx.GCLS(5);
-    sys.iconlib.FRAMEFILL(16);
-    const ICONREC& r = sys.iconlib.icon(16);
+    sys.planes.GCLS(5);
+    sys.icons.FRAMEFILL(16);
+    const ICONREC& r = sys.icons.icon(16);
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 640; ++x) {
             int want = 5;
@@ -60,11 +60,11 @@ TEST_F(IconlibTest, DispplateOfTheMessageButtonIsALightBluePlateWithPushCentred)
     // the mode in force stays GXOR.
     for (uint16_t mode : {GSET, GXOR}) {
         SCOPED_TRACE(mode);
-        sys.gfx.GCLS(5);
-        sys.gfx.SETDRAWMODE(mode);
-        sys.iconlib.DISPPLATE(7);
-        EXPECT_EQ(sys.gfx.WRITEMODE, mode);
-        const ICONREC& r = sys.iconlib.icon(7);
+        sys.planes.GCLS(5);
+        sys.planes.SETDRAWMODE(mode);
+        sys.icons.DISPPLATE(7);
+        EXPECT_EQ(sys.planes.WRITEMODE, mode);
+        const ICONREC& r = sys.icons.icon(7);
         for (int y = r.TY; y <= r.EY; ++y) {
             for (int x = r.TX; x <= r.EX; ++x) {
                 bool in_text = x >= 164 && x < 164 + 32 && y >= 167 && y < 167 + 16;
@@ -86,8 +86,8 @@ TEST_F(IconlibTest, DispcolorplateFillsWithTheGivenColourOrTheEntrysOwnAndHasNoO
     };
     for (Case k : {Case{-1, GGRAY}, Case{GMAGENTA, GMAGENTA}, Case{GLMAGENTA, GLMAGENTA}}) {
         SCOPED_TRACE(k.c);
-        sys.gfx.GCLS(0);
-        sys.iconlib.DISPCOLORPLATE(141, k.c);  // "JUMP TOP    #T" on 158, 100, 292, 118
+        sys.planes.GCLS(0);
+        sys.icons.DISPCOLORPLATE(141, k.c);  // "JUMP TOP    #T" on 158, 100, 292, 118
         EXPECT_EQ(px(158, 100), k.fill);
         EXPECT_EQ(px(159, 101), k.fill) << "no outline";
         EXPECT_EQ(px(292, 118), k.fill);
@@ -182,9 +182,9 @@ TEST_F(IconlibTest, EachBevelledWidgetPutsItsLineColoursAtTheirInsets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sys.gfx.GCLS(5);
+        sys.planes.GCLS(5);
         install(c.prc, TX, TY, EX, EY, "AB");
-        sys.iconlib.ICONDISP(0);
+        sys.icons.ICONDISP(0);
         for (const Probe& pr : c.probes) {
             EXPECT_EQ(px(pr.x, pr.y), pr.colour) << "at " << pr.x << "," << pr.y;
         }
@@ -209,9 +209,9 @@ TEST_F(IconlibTest, IcondispDrawsTheKindInPrcAndNothingForOtherValues) {
     // (FRAMEBOX draws outlines only, so its inside keeps the screen's colour 5.)
     for (Case c : cases) {
         SCOPED_TRACE(c.prc);
-        sys.gfx.GCLS(5);
+        sys.planes.GCLS(5);
         install(c.prc, 100, 100, 200, 160, "AB");
-        sys.iconlib.ICONDISP(0);
+        sys.icons.ICONDISP(0);
         EXPECT_EQ(px(100, 100), c.fill);
         EXPECT_EQ(px(101, 130), c.ring1);
         EXPECT_EQ(px(102, 130), c.ring1) << "OPT1 = 2 outlines";
@@ -237,43 +237,43 @@ TEST_F(IconlibTest, AnEntryWithoutBit7IsNeitherDrawnNorHitAndBit6AloneIsHitOnly)
     for (uint8_t use : {uint8_t{0}, uint8_t{0x40}}) {
         SCOPED_TRACE(use);
         r.USE = use;
-        sys.iconlib.SETUPICON(&r, 0, 1);
+        sys.icons.SETUPICON(&r, 0, 1);
         paint_background();
-        sys.mousen.MOUSEON();
+        sys.pointer.MOUSEON();
         uint64_t pointer_version = p.mouse.version();
         auto before = planes();
         for (int prc = 0; prc <= 8; ++prc) {
             r.PRC = static_cast<uint8_t>(prc);
-            sys.iconlib.SETUPICON(&r, 0, 1);
-            sys.iconlib.ICONDISP(0);
+            sys.icons.SETUPICON(&r, 0, 1);
+            sys.icons.ICONDISP(0);
         }
-        sys.iconlib.FRAMEBOX(0);
-        sys.iconlib.FRAMEFILL(0);
-        sys.iconlib.FRAMEERASE(0, 3);
-        sys.iconlib.DISPPLATE(0);
-        sys.iconlib.PLATEFILL(0);
-        sys.iconlib.DISPCOLORPLATE(0, 3);
-        sys.iconlib.UPBOX(0);
-        sys.iconlib.DOWNBOX(0);
-        sys.iconlib.UPBUTTON(0);
-        sys.iconlib.DOWNBUTTON(0);
-        sys.iconlib.ROUNDBUTTON(0, 1);
-        sys.submenu.DISPPARTPLATE(0, 3, "AB");
+        sys.icons.FRAMEBOX(0);
+        sys.icons.FRAMEFILL(0);
+        sys.icons.FRAMEERASE(0, 3);
+        sys.icons.DISPPLATE(0);
+        sys.icons.PLATEFILL(0);
+        sys.icons.DISPCOLORPLATE(0, 3);
+        sys.icons.UPBOX(0);
+        sys.icons.DOWNBOX(0);
+        sys.icons.UPBUTTON(0);
+        sys.icons.DOWNBUTTON(0);
+        sys.icons.ROUNDBUTTON(0, 1);
+        sys.function_menu.DISPPARTPLATE(0, 3, "AB");
         EXPECT_TRUE(planes() == before) << "nothing drawn";
         EXPECT_EQ(p.mouse.version(), pointer_version) << "the pointer is not touched";
-        EXPECT_EQ(sys.iconlib.CHECKICON(150, 130, 0, 0), use == 0 ? -1 : 0);
+        EXPECT_EQ(sys.icons.CHECKICON(150, 130, 0, 0), use == 0 ? -1 : 0);
     }
 }
 
 TEST_F(IconlibTest, WidgetsHideThePointerWhileDrawingAndShowItAgain) {
-    sys.mousen.MOUSEON();
+    sys.pointer.MOUSEON();
     uint64_t v = p.mouse.version();
-    sys.iconlib.DISPPLATE(9);
+    sys.icons.DISPPLATE(9);
     EXPECT_TRUE(p.mouse.visible());
-    EXPECT_TRUE(sys.mousen.CURSORSHOW);
+    EXPECT_TRUE(sys.pointer.CURSORSHOW);
     EXPECT_EQ(p.mouse.version(), v + 2) << "hidden once, shown once";
-    sys.mousen.MOUSEOFF();
-    sys.iconlib.FRAMEFILL(16);
+    sys.pointer.MOUSEOFF();
+    sys.icons.FRAMEFILL(16);
     EXPECT_FALSE(p.mouse.visible()) << "a hidden pointer stays hidden";
 }
 
@@ -290,7 +290,7 @@ TEST_F(IconlibTest, CheckiconFindsTheCornersAndTheLowestOverlappingEntry) {
         {170, 165, 33, 35, 33}, {170, 165, 34, 35, 34},  {170, 177, 34, 35, -1},
     };
     for (Case c : cases) {
-        EXPECT_EQ(sys.iconlib.CHECKICON(c.x, c.y, c.top, c.last), c.want)
+        EXPECT_EQ(sys.icons.CHECKICON(c.x, c.y, c.top, c.last), c.want)
             << c.x << "," << c.y << " in " << c.top << ".." << c.last;
     }
 }
@@ -298,29 +298,29 @@ TEST_F(IconlibTest, CheckiconFindsTheCornersAndTheLowestOverlappingEntry) {
 TEST(IconTable, SetupiconFillsEntries0To198AndKeepsTheModulesOwnEntry199) {
     ScriptedPlatform p;
     System sys(p);
-    const ICONREC& own = sys.iconlib.icon(199);
+    const ICONREC& own = sys.icons.icon(199);
     EXPECT_EQ(own.MSG, "PRINT OUT SIDE");
     EXPECT_EQ(own.TX, 8);
     EXPECT_EQ(own.TY, 39);
     EXPECT_EQ(own.EX, 146);
     EXPECT_EQ(own.EY, 57);
-    EXPECT_EQ(sys.iconlib.icon(9).USE, 0) << "empty until start-up";
-    sys.iconlib.SETUPICON(CADICON.data(), 0, 199);
-    EXPECT_EQ(sys.iconlib.icon(9).MSG, "PUSH");
-    EXPECT_EQ(sys.iconlib.icon(199).MSG, "PRINT OUT SIDE");
+    EXPECT_EQ(sys.icons.icon(9).USE, 0) << "empty until start-up";
+    sys.icons.SETUPICON(CADICON.data(), 0, 199);
+    EXPECT_EQ(sys.icons.icon(9).MSG, "PUSH");
+    EXPECT_EQ(sys.icons.icon(199).MSG, "PRINT OUT SIDE");
     ICONREC copy;
-    sys.iconlib.GETICON(35, copy);
+    sys.icons.GETICON(35, copy);
     EXPECT_EQ(copy.MSG, "N O");
     EXPECT_EQ(copy.OPT2, 1);
-    sys.iconlib.GETICON(250, copy);  // outside the table: an empty entry, nothing read
+    sys.icons.GETICON(250, copy);  // outside the table: an empty entry, nothing read
     EXPECT_EQ(copy.USE, 0);
     ICONREC big;
     big.USE = ICONUSE;
     big.MSG = "ABCDEFGHIJKLMNOPQRST";
-    sys.iconlib.SETUPICON(&big, 198, 1);
-    EXPECT_EQ(sys.iconlib.icon(198).MSG, "ABCDEFGHIJKLMNO") << "captions hold 15 characters";
-    sys.iconlib.SETUPICON(&big, 199, 5);  // only entry 199 lies inside the table
-    EXPECT_EQ(sys.iconlib.icon(199).MSG, "ABCDEFGHIJKLMNO");
+    sys.icons.SETUPICON(&big, 198, 1);
+    EXPECT_EQ(sys.icons.icon(198).MSG, "ABCDEFGHIJKLMNO") << "captions hold 15 characters";
+    sys.icons.SETUPICON(&big, 199, 5);  // only entry 199 lies inside the table
+    EXPECT_EQ(sys.icons.icon(199).MSG, "ABCDEFGHIJKLMNO");
 }
 
 }  // namespace

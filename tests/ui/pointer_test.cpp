@@ -1,5 +1,7 @@
 // Pointer placement: limits and positions in rows, the pointer on an icon entry, the grid
 // conversions of the pin editor, the cursor read-out, and the save stack around pop-ups.
+#include <vector>
+
 #include "ui/poll.h"
 #include "ui_fixture.h"
 
@@ -26,9 +28,9 @@ TEST_F(UiTest, GridConversionsAtScaleOne) {
     for (Case c : cases) {
         int x = c.x, y = c.y;
         std::string form = c.form;
-        if (form == "GETBOARDAXIS2") sys.wemscren.GETBOARDAXIS2(x, y);
-        if (form == "GETBOARDAXIS") sys.wemscren.GETBOARDAXIS(x, y);
-        if (form == "GETGRAPHAXIS") sys.wemscren.GETGRAPHAXIS(x, y);
+        if (form == "GETBOARDAXIS2") sys.placement.GETBOARDAXIS2(x, y);
+        if (form == "GETBOARDAXIS") sys.placement.GETBOARDAXIS(x, y);
+        if (form == "GETGRAPHAXIS") sys.placement.GETGRAPHAXIS(x, y);
         EXPECT_EQ(x, c.gx) << form << " " << c.x << "," << c.y;
         EXPECT_EQ(y, c.gy) << form << " " << c.x << "," << c.y;
     }
@@ -42,37 +44,37 @@ TEST_F(UiTest, SetmousexystepPutsThePointerOnTheGridPointAndClampsBelowTheOrigin
         {0, 0, 327, 51},   {-1, 0, 320, 51}, {0, -1, 327, 51},
         {-5, -5, 320, 51}, {3, 2, 354, 69},  {34, 38, 633, 393},
     };
-    sys.wemscren.SETMOUSEERIA(318, 42, 638, 398);
+    sys.placement.SETMOUSEERIA(318, 42, 638, 398);
     for (Case c : cases) {
         SCOPED_TRACE(testing::Message() << c.gx << "," << c.gy);
-        sys.wemscren.SETMOUSEXYSTEP(c.gx, c.gy, 0);
+        sys.placement.SETMOUSEXYSTEP(c.gx, c.gy, 0);
         EXPECT_EQ(p.mouse.x(), c.x);
         EXPECT_EQ(p.mouse.y(), c.y);
-        EXPECT_EQ(sys.mousen.MSSIGCURPOSX, c.x);
-        EXPECT_EQ(sys.mousen.MSSIGCURPOSY, c.y);
+        EXPECT_EQ(sys.pointer.MSSIGCURPOSX, c.x);
+        EXPECT_EQ(sys.pointer.MSSIGCURPOSY, c.y);
     }
-    sys.wemscren.SETMOUSEXY(400, 300, 0);
+    sys.placement.SETMOUSEXY(400, 300, 0);
     EXPECT_EQ(p.mouse.x(), 400);
-    EXPECT_EQ(sys.mousen.MSSIGCURPOSY, 300);
+    EXPECT_EQ(sys.pointer.MSSIGCURPOSY, 300);
 }
 
 TEST_F(UiTest, RowStepsAndThePointerOnAnEntry) {
-    sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, 6);
+    sys.placement.SETMOUSEERIASTEP(0, 0, 0, 6);
     EXPECT_EQ(p.mouse.min_x(), 0);
     EXPECT_EQ(p.mouse.max_x(), 0);
     EXPECT_EQ(p.mouse.max_y(), 72);
-    EXPECT_EQ(sys.mousen.MOUSEWINDOWEY, 72);
-    sys.wemscren.SETMOUSESTEP(0, 5, 4);
+    EXPECT_EQ(sys.pointer.MOUSEWINDOWEY, 72);
+    sys.placement.SETMOUSESTEP(0, 5, 4);
     EXPECT_EQ(p.mouse.y(), 64);
-    sys.wemscren.SETMOUSESTEP(0, 9, 5);  // past the limit: held at it
+    sys.placement.SETMOUSESTEP(0, 9, 5);  // past the limit: held at it
     EXPECT_EQ(p.mouse.y(), 72);
 
     struct Case {
         int entry, x, y;
     };
     for (Case c : {Case{34, 180, 165}, Case{35, 180, 190}, Case{9, 180, 175}, Case{8, 375, 175}}) {
-        sys.mousen.MOUSEOFF();
-        sys.wemscren.MOUSESETON(c.entry);
+        sys.pointer.MOUSEOFF();
+        sys.placement.MOUSESETON(c.entry);
         EXPECT_EQ(p.mouse.x(), c.x) << c.entry;
         EXPECT_EQ(p.mouse.y(), c.y) << c.entry;
         EXPECT_TRUE(p.mouse.visible());
@@ -82,102 +84,118 @@ TEST_F(UiTest, RowStepsAndThePointerOnAnEntry) {
 }
 
 TEST_F(UiTest, TheCursorReadOutShowsTheLowByteRightAligned) {
-    sys.gfx.GCLS(1);
-    sys.wemscren.MOUSECSRX(300);
-    sys.wemscren.MOUSECSRY(7);
+    sys.planes.GCLS(1);
+    sys.title.MOUSECSRX(300);
+    sys.title.MOUSECSRY(7);
     expect_text(" 44", 576, 16, GLRED, GBLUE);
     expect_text("  7", 608, 16, GLRED, GBLUE);
-    EXPECT_EQ(sys.wemscren.VSTR, "  7");
-    sys.wemscren.MOUSECSRX(255);
+    EXPECT_EQ(sys.title.VSTR, "  7");
+    sys.title.MOUSECSRX(255);
     expect_text("255", 576, 16, GLRED, GBLUE);
     EXPECT_EQ(px(575, 16), GBLUE);
     EXPECT_EQ(px(600, 16), GBLUE);
 }
 
 TEST_F(UiTest, PopmouseGivesBackLimitsPositionAndVisibilityOfItsPush) {
-    sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, 16);
-    sys.wemscren.SETMOUSESTEP(0, 3, 5);
-    sys.mousen.MOUSEOFF();
-    sys.mousen.PUSHMOUSE();
-    sys.wemscren.MOUSESETON(34);  // a question: whole screen, on YES, shown
-    sys.mousen.PUSHMOUSE();
-    sys.wemscren.SETMOUSEERIA(100, 110, 120, 130);
-    sys.mousen.MOUSEOFF();
-    sys.mousen.POPMOUSE();
+    sys.placement.SETMOUSEERIASTEP(0, 0, 0, 16);
+    sys.placement.SETMOUSESTEP(0, 3, 5);
+    sys.pointer.MOUSEOFF();
+    sys.pointer.PUSHMOUSE();
+    sys.placement.MOUSESETON(34);  // a question: whole screen, on YES, shown
+    sys.pointer.PUSHMOUSE();
+    sys.placement.SETMOUSEERIA(100, 110, 120, 130);
+    sys.pointer.MOUSEOFF();
+    sys.pointer.POPMOUSE();
     EXPECT_TRUE(p.mouse.visible());
     EXPECT_EQ(p.mouse.x(), 180);
     EXPECT_EQ(p.mouse.y(), 165);
     EXPECT_EQ(p.mouse.max_y(), 398);
-    sys.mousen.POPMOUSE();
+    sys.pointer.POPMOUSE();
     EXPECT_FALSE(p.mouse.visible());
     EXPECT_EQ(p.mouse.x(), 0);
     EXPECT_EQ(p.mouse.y(), 41);
     EXPECT_EQ(p.mouse.max_x(), 0);
     EXPECT_EQ(p.mouse.max_y(), 192);
-    sys.mousen.POPMOUSE();  // empty: nothing changes
+    sys.pointer.POPMOUSE();  // empty: nothing changes
     EXPECT_EQ(p.mouse.y(), 41);
 }
 
 TEST_F(UiTest, ThePointerSaveStackRefusesPushesPastItsCapacityTogetherWithTheirPops) {
     // Every push saves another set-up: bottom limit 300 + i, place (i, 2 i), shown for
     // odd i.
-    const int cap = MOUSEN::kStackCapacity;
+    const int cap = Pointer::kStackCapacity;
     for (int i = 0; i < cap + 2; ++i) {
-        sys.wemscren.SETMOUSEERIA(0, 0, 639, 300 + i);
-        sys.mousen.MOUSESETCURPOS(i, 2 * i);
+        sys.placement.SETMOUSEERIA(0, 0, 639, 300 + i);
+        sys.pointer.MOUSESETCURPOS(i, 2 * i);
         if (i % 2) {
-            sys.mousen.MOUSEON();
+            sys.pointer.MOUSEON();
         } else {
-            sys.mousen.MOUSEOFF();
+            sys.pointer.MOUSEOFF();
         }
-        sys.mousen.PUSHMOUSE();
+        sys.pointer.PUSHMOUSE();
     }
-    EXPECT_EQ(sys.mousen.stack_depth(), cap);
-    sys.wemscren.MOUSESETON(34);
+    EXPECT_EQ(sys.pointer.stack_depth(), cap);
+    sys.placement.MOUSESETON(34);
     // The two refused pushes are matched by the first two pops, which change nothing.
-    sys.mousen.POPMOUSE();
-    sys.mousen.POPMOUSE();
+    sys.pointer.POPMOUSE();
+    sys.pointer.POPMOUSE();
     EXPECT_EQ(p.mouse.x(), 180);
     EXPECT_EQ(p.mouse.y(), 165);
     EXPECT_TRUE(p.mouse.visible());
     for (int i = cap - 1; i >= 0; --i) {
         SCOPED_TRACE(i);
-        sys.mousen.POPMOUSE();
+        sys.pointer.POPMOUSE();
         ASSERT_EQ(p.mouse.x(), i);
         ASSERT_EQ(p.mouse.y(), 2 * i);
         ASSERT_EQ(p.mouse.visible(), i % 2 == 1);
         ASSERT_EQ(p.mouse.max_y(), 300 + i);
     }
-    EXPECT_EQ(sys.mousen.stack_depth(), 0);
-    sys.mousen.MOUSESETCURPOS(7, 9);
-    sys.mousen.POPMOUSE();  // empty: nothing changes
+    EXPECT_EQ(sys.pointer.stack_depth(), 0);
+    sys.pointer.MOUSESETCURPOS(7, 9);
+    sys.pointer.POPMOUSE();  // empty: nothing changes
     EXPECT_EQ(p.mouse.x(), 7);
     EXPECT_EQ(p.mouse.y(), 9);
     EXPECT_FALSE(p.mouse.visible());
 }
 
 TEST_F(UiTest, APollTakesTheEventOnceAndAKeyDropsTheKeysTypedAhead) {
-    sys.mousen.MOUSEINTEXPRFUNC(MOUSESIGMOVE | MOUSESIGLBUTTONPUSH, 1, 12, 34);
-    PollEvent e = take_event(sys);
-    EXPECT_EQ(e.bits, MOUSESIGMOVE | MOUSESIGLBUTTONPUSH);
-    EXPECT_EQ(e.x, 12);
-    EXPECT_EQ(e.y, 34);
-    EXPECT_EQ(take_event(sys).bits, 0) << "cleared by the first take";
+    sys.pointer.MOUSEINTEXPRFUNC(MOUSESIGMOVE | MOUSESIGLBUTTONPUSH, 1, 12, 34);
     p.keyboard.push(0x20, 'a');
     p.keyboard.push(0x20, 'b');
     p.keyboard.push(keycode::UP, 0);
-    EXPECT_EQ(take_key(sys), 'a');
+    std::vector<PollEvent> events;
+    std::vector<uint16_t> keys;
+    int passes = 0;
+    poll_until(
+        sys.pointer, sys.keys, [&] { return passes == 3; },
+        [&](const PollEvent& e) { events.push_back(e); }, [&](uint16_t k) { keys.push_back(k); },
+        [&] { ++passes; });
+    ASSERT_EQ(events.size(), 1u) << "cleared after the first pass";
+    EXPECT_EQ(events[0].bits, MOUSESIGMOVE | MOUSESIGLBUTTONPUSH);
+    EXPECT_EQ(events[0].x, 12);
+    EXPECT_EQ(events[0].y, 34);
+    EXPECT_EQ(sys.pointer.MSSIGTYPE, 0);
+    EXPECT_EQ(keys, std::vector<uint16_t>{'a'}) << "the keys typed ahead are dropped";
     EXPECT_EQ(p.keyboard.size(), 0u);
-    p.idle(1);
-    EXPECT_EQ(take_key(sys), 0);
+
+    // A screen that decides to leave on the event takes no key: it is the next screen's.
+    sys.pointer.MOUSEINTEXPRFUNC(MOUSESIGRBUTTONPUSH, 0x100, 12, 34);
+    p.keyboard.push(0x20, 'c');
+    bool leave = false;
+    keys.clear();
+    poll_until(
+        sys.pointer, sys.keys, [&] { return leave; }, [&](const PollEvent&) { leave = true; },
+        [&](uint16_t k) { keys.push_back(k); });
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(p.keyboard.size(), 1u);
 }
 
 TEST(TitleTexts, TheFieldsOfTheTitleBandLieAtTheirPixelColumns) {
     ScriptedPlatform p;
     System sys(p);
-    const WEMSCREN& w = sys.wemscren;
+    const TitleBand& w = sys.title;
     EXPECT_TRUE(w.FIRSTONE);
-    EXPECT_EQ(w.PRMT, ">");
+    EXPECT_EQ(sys.frames.PRMT, ">");
     EXPECT_EQ(w.VSTR.size(), 3u);
     EXPECT_EQ(w.TITLE, "[ KORVANEX ]");
     EXPECT_EQ(w.TITLE0, "  LIBRARY EDITOR ");

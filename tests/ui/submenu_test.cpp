@@ -15,10 +15,10 @@ using Script = std::function<void(ScriptedPlatform&)>;
 // A list screen under the menu, with its own pointer set-up and menu table.
 void list_below(UiRig& r) {
     r.paint_background();
-    r.sys.gfx.SETDRAWMODE(GXOR);
-    r.sys.wemscren.SETMOUSEERIA(0, 0, 300, 200);
-    r.sys.mousen.MOUSESETCURPOS(77, 123);
-    r.sys.mousen.MOUSEON();
+    r.sys.planes.SETDRAWMODE(GXOR);
+    r.sys.placement.SETMOUSEERIA(0, 0, 300, 200);
+    r.sys.pointer.MOUSESETCURPOS(77, 123);
+    r.sys.pointer.MOUSEON();
     r.sys.menus.INITMENU(r.sys.menus.WEMMENU);
 }
 
@@ -38,12 +38,12 @@ void run_cases(const Case* begin, const Case* end, bool library) {
         c->script(r->p);
         MenuTable table =
             library ? MenuTable(r->sys.menus.LIBMENU) : MenuTable(r->sys.menus.UNITMENU);
-        EXPECT_EQ(r->sys.submenu.SUBSELECT(table), c->want);
+        EXPECT_EQ(r->sys.function_menu.SUBSELECT(table), c->want);
         EXPECT_TRUE(r->planes() == before) << "the list reappears unchanged";
         EXPECT_TRUE(pointer_of(r->p) == pointer) << "the list's pointer set-up is back";
         EXPECT_EQ(r->sys.menus.current().data(), r->sys.menus.WEMMENU.data());
         EXPECT_EQ(r->sys.menus.MENUPUSHCTR, 0);
-        EXPECT_EQ(r->sys.gfx.WRITEMODE, GXOR);
+        EXPECT_EQ(r->sys.planes.WRITEMODE, GXOR);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(UiTest, SubselectHighlightsTheChoiceUnderTheBarAndPutsThePointerOnTheWrap
         EXPECT_EQ(p.mouse.y(), 89) << "pointer on row 7";
     });
     p.esc();
-    EXPECT_EQ(sys.submenu.SUBSELECT(sys.menus.UNITMENU), -1);
+    EXPECT_EQ(sys.function_menu.SUBSELECT(sys.menus.UNITMENU), -1);
 }
 
 TEST_F(UiTest, ADisabledChoiceIsGreyedIsNotChosenByReturnButItsLetterStillWorks) {
@@ -120,10 +120,10 @@ TEST_F(UiTest, ADisabledChoiceIsGreyedIsNotChosenByReturnButItsLetterStillWorks)
     p.down().down().call([&] { EXPECT_EQ(px(158, 140), GLGRAY) << "highlighted while disabled"; });
     p.enter().click(0).up().call([&] { EXPECT_EQ(px(158, 140), GGRAY) << "disabled colour CN"; });
     p.enter();
-    EXPECT_EQ(sys.submenu.SUBSELECT(t), 1);
+    EXPECT_EQ(sys.function_menu.SUBSELECT(t), 1);
 
     p.chr('e');
-    EXPECT_EQ(sys.submenu.SUBSELECT(t), 2);
+    EXPECT_EQ(sys.function_menu.SUBSELECT(t), 2);
 }
 
 TEST_F(UiTest, DisppartplateFillsTheRowAndWritesTheNameEightPixelsIn) {
@@ -132,8 +132,8 @@ TEST_F(UiTest, DisppartplateFillsTheRowAndWritesTheNameEightPixelsIn) {
     };
     for (Case k : {Case{-1, GGRAY}, Case{GLRED, GLRED}}) {
         SCOPED_TRACE(k.c);
-        sys.gfx.GCLS(5);
-        sys.submenu.DISPPARTPLATE(101, k.c, "DIP14");  // row 8, 60, 188, 78
+        sys.planes.GCLS(5);
+        sys.function_menu.DISPPARTPLATE(101, k.c, "DIP14");  // row 8, 60, 188, 78
         EXPECT_EQ(px(8, 60), k.fill);
         EXPECT_EQ(px(188, 78), k.fill);
         EXPECT_EQ(px(15, 61), k.fill);

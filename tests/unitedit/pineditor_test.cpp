@@ -17,12 +17,12 @@ class PinEditorTest : public ::testing::Test, public test::UnitEditFixture {
   protected:
     // A new unit of n pins, as a set-up lays it out.
     void new_unit(int n) {
-        sys->pineditor.PININIT(n);
-        sys->pineditor.PINCTR = static_cast<int16_t>(n);
+        sys->pin_editor.PININIT(n);
+        sys->pin_editor.PINCTR = static_cast<int16_t>(n);
     }
     int16_t run() {
-        sys->gfx.SETDRAWMODE(GXOR);
-        return sys->pineditor.PINMENU();
+        sys->planes.SETDRAWMODE(GXOR);
+        return sys->pin_editor.PINMENU();
     }
     // Ring of 8 pixels around grid point (x, y) all in colour c.
     ::testing::AssertionResult ring(int gx, int gy, int c) const {
@@ -30,9 +30,9 @@ class PinEditorTest : public ::testing::Test, public test::UnitEditFixture {
         for (int y = cy - 1; y <= cy + 1; ++y) {
             for (int x = cx - 1; x <= cx + 1; ++x) {
                 if (x == cx && y == cy) continue;
-                if (sys->gfx.pixel(x, y) != c) {
+                if (sys->planes.pixel(x, y) != c) {
                     return ::testing::AssertionFailure()
-                           << "pixel " << x << "," << y << " is " << sys->gfx.pixel(x, y);
+                           << "pixel " << x << "," << y << " is " << sys->planes.pixel(x, y);
                 }
             }
         }
@@ -40,13 +40,13 @@ class PinEditorTest : public ::testing::Test, public test::UnitEditFixture {
     }
     // Corners of the 7 x 7 marker square around grid point (x, y).
     int marker_colour(int gx, int gy) const {
-        return sys->gfx.pixel(326 + 9 * gx - 3, 50 + 9 * gy - 3);
+        return sys->planes.pixel(326 + 9 * gx - 3, 50 + 9 * gy - 3);
     }
     std::string pin_no() const { return read_text(*sys, 456, 16, 4, 10); }
     std::string cursor() const {
         return read_text(*sys, 576, 16, 3, 10) + "," + read_text(*sys, 608, 16, 3, 10);
     }
-    const LOCATION& pin(int k) const { return sys->pineditor.PINBUF[k]; }
+    const LOCATION& pin(int k) const { return sys->pin_editor.PINBUF[k]; }
 };
 
 TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
@@ -65,18 +65,18 @@ TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
         EXPECT_EQ(pin_no(), "P001");
         EXPECT_EQ(cursor(), "  0,  0");
         // The outline 5 pixels outside pins (0, 0) to (1, 31).
-        EXPECT_EQ(sys->gfx.pixel(321, 45), 15);
-        EXPECT_EQ(sys->gfx.pixel(340, 334), 15);
-        EXPECT_EQ(sys->gfx.pixel(341, 45), 0);
+        EXPECT_EQ(sys->planes.pixel(321, 45), 15);
+        EXPECT_EQ(sys->planes.pixel(340, 334), 15);
+        EXPECT_EQ(sys->planes.pixel(341, 45), 0);
         EXPECT_EQ(p.mouse.x(), 327);
         EXPECT_EQ(p.mouse.y(), 51);
         EXPECT_TRUE(p.mouse.visible());
     });
     p.esc();
-    const auto before = sys->pineditor.PINBUF;
+    const auto before = sys->pin_editor.PINBUF;
     EXPECT_EQ(run(), -1);
     EXPECT_TRUE(probed);
-    EXPECT_EQ(0, std::memcmp(before.data(), sys->pineditor.PINBUF.data(), sizeof before));
+    EXPECT_EQ(0, std::memcmp(before.data(), sys->pin_editor.PINBUF.data(), sizeof before));
 }
 
 TEST_F(PinEditorTest, PickUpMoveRightTwiceAndPutDownByKeys) {
@@ -94,8 +94,8 @@ TEST_F(PinEditorTest, PickUpMoveRightTwiceAndPutDownByKeys) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(pin(0).X, 2);
     EXPECT_EQ(pin(0).Y, 0);
-    EXPECT_EQ(sys->unitdraw.GETUNITMAP(2, 0), 0);
-    EXPECT_EQ(sys->unitdraw.GETUNITMAP(0, 0), -1);
+    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(2, 0), 0);
+    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(0, 0), -1);
 }
 
 TEST_F(PinEditorTest, CarriedPinShowsTheCarryMarkerAndFollowsTheCursor) {
@@ -112,7 +112,7 @@ TEST_F(PinEditorTest, CarriedPinShowsTheCarryMarkerAndFollowsTheCursor) {
     p.esc();
     EXPECT_EQ(run(), -1) << "no put-down was tried";
     EXPECT_EQ(pin(0).Y, 0) << "leaving while carrying keeps the pin where it was";
-    EXPECT_EQ(sys->unitdraw.GETUNITMAP(0, 0), 0);
+    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(0, 0), 0);
 }
 
 TEST_F(PinEditorTest, PutDownOnAnOccupiedPointIsRefusedAndThePinStaysCarried) {
@@ -127,7 +127,7 @@ TEST_F(PinEditorTest, PutDownOnAnOccupiedPointIsRefusedAndThePinStaysCarried) {
     EXPECT_EQ(run(), 1) << "a put-down was attempted";
     EXPECT_EQ(pin(0).Y, 0);
     EXPECT_EQ(pin(1).Y, 1);
-    EXPECT_EQ(sys->unitdraw.GETUNITMAP(0, 1), 1);
+    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(0, 1), 1);
 }
 
 TEST_F(PinEditorTest, CursorKeysStopAtTheEdgesOfTheVisibleGrid) {
@@ -154,8 +154,8 @@ TEST_F(PinEditorTest, CursorKeysStopAtTheEdgesOfTheVisibleGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::UnitEditFixture f;
-        f.sys->pineditor.PININIT(1);
-        f.sys->pineditor.PINCTR = 1;
+        f.sys->pin_editor.PININIT(1);
+        f.sys->pin_editor.PINCTR = 1;
         c.keys(f.p);
         std::string seen;
         int px = -1, py = -1;
@@ -165,7 +165,7 @@ TEST_F(PinEditorTest, CursorKeysStopAtTheEdgesOfTheVisibleGrid) {
             seen = read_text(*f.sys, 576, 16, 3, 10) + "," + read_text(*f.sys, 608, 16, 3, 10);
         });
         f.p.esc();
-        f.sys->pineditor.PINMENU();
+        f.sys->pin_editor.PINMENU();
         EXPECT_EQ(seen, c.want);
         EXPECT_EQ(px, c.px);
         EXPECT_EQ(py, c.py);
@@ -176,7 +176,7 @@ TEST_F(PinEditorTest, PointerOverAPinShowsItsLabelAndMarkerAndRemovesThemWhenLea
     new_unit(40);
     p.move(18, 0).call([&] {  // x 345: grid (2, 0), no pin
         EXPECT_EQ(pin_no(), "    ");
-        EXPECT_EQ(sys->gfx.pixel(460, 20), 1) << "the field is cleared to colour 1";
+        EXPECT_EQ(sys->planes.pixel(460, 20), 1) << "the field is cleared to colour 1";
         EXPECT_EQ(marker_colour(0, 0), 0);
         EXPECT_EQ(cursor(), "  2,  0");
     });
@@ -202,9 +202,9 @@ TEST_F(PinEditorTest, PointerPicksUpAndPutsDownWithTheLeftButtonAndLeavesWithThe
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(pin(32).X, 3);
     EXPECT_EQ(pin(32).Y, 3);
-    EXPECT_EQ(sys->unitdraw.GETUNITMAP(3, 3), 32);
-    EXPECT_EQ(sys->unitdraw.GETUNITMAP(1, 0), -1);
-    EXPECT_FALSE(sys->pineditor.SELECT);
+    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(3, 3), 32);
+    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(1, 0), -1);
+    EXPECT_FALSE(sys->pin_editor.SELECT);
     EXPECT_TRUE(p.script_done()) << "the right button ended the run";
 }
 
@@ -214,8 +214,8 @@ TEST_F(PinEditorTest, TheOutlineIsDrawnOnceAndDoesNotFollowMovedPins) {
     for (int i = 0; i < 5; ++i) p.right();
     p.enter().call([&] {
         EXPECT_TRUE(ring(5, 0, 9));
-        EXPECT_EQ(sys->gfx.pixel(331, 45), 15);
-        EXPECT_EQ(sys->gfx.pixel(376, 45), 0);
+        EXPECT_EQ(sys->planes.pixel(331, 45), 15);
+        EXPECT_EQ(sys->planes.pixel(376, 45), 0);
     });
     p.esc();
     EXPECT_EQ(run(), 1);
@@ -223,19 +223,19 @@ TEST_F(PinEditorTest, TheOutlineIsDrawnOnceAndDoesNotFollowMovedPins) {
 
 TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
     add_unit(4, "FAR", {{0, 0}, {150, 3}, {3, 100}, {2, 2}});
-    sys->pineditor.SETPINBUF(4);
-    ASSERT_EQ(sys->pineditor.PINCTR, 4);
+    sys->pin_editor.SETPINBUF(4);
+    ASSERT_EQ(sys->pin_editor.PINCTR, 4);
     p.call([&] {
         // The outline reaches off the port on the right and the bottom.
-        EXPECT_EQ(sys->gfx.pixel(638, 45), 15);
-        EXPECT_EQ(sys->gfx.pixel(321, 398), 15);
+        EXPECT_EQ(sys->planes.pixel(638, 45), 15);
+        EXPECT_EQ(sys->planes.pixel(321, 398), 15);
     });
     p.enter().right().enter().esc();
     EXPECT_EQ(run(), 1);
     int cells = 0;
-    for (int16_t c : sys->unitdraw.LANDMAP) cells += c != -1;
+    for (int16_t c : sys->unit_drawing.LANDMAP) cells += c != -1;
     EXPECT_EQ(cells, 2) << "only the pins inside the map are on it";
-    ASSERT_TRUE(sys->pineditor.PINCONVOUT(4));
+    ASSERT_TRUE(sys->pin_editor.PINCONVOUT(4));
     BYTETYP rec{};
     ASSERT_TRUE(sys->unitlib.GETUNIT(4, rec));
     const uint8_t want[] = {4, 0, 4, 0, 0, 0, 0, 0, 1, 0, 150, 3, 3, 100, 2, 2};
@@ -244,8 +244,8 @@ TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
 
 TEST_F(PinEditorTest, AUnitWithoutARecordOpensWithNoPinsAndDrawsNothing) {
     add_name(6, "NOREC");
-    sys->pineditor.SETPINBUF(6);
-    EXPECT_EQ(sys->pineditor.PINCTR, 0);
+    sys->pin_editor.SETPINBUF(6);
+    EXPECT_EQ(sys->pin_editor.PINCTR, 0);
     const auto area = test::unit_area(*sys);
     std::vector<uint8_t> seen;
     p.call([&] { seen = test::unit_area(*sys); }).enter().esc();

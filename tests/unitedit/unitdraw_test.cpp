@@ -17,16 +17,16 @@ class UnitDrawTest : public ::testing::Test, public test::UnitEditFixture {
   protected:
     void SetUp() override {
         // A black drawing area (no grid dots) so that every drawn pixel shows.
-        sys->gfx.GCLS(0);
-        sys->gfx.PORTSET(318, 42, 638, 398);
-        sys->gfx.SETDRAWMODE(GXOR);
+        sys->planes.GCLS(0);
+        sys->planes.PORTSET(318, 42, 638, 398);
+        sys->planes.SETDRAWMODE(GXOR);
     }
     // Every pixel of the screen that is not colour 0, as (x, y) -> colour.
     std::map<std::pair<int, int>, int> lit() const {
         std::map<std::pair<int, int>, int> m;
         for (int y = 0; y < 400; ++y) {
             for (int x = 0; x < 640; ++x) {
-                if (int c = sys->gfx.pixel(x, y)) m[{x, y}] = c;
+                if (int c = sys->planes.pixel(x, y)) m[{x, y}] = c;
             }
         }
         return m;
@@ -41,34 +41,34 @@ class UnitDrawTest : public ::testing::Test, public test::UnitEditFixture {
 };
 
 TEST_F(UnitDrawTest, BoxIsTheEightPixelsAroundTheGridPointAndXorRemovesIt) {
-    sys->gfx.LINEOPEN();
-    sys->unitdraw.BOX(0, 0, 5);
-    sys->gfx.LINECLOSE();
+    sys->planes.LINEOPEN();
+    sys->unit_drawing.BOX(0, 0, 5);
+    sys->planes.LINECLOSE();
     std::map<std::pair<int, int>, int> want = outline(325, 49, 327, 51, 5);
     EXPECT_EQ(lit(), want);
-    EXPECT_EQ(sys->gfx.pixel(326, 50), 0);
+    EXPECT_EQ(sys->planes.pixel(326, 50), 0);
 
-    sys->unitdraw.BOX(0, 0, 5);
+    sys->unit_drawing.BOX(0, 0, 5);
     EXPECT_TRUE(lit().empty());
 }
 
 TEST_F(UnitDrawTest, AboxAroundOneGridPointIsASquareOfSideTwoNPlusOne) {
-    sys->unitdraw.ABOX(2, 3, 2, 3, 3, 6);
+    sys->unit_drawing.ABOX(2, 3, 2, 3, 3, 6);
     EXPECT_EQ(lit(), outline(341, 74, 347, 80, 6));
-    sys->unitdraw.ABOX(2, 3, 2, 3, 3, 6);
+    sys->unit_drawing.ABOX(2, 3, 2, 3, 3, 6);
     EXPECT_TRUE(lit().empty()) << "each border pixel is drawn once";
 }
 
 TEST_F(UnitDrawTest, UnitdispDrawsPinOneInTopcolourTheOthersInCAndAWhiteOutline) {
     add_unit(7, "ABC", {{0, 0}, {0, 1}, {2, 1}});
-    sys->unitdraw.UNITDISP(0, 0, PARTDIR::D, 7, 4);
+    sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, 7, 4);
     std::map<std::pair<int, int>, int> want = outline(321, 45, 349, 64, 15);
     for (auto [p, c] : outline(325, 49, 327, 51, 9)) want[p] = c;
     for (auto [p, c] : outline(325, 58, 327, 60, 4)) want[p] = c;
     for (auto [p, c] : outline(343, 58, 345, 60, 4)) want[p] = c;
     EXPECT_EQ(lit(), want);
 
-    sys->unitdraw.UNITDISP(0, 0, PARTDIR::D, 7, 4);
+    sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, 7, 4);
     EXPECT_TRUE(lit().empty()) << "a preview drawn twice is gone";
 }
 
@@ -84,7 +84,7 @@ TEST_F(UnitDrawTest, ExtentPerDirection) {
                           {PARTDIR::L, -1, 0, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.dir));
-        UnitDrawing& d = sys->unitdraw;
+        UnitDrawing& d = sys->unit_drawing;
         EXPECT_TRUE(d.GETUNITMINMAX3(7, c.dir));
         EXPECT_EQ(d.PXMIN, c.xmin);
         EXPECT_EQ(d.PXMAX, c.xmax);
@@ -98,16 +98,16 @@ TEST_F(UnitDrawTest, NothingIsDrawnForNoPinsNoRecordOrASlotOutOfRange) {
     add_name(4, "NOREC");
     for (int slot : {3, 4, 5, -1, 1000, 32767}) {
         SCOPED_TRACE(slot);
-        sys->unitdraw.UNITDISP(0, 0, PARTDIR::D, slot, 4);
+        sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, slot, 4);
         EXPECT_TRUE(lit().empty());
-        EXPECT_FALSE(sys->unitdraw.GETUNITMINMAX3(slot, PARTDIR::D));
+        EXPECT_FALSE(sys->unit_drawing.GETUNITMINMAX3(slot, PARTDIR::D));
     }
 }
 
 TEST_F(UnitDrawTest, PinsBeyondTheTablesAreClippedToThePort) {
     // A unit from a file may hold any byte as a location.
     add_unit(9, "FAR", {{1, 1}, {200, 2}, {255, 255}});
-    sys->unitdraw.UNITDISP(0, 0, PARTDIR::D, 9, 4);
+    sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, 9, 4);
     std::map<std::pair<int, int>, int> pixels = lit();
     for (auto [p, c] : pixels) {
         EXPECT_TRUE(p.first >= 318 && p.first <= 638 && p.second >= 42 && p.second <= 398)
@@ -122,7 +122,7 @@ TEST_F(UnitDrawTest, PinsBeyondTheTablesAreClippedToThePort) {
 }
 
 TEST_F(UnitDrawTest, EditMapHoldsPinIndicesAndIgnoresPointsOutsideIt) {
-    UnitDrawing& d = sys->unitdraw;
+    UnitDrawing& d = sys->unit_drawing;
     d.UNITMAPINIT();
     EXPECT_EQ(d.GETUNITMAP(5, 7), -1);
     d.PUTUNITMAP(5, 7, 3);

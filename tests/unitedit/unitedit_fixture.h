@@ -25,12 +25,12 @@ class UnitEditFixture {
         started = start_system(*sys);
         EXPECT_TRUE(started);
         // What the main menu has done when it calls the unit editor.
-        sys->gfx.GCLS(0);
-        sys->wemgrapn.INITSCREEN(ON);
-        sys->wemscren.FIRSTONE = true;
-        sys->mainmenu.STATBOX();
-        sys->mousen.PUSHMOUSE();
-        sys->mousen.MOUSEOFF();
+        sys->planes.GCLS(0);
+        sys->work_screen.INITSCREEN(ON);
+        sys->title.FIRSTONE = true;
+        sys->title.STATBOX();
+        sys->pointer.PUSHMOUSE();
+        sys->pointer.MOUSEOFF();
     }
 
     // Stores a unit in slot s with its name entry, as a unit file would bring it.
@@ -54,7 +54,7 @@ class UnitEditFixture {
         sys->unitlib.UNITCTR = sys->unitlib.UNITCOUNT();
     }
 
-    int16_t select() { return sys->uniteditor.UNITSELECT(); }
+    int16_t select() { return sys->unit_editor.UNITSELECT(); }
 
     // The files the main menu would write on YES.
     std::string saved_units() {
@@ -84,7 +84,7 @@ inline std::string read_text(const System& sys, int x, int y, int n, int fc) {
             for (int r = 0; r < 16 && same; ++r) {
                 for (int b = 0; b < 8 && same; ++b) {
                     const bool on = (glyph[r] >> (7 - b)) & 1;
-                    same = on == (sys.gfx.pixel(x + 8 * i + b, y + r) == fc);
+                    same = on == (sys.planes.pixel(x + 8 * i + b, y + r) == fc);
                 }
             }
             if (same) found = static_cast<char>(c);
@@ -99,7 +99,7 @@ inline std::string row_text(const System& sys, int r) {
     return read_text(sys, 16, 41 + 20 * r, 19, 15);
 }
 inline int row_colour(const System& sys, int r) {
-    return sys.gfx.pixel(9, 41 + 20 * r);
+    return sys.planes.pixel(9, 41 + 20 * r);
 }
 
 // The text of the message frame (entry 8) or the question frame (entry 33).
@@ -118,7 +118,7 @@ inline std::string question_text(const System& sys) {
 inline std::vector<uint8_t> unit_area(const System& sys) {
     std::vector<uint8_t> v;
     for (int y = 32; y <= 399; ++y) {
-        for (int x = 308; x <= 639; ++x) v.push_back(static_cast<uint8_t>(sys.gfx.pixel(x, y)));
+        for (int x = 308; x <= 639; ++x) v.push_back(static_cast<uint8_t>(sys.planes.pixel(x, y)));
     }
     return v;
 }

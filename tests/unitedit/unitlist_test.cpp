@@ -64,7 +64,7 @@ TEST_F(UnitListTest, EntryShowsSixteenSlotsWithTheCursorOnSlotZero) {
     });
     p.esc();
     EXPECT_EQ(select(), -1);
-    EXPECT_EQ(sys->gfx.WRITEMODE, GXOR);
+    EXPECT_EQ(sys->planes.WRITEMODE, GXOR);
 }
 
 TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
@@ -115,7 +115,7 @@ TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
             row = highlighted_row(*f.sys);
         });
         f.p.esc();
-        EXPECT_EQ(f.sys->uniteditor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(row, c.row);
     }
@@ -189,9 +189,9 @@ TEST_F(UnitListTest, SetupKeptShowsTheUnitAndWritesBothFiles) {
         EXPECT_EQ(row_colour(*sys, 1), 9);
         EXPECT_EQ(test::status_units(*sys), "    1");
         // The preview: pin 1 at (2, 0) in TOPCOLOR, pin 2 at (0, 1) in colour 4.
-        EXPECT_EQ(sys->gfx.pixel(343, 49), 9);
-        EXPECT_EQ(sys->gfx.pixel(325, 58), 4);
-        EXPECT_EQ(sys->gfx.pixel(325, 49), 0);
+        EXPECT_EQ(sys->planes.pixel(343, 49), 9);
+        EXPECT_EQ(sys->planes.pixel(325, 58), 4);
+        EXPECT_EQ(sys->planes.pixel(325, 49), 0);
     });
     p.esc();
     EXPECT_EQ(select(), 1);
@@ -211,7 +211,7 @@ TEST_F(UnitListTest, SetupAcceptsNamesThatDoNotReadAsNumbers) {
         SCOPED_TRACE(typed);
         test::UnitEditFixture f;
         f.p.chr('s').text(typed).enter().text("1").enter().enter().enter().esc().esc();
-        EXPECT_EQ(f.sys->uniteditor.UNITSELECT(), 1);
+        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), 1);
         EXPECT_EQ(f.sys->unitlib.UNITNAME[0].TYP, 0);
         EXPECT_EQ(f.sys->unitlib.UNITNAME[0].SYM, stored);
     }
@@ -221,8 +221,8 @@ TEST_F(UnitListTest, SetupWith255PinsOpensTheEditorWithAllOfThem) {
     int pins = -1;
     p.special(0x38).text("BIG").enter().text("255").enter();  // INS
     p.call([&] {
-        pins = sys->pineditor.PINCTR;
-        EXPECT_EQ(sys->gfx.pixel(326 + 63 - 1, 50 + 270 - 1), 12);  // pin 255 at (7, 30)
+        pins = sys->pin_editor.PINCTR;
+        EXPECT_EQ(sys->planes.pixel(326 + 63 - 1, 50 + 270 - 1), 12);  // pin 255 at (7, 30)
     });
     p.esc().esc();
     EXPECT_EQ(select(), -1) << "abandoned in the pin editor";
@@ -300,7 +300,7 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         f.p.call([&] { area = unit_area(*f.sys); });
         f.p.esc();
         const std::vector<uint8_t> before = unit_area(*f.sys);
-        EXPECT_EQ(f.sys->uniteditor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
         EXPECT_EQ(seen, c.message);
         EXPECT_EQ(f.sys->unitlib.UNITCTR, units);
         EXPECT_EQ(f.sys->unitlib.uname_file_bytes(), names);
@@ -323,7 +323,7 @@ TEST_F(UnitListTest, TheMemoryTestOfSetupAllowsTheLastFreeBytesAndTheThousandthU
         std::string prompt;
         f.p.chr('S').call([&] { prompt = prompt_text(*f.sys, "ENTER UNIT NAME  : "); });
         f.p.esc().esc();
-        EXPECT_EQ(f.sys->uniteditor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
         EXPECT_EQ(prompt, "ENTER UNIT NAME  : ");
     }
 }
@@ -387,7 +387,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             row = row_text(*f.sys, 1);
         });
         f.p.esc();
-        const int16_t result = f.sys->uniteditor.UNITSELECT();
+        const int16_t result = f.sys->unit_editor.UNITSELECT();
         EXPECT_EQ(question, "DELETE UNIT   OK ?   [Y]es or [N]o :");
         EXPECT_EQ(pointer, std::make_pair(180, 190)) << "the pointer starts on N O";
         if (c.deleted) {
@@ -440,7 +440,7 @@ TEST_F(UnitListTest, RenameSetsTheNameOrRefusesIt) {
         f.p.text(c.typed).enter();
         if (c.message) f.p.call([&] { seen = message_text(*f.sys); }).chr(' ');
         f.p.call([&] { row = row_text(*f.sys, 1); }).esc();
-        const int16_t result = f.sys->uniteditor.UNITSELECT();
+        const int16_t result = f.sys->unit_editor.UNITSELECT();
         EXPECT_EQ(prompt, "ENTER UNIT NAME : ");
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(result, c.message ? -1 : 1);
@@ -470,9 +470,9 @@ TEST_F(UnitListTest, EditWithAPinMovedByTheKeysReplacesTheRecord) {
     p.chr('e').enter().right().enter().esc();  // pin 1 to (1, 0)
     p.call([&] {
         row = row_text(*sys, 1);
-        EXPECT_EQ(sys->gfx.pixel(334, 49), 9) << "the preview shows the new pattern";
-        EXPECT_EQ(sys->gfx.pixel(325, 49), 0);
-        EXPECT_EQ(sys->gfx.pixel(325, 58), 4);
+        EXPECT_EQ(sys->planes.pixel(334, 49), 9) << "the preview shows the new pattern";
+        EXPECT_EQ(sys->planes.pixel(325, 49), 0);
+        EXPECT_EQ(sys->planes.pixel(325, 58), 4);
     });
     p.esc();
     EXPECT_EQ(select(), 1);
@@ -497,12 +497,12 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
 
 TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     add_unit(0, "ABC", {{0, 0}, {0, 1}});
-    sys->mainmenu.STATBOX();  // the title band counts the unit, as the main menu shows it
+    sys->title.STATBOX();  // the title band counts the unit, as the main menu shows it
     const uint16_t index = sys->unitlib.GETUNITINDX(0);
-    decltype(sys->gfx.plane) at_entry{}, in_editor{}, after{};
-    p.call([&] { at_entry = sys->gfx.plane; });
-    p.chr('E').call([&] { in_editor = sys->gfx.plane; }).esc();
-    p.call([&] { after = sys->gfx.plane; }).esc();
+    decltype(sys->planes.plane) at_entry{}, in_editor{}, after{};
+    p.call([&] { at_entry = sys->planes.plane; });
+    p.chr('E').call([&] { in_editor = sys->planes.plane; }).esc();
+    p.call([&] { after = sys->planes.plane; }).esc();
     EXPECT_EQ(select(), -1);
     EXPECT_EQ(sys->unitlib.GETUNITINDX(0), index);
     EXPECT_NE(in_editor, at_entry);
@@ -514,7 +514,7 @@ TEST_F(UnitListTest, CommandsOnAnEmptySlotAskNothing) {
     auto snap = [&](int i) {
         return [&, i] {
             planes[i].clear();
-            for (const auto& pl : sys->gfx.plane)
+            for (const auto& pl : sys->planes.plane)
                 planes[i].insert(planes[i].end(), pl.begin(), pl.end());
         };
     };
@@ -537,7 +537,7 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
         entry_area = unit_area(*sys);
     });
     p.chr('E').call([&] {
-        pins = sys->pineditor.PINCTR;
+        pins = sys->pin_editor.PINCTR;
         editor_area = unit_area(*sys);
     });
     p.enter().esc();

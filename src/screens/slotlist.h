@@ -7,20 +7,24 @@
 #include <cstdint>
 #include <string>
 
-#include "unitedit/unitdraw.h"
+#include "gfx/graph98.h"
+#include "screens/unitdraw.h"
+#include "store/unitlib.h"
+#include "ui/iconlib.h"
+#include "ui/mousen.h"
+#include "ui/submenu.h"
+#include "ui/wemscren.h"
 
 namespace korv {
 
-struct System;
-
 // Slot SLOT is one of the 1,000 and holds a unit (its TYP is not -1). False for any
 // number outside 0 to 999.
-bool unit_slot_in_use(const System& sys, int slot);
+bool unit_slot_in_use(const UnitStore& units, int slot);
 
 // The 19-character row text of slot SLOT: its number right-aligned in characters 1 to 3,
 // then from character 5 the unit's name (at most 12 characters) for a slot in use, or
 // the hyphens of the template "    -------------- " for an empty one.
-std::string unit_slot_row_text(const System& sys, int slot);
+std::string unit_slot_row_text(const UnitStore& units, int slot);
 
 // The state and the cursor movement of a slot list. A screen derives from it and paints:
 // its rows, its bar and its preview, each on its own icon entries and colours.
@@ -40,13 +44,20 @@ class UnitSlotList {
     PARTDIR DIR = PARTDIR::D;
 
   protected:
-    explicit UnitSlotList(System& sys) : m_sys(sys) {}
+    UnitSlotList(Planes& planes, Pointer& pointer, IconTable& icons, FunctionMenu& function_menu,
+                 PointerPlacement& placement, UnitStore& units)
+        : m_planes(planes),
+          m_pointer(pointer),
+          m_icons(icons),
+          m_function_menu(function_menu),
+          m_placement(placement),
+          m_units(units) {}
     ~UnitSlotList() = default;
     UnitSlotList(const UnitSlotList&) = delete;
     UnitSlotList& operator=(const UnitSlotList&) = delete;
 
     int current_slot() const { return K + Y - 1; }
-    bool in_use(int slot) const { return unit_slot_in_use(m_sys, slot); }
+    bool in_use(int slot) const { return unit_slot_in_use(m_units, slot); }
 
     // Opens the list on slot 0: the state from the start, the write mode GXOR, the frame
     // FRAME and the title plate TITLE, the rows, the bar and the preview of slot 0, and
@@ -67,7 +78,12 @@ class UnitSlotList {
     // middle of the new row, so that pointer and keys agree.
     void cursor_key(int step);
 
-    System& m_sys;
+    Planes& m_planes;
+    Pointer& m_pointer;
+    IconTable& m_icons;
+    FunctionMenu& m_function_menu;  // its name plates are the rows
+    PointerPlacement& m_placement;
+    UnitStore& m_units;  // read here; the unit list's commands change it
 
   private:
     // The screen's painting.

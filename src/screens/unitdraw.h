@@ -6,16 +6,19 @@
 #include <array>
 #include <cstdint>
 
-namespace korv {
+#include "gfx/graph98.h"
+#include "gfx/wemgrapn.h"
+#include "store/unitlib.h"
 
-struct System;
+namespace korv {
 
 // The direction in which a unit is drawn.
 enum class PARTDIR : uint8_t { D = 0, R = 1, U = 2, L = 3 };
 
+// WEMGRAPN (unit drawing and the edit map).
 class UnitDrawing {
   public:
-    explicit UnitDrawing(System& sys);
+    UnitDrawing(Planes& planes, const WorkScreen& work, const UnitStore& units);
 
     // Grid-to-pixel tables, port-relative, indexed [scale][grid index + 64] for the grid
     // indices -64 to 191. Use xloc / yloc, which also accept indices outside the table.
@@ -77,7 +80,9 @@ class UnitDrawing {
     // Scale in force, kept within 0..4.
     int scale() const;
 
-    System& m_sys;
+    Planes& m_planes;
+    const WorkScreen& m_work;
+    const UnitStore& m_units;
 };
 
 }  // namespace korv

@@ -1,8 +1,8 @@
-#include "unitedit/slotlist.h"
+#include "screens/slotlist.h"
 
 #include <cstdio>
 
-#include "shell/system.h"
+#include "base/text.h"
 
 namespace korv {
 
@@ -12,17 +12,17 @@ const std::string kEmptyRow = "    -------------- ";  // 4 blanks, 14 hyphens, 1
 
 static_assert(UnitSlotList::kSlots == UINXMAX);
 
-bool unit_slot_in_use(const System& sys, int slot) {
+bool unit_slot_in_use(const UnitStore& units, int slot) {
     return slot >= 0 && slot < UINXMAX &&
-           sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+           units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
 }
 
-std::string unit_slot_row_text(const System& sys, int slot) {
+std::string unit_slot_row_text(const UnitStore& units, int slot) {
     std::string text;
-    if (unit_slot_in_use(sys, slot)) {
+    if (unit_slot_in_use(units, slot)) {
         text.assign(19, ' ');
         // The name from character 5, at most 12 characters (ending at character 16).
-        SETSTR(sys.unitlib.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX),
+        SETSTR(units.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX),
                text, 5);
     } else {
         text = kEmptyRow;
@@ -41,15 +41,15 @@ void UnitSlotList::open_list(int FRAME, int TITLE) {
     PX = 0;
     PY = 0;
     DIR = PARTDIR::D;
-    m_sys.gfx.SETDRAWMODE(GXOR);
-    m_sys.iconlib.FRAMEFILL(FRAME);
-    m_sys.iconlib.DISPPLATE(TITLE);
+    m_planes.SETDRAWMODE(GXOR);
+    m_icons.FRAMEFILL(FRAME);
+    m_icons.DISPPLATE(TITLE);
     paint_rows();
     paint_bar();
     preview(0);
-    m_sys.wemscren.SETMOUSEERIASTEP(0, 0, 0, SMAX);
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
-    m_sys.mousen.clear_event();
+    m_placement.SETMOUSEERIASTEP(0, 0, 0, SMAX);
+    m_placement.SETMOUSESTEP(0, Y, 4);
+    m_pointer.clear_event();
 }
 
 void UnitSlotList::paint_slot_rows(int ROW0, int C) {
@@ -57,10 +57,10 @@ void UnitSlotList::paint_slot_rows(int ROW0, int C) {
     for (int i = 0; i < YMAX; ++i) {
         const int L = K + i;
         if (L < kSlots) {
-            m_sys.submenu.DISPPARTPLATE(ROW0 + 1 + i, C, unit_slot_row_text(m_sys, L));
+            m_function_menu.DISPPARTPLATE(ROW0 + 1 + i, C, unit_slot_row_text(m_units, L));
             ++counted;
         } else {
-            m_sys.submenu.DISPPARTPLATE(ROW0 + 1 + i, -1, FBLANK);
+            m_function_menu.DISPPARTPLATE(ROW0 + 1 + i, -1, FBLANK);
         }
     }
     SMAX = static_cast<int16_t>(counted + 1);
@@ -78,7 +78,7 @@ void UnitSlotList::scroll_at_edge(int step, bool can_scroll) {
         paint_bar();
     }
     // The pointer goes back onto the edge row, so that further movement keeps scrolling.
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 4);
+    m_placement.SETMOUSESTEP(0, Y, 4);
 }
 
 void UnitSlotList::MOVECURSOL() {
@@ -97,14 +97,14 @@ void UnitSlotList::MOVECURSOL() {
 }
 
 void UnitSlotList::follow_pointer() {
-    Y = static_cast<int16_t>(m_sys.mousen.MSSIGCURPOSY / 12);
+    Y = static_cast<int16_t>(m_pointer.MSSIGCURPOSY / 12);
     MOVECURSOL();
 }
 
 void UnitSlotList::cursor_key(int step) {
     Y = static_cast<int16_t>(Y + step);
     MOVECURSOL();
-    m_sys.wemscren.SETMOUSESTEP(0, Y, 5);
+    m_placement.SETMOUSESTEP(0, Y, 5);
 }
 
 }  // namespace korv

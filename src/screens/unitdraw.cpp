@@ -1,9 +1,7 @@
-#include "unitedit/unitdraw.h"
+#include "screens/unitdraw.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "shell/system.h"
 
 namespace korv {
 
@@ -54,7 +52,8 @@ const std::array<std::array<char, 4>, UnitDrawing::kPinStrCount> UnitDrawing::PI
     make_pinstr();
 const std::array<int16_t, 240> UnitDrawing::YMAPINX = make_ymapinx();
 
-UnitDrawing::UnitDrawing(System& sys) : m_sys(sys) {
+UnitDrawing::UnitDrawing(Planes& planes, const WorkScreen& work, const UnitStore& units)
+    : m_planes(planes), m_work(work), m_units(units) {
     UNITMAPINIT();
 }
 
@@ -69,15 +68,15 @@ int UnitDrawing::yloc(int S, int I) {
 }
 
 int UnitDrawing::scale() const {
-    return std::clamp(m_sys.wemgrapn.SCALE, 0, 4);
+    return std::clamp(m_work.SCALE, 0, 4);
 }
 
 void UnitDrawing::BOX(int X, int Y, int C) {
     const int s = scale();
-    const WEMGRAPN& w = m_sys.wemgrapn;
+    const WorkScreen& w = m_work;
     const int px = xloc(s, X - w.XFIX - w.XPOS);
     const int py = yloc(s, Y - w.YFIX - w.YPOS);
-    GRAPH98N& g = m_sys.gfx;
+    Planes& g = m_planes;
     // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
     auto square = [&](int r) {
         g.PORTHLINE(px - r, px + r - 1, py - r, C);
@@ -102,12 +101,12 @@ void UnitDrawing::BOX(int X, int Y, int C) {
 
 void UnitDrawing::ABOX(int X1, int Y1, int X2, int Y2, int N, int C) {
     const int s = scale();
-    const WEMGRAPN& w = m_sys.wemgrapn;
+    const WorkScreen& w = m_work;
     const int px1 = xloc(s, X1 - w.XFIX - w.XPOS);
     const int py1 = yloc(s, Y1 - w.YFIX - w.YPOS);
     const int px2 = xloc(s, X2 - w.XFIX - w.XPOS);
     const int py2 = yloc(s, Y2 - w.YFIX - w.YPOS);
-    GRAPH98N& g = m_sys.gfx;
+    Planes& g = m_planes;
     g.LINEOPEN();
     g.PORTVLINE(py1 - N + 1, py2 + N - 1, px1 - N, C);
     g.PORTHLINE(px1 - N, px2 + N, py1 - N, C);
@@ -140,18 +139,18 @@ void UnitDrawing::turn(PARTDIR DR, int X, int Y, int& OX, int& OY) {
 void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
     PA = nullptr;
     if (PC < 0 || PC >= 1000) return;
-    const uint8_t* rec = m_sys.unitlib.UNITADRS(PC);
+    const uint8_t* rec = m_units.UNITADRS(PC);
     if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
     const int n = rec[0];
     if (n == 0) return;  // no pins, so no extent and no outline
-    GRAPH98N& g = m_sys.gfx;
+    Planes& g = m_planes;
     g.LINEOPEN();
     PA = rec + 8;  // past the count byte and the seven head bytes
     for (int k = 0; k < n; ++k) {
         int ox = 0, oy = 0;
         turn(DR, PA[0], PA[1], ox, oy);
         PA += 2;
-        BOX(FX + ox, FY + oy, k == 0 ? m_sys.wemgrapn.TOPCOLOR : C);
+        BOX(FX + ox, FY + oy, k == 0 ? m_work.TOPCOLOR : C);
     }
     g.LINECLOSE();
     GETUNITMINMAX3(PC, DR);
@@ -161,7 +160,7 @@ void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
 bool UnitDrawing::GETUNITMINMAX3(int PC, PARTDIR DR) {
     PXMAX = PXMIN = PYMAX = PYMIN = 0;
     if (PC < 0 || PC >= 1000) return false;
-    const uint8_t* rec = m_sys.unitlib.UNITADRS(PC);
+    const uint8_t* rec = m_units.UNITADRS(PC);
     if (rec == nullptr || rec[0] == 0) return false;
     const int n = rec[0];
     const uint8_t* p = rec + 8;

@@ -1,0 +1,45 @@
+#include "screens/titleband.h"
+
+#include <cstdio>
+
+#include "base/text.h"
+
+namespace korv {
+
+namespace {
+std::string right_aligned(long value, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%*ld", width, value);
+    return buf;
+}
+}  // namespace
+
+void TitleBand::STATBOX() {
+    m_pointer.PUSHERASE();
+    if (FIRSTONE) {
+        m_planes.GBOXFILL(0, 0, 639, 31, 1);
+        m_font.FONTXY(TITLE, 0, 0, 13, 1);
+        m_font.FONTXY(TITLE0, 0, 16, 13, 1);
+        m_font.FONTXY(TITLE1, 200, 0, 15, 1);
+        m_font.FONTXY(TITLE2, 200, 16, 15, 1);
+        FIRSTONE = false;
+    }
+    m_font.FONTXY(right_aligned(static_cast<int16_t>(m_library.SYMCTRM - 50), 5), 288, 0, 15, 1);
+    m_font.FONTXY(right_aligned(m_units.UNITCTR, 5), 288, 16, 15, 1);
+    m_font.FONTXY(right_aligned(m_units.UNITTOTAL, 5), 456, 0, 15, 1);
+    m_pointer.POPERASE();
+}
+
+void TitleBand::MOUSECSRX(int X) {
+    VSTR.assign(3, ' ');
+    CONVDECIMALSTR(X, VSTR.data());
+    m_font.FONTXY(VSTR, 576, 16, GLRED, GBLUE);
+}
+
+void TitleBand::MOUSECSRY(int Y) {
+    VSTR.assign(3, ' ');
+    CONVDECIMALSTR(Y, VSTR.data());
+    m_font.FONTXY(VSTR, 608, 16, GLRED, GBLUE);
+}
+
+}  // namespace korv
