@@ -1,5 +1,5 @@
-// A System on the scripted platform for the drawing tests, and a picture of the whole
-// screen (one colour per pixel) to compare the planes against.
+// The graphics modules alone, on the scripted platform, for the drawing tests, and a
+// picture of the whole screen (one colour per pixel) to compare the planes against.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,10 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "gfx/font.h"
+#include "gfx/graph98.h"
+#include "gfx/wemgrapn.h"
 #include "platform/scripted/scripted_platform.h"
-#include "shell/system.h"
 
 namespace korv::gfxtest {
+
+// The graphics layer as the program wires it.
+struct GfxModules {
+    explicit GfxModules(Platform& platform) : work_screen(platform, planes, palette) {}
+    Planes planes;
+    Palette palette{planes};
+    Font font{planes};
+    WorkScreen work_screen;
+};
 
 // Colours of all 640 x 400 pixels.
 struct Picture {
@@ -53,7 +64,7 @@ inline ::testing::AssertionResult same_picture(const Picture& want, const Pictur
 class GfxTest : public ::testing::Test {
   protected:
     ScriptedPlatform platform;
-    std::unique_ptr<System> sys = std::make_unique<System>(platform);
+    std::unique_ptr<GfxModules> sys = std::make_unique<GfxModules>(platform);
     Planes& g = sys->planes;
 
     // A background where every pixel has a colour that depends on its place, so a

@@ -125,19 +125,6 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     for (int x = 0; x < 640; ++x) EXPECT_EQ(g.pixel(x, 42), (x >= 318 && x <= 638) ? 14 : 0) << x;
 }
 
-TEST_F(WemgrapnTest, InitScreenLeavesThePointerAsItWas) {
-    Pointer& m = sys->pointer;
-    for (bool shown : {false, true}) {
-        if (shown) {
-            m.MOUSEON();
-        } else {
-            m.MOUSEOFF();
-        }
-        sys->work_screen.INITSCREEN(ON);
-        EXPECT_EQ(m.CURSORSHOW, shown);
-    }
-}
-
 TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
     ASSERT_TRUE(sys->work_screen.INIT_GRAPH());
     EXPECT_EQ(sys->work_screen.GRAPHDRIVER, 0);

@@ -190,6 +190,23 @@ TEST_F(UiTest, APollTakesTheEventOnceAndAKeyDropsTheKeysTypedAhead) {
     EXPECT_EQ(p.keyboard.size(), 1u);
 }
 
+TEST_F(UiTest, InitScreenWithThePointerErasedLeavesThePointerAsItWas) {
+    Pointer& m = sys.pointer;
+    for (bool shown : {false, true}) {
+        if (shown) {
+            m.MOUSEON();
+        } else {
+            m.MOUSEOFF();
+        }
+        {
+            ErasedPointer hidden(m);
+            EXPECT_FALSE(p.mouse.visible()) << "hidden while the screen is drawn";
+            sys.work_screen.INITSCREEN(ON);
+        }
+        EXPECT_EQ(m.CURSORSHOW, shown);
+    }
+}
+
 TEST(TitleTexts, TheFieldsOfTheTitleBandLieAtTheirPixelColumns) {
     ScriptedPlatform p;
     System sys(p);

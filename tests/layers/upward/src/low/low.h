@@ -1,0 +1,3 @@
+// Wrong: the low layer reaches up.
+#pragma once
+#include "high/high.h"
