@@ -96,14 +96,8 @@ int16_t LibraryScreen::APPENDCURSOL() {
         SYMBOL& lib = m_library;
         if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.SYMADDMASTER(SYM) != -1) {
             // The cursor goes to the new last entry.
-            const int symctrm = lib.SYMCTRM;
-            if (YMAX + SYSTEMSYM < symctrm) {
-                K = symctrm - YMAX - SYSTEMSYM;
-                Y = YMAX;
-            } else {
-                K = 0;
-                Y = symctrm - SYSTEMSYM;
-            }
+            K = 0;
+            last(count());
             m_placement.SETMOUSESTEP(0, Y, 4);
             result = 1;
         }

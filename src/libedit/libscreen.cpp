@@ -57,9 +57,8 @@ int16_t LibraryScreen::run() {
     Pointer& mouse = m_pointer;
     mouse.PUSHMOUSE();
     YMAX = 16;
-    Y = 1;
+    top();
     OY = 1;
-    K = 0;
     PX = 0;
     PY = 0;
     DIR = PARTDIR::D;
@@ -242,39 +241,25 @@ void LibraryScreen::LIBCURSOR() {
     preview(K + Y + (SYSTEMSYM - 1));
 }
 
-void LibraryScreen::scroll(int step) {
-    preview(K + OY + (SYSTEMSYM - 1));
-    K = K + step;
-    LIBLIST();
-    LIBBAR();
-    preview(K + Y + (SYSTEMSYM - 1));
+int LibraryScreen::count() const {
+    return static_cast<int>(m_library.SYMCTRM) - SYSTEMSYM;
 }
 
 void LibraryScreen::MOVECURSOL() {
-    const int symctrm = m_library.SYMCTRM;
-    if (Y < 1) {
-        Y = 1;
-        if (K > 0) {
-            scroll(-1);
-        } else if (Y != OY && listed(K + Y + (SYSTEMSYM - 1))) {
+    move(
+        count(), SMAX,
+        [&](int old_K) {
+            preview(old_K + OY + (SYSTEMSYM - 1));
+            LIBLIST();
+            LIBBAR();
+            preview(K + Y + (SYSTEMSYM - 1));
+        },
+        [&] {
+            if (!listed(K + Y + (SYSTEMSYM - 1))) return;
             LIBCURSOR();
             LIBBAR();
-        }
-        m_placement.SETMOUSESTEP(0, Y, 4);
-    } else if (Y > SMAX) {
-        Y = std::max(SMAX, 1);
-        if (Y + K + SYSTEMSYM < symctrm) {  // an entry follows the one in row Y
-            scroll(1);
-        } else if (Y != OY && listed(K + Y + (SYSTEMSYM - 1))) {
-            LIBCURSOR();
-            LIBBAR();
-        }
-        m_placement.SETMOUSESTEP(0, Y, 4);
-    } else if (Y != OY && listed(K + Y + (SYSTEMSYM - 1))) {
-        LIBCURSOR();
-        LIBBAR();
-    }
-    OY = Y;
+        },
+        [&] { m_placement.SETMOUSESTEP(0, Y, 4); });
 }
 
 void LibraryScreen::finish_jump() {
@@ -290,46 +275,30 @@ void LibraryScreen::finish_jump() {
 void LibraryScreen::TOPCURSOL() {
     if (empty()) return;
     preview(K + Y + (SYSTEMSYM - 1));
-    K = 0;
-    Y = 1;
+    top();
     finish_jump();
 }
 
 void LibraryScreen::LASTCURSOL() {
     if (empty()) return;
-    const int symctrm = m_library.SYMCTRM;
     preview(K + Y + (SYSTEMSYM - 1));
-    if (symctrm - K - SYSTEMSYM > YMAX) {
-        K = symctrm - YMAX - SYSTEMSYM;
-        Y = YMAX;
-    } else {
-        Y = symctrm - K - SYSTEMSYM;
-    }
+    last(count());
     finish_jump();
 }
 
 void LibraryScreen::ROLLUPCURSOL() {
     if (empty()) return;
-    const int symctrm = m_library.SYMCTRM;
-    if (Y + K + SYSTEMSYM >= symctrm) return;  // already on the last entry
+    if (!can_page_forward(count())) return;  // already on the last entry
     preview(K + Y + (SYSTEMSYM - 1));
-    if (symctrm - K - SYSTEMSYM > YMAX) {
-        K = K + 16;
-        Y = YMAX;
-        if (Y + K + SYSTEMSYM >= symctrm) K = symctrm - YMAX - SYSTEMSYM;
-    } else {
-        Y = symctrm - K - SYSTEMSYM;
-    }
+    page_forward(count());
     finish_jump();
 }
 
 void LibraryScreen::ROLLDOWNCURSOL() {
     if (empty()) return;
-    if (Y + K <= 1) return;  // already on entry 50
+    if (!can_page_back()) return;  // already on entry 50
     preview(K + Y + (SYSTEMSYM - 1));
-    K = K - 16;
-    Y = 1;
-    if (Y + K <= 0) K = 0;
+    page_back();
     finish_jump();
 }
 

@@ -19,6 +19,7 @@
 #include "ui/keylib.h"
 #include "ui/menutable.h"
 #include "ui/mousen.h"
+#include "ui/paging.h"
 #include "ui/submenu.h"
 #include "ui/wemscren.h"
 
@@ -46,7 +47,8 @@ inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER
 std::string library_row_text(const UnitStore& units, int n, const SYMREC& r);
 
 // The screen behind LIBRARYSELECT.
-class LibraryScreen {
+// K, Y, OY and YMAX are the paging cursor's: row r shows entry K + r + 49.
+class LibraryScreen : private PagingCursor {
   public:
     LibraryScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                   FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
@@ -110,9 +112,8 @@ class LibraryScreen {
     // Draws (or, drawn again, erases) the preview of entry n: its unit, when it is bound
     // to a slot in use. Reads entry n into SYM.
     void preview(int n);
-    // Scrolls the list by STEP entries (1 or -1) with the cursor kept in row Y: the
-    // preview of row OY goes, the rows and the bar are repainted, row Y's preview comes.
-    void scroll(int step);
+    // The entries of the list (those from 50 on).
+    int count() const;
     // The steps that end every jump: pointer, frame and title, rows, bar, preview.
     void finish_jump();
     // INSERT and APPEND after the name VS was accepted: erases the preview of entry n
@@ -145,11 +146,7 @@ class LibraryScreen {
     TokenReader& m_tokens;
     const SystemFile& m_system_file;
 
-    int K = 0;
-    int Y = 1;
-    int OY = 1;
-    int YMAX = 16;
-    int SMAX = 0;
+    int SMAX = 0;  // the rows that show an entry
     int PX = 0, PY = 0;
     PARTDIR DIR = PARTDIR::D;
     SYMREC SYM;

@@ -35,9 +35,8 @@ std::string unit_slot_row_text(const UnitStore& units, int slot) {
 
 void UnitSlotList::open_list(int FRAME, int TITLE) {
     YMAX = 16;
-    Y = 1;
+    top();
     OY = 1;
-    K = 0;
     PX = 0;
     PY = 0;
     DIR = PARTDIR::D;
@@ -66,43 +65,29 @@ void UnitSlotList::paint_slot_rows(int ROW0, int C) {
     SMAX = static_cast<int16_t>(counted + 1);
 }
 
-void UnitSlotList::scroll_at_edge(int step, bool can_scroll) {
-    if (can_scroll) {
-        preview(K + OY - 1);
-        K = static_cast<int16_t>(K + step);
-        paint_rows();
-        paint_bar();
-        preview(current_slot());
-    } else if (Y != OY) {
-        paint_cursor();
-        paint_bar();
-    }
-    // The pointer goes back onto the edge row, so that further movement keeps scrolling.
-    m_placement.SETMOUSESTEP(0, Y, 4);
-}
-
 void UnitSlotList::MOVECURSOL() {
-    if (Y <= 0) {
-        Y = 1;
-        scroll_at_edge(-1, K > 0);  // scroll back by one slot, the cursor stays in row 1
-    } else if (Y >= SMAX) {
-        Y = static_cast<int16_t>(SMAX - 1);
-        // Scroll forward by one slot, the cursor stays in the last row.
-        scroll_at_edge(1, Y + K < kSlots);
-    } else if (Y != OY) {
-        paint_cursor();
-        paint_bar();
-    }
-    OY = Y;
+    move(
+        kSlots, SMAX - 1,
+        [&](int old_K) {
+            preview(old_K + OY - 1);
+            paint_rows();
+            paint_bar();
+            preview(current_slot());
+        },
+        [&] {
+            paint_cursor();
+            paint_bar();
+        },
+        [&] { m_placement.SETMOUSESTEP(0, Y, 4); });
 }
 
 void UnitSlotList::follow_pointer() {
-    Y = static_cast<int16_t>(m_pointer.MSSIGCURPOSY / 12);
+    Y = m_pointer.MSSIGCURPOSY / 12;
     MOVECURSOL();
 }
 
 void UnitSlotList::cursor_key(int step) {
-    Y = static_cast<int16_t>(Y + step);
+    Y += step;
     MOVECURSOL();
     m_placement.SETMOUSESTEP(0, Y, 5);
 }

@@ -12,6 +12,7 @@
 #include "store/unitlib.h"
 #include "ui/iconlib.h"
 #include "ui/mousen.h"
+#include "ui/paging.h"
 #include "ui/submenu.h"
 #include "ui/wemscren.h"
 
@@ -28,17 +29,14 @@ std::string unit_slot_row_text(const UnitStore& units, int slot);
 
 // The state and the cursor movement of a slot list. A screen derives from it and paints:
 // its rows, its bar and its preview, each on its own icon entries and colours.
-class UnitSlotList {
+// K, Y, OY and YMAX are the paging cursor's: K the slot shown in row 1, Y the cursor row, OY
+// the row where the bar and the preview were last drawn.
+class UnitSlotList : public PagingCursor {
   public:
     static constexpr int kSlots = 1000;
     // A row past slot 999: 15 blanks.
     static inline const std::string FBLANK = std::string(15, ' ');
 
-    // List state (16-bit signed as the screens keep it).
-    int16_t K = 0;   // slot shown in row 1
-    int16_t Y = 1;   // cursor row
-    int16_t OY = 1;  // row where the bar and the preview were last drawn
-    int16_t YMAX = 16;
     int16_t SMAX = 17;  // 1 + the rows that show a slot below 1000
     int16_t PX = 0, PY = 0;
     PARTDIR DIR = PARTDIR::D;
@@ -91,10 +89,6 @@ class UnitSlotList {
     virtual void paint_bar() = 0;        // row OY plain, row Y highlighted
     virtual void paint_cursor() = 0;     // the preview of row OY erased, row Y's drawn
     virtual void preview(int slot) = 0;  // draws (or, drawn again, erases) slot's preview
-
-    // Cursor pushed past row 1 (step -1) or the last row (step 1), Y already back on that
-    // row: scrolls the list by one slot when it can, otherwise only moves the bar there.
-    void scroll_at_edge(int step, bool can_scroll);
 };
 
 }  // namespace korv

@@ -175,12 +175,12 @@ void FileSelector::FILEFIND() {
     }
 }
 
-void FileSelector::SETMOUSEERIASTEP(int TX, int TY, int EX, int EY) {
+void FileSelector::limit_pointer_to_rows(int TX, int TY, int EX, int EY) {
     m_pointer.MOUSESETAREAX(TX * 16, EX * 16);
     m_pointer.MOUSESETAREAY(TY * 16, EY * 16);
 }
 
-void FileSelector::SETMOUSESTEP(int X, int Y_, int O) {
+void FileSelector::pointer_to_row(int X, int Y_, int O) {
     m_pointer.MOUSESETCURPOS(X * 16 + O, Y_ * 16 + O);
 }
 
@@ -194,8 +194,8 @@ void FileSelector::FILELIST() {
     m_icons.DISPPLATE(m_top);
     int count = 0;
     for (int i = 0; i < kRows; ++i) {
-        if (Q + i < FILECTR) {
-            DISPFILEPLATE(m_top + i + 1, -1, FNAM[static_cast<std::size_t>(Q + i)]);
+        if (K + i < FILECTR) {
+            DISPFILEPLATE(m_top + i + 1, -1, FNAM[static_cast<std::size_t>(K + i)]);
             ++count;
         } else {
             DISPFILEPLATE(m_top + i + 1, -1, " ");
@@ -205,13 +205,13 @@ void FileSelector::FILELIST() {
 }
 
 void FileSelector::FILEBAR(int A, int B) {
-    DISPFILEPLATE(m_top + A, -1, row_name(Q + A - 1));
-    DISPFILEPLATE(m_top + B, GLRED, row_name(Q + B - 1));
+    DISPFILEPLATE(m_top + A, -1, row_name(K + A - 1));
+    DISPFILEPLATE(m_top + B, GLRED, row_name(K + B - 1));
 }
 
 void FileSelector::EXECCURSOR() {
     Y = OY;  // the row under the bar, whatever a pending move said
-    int i = Q + Y - 1;
+    int i = K + Y - 1;
     RES = 0;
     *m_resname = row_name(i);
     m_chosen = (i >= 0 && i < FILECTR) ? i : -1;
@@ -222,70 +222,39 @@ void FileSelector::end_jump() {
     FILELIST();
     FILEBAR(OY, Y);
     OY = Y;
-    SETMOUSESTEP(0, Y, 4);
+    pointer_to_row(0, Y, 4);
 }
 
 void FileSelector::TOPCURSOL() {
-    Q = 0;
-    Y = 1;
+    top();
     end_jump();
 }
 
 void FileSelector::LASTCURSOL() {
-    if (FILECTR - Q > kRows) {
-        Q = FILECTR - kRows;
-        Y = kRows;
-    } else {
-        Y = FILECTR - Q;
-    }
+    last(FILECTR);
     end_jump();
 }
 
 void FileSelector::ROLLUPCURSOL() {
-    if (Y + Q >= FILECTR) return;  // the bar is on the last name
-    if (FILECTR - Q > kRows) {
-        Q += kRows;
-        Y = kRows;
-        if (Y + Q >= FILECTR) Q = FILECTR - kRows;  // the last page is always full
-    } else {
-        Y = FILECTR - Q;
-    }
+    if (!can_page_forward(FILECTR)) return;  // the bar is on the last name
+    page_forward(FILECTR);
     end_jump();
 }
 
 void FileSelector::ROLLDOWNCURSOL() {
-    if (Y + Q <= 1) return;  // the bar is on the first name
-    Q -= kRows;
-    Y = 1;
-    if (Q < 0) Q = 0;
+    if (!can_page_back()) return;  // the bar is on the first name
+    page_back();
     end_jump();
 }
 
 void FileSelector::MOVECURSOR() {
-    if (Y <= 0) {
-        Y = 1;
-        if (Q > 0) {
-            --Q;
-            FILELIST();
-            FILEBAR(OY, 1);
-        } else if (OY != 1) {
-            FILEBAR(OY, 1);
-        }
-        SETMOUSESTEP(0, Y, 4);
-    } else if (Y >= SMAX) {
-        Y = SMAX - 1;
-        if (Y + Q < FILECTR) {
-            ++Q;
+    move(
+        FILECTR, SMAX - 1,
+        [&](int) {
             FILELIST();
             FILEBAR(OY, Y);
-        } else if (Y != OY) {
-            FILEBAR(OY, Y);
-        }
-        SETMOUSESTEP(0, Y, 4);
-    } else if (Y != OY) {
-        FILEBAR(OY, Y);
-    }
-    OY = Y;
+        },
+        [&] { FILEBAR(OY, Y); }, [&] { pointer_to_row(0, Y, 4); });
 }
 
 int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string& RESNAME, int TOP,
@@ -311,13 +280,12 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
     const ICONREC& frame = m_icons.icon(TIL);
     m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
     YMAX = kRows;
-    Y = 1;
+    top();
     OY = 1;
-    Q = 0;
     FILELIST();
     FILEBAR(1, 1);
-    SETMOUSEERIASTEP(0, 0, 0, SMAX);
-    SETMOUSESTEP(0, Y, 4);
+    limit_pointer_to_rows(0, 0, 0, SMAX);
+    pointer_to_row(0, Y, 4);
 
     auto cancel = [&]() {
         RESNAME = std::string(1, '\x1B');
@@ -349,12 +317,12 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
                 case KEY_UP:
                     --Y;
                     MOVECURSOR();
-                    SETMOUSESTEP(0, Y, 5);
+                    pointer_to_row(0, Y, 5);
                     break;
                 case KEY_DOWN:
                     ++Y;
                     MOVECURSOR();
-                    SETMOUSESTEP(0, Y, 5);
+                    pointer_to_row(0, Y, 5);
                     break;
                 case 'T':
                 case 't':

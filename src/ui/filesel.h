@@ -9,12 +9,13 @@
 #include "ui/iconlib.h"
 #include "ui/keylib.h"
 #include "ui/mousen.h"
+#include "ui/paging.h"
 #include "ui/submenu.h"
 
 namespace korv {
 
 // FILELIB (file selector).
-class FileSelector {
+class FileSelector : private PagingCursor {
   public:
     FileSelector(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                  FunctionMenu& plates)
@@ -53,8 +54,10 @@ class FileSelector {
     void ROLLUPCURSOL();
     void ROLLDOWNCURSOL();
     void MOVECURSOR();
-    void SETMOUSEERIASTEP(int TX, int TY, int EX, int EY);  // 16-pixel steps
-    void SETMOUSESTEP(int X, int Y, int O);
+    // The selector's own pointer limits and position, in steps of 16 pixels (the other
+    // screens' SETMOUSEERIASTEP and SETMOUSESTEP step by 12).
+    void limit_pointer_to_rows(int TX, int TY, int EX, int EY);
+    void pointer_to_row(int X, int Y, int O);
     void end_jump();
     std::string row_name(int i) const;
 
@@ -68,8 +71,8 @@ class FileSelector {
     std::string m_dir;                      // folder searched
     int m_chosen = -1;
     int m_top = 0, m_til = 0;
-    int Q = 0, Y = 1, OY = 1;
-    int YMAX = 16, SMAX = 1;
+    // K (the first listed name in row 1), Y, OY and YMAX are the paging cursor's.
+    int SMAX = 1;
     int16_t RES = -1;
     bool ESCAPE = false;
     std::string* m_resname = nullptr;

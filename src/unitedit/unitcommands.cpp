@@ -64,7 +64,7 @@ void UnitListScreen::recover() {
     m_planes.SETDRAWMODE(GXOR);
     m_icons.FRAMEFILL(129);
     m_icons.DISPPLATE(100);
-    UNITLIST();
+    paint_rows();
     UNITBAR();
     preview(current_slot());
 }
@@ -163,7 +163,7 @@ int16_t UnitListScreen::DELUNIT() {
             u.UNITNAME[s].TYP = -1;  // the name text stays in SYM
             u.PUTUNITINDX(static_cast<int16_t>(s), UNIT_NONE);
             u.UNITCTR = u.UNITCOUNT();
-            UNITLIST();
+            paint_rows();
             UNITBAR();
             result = 1;
         }
@@ -179,7 +179,7 @@ int16_t UnitListScreen::RENAMEUNIT() {
     m_frames.NAMEINFRAME(kPromptFrame, VS);
     if (!name_check()) return -1;
     m_units.UNITNAME[s].SYM = VS;
-    UNITLIST();
+    paint_rows();
     UNITBAR();
     return 1;
 }

@@ -21,7 +21,7 @@ void UnitListScreen::preview(int n) {
     m_pointer.POPERASE();
 }
 
-void UnitListScreen::UNITLIST() {
+void UnitListScreen::paint_rows() {
     paint_slot_rows(kTitlePlate, kRowColour);
 }
 
@@ -48,7 +48,7 @@ void UnitListScreen::ESCCURSOL() {
 }
 
 void UnitListScreen::after_jump() {
-    UNITLIST();
+    paint_rows();
     UNITBAR();
     preview(current_slot());
     m_placement.SETMOUSESTEP(0, Y, 4);
@@ -57,41 +57,27 @@ void UnitListScreen::after_jump() {
 
 void UnitListScreen::TOPCURSOL() {
     preview(current_slot());
-    K = 0;
-    Y = 1;
+    top();
     after_jump();
 }
 
 void UnitListScreen::LASTCURSOL() {
     preview(K + OY - 1);
-    if (kSlots - K > 16) {
-        K = static_cast<int16_t>(kSlots - YMAX);
-        Y = YMAX;
-    } else {
-        Y = static_cast<int16_t>(kSlots - K);
-    }
+    last(kSlots);
     after_jump();
 }
 
 void UnitListScreen::ROLLUPCURSOL() {
-    if (Y + K >= kSlots) return;  // already on slot 999
+    if (!can_page_forward(kSlots)) return;  // already on slot 999
     preview(K + OY - 1);
-    if (kSlots - K > 16) {
-        K = static_cast<int16_t>(K + 16);
-        Y = YMAX;
-        if (Y + K >= kSlots) K = static_cast<int16_t>(kSlots - YMAX);
-    } else {
-        Y = static_cast<int16_t>(kSlots - K);
-    }
+    page_forward(kSlots);
     after_jump();
 }
 
 void UnitListScreen::ROLLDOWNCURSOL() {
-    if (Y + K <= 1) return;  // already on slot 0
+    if (!can_page_back()) return;  // already on slot 0
     preview(K + OY - 1);
-    K = static_cast<int16_t>(K - 16);
-    Y = 1;
-    if (Y + K < 1) K = 0;
+    page_back();
     after_jump();
 }
 

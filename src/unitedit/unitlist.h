@@ -50,7 +50,6 @@ class UnitListScreen : public UnitSlotList {
 
   private:
     // Rows and cursor.
-    void UNITLIST();
     void UNITBARSUB(int N, int C);
     void UNITBAR();
     void UNITCURSOR();
@@ -64,7 +63,9 @@ class UnitListScreen : public UnitSlotList {
     // Draws (or, drawn again, erases) the preview of slot n when it is in use.
     void preview(int n) override;
     // The slot list's painting is this screen's: its rows, bar and preview move.
-    void paint_rows() override { UNITLIST(); }
+    // The list's own UNITLIST: repaints all 16 rows (the printed unit listing is
+    // Listings::UNITLIST).
+    void paint_rows() override;
     void paint_bar() override { UNITBAR(); }
     void paint_cursor() override { UNITCURSOR(); }
     void function_menu();
