@@ -94,6 +94,18 @@ class Planes {
     int m_overflow_pushes = 0;  // GPUSH calls refused with all eight records in use
 };
 
+// Keeps the write mode for the rest of a scope (PUSHMODE, then POPMODE at its end).
+class SavedMode {
+  public:
+    explicit SavedMode(Planes& planes) : m_planes(planes) { m_planes.PUSHMODE(); }
+    ~SavedMode() { m_planes.POPMODE(); }
+    SavedMode(const SavedMode&) = delete;
+    SavedMode& operator=(const SavedMode&) = delete;
+
+  private:
+    Planes& m_planes;
+};
+
 // PALET98: the palette.
 class Palette {
   public:

@@ -5,8 +5,8 @@
 namespace korv {
 
 namespace {
-constexpr int ERRTITLE = 150;  // file selector title "ERROR FILE  "
-constexpr int ERRFRAME = 171;  // file selector frame
+constexpr int ERRTITLE = icon::ERROR_FILE_TITLE;
+constexpr int ERRFRAME = icon::ERROR_FILE_FRAME;
 }  // namespace
 
 int16_t LibraryScreen::ERRORCHECK() {

@@ -9,9 +9,9 @@ namespace korv {
 
 namespace {
 
-constexpr int NAMEFRAME = 39;   // name prompt
-constexpr int QUESTFRAME = 33;  // yes/no question
-constexpr int NOBUTTON = 35;    // "N O", where the delete question starts
+constexpr int NAMEFRAME = icon::NAME_PROMPT;
+constexpr int QUESTFRAME = icon::QUESTION_FRAME;
+constexpr int NOBUTTON = icon::NO_BUTTON;  // where the delete question starts
 
 bool cancelled(const std::string& text) {
     return !text.empty() && text[0] == 27;
@@ -117,11 +117,13 @@ int16_t LibraryScreen::DELCURSOL() {
     if (!listed(n)) return -1;
     lib.SYMGETMASTER(static_cast<int16_t>(n), SYM);
 
-    m_pointer.PUSHMOUSE();
-    m_placement.MOUSESETON(NOBUTTON);
-    VS = MSG_DELETE_OK;
-    int16_t answer = m_frames.ANSERFRAME(QUESTFRAME, VS, 15);
-    m_pointer.POPMOUSE();
+    int16_t answer = -1;
+    {
+        SavedPointer saved_pointer(m_pointer);
+        m_placement.MOUSESETON(NOBUTTON);
+        VS = MSG_DELETE_OK;
+        answer = m_frames.ANSERFRAME(QUESTFRAME, VS, 15);
+    }
 
     if (answer == 0) {
         preview(n);

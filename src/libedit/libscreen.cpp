@@ -47,15 +47,14 @@ void LibraryScreen::preview(int n) {
 }
 
 void LibraryScreen::message(const std::string& text) {
-    m_pointer.PUSHMOUSE();
-    m_placement.MOUSESETON(9);
-    m_frames.WAITFRAME(8, text, 10);
-    m_pointer.POPMOUSE();
+    SavedPointer saved_pointer(m_pointer);
+    m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
+    m_frames.WAITFRAME(icon::MESSAGE_FRAME, text, 10);
 }
 
 int16_t LibraryScreen::run() {
     Pointer& mouse = m_pointer;
-    mouse.PUSHMOUSE();
+    SavedPointer saved_pointer(mouse);
     YMAX = 16;
     top();
     OY = 1;
@@ -95,7 +94,6 @@ int16_t LibraryScreen::run() {
             on_key(CH);
         });
     // The preview stays: the main menu redraws the whole screen.
-    mouse.POPMOUSE();
     return EXT;
 }
 

@@ -26,9 +26,9 @@
 namespace korv {
 
 // Icon-table entries of the screen.
-constexpr int LIBFRAME = 69;    // list frame
-constexpr int LIBTITLE = 40;    // title plate "LIBRARY SELECT"
-constexpr int LIBROW0 = 40;     // row r is entry LIBROW0 + r
+constexpr int LIBFRAME = icon::LIBRARY_FRAME;
+constexpr int LIBTITLE = icon::LIBRARY_TITLE;
+constexpr int LIBROW0 = icon::LIBRARY_TITLE;  // row r is entry LIBROW0 + r
 constexpr int LIBROWLEN = 35;   // characters of a row text
 constexpr int LIBROWCOLOR = 8;  // background of a plain row
 constexpr int LIBBARCOLOR = 4;  // background of the cursor row

@@ -17,8 +17,8 @@ void UnitPicker::preview(int slot) {
 
 int16_t UnitPicker::PARTSELECT() {
     Pointer& mouse = m_pointer;
-    mouse.PUSHMOUSE();
-    m_planes.PUSHMODE();  // the caller's write mode comes back on return
+    SavedPointer saved_pointer(mouse);
+    SavedMode saved_mode(m_planes);  // the caller's write mode comes back on return
     open_list(PICKFRAME, PICKTITLE);
     ESCAPE = false;
     m_result = -1;
@@ -52,8 +52,6 @@ int16_t UnitPicker::PARTSELECT() {
         });
 
     m_icons.FRAMEERASE(PICKFRAME, 0);
-    m_planes.POPMODE();
-    mouse.POPMOUSE();
     return m_result;
 }
 

@@ -12,9 +12,9 @@
 
 namespace korv {
 
-constexpr int PICKFRAME = 93;  // picker frame
-constexpr int PICKTITLE = 70;  // title plate "UNIT MENU"
-constexpr int PICKROW0 = 70;   // row r is entry PICKROW0 + r
+constexpr int PICKFRAME = icon::PICKER_FRAME;
+constexpr int PICKTITLE = icon::PICKER_TITLE;
+constexpr int PICKROW0 = icon::PICKER_TITLE;  // row r is entry PICKROW0 + r
 constexpr int PICKBARCOLOR = 9;
 
 // The unit picker of the library editor (PARTSELECT).

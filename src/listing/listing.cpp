@@ -10,9 +10,9 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kFormFeed = 12;
-constexpr int kFrameEntry = 6;   // the printer error frame
-constexpr int kFrameButton = 7;  // its button
-constexpr int kNoticeEntry = 8;  // the wait notice
+constexpr int kFrameEntry = icon::PRINTER_FRAME;
+constexpr int kFrameButton = icon::PRINTER_BUTTON;
+constexpr int kNoticeEntry = icon::MESSAGE_FRAME;  // the wait notice
 constexpr int kMessageColour = 10;
 
 // A decimal number right-aligned in a field of width characters.
@@ -58,10 +58,9 @@ int16_t Listings::PUTPRT(uint8_t C) {
 // ---- listings ----
 
 void Listings::show_printer_error() {
-    m_pointer.PUSHMOUSE();
+    SavedPointer saved_pointer(m_pointer);
     m_placement.MOUSESETON(kFrameButton);
     m_frames.WAITFRAME(kFrameEntry, PRTERR.substr(0, PRTERR_MAX), kMessageColour);
-    m_pointer.POPMOUSE();
 }
 
 int16_t Listings::WRITEPRT(const std::string& S) {

@@ -15,7 +15,7 @@ std::string right_aligned(long value, int width) {
 }  // namespace
 
 void TitleBand::STATBOX() {
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     if (FIRSTONE) {
         m_planes.GBOXFILL(0, 0, 639, 31, 1);
         m_font.FONTXY(TITLE, 0, 0, 13, 1);
@@ -27,7 +27,6 @@ void TitleBand::STATBOX() {
     m_font.FONTXY(right_aligned(static_cast<int16_t>(m_library.SYMCTRM - 50), 5), 288, 0, 15, 1);
     m_font.FONTXY(right_aligned(m_units.UNITCTR, 5), 288, 16, 15, 1);
     m_font.FONTXY(right_aligned(m_units.UNITTOTAL, 5), 456, 0, 15, 1);
-    m_pointer.POPERASE();
 }
 
 void TitleBand::MOUSECSRX(int X) {

@@ -57,18 +57,15 @@ void MainMenu::MOVECURSOL() {
 }
 
 void MainMenu::message(const std::string& text) {
-    m_pointer.PUSHMOUSE();
-    m_placement.MOUSESETON(9);
-    m_frames.WAITFRAME(8, text, 10);
-    m_pointer.POPMOUSE();
+    SavedPointer saved_pointer(m_pointer);
+    m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
+    m_frames.WAITFRAME(icon::MESSAGE_FRAME, text, 10);
 }
 
 int MainMenu::question(const std::string& text) {
-    m_pointer.PUSHMOUSE();
-    m_placement.MOUSESETON(34);
-    int res = m_frames.ANSERFRAME(33, text, 15);
-    m_pointer.POPMOUSE();
-    return res;
+    SavedPointer saved_pointer(m_pointer);
+    m_placement.MOUSESETON(icon::YES_BUTTON);
+    return m_frames.ANSERFRAME(icon::QUESTION_FRAME, text, 15);
 }
 
 int16_t MainMenu::EXECSELECT(int Y) {
@@ -141,7 +138,7 @@ int16_t MainMenu::WEMMAINMENU() {
     UNITFLAG = -1;
     LIBRARYFLAG = -1;
     EXT = -1;
-    m_pointer.PUSHMOUSE();
+    SavedPointer saved_pointer(m_pointer);
     m_pointer.MOUSEOFF();
     CY = 1;
     OY = 1;
@@ -199,8 +196,6 @@ int16_t MainMenu::WEMMAINMENU() {
             });
         if (exit_questions()) break;
     }
-
-    m_pointer.POPMOUSE();
     return EXT;
 }
 

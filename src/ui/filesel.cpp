@@ -275,9 +275,17 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
         return -1;
     }
 
-    m.PUSHMOUSE();
+    run_list();
+    m.clear_event();
+    m_resname = nullptr;
+    return RES;
+}
+
+void FileSelector::run_list() {
+    Pointer& m = m_pointer;
+    SavedPointer saved_pointer(m);
     m.MOUSEOFF();  // hidden while the list is open: it works as a slider
-    const ICONREC& frame = m_icons.icon(TIL);
+    const ICONREC& frame = m_icons.icon(m_til);
     m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
     YMAX = kRows;
     top();
@@ -288,7 +296,7 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
     pointer_to_row(0, Y, 4);
 
     auto cancel = [&]() {
-        RESNAME = std::string(1, '\x1B');
+        *m_resname = std::string(1, '\x1B');
         RES = 0;
         m_chosen = -1;
         ESCAPE = true;
@@ -344,10 +352,6 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
         });
 
     m_planes.GPOP();
-    m.POPMOUSE();
-    m.clear_event();
-    m_resname = nullptr;
-    return RES;
 }
 
 }  // namespace korv

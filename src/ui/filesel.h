@@ -59,6 +59,8 @@ class FileSelector : private PagingCursor {
     void limit_pointer_to_rows(int TX, int TY, int EX, int EY);
     void pointer_to_row(int X, int Y, int O);
     void end_jump();
+    // The open list: shown, run until a choice or a cancel, then removed.
+    void run_list();
     std::string row_name(int i) const;
 
     Planes& m_planes;

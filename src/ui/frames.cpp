@@ -37,49 +37,46 @@ int Frames::frame_body(int CODE, int extra_right) {
 
 void Frames::OPENFRAME(int CODE, const std::string& MESSAGE) {
     Pointer& m = m_pointer;
-    m.PUSHMOUSE();
+    SavedPointer saved_pointer(m);
     const ICONREC& r = m_icons.icon(CODE);
-    m.PUSHERASE();
+    ErasedPointer hidden(m);
     int NY = frame_body(CODE, 0);
     m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, r.FCL, r.BCL);
-    m.POPERASE();
-    m.POPMOUSE();
 }
 
 void Frames::CLOSEFRAME() {
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_planes.GPOP();
-    m_pointer.POPERASE();
 }
 
 void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
     Pointer& m = m_pointer;
     Planes& g = m_planes;
-    g.PUSHMODE();
+    SavedMode saved_mode(g);
     g.SETDRAWMODE(GSET);
     const ICONREC& r = m_icons.icon(CODE);
-    m.PUSHERASE();
-    int NY = frame_body(CODE, 0);
-    if (CL == -1) CL = r.FCL;
-    m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
-    m.POPERASE();
+    {
+        ErasedPointer hidden(m);
+        int NY = frame_body(CODE, 0);
+        if (CL == -1) CL = r.FCL;
+        m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+    }
     m_icons.ICONDISP(CODE + 1);
-    m.PUSHMOUSEON();
-    m.clear_event();
-    bool done = false;
-    poll_until(
-        m_pointer, m_keys, [&] { return done; },
-        [&](const PollEvent& ev) {
-            // A click anywhere inside the frame closes it, not only on the button.
-            const bool inside = m_icons.CHECKICON(ev.x, ev.y, CODE, CODE) == CODE;
-            if ((ev.bits & (MOUSESIGLBUTTONPUSH | MOUSESIGRBUTTONPUSH)) && inside) done = true;
-        },
-        [&](uint16_t) { done = true; });
-    m.POPMOUSEON();
-    m.PUSHERASE();
+    {
+        ShownPointer shown(m);
+        m.clear_event();
+        bool done = false;
+        poll_until(
+            m_pointer, m_keys, [&] { return done; },
+            [&](const PollEvent& ev) {
+                // A click anywhere inside the frame closes it, not only on the button.
+                const bool inside = m_icons.CHECKICON(ev.x, ev.y, CODE, CODE) == CODE;
+                if ((ev.bits & (MOUSESIGLBUTTONPUSH | MOUSESIGRBUTTONPUSH)) && inside) done = true;
+            },
+            [&](uint16_t) { done = true; });
+    }
+    ErasedPointer hidden(m);
     g.GPOP();
-    m.POPERASE();
-    g.POPMODE();
 }
 
 int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
@@ -90,57 +87,61 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
     // visibility found at the call is put back explicitly at the end.
     const bool shown_at_call = m.CURSORSHOW;
     int16_t result = -1;
-    g.PUSHMODE();
-    g.SETDRAWMODE(GSET);
-    m.PUSHERASE();
-    const ICONREC& r = icons.icon(CODE);
-    int NY = frame_body(CODE, 0);
-    if (CL == -1) CL = r.FCL;
-    m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
-    int N = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
-    std::array<uint8_t, kMaxButtons> keys{};
-    std::array<int16_t, kMaxButtons> values{};
-    for (int i = 1; i <= N; ++i) {
-        icons.ICONDISP(CODE + i);
-        const ICONREC& b = icons.icon(CODE + i);
-        keys[static_cast<std::size_t>(i - 1)] = b.MSG.empty() ? 0 : static_cast<uint8_t>(b.MSG[0]);
-        values[static_cast<std::size_t>(i - 1)] = b.OPT2;
+    {
+        SavedMode saved_mode(g);
+        g.SETDRAWMODE(GSET);
+        const ICONREC& r = icons.icon(CODE);
+        const int N = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
+        std::array<uint8_t, kMaxButtons> keys{};
+        std::array<int16_t, kMaxButtons> values{};
+        {
+            ErasedPointer hidden(m);
+            int NY = frame_body(CODE, 0);
+            if (CL == -1) CL = r.FCL;
+            m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+            for (int i = 1; i <= N; ++i) {
+                icons.ICONDISP(CODE + i);
+                const ICONREC& b = icons.icon(CODE + i);
+                keys[static_cast<std::size_t>(i - 1)] =
+                    b.MSG.empty() ? 0 : static_cast<uint8_t>(b.MSG[0]);
+                values[static_cast<std::size_t>(i - 1)] = b.OPT2;
+            }
+        }
+        {
+            ShownPointer shown(m);
+            m.clear_event();
+            bool done = false;
+            poll_until(
+                m_pointer, m_keys, [&] { return done; },
+                [&](const PollEvent& ev) {
+                    if ((ev.bits & MOUSESIGLBUTTONPUSH) && N > 0) {
+                        const int R = icons.CHECKICON(ev.x, ev.y, CODE + 1, CODE + N);
+                        if (R > -1) {
+                            result = values[static_cast<std::size_t>(R - (CODE + 1))];
+                            done = true;
+                        }
+                    }
+                    // Cancel; an answer given in the same event counts.
+                    if (ev.bits & MOUSESIGRBUTTONPUSH) done = true;
+                },
+                [&](uint16_t code) {
+                    if ((code & 0xFF00) != 0) return;  // keys without a character: ignored
+                    if (code == KEY_ESC) {
+                        done = true;
+                        return;
+                    }
+                    const uint8_t c = upper(static_cast<uint8_t>(code));
+                    for (int i = 0; i < N && !done; ++i) {
+                        if (keys[static_cast<std::size_t>(i)] == c) {
+                            result = values[static_cast<std::size_t>(i)];
+                            done = true;
+                        }
+                    }
+                });
+        }
+        ErasedPointer hidden(m);
+        g.GPOP();
     }
-    m.POPERASE();
-    m.PUSHMOUSEON();
-    m.clear_event();
-    bool done = false;
-    poll_until(
-        m_pointer, m_keys, [&] { return done; },
-        [&](const PollEvent& ev) {
-            if ((ev.bits & MOUSESIGLBUTTONPUSH) && N > 0) {
-                const int R = icons.CHECKICON(ev.x, ev.y, CODE + 1, CODE + N);
-                if (R > -1) {
-                    result = values[static_cast<std::size_t>(R - (CODE + 1))];
-                    done = true;
-                }
-            }
-            if (ev.bits & MOUSESIGRBUTTONPUSH) done = true;  // cancel; an answer given counts
-        },
-        [&](uint16_t code) {
-            if ((code & 0xFF00) != 0) return;  // keys without a character: ignored
-            if (code == KEY_ESC) {
-                done = true;
-                return;
-            }
-            const uint8_t c = upper(static_cast<uint8_t>(code));
-            for (int i = 0; i < N && !done; ++i) {
-                if (keys[static_cast<std::size_t>(i)] == c) {
-                    result = values[static_cast<std::size_t>(i)];
-                    done = true;
-                }
-            }
-        });
-    m.POPMOUSEON();
-    m.PUSHERASE();
-    g.GPOP();
-    m.POPERASE();
-    g.POPMODE();
     if (shown_at_call) {
         m.MOUSEON();
     } else {
@@ -152,7 +153,7 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
 int16_t Frames::NAMEINFRAME(int CODE, std::string& MESSAGE) {
     Pointer& m = m_pointer;
     int16_t result = -1;
-    m.PUSHERASE();
+    ErasedPointer hidden(m);
     const ICONREC& r = m_icons.icon(CODE);
     // The saved area reaches 10 pixels right of the frame.
     int NY = frame_body(CODE, 10);
@@ -161,7 +162,6 @@ int16_t Frames::NAMEINFRAME(int CODE, std::string& MESSAGE) {
     m_font.FONTXY(PRMT, r.TX + NX, r.TY + NY + 8, r.FCL, r.BCL);
     if (ALPHABETGXY(MESSAGE, 19, CODE, NX + 16, NY + 8, CTERM)) result = 1;
     m_planes.GPOP();
-    m.POPERASE();
     return result;
 }
 

@@ -82,68 +82,61 @@ void IconTable::bevel_top_left(const ICONREC& r, int i, int COLOR) {
 void IconTable::FRAMEBOX(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     outlines(r, r.FCL);
-    m_pointer.POPERASE();
 }
 
 void IconTable::FRAMEFILL(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.FCL);
-    m_pointer.POPERASE();
 }
 
 void IconTable::FRAMEERASE(int CODE, int COLOR) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
-    m_pointer.POPERASE();
 }
 
 void IconTable::DISPPLATE(int CODE) {
     // Plates are always drawn replacing, whatever mode the screen below uses.
     Planes& g = m_planes;
-    g.PUSHMODE();
+    SavedMode saved_mode(g);
     g.SETDRAWMODE(GSET);
     const ICONREC r = icon(CODE);
     if (drawn(r)) {
-        m_pointer.PUSHERASE();
+        ErasedPointer hidden(m_pointer);
         g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
         outlines(r, r.RCL);
         caption(r, r.BCL, 0, 0);
-        m_pointer.POPERASE();
     }
-    g.POPMODE();
 }
 
 void IconTable::PLATEFILL(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.RCL);
-    m_pointer.POPERASE();
 }
 
 void IconTable::DISPCOLORPLATE(int CODE, int C) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
     if (C == -1) C = r.BCL;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
     caption(r, C, 0, 0);
-    m_pointer.POPERASE();
 }
 
 void IconTable::UPBOX(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
     Planes& g = m_planes;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     g.LINEOPEN();
     bevel(r, 0, 3, GBLACK, GBLACK);  // cut corners
@@ -151,14 +144,13 @@ void IconTable::UPBOX(int CODE) {
     bevel(r, 2, 0, GGRAY, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
     g.LINECLOSE();
-    m_pointer.POPERASE();
 }
 
 void IconTable::DOWNBOX(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
     Planes& g = m_planes;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     g.GBOXFILL(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
     g.LINEOPEN();
     bevel(r, 0, 0, GBLACK, GWHITE);
@@ -166,28 +158,26 @@ void IconTable::DOWNBOX(int CODE) {
     bevel(r, 2, 0, GWHITE, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
     g.LINECLOSE();
-    m_pointer.POPERASE();
 }
 
 void IconTable::UPBUTTON(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
     Planes& g = m_planes;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     g.GBOXFILL(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
     g.LINEOPEN();
     bevel(r, 1, 0, GWHITE, GBLACK);
     bevel(r, 2, 0, GGRAY, GGRAY);
     g.LINECLOSE();
     caption(r, r.BCL, 0, 0);
-    m_pointer.POPERASE();
 }
 
 void IconTable::DOWNBUTTON(int CODE) {
     const ICONREC r = icon(CODE);
     if (!drawn(r)) return;
     Planes& g = m_planes;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     g.LINEOPEN();
     bevel(r, 1, 0, GBLACK, GGRAY);
@@ -196,7 +186,6 @@ void IconTable::DOWNBUTTON(int CODE) {
     bevel_top_left(r, 4, GBLACK);
     g.LINECLOSE();
     caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
-    m_pointer.POPERASE();
 }
 
 void IconTable::ROUNDBUTTON(int CODE, int SW) {
@@ -205,7 +194,7 @@ void IconTable::ROUNDBUTTON(int CODE, int SW) {
     if (!drawn(r)) return;
     Planes& g = m_planes;
     Font& f = m_font;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
     f.PUTFONT(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
     f.PUTFONT(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
@@ -218,7 +207,6 @@ void IconTable::ROUNDBUTTON(int CODE, int SW) {
     bevel(r, 18, 0, GBLACK, GGRAY);
     g.LINECLOSE();
     caption(r, r.BCL, 0, 0);
-    m_pointer.POPERASE();
 }
 
 void IconTable::ICONDISP(int CODE) {

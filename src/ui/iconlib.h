@@ -30,6 +30,26 @@ constexpr int ICONMAX = 200;  // entries 0 .. 199
 constexpr std::size_t MSGMAX = 15;
 constexpr uint8_t ICONUSE = 0xC0;
 
+// Entries of the program's icon table that the screens name.
+namespace icon {
+constexpr int PRINTER_FRAME = 6;  // the printer error frame
+constexpr int PRINTER_BUTTON = 7;
+constexpr int MESSAGE_FRAME = 8;  // message frames, and the listings' wait notice
+constexpr int MESSAGE_BUTTON = 9;
+constexpr int QUESTION_FRAME = 33;  // a yes/no question; its buttons follow
+constexpr int YES_BUTTON = 34;
+constexpr int NO_BUTTON = 35;
+constexpr int NAME_PROMPT = 39;
+constexpr int LIBRARY_TITLE = 40;  // "LIBRARY SELECT"; row r of the list is entry 40 + r
+constexpr int LIBRARY_FRAME = 69;
+constexpr int PICKER_TITLE = 70;  // "UNIT MENU"; row r of the unit picker is entry 70 + r
+constexpr int PICKER_FRAME = 93;
+constexpr int UNIT_LIST_TITLE = 100;  // "UNIT SELECT "; row r of the unit list is 100 + r
+constexpr int UNIT_LIST_FRAME = 129;
+constexpr int ERROR_FILE_TITLE = 150;  // "ERROR FILE  "; row r of the selector is 150 + r
+constexpr int ERROR_FILE_FRAME = 171;
+}  // namespace icon
+
 // The program's icon table, copied into the working table at start-up.
 extern const std::array<ICONREC, ICONMAX> CADICON;
 

@@ -57,4 +57,16 @@ class MenuTables {
     int m_refused = 0;  // pushes refused at capacity, still to be matched by pops
 };
 
+// Keeps the current menu table for the rest of a scope (PUSHMENU, then POPMENU at its end).
+class SavedMenu {
+  public:
+    explicit SavedMenu(MenuTables& menus) : m_menus(menus) { m_menus.PUSHMENU(); }
+    ~SavedMenu() { m_menus.POPMENU(); }
+    SavedMenu(const SavedMenu&) = delete;
+    SavedMenu& operator=(const SavedMenu&) = delete;
+
+  private:
+    MenuTables& m_menus;
+};
+
 }  // namespace korv

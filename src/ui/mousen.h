@@ -98,6 +98,19 @@ private:
     Pointer& m_pointer;
 };
 
+// Shows the pointer for the rest of a scope, and hides it again at its end when it was
+// hidden (PUSHMOUSEON, then POPMOUSEON).
+class ShownPointer {
+public:
+    explicit ShownPointer(Pointer& pointer) : m_pointer(pointer) { m_pointer.PUSHMOUSEON(); }
+    ~ShownPointer() { m_pointer.POPMOUSEON(); }
+    ShownPointer(const ShownPointer&) = delete;
+    ShownPointer& operator=(const ShownPointer&) = delete;
+
+private:
+    Pointer& m_pointer;
+};
+
 // Saves the pointer set-up for the rest of a scope (PUSHMOUSE, then POPMOUSE at its end).
 class SavedPointer {
 public:

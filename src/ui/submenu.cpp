@@ -15,20 +15,16 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
     MenuTables& menus = m_menus;
     PointerPlacement& w = m_placement;
 
-    m.PUSHMOUSE();
+    SavedPointer saved_pointer(m);
     m.MOUSEOFF();  // hidden: the pointer only scrolls the highlight
-    menus.PUSHMENU();
+    SavedMenu saved_menu(menus);
     menus.INITMENU(MENUADRS);
     YMAX = m_icons.icon(icon_of(0)).OPT3;
     // The title's count must leave room for the frame entry in the table.
     int room = static_cast<int>(MENUADRS.size()) - 2;
     if (YMAX > room) YMAX = room;
     EXT = -1;
-    if (YMAX < 1) {
-        menus.POPMENU();
-        m.POPMOUSE();
-        return EXT;
-    }
+    if (YMAX < 1) return EXT;
 
     const ICONREC& frame = m_icons.icon(icon_of(YMAX + 1));
     m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
@@ -92,8 +88,6 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
         });
 
     m_planes.GPOP();
-    menus.POPMENU();
-    m.POPMOUSE();
     return EXT;
 }
 
@@ -150,11 +144,10 @@ bool FunctionMenu::SEARCHMENU(uint16_t CW, int16_t& EXT_) {
 void FunctionMenu::DISPPARTPLATE(int CODE, int C, const std::string& FNAME) {
     const ICONREC& r = m_icons.icon(CODE);
     if ((r.USE & 0x80) == 0) return;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     if (C == -1) C = r.BCL;
     m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
     m_font.FONTXY(FNAME, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, C);
-    m_pointer.POPERASE();
 }
 
 }  // namespace korv

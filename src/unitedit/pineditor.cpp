@@ -78,13 +78,12 @@ void PinEditor::PINDISP() {
     const int n = pin_count();
     if (n <= 0) return;
     UnitDrawing& d = m_drawing;
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_planes.LINEOPEN();
     for (int k = 0; k < n; ++k) d.BOX(PINBUF[k].X, PINBUF[k].Y, pin_colour(k));
     GETUNITMINMAX();
     d.ABOX(d.PXMIN, d.PYMIN, d.PXMAX, d.PYMAX, 5, kOutlineColour);
     m_planes.LINECLOSE();
-    m_pointer.POPERASE();
 }
 
 void PinEditor::UNITEDITMAP() {
@@ -100,9 +99,9 @@ void PinEditor::marker(int X, int Y, int C) {
 
 void PinEditor::PINCHANGE(int OLD, int NEW, int C) {
     Planes& g = m_planes;
-    g.PUSHMODE();
+    SavedMode saved_mode(g);
     g.SETDRAWMODE(GXOR);
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     if (OLD != -1) {
         if (valid_pin(OLD)) marker(PINBUF[OLD].X, PINBUF[OLD].Y, C);
         g.GBOXFILL(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
@@ -113,8 +112,6 @@ void PinEditor::PINCHANGE(int OLD, int NEW, int C) {
         UnitDrawing::GETPINSTR(NEW + 1, label);
         m_font.FONTXY(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
     }
-    m_pointer.POPERASE();
-    g.POPMODE();
 }
 
 void PinEditor::cursor_step() {
@@ -124,14 +121,13 @@ void PinEditor::cursor_step() {
     if (SELECT) {
         UnitDrawing& d = m_drawing;
         const int c = pin_colour(PN);
-        m_pointer.PUSHERASE();
+        ErasedPointer hidden(m_pointer);
         m_planes.LINEOPEN();
         d.BOX(MTX, MTY, c);
         d.BOX(MX, MY, c);
         m_planes.LINECLOSE();
         marker(MTX, MTY, kCarryColour);
         marker(MX, MY, kCarryColour);
-        m_pointer.POPERASE();
     } else if (R != PINNO) {
         PINCHANGE(PINNO, R, kCurrentPinColour);
         PINNO = R;
@@ -164,24 +160,26 @@ int16_t PinEditor::EXECMENU() {
     update_menu_state();
     int16_t result = EXT;
     if (SELECT) {
-        m_pointer.PUSHERASE();
-        if (m_drawing.GETUNITMAP(MTX, MTY) == -1) {
-            SELECT = false;
-            marker(MTX, MTY, kCarryColour);
-            PINBUF[PN] = {static_cast<uint8_t>(MTX), static_cast<uint8_t>(MTY)};
-            UNITEDITMAP();
-            marker(MTX, MTY, kCurrentPinColour);
+        {
+            ErasedPointer hidden(m_pointer);
+            if (m_drawing.GETUNITMAP(MTX, MTY) == -1) {
+                SELECT = false;
+                marker(MTX, MTY, kCarryColour);
+                PINBUF[PN] = {static_cast<uint8_t>(MTX), static_cast<uint8_t>(MTY)};
+                UNITEDITMAP();
+                marker(MTX, MTY, kCurrentPinColour);
+            }
         }
-        m_pointer.POPERASE();
         result = 1;
         m_title.STATBOX();
     } else if (PINNO != -1 && valid_pin(PINNO)) {
-        m_pointer.PUSHERASE();
-        marker(MTX, MTY, kCurrentPinColour);
-        SELECT = true;
-        PN = PINNO;
-        marker(MTX, MTY, kCarryColour);
-        m_pointer.POPERASE();
+        {
+            ErasedPointer hidden(m_pointer);
+            marker(MTX, MTY, kCurrentPinColour);
+            SELECT = true;
+            PN = PINNO;
+            marker(MTX, MTY, kCarryColour);
+        }
         m_title.STATBOX();
     }
     return result;
@@ -191,8 +189,8 @@ int16_t PinEditor::PINMENU() {
     Pointer& mouse = m_pointer;
     PointerPlacement& scr = m_placement;
     MenuTables& menus = m_menus;
-    mouse.PUSHMOUSE();
-    menus.PUSHMENU();
+    SavedPointer saved_pointer(mouse);
+    SavedMenu saved_menu(menus);
     menus.INITMENU(menus.EDITMENU);
     scr.SETMOUSEERIA(319, 50, 639, 399);
     mouse.clear_event();
@@ -262,8 +260,6 @@ int16_t PinEditor::PINMENU() {
                     break;
             }
         });
-    menus.POPMENU();
-    mouse.POPMOUSE();
     return EXT;
 }
 

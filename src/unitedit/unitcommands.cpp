@@ -7,11 +7,11 @@
 namespace korv {
 
 namespace {
-constexpr int kMessageFrame = 8;
-constexpr int kMessageButton = 9;
-constexpr int kQuestionFrame = 33;
-constexpr int kNoButton = 35;
-constexpr int kPromptFrame = 39;
+constexpr int kMessageFrame = icon::MESSAGE_FRAME;
+constexpr int kMessageButton = icon::MESSAGE_BUTTON;
+constexpr int kQuestionFrame = icon::QUESTION_FRAME;
+constexpr int kNoButton = icon::NO_BUTTON;
+constexpr int kPromptFrame = icon::NAME_PROMPT;
 // A set-up needs this many bytes left below UNITMAX, and at most this many units.
 constexpr uint32_t kSetupReserve = 406;
 constexpr int kSetupUnitLimit = 1000;
@@ -32,11 +32,10 @@ bool cancelled(const std::string& T) {
 }  // namespace
 
 void UnitListScreen::error_frame(const std::string& text) {
-    m_pointer.PUSHMOUSE();
+    SavedPointer saved_pointer(m_pointer);
     m_placement.MOUSESETON(kMessageButton);
     VS = text;
     m_frames.WAITFRAME(kMessageFrame, VS, 10);
-    m_pointer.POPMOUSE();
 }
 
 bool UnitListScreen::name_check() {
@@ -62,8 +61,8 @@ void UnitListScreen::recover() {
     m_title.FIRSTONE = true;
     m_title.STATBOX();
     m_planes.SETDRAWMODE(GXOR);
-    m_icons.FRAMEFILL(129);
-    m_icons.DISPPLATE(100);
+    m_icons.FRAMEFILL(icon::UNIT_LIST_FRAME);
+    m_icons.DISPPLATE(icon::UNIT_LIST_TITLE);
     paint_rows();
     UNITBAR();
     preview(current_slot());
@@ -152,11 +151,12 @@ int16_t UnitListScreen::DELUNIT() {
     const int s = current_slot();
     int16_t result = -1;
     if (in_use(s)) {
-        m_pointer.PUSHMOUSE();
-        m_placement.MOUSESETON(kNoButton);
-        VS = kDeleteQuestion;
-        RES = m_frames.ANSERFRAME(kQuestionFrame, VS, 15);
-        m_pointer.POPMOUSE();
+        {
+            SavedPointer saved_pointer(m_pointer);
+            m_placement.MOUSESETON(kNoButton);
+            VS = kDeleteQuestion;
+            RES = m_frames.ANSERFRAME(kQuestionFrame, VS, 15);
+        }
         if (RES == 0) {
             UNITLIB& u = m_units;
             preview(s);

@@ -5,8 +5,8 @@
 namespace korv {
 
 namespace {
-constexpr int kListFrame = 129;   // frame entry of the list
-constexpr int kTitlePlate = 100;  // "UNIT SELECT " plate; rows are 101 .. 116
+constexpr int kListFrame = icon::UNIT_LIST_FRAME;
+constexpr int kTitlePlate = icon::UNIT_LIST_TITLE;  // rows are 101 .. 116
 constexpr int kRowColour = 8;
 constexpr int kBarColour = 9;
 constexpr int kPreviewColour = 4;
@@ -16,9 +16,8 @@ void UnitListScreen::preview(int n) {
     if (!in_use(n)) return;
     // Previews are exclusive-or figures: the second drawing removes the first.
     m_planes.SETDRAWMODE(GXOR);
-    m_pointer.PUSHERASE();
+    ErasedPointer hidden(m_pointer);
     m_drawing.UNITDISP(PX, PY, DIR, n, kPreviewColour);
-    m_pointer.POPERASE();
 }
 
 void UnitListScreen::paint_rows() {
@@ -161,8 +160,7 @@ void UnitListScreen::on_key() {
 }
 
 int16_t UnitListScreen::run() {
-    Pointer& mouse = m_pointer;
-    mouse.PUSHMOUSE();
+    SavedPointer saved_pointer(m_pointer);
     open_list(kListFrame, kTitlePlate);
     TC = 0;
     EXT = -1;
@@ -181,7 +179,6 @@ int16_t UnitListScreen::run() {
             CH = code;
             on_key();
         });
-    mouse.POPMOUSE();
     return EXT;
 }
 
