@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/check.h"
+
 namespace korv {
 
 namespace {
@@ -98,7 +100,10 @@ void Planes::GCLS(int COLOR) {
 }
 
 void Planes::PUSHMODE() {
-    if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) return;  // full: ignored
+    if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) {
+        programming_error("PUSHMODE past the eight saved write modes");
+        return;  // full: ignored
+    }
     GMRECORD[GMPUSHCTR++] = WRITEMODE;
 }
 
@@ -278,6 +283,7 @@ void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
 
 void Planes::GPUSH(int X1, int Y1, int X2, int Y2) {
     if (GPUSHCTR >= GRECORDMAX) {
+        programming_error("GPUSH past the eight saved rectangles");
         // No record left: refused, and the matching GPOP will restore nothing.
         ++m_overflow_pushes;
         ++PUSHCTR;

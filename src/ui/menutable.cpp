@@ -1,5 +1,7 @@
 #include "ui/menutable.h"
 
+#include "base/check.h"
+
 namespace korv {
 
 void MenuTables::INITMENU(MenuTable DEST) {
@@ -8,6 +10,7 @@ void MenuTables::INITMENU(MenuTable DEST) {
 
 void MenuTables::PUSHMENU() {
     if (MENUPUSHCTR < 0 || MENUPUSHCTR >= MENURECORDMAX) {
+        programming_error("PUSHMENU past the saved menu tables");
         ++m_refused;  // nothing is written past the stack
         return;
     }

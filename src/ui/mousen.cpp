@@ -1,5 +1,7 @@
 #include "ui/mousen.h"
 
+#include "base/check.h"
+
 namespace korv {
 
 Pointer::Pointer(MouseDriver& driver) : m_driver(driver), m_stack(std::make_unique<MOUSEREC>()) {}
@@ -92,6 +94,7 @@ void Pointer::POPMOUSEON() {
 
 void Pointer::PUSHMOUSE() {
     if (m_depth >= kStackCapacity) {
+        programming_error("PUSHMOUSE past the pointer save stack");
         ++m_refused;
         return;
     }

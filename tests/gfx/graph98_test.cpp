@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/check.h"
 #include "gfx_fixture.h"
 
 namespace korv::gfxtest {
@@ -337,7 +338,12 @@ TEST_F(Graph98Test, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
     EXPECT_EQ(g.GPUSHCTR, 8);
     const int used = g.GOFFSET;
     g.GCLS(3);
-    g.GPUSH(0, 300, 639, 300);  // the ninth
+    {
+        // A programming error: loud in the test build, harmless in a release build.
+        ProgrammingErrorTrap trap;
+        g.GPUSH(0, 300, 639, 300);  // the ninth
+        EXPECT_EQ(trap.count(), 1);
+    }
     EXPECT_EQ(g.GPUSHCTR, 8);
     EXPECT_EQ(g.GOFFSET, used);
     EXPECT_EQ(g.PUSHCTR, 9);
@@ -412,17 +418,28 @@ TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
     EXPECT_EQ(g.GMPUSHCTR, 0);
 
     const uint16_t modes[] = {GSET, G_OR, GXOR, GNOT, GREV, GAND, GSET, G_OR, GXOR};
+    ProgrammingErrorTrap trap;
     for (uint16_t m : modes) {
         g.SETDRAWMODE(m);
         g.PUSHMODE();
     }
     EXPECT_EQ(g.GMPUSHCTR, 8);  // the ninth was ignored
+    EXPECT_EQ(trap.count(), 1) << "and reported as a programming error";
     g.SETDRAWMODE(GAND);
     for (int i = 7; i >= 0; --i) {
         g.POPMODE();
         EXPECT_EQ(g.WRITEMODE, modes[i]) << i;
     }
 }
+
+#if defined(KORV_STRICT)
+TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
+    for (int i = 0; i < 8; ++i) g.PUSHMODE();
+    EXPECT_DEATH(g.PUSHMODE(), "programming error: PUSHMODE past");
+    for (int i = 0; i < 8; ++i) g.GPUSH(0, i, 15, i);
+    EXPECT_DEATH(g.GPUSH(0, 0, 15, 0), "programming error: GPUSH past");
+}
+#endif
 
 TEST_F(Graph98Test, StartValuesAndGraphicsStartKeepTheScreen) {
     EXPECT_EQ(g.WRITEMODE, GSET);

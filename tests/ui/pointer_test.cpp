@@ -2,6 +2,7 @@
 // conversions of the pin editor, the cursor read-out, and the save stack around pop-ups.
 #include <vector>
 
+#include "base/check.h"
 #include "ui/poll.h"
 #include "ui_fixture.h"
 
@@ -124,6 +125,7 @@ TEST_F(UiTest, ThePointerSaveStackRefusesPushesPastItsCapacityTogetherWithTheirP
     // Every push saves another set-up: bottom limit 300 + i, place (i, 2 i), shown for
     // odd i.
     const int cap = Pointer::kStackCapacity;
+    ProgrammingErrorTrap trap;  // the pushes past the capacity are programming errors
     for (int i = 0; i < cap + 2; ++i) {
         sys.placement.SETMOUSEERIA(0, 0, 639, 300 + i);
         sys.pointer.MOUSESETCURPOS(i, 2 * i);
@@ -135,6 +137,7 @@ TEST_F(UiTest, ThePointerSaveStackRefusesPushesPastItsCapacityTogetherWithTheirP
         sys.pointer.PUSHMOUSE();
     }
     EXPECT_EQ(sys.pointer.stack_depth(), cap);
+    EXPECT_EQ(trap.count(), 2);
     sys.placement.MOUSESETON(34);
     // The two refused pushes are matched by the first two pops, which change nothing.
     sys.pointer.POPMOUSE();

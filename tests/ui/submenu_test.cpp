@@ -1,6 +1,7 @@
 // The pop-up function menu of the list screens and the menu-table stack under it.
 #include <functional>
 
+#include "base/check.h"
 #include "ui_fixture.h"
 
 namespace korv {
@@ -150,11 +151,13 @@ TEST(MenuTablesStack, PushesPastTheCapacityAreRefusedWithTheirPopsAndAnEmptyPopD
     std::array<std::array<MENUREC, 3>, 10> tables{};
     m.POPMENU();  // empty: nothing
     EXPECT_EQ(m.MENUPUSHCTR, 0);
+    ProgrammingErrorTrap trap;  // the pushes past the capacity are programming errors
     for (std::size_t i = 0; i < tables.size(); ++i) {
         m.INITMENU(tables[i]);
         m.PUSHMENU();
     }
     EXPECT_EQ(m.MENUPUSHCTR, 8);
+    EXPECT_EQ(trap.count(), 2);
     m.INITMENU(m.LIBMENU);
     // The two refused pushes are matched by the first two pops, which change nothing.
     m.POPMENU();
