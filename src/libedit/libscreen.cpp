@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "libedit/libedit.h"
 #include "screens/slotlist.h"
 #include "ui/poll.h"
 
@@ -21,11 +20,10 @@ std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     return row;
 }
 
-int16_t LibraryEditor::LIBRARYSELECT() {
-    LibraryScreen screen(m_planes, m_pointer, m_keys, m_icons, m_function_menu, m_placement, m_menus, m_frames,
-                         m_file_selector, m_title, m_drawing, m_library, m_units, m_tokens,
-                         m_system_file);
-    return screen.run();
+int16_t LibraryScreen::LIBRARYSELECT() const {
+    // The screen's state lives for one visit only.
+    LibraryScreen visit(*this);
+    return visit.run();
 }
 
 bool LibraryScreen::empty() const {

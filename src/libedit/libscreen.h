@@ -46,7 +46,7 @@ inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER
 // when the entry is bound to a slot in use.
 std::string library_row_text(const UnitStore& units, int n, const SYMREC& r);
 
-// The screen behind LIBRARYSELECT.
+// The library editor: the screen behind LIBRARYSELECT.
 // K, Y, OY and YMAX are the paging cursor's: row r shows entry K + r + 49.
 class LibraryScreen : private PagingCursor {
   public:
@@ -70,6 +70,11 @@ class LibraryScreen : private PagingCursor {
           m_units(units),
           m_tokens(tokens),
           m_system_file(system_file) {}
+
+    // The screen behind "EDIT  LIBRARY ": runs one visit on a fresh copy of this screen
+    // (its state from the start, its collaborators the same); 1 when a command changed the
+    // library during the visit, -1 otherwise.
+    int16_t LIBRARYSELECT() const;
 
     // Runs the visit; 1 when something was changed, else -1.
     int16_t run();

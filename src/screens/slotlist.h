@@ -51,7 +51,8 @@ class UnitSlotList : public PagingCursor {
           m_placement(placement),
           m_units(units) {}
     ~UnitSlotList() = default;
-    UnitSlotList(const UnitSlotList&) = delete;
+    // A copy is a fresh visit of the same screen (see UNITSELECT).
+    UnitSlotList(const UnitSlotList&) = default;
     UnitSlotList& operator=(const UnitSlotList&) = delete;
 
     int current_slot() const { return K + Y - 1; }

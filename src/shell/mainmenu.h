@@ -8,7 +8,7 @@
 
 #include "gfx/graph98.h"
 #include "gfx/wemgrapn.h"
-#include "libedit/libedit.h"
+#include "libedit/libscreen.h"
 #include "listing/listing.h"
 #include "platform/platform.h"
 #include "screens/titleband.h"
@@ -20,7 +20,7 @@
 #include "ui/menutable.h"
 #include "ui/mousen.h"
 #include "ui/wemscren.h"
-#include "unitedit/unitedit.h"
+#include "unitedit/unitlist.h"
 
 namespace korv {
 
@@ -37,7 +37,8 @@ public:
     MainMenu(Platform& platform, Planes& planes, Pointer& pointer, Keyboard& keys,
              IconTable& icons, MenuTables& menus, PointerPlacement& placement, Frames& frames,
              TitleBand& title, WorkScreen& work, Library& library, UnitStore& units,
-             LibraryEditor& library_editor, UnitEditor& unit_editor, Listings& listings)
+             const LibraryScreen& library_editor, const UnitListScreen& unit_editor,
+             Listings& listings)
         : m_platform(platform),
           m_planes(planes),
           m_pointer(pointer),
@@ -92,8 +93,8 @@ private:
     WorkScreen& m_work;
     Library& m_library;
     UnitStore& m_units;
-    LibraryEditor& m_library_editor;
-    UnitEditor& m_unit_editor;
+    const LibraryScreen& m_library_editor;
+    const UnitListScreen& m_unit_editor;
     Listings& m_listings;
     int CY = 1;
     int OY = 1;

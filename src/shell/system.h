@@ -6,7 +6,7 @@
 #include "gfx/font.h"
 #include "gfx/graph98.h"
 #include "gfx/wemgrapn.h"
-#include "libedit/libedit.h"
+#include "libedit/libscreen.h"
 #include "listing/listing.h"
 #include "platform/platform.h"
 #include "screens/titleband.h"
@@ -26,7 +26,7 @@
 #include "ui/submenu.h"
 #include "ui/wemscren.h"
 #include "unitedit/pineditor.h"
-#include "unitedit/unitedit.h"
+#include "unitedit/unitlist.h"
 
 namespace korv {
 
@@ -66,8 +66,8 @@ struct System {
 
     // Editors, listings, the main menu.
     PinEditor pin_editor;
-    UnitEditor unit_editor;
-    LibraryEditor library_editor;
+    UnitListScreen unit_editor;    // each visit runs on a fresh copy
+    LibraryScreen library_editor;  // each visit runs on a fresh copy
     Listings listings;
     MainMenu main_menu;
 };

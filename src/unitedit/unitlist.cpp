@@ -159,6 +159,11 @@ void UnitListScreen::on_key() {
     }
 }
 
+int16_t UnitListScreen::UNITSELECT() const {
+    UnitListScreen visit(*this);
+    return visit.run();
+}
+
 int16_t UnitListScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     open_list(kListFrame, kTitlePlate);

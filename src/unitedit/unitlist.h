@@ -20,7 +20,7 @@
 namespace korv {
 
 
-// The screen behind UNITSELECT.
+// The unit editor: the screen behind UNITSELECT.
 class UnitListScreen : public UnitSlotList {
   public:
     UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
@@ -36,7 +36,12 @@ class UnitListScreen : public UnitSlotList {
           m_pins(pins),
           m_work(work) {}
 
-    // UNITSELECT: runs the screen until the operator leaves; the change flag EXT.
+    // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
+    // (its state from the start: the next visit starts at slot 0); -1 when nothing was
+    // changed, 1 when a unit name or a unit record was changed.
+    int16_t UNITSELECT() const;
+
+    // Runs the screen until the operator leaves; the change flag EXT.
     int16_t run();
 
     // Screen state besides the list's (16-bit signed as the screen keeps it).
