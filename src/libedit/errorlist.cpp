@@ -34,7 +34,7 @@ int16_t LibraryScreen::ERRORCHECK() {
 }
 
 bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
-    WEMTOKEN& tok = m_sys.token;
+    TokenReader& tok = m_sys.token;
     if (!tok.TOKENINIT(PATH)) return false;
 
     std::string s;

@@ -65,7 +65,7 @@ bool LibraryScreen::pick_new_entry(int n) {
 int16_t LibraryScreen::INSCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
-        SYMBOL& lib = m_sys.symbol;
+        Library& lib = m_sys.symbol;
         const int n = K + Y + (SYSTEMSYM - 1);
         if (pick_new_entry(n) && lib.can_append()) {
             // Entries from n on move up by one number; n's index slot is then free.
@@ -94,7 +94,7 @@ int16_t LibraryScreen::INSCURSOL() {
 int16_t LibraryScreen::APPENDCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
-        SYMBOL& lib = m_sys.symbol;
+        Library& lib = m_sys.symbol;
         if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.SYMADDMASTER(SYM) != -1) {
             // The cursor goes to the new last entry.
             const int symctrm = lib.SYMCTRM;
@@ -119,7 +119,7 @@ int16_t LibraryScreen::APPENDCURSOL() {
 int16_t LibraryScreen::DELCURSOL() {
     int16_t result = -1;
     if (empty()) return -1;
-    SYMBOL& lib = m_sys.symbol;
+    Library& lib = m_sys.symbol;
     const int n = K + Y + (SYSTEMSYM - 1);
     if (!listed(n)) return -1;
     lib.SYMGETMASTER(static_cast<int16_t>(n), SYM);

@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "shell/mainmenu.h"
 #include "store/comlib.h"
-#include "store/filelib.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store/wemtoken.h"
@@ -42,11 +41,10 @@ struct System {
     WEMGRAPN wemgrapn;
 
     // Data stores and files.
-    FILELIB filelib;
-    UNITLIB unitlib;
-    SYMBOL symbol;
-    WEMTOKEN token;
-    COMLIB comlib;
+    UnitStore unitlib;
+    Library symbol;
+    TokenReader token;
+    SystemFile comlib;
 
     // User-interface toolkit.
     MOUSEN mousen;

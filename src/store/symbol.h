@@ -8,11 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace korv {
 
-struct System;
 class TextReader;
 
 // Kinds of library entries and of tokens; the numbers are written to the library file.
@@ -66,9 +64,10 @@ constexpr std::size_t SYMBUFF_START = 16;  // records start after the first 16 b
 constexpr std::size_t SYMBUFF_RECORDS = (SYMBUFF_SIZE - SYMBUFF_START) / SYMREC_SIZE;  // 2661
 constexpr uint16_t SYM_NONE = 0xFFFF;
 
-class SYMBOL {
+// SYMBOL
+class Library {
   public:
-    explicit SYMBOL(System& sys);
+    Library();
 
     std::array<uint16_t, SYMMAX> SYMINDEX{};
     std::array<uint8_t, SYMBUFF_SIZE> SYMBUFF{};
@@ -96,26 +95,22 @@ class SYMBOL {
     // PAT and SYMS := its TYP.
     int16_t SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const;
 
-    // Loads / writes tezo.lib.
+    // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
+    // says.
     bool LIBLOADM();
+    // Writes tezo.lib; false when it could not be written whole.
     bool LIBSAVEM();
+    // The loader's work on a file already opened (also used by tests and fuzzing).
     bool lib_load_from(TextReader& in);
+    // The bytes LIBSAVEM writes.
     std::string lib_file_bytes() const;
 
   private:
     bool record_at(uint16_t pos) const {
         return pos >= SYMBUFF_START && pos + SYMREC_SIZE <= SYMBUFF_SIZE;
     }
-    void put_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
     void write_record(uint16_t pos, const SYMREC& r);
-    // Writes a record at pos from a name that a TextReader gave (its buffer is read 16 bytes
-    // at a time).
-    void put_loaded_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
-    // Appends such a record as entry SYMCTRM; only after can_append().
-    void append_record(uint8_t typ, uint16_t pat, std::string_view wod);
     SYMREC read_record(uint16_t pos) const;
-
-    [[maybe_unused]] System& m_sys;
 };
 
 }  // namespace korv

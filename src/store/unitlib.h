@@ -13,7 +13,6 @@
 
 namespace korv {
 
-struct System;
 class TextReader;
 
 // A grid position: column X, row Y.
@@ -53,9 +52,10 @@ constexpr uint16_t UNIT_NONE = 0xFFFF;
 constexpr std::size_t SYMNAME_MAX = 12;  // longest unit name
 constexpr int16_t UNAME_COUNT_MAX = 1998;
 
-class UNITLIB {
+// UNITLIB: unit store, unit file, unit-name table
+class UnitStore {
   public:
-    explicit UNITLIB(System& sys);
+    UnitStore();
 
     // --- unit store -----------------------------------------------------------------------
     std::array<uint8_t, UNITMAX> UNITBUFF{};
@@ -82,9 +82,12 @@ class UNITLIB {
     bool PUTUNIT(int16_t I, const BYTETYP& PART);
 
     // --- unit file NAME + ".unt" ----------------------------------------------------------
+    // Writes the file from the store; false when it could not be written whole.
     bool UNITSAVE(const std::string& NAME);
+    // Empties the store, then loads the file into it; false when it cannot be opened or
+    // does not hold what its count line says.
     bool UNITLOAD(const std::string& NAME);
-    // The loader's work on a file already read (also used by tests and fuzzing).
+    // The loader's work on a file already opened (also used by tests and fuzzing).
     bool unit_load_from(TextReader& in);
     // The bytes UNITSAVE writes.
     std::string unit_file_bytes() const;
@@ -105,8 +108,6 @@ class UNITLIB {
     void compact(int skip);
     // Bytes of the current records, leaving out slot skip's record.
     std::size_t live_bytes(int skip) const;
-
-    System& m_sys;
 };
 
 }  // namespace korv

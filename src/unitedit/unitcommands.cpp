@@ -89,7 +89,7 @@ int16_t UnitListScreen::EDITUNIT() {
 }
 
 bool UnitListScreen::INSCURSOLSUB() {
-    const UNITLIB& u = m_sys.unitlib;
+    const UnitStore& u = m_sys.unitlib;
     if (uint32_t{u.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
         u.UNITCTR > kSetupUnitLimit) {
         error_frame(kOutOfMemory);
@@ -123,7 +123,7 @@ int16_t UnitListScreen::ADDUNIT() {
         RES = pins.PINMENU();
         bool refused = false;
         if (RES > -1) {
-            UNITLIB& u = m_sys.unitlib;
+            UnitStore& u = m_sys.unitlib;
             NAMEREC& entry = u.UNITNAME[s];
             const NAMEREC old = entry;
             // The name entry first: the record is stored only for a slot in use.
@@ -156,7 +156,7 @@ int16_t UnitListScreen::DELUNIT() {
         RES = m_sys.frames.ANSERFRAME(kQuestionFrame, VS, 15);
         m_sys.mousen.POPMOUSE();
         if (RES == 0) {
-            UNITLIB& u = m_sys.unitlib;
+            UnitStore& u = m_sys.unitlib;
             preview(s);
             u.UNITNAME[s].TYP = -1;  // the name text stays in SYM
             u.PUTUNITINDX(static_cast<int16_t>(s), UNIT_NONE);

@@ -336,7 +336,7 @@ TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {
         SCOPED_TRACE(c.what);
         Workbench wb(3, 3);
         wb.folder.write("err/list.err", "X ERROR PARTS : N1 ERROR PARTS : N2\r\n");
-        SYMBOL& lib = wb.sys->symbol;
+        Library& lib = wb.sys->symbol;
         lib.SYMPTR = static_cast<uint16_t>(SYMBUFF_SIZE - SYMREC_SIZE + 1);
         const auto before = lib.SYMBUFF;
         c.command(wb.plat);

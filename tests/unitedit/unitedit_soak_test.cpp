@@ -51,7 +51,7 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         } catch (const ScriptExhausted&) {
             // The script ended inside a screen: the state up to there is checked.
         }
-        UNITLIB& u = f.sys->unitlib;
+        UnitStore& u = f.sys->unitlib;
         EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
         for (int s = 0; s < 1000; ++s) {
             if (u.UNITNAME[s].TYP == -1) continue;
