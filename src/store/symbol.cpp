@@ -93,6 +93,33 @@ uint16_t Library::PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS) {
     return ADRS;
 }
 
+bool Library::insert_entry(int16_t n, const SYMREC& r) {
+    if (n < SYSTEMSYM || n > static_cast<int>(SYMCTRM) || !can_append()) return false;
+    const int last = SYMCTRM;  // the index element that the move fills
+    const uint16_t last_held = SYMINDEX[static_cast<std::size_t>(last)];
+    // Entries from n on move up by one number; n's index element is then free.
+    for (int i = last; i >= n + 1; --i) {
+        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i - 1)];
+    }
+    if (SYMAPEMASTER(n, r)) return true;
+    // Refused by the store after all: the entries move back so that none is lost.
+    for (int i = n; i < last; ++i) {
+        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
+    }
+    SYMINDEX[static_cast<std::size_t>(last)] = last_held;
+    return false;
+}
+
+bool Library::erase_entry(int16_t n) {
+    if (n < SYSTEMSYM || n >= static_cast<int>(SYMCTRM)) return false;
+    // The entries after n move down by one number.
+    SYMCTRM = static_cast<uint16_t>(SYMCTRM - 1);
+    for (int i = n; i < static_cast<int>(SYMCTRM); ++i) {
+        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
+    }
+    return true;
+}
+
 int16_t Library::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const {
     if (SYMCTRM <= 1) return -1;
     const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);

@@ -95,6 +95,21 @@ class Library {
     // PAT and SYMS := its TYP.
     int16_t SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const;
 
+    // --- entries as the library editor inserts and deletes them ----------------------------
+    // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
+    // number (index elements n to SYMCTRM - 1 go to n + 1 to SYMCTRM), then SYMAPEMASTER
+    // (n, r) appends the record, points index element n at it and increments SYMCTRM; n =
+    // SYMCTRM appends after the last entry. False, with nothing changed, when n is not within
+    // SYSTEMSYM to SYMCTRM or !can_append() (the library full or the record storage used
+    // up); should the append be refused all the same, the entries are moved back.
+    bool insert_entry(int16_t n, const SYMREC& r);
+    // Deletes entry n of the library proper: SYMCTRM goes down by one and entries n + 1 to
+    // the old SYMCTRM - 1 move down by one number. The record stays in SYMBUFF until the
+    // library is saved and loaded again (SYMPTR does not change), and index element SYMCTRM,
+    // now past the last entry, keeps what it held. False, with nothing changed, when n is
+    // not an entry from SYSTEMSYM to SYMCTRM - 1.
+    bool erase_entry(int16_t n);
+
     // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
     // says.
     bool LIBLOADM();

@@ -114,6 +114,32 @@ bool UnitStore::PUTUNIT(int16_t I, const BYTETYP& PART) {
     return true;
 }
 
+// --- units made and removed -----------------------------------------------------------------
+
+bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP& record) {
+    if (!valid_slot(slot) || name.size() > SYMNAME_MAX) return false;
+    NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
+    if (entry.TYP != -1) return false;
+    const NAMEREC old = entry;
+    const int16_t old_count = UNITCTR;
+    // The name entry first: a record is stored only for a slot in use.
+    entry.SYM = name;
+    entry.TYP = 0;
+    UNITCTR = static_cast<int16_t>(UNITCTR + 1);
+    if (PUTUNIT(slot, record)) return true;
+    // The store refused the record: the unit is not created.
+    entry = old;
+    UNITCTR = old_count;
+    return false;
+}
+
+void UnitStore::delete_unit(int16_t slot) {
+    if (!valid_slot(slot)) return;
+    UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;  // the name text stays in SYM
+    PUTUNITINDX(slot, UNIT_NONE);
+    UNITCTR = UNITCOUNT();
+}
+
 // --- unit file ----------------------------------------------------------------------------
 
 std::string UnitStore::unit_file_bytes() const {

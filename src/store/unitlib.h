@@ -81,6 +81,18 @@ class UnitStore {
     // still does not fit it is refused: false, the slot keeps its old record.
     bool PUTUNIT(int16_t I, const BYTETYP& PART);
 
+    // --- units as the unit commands make and remove them ----------------------------------
+    // Sets up a new unit in slot: its name entry gets name and TYP 0, UNITCTR goes up by
+    // one, and record is stored as the slot's record by PUTUNIT. When PUTUNIT refuses the
+    // record (the store is full), the name entry and UNITCTR are put back as they were and
+    // the result is false. Also false, with nothing changed, for a slot outside 0 to 999,
+    // a slot already in use (TYP not -1) or a name longer than 12 characters.
+    bool create_unit(int16_t slot, const std::string& name, const BYTETYP& record);
+    // Deletes the unit of slot: TYP := -1 (the name text stays in SYM, as every reader looks
+    // at TYP first), the slot's index entry := FFFFh (its bytes stay in UNITBUFF until the
+    // store is rebuilt), UNITCTR := UNITCOUNT(). Nothing for a slot outside 0 to 999.
+    void delete_unit(int16_t slot);
+
     // --- unit file NAME + ".unt" ----------------------------------------------------------
     // Writes the file from the store; false when it could not be written whole.
     bool UNITSAVE(const std::string& NAME);

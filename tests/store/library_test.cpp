@@ -7,12 +7,6 @@
 namespace korv::test {
 namespace {
 
-std::string lib_line(int typ, int pat, const std::string& name) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%8d%8d%15s\r\n", typ, pat, name.c_str());
-    return buf;
-}
-
 class LibraryTest : public StoreTest {
   protected:
     Library& lib() { return library; }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,13 @@ inline std::vector<std::string> dir_names(const std::string& dir = ".") {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A line of the library file: kind and unit in 8 characters each, the name in 15.
+inline std::string lib_line(int typ, int pat, const std::string& name) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%8d%8d%15s\r\n", typ, pat, name.c_str());
+    return buf;
 }
 
 class StoreTest : public ::testing::Test {
