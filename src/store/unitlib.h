@@ -89,8 +89,9 @@ class UnitStore {
     // a slot already in use (TYP not -1) or a name longer than 12 characters.
     bool create_unit(int16_t slot, const std::string& name, const BYTETYP& record);
     // Deletes the unit of slot: TYP := -1 (the name text stays in SYM, as every reader looks
-    // at TYP first), the slot's index entry := FFFFh (its bytes stay in UNITBUFF until the
-    // store is rebuilt), UNITCTR := UNITCOUNT(). Nothing for a slot outside 0 to 999.
+    // at TYP first), the slot's index entry := FFFFh (its record's bytes stay in UNITBUFF
+    // until PUTUNIT needs their space or the file is loaded again), UNITCTR := UNITCOUNT().
+    // A slot not in use is treated the same way; nothing for a slot outside 0 to 999.
     void delete_unit(int16_t slot);
 
     // --- unit file NAME + ".unt" ----------------------------------------------------------
