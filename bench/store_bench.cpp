@@ -1,7 +1,7 @@
 // Loading and saving the largest files the formats allow, each beside a plain read or
-// write of the same bytes in the same run. A load should cost at most 5 times the plain
-// read of its file; a save is measured beside a plain write of the same bytes that is
-// flushed to disk and renamed in place the same way.
+// write of the same bytes in the same run. Each file is loaded once at start-up, and a
+// load should take under 1 ms; a save is measured beside a plain write of the same bytes
+// that is flushed to disk and renamed in place the same way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/scripted/scripted_platform.h"
-#include "shell/system.h"
 #include "store/filelib.h"
+#include "store/symbol.h"
+#include "store/unitlib.h"
 
 namespace {
 
@@ -39,9 +39,10 @@ class InTempDir {
     std::filesystem::path m_old, m_dir;
 };
 
+// The stores that the three files fill.
 struct Rig {
-    ScriptedPlatform platform;
-    std::unique_ptr<System> sys = std::make_unique<System>(platform);
+    std::unique_ptr<UnitStore> units = std::make_unique<UnitStore>();
+    std::unique_ptr<Library> library = std::make_unique<Library>();
 };
 
 void write_plain(const char* name, const std::string& bytes) {
@@ -85,20 +86,20 @@ std::string largest_library() {
     Rig rig;
     TextReader empty;
     empty.open_bytes("1\r\n");
-    rig.sys->symbol.lib_load_from(empty);
+    rig.library->lib_load_from(empty);
     for (int n = 1; n < SYMMAX - 1; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "PART%011d", n);
-        rig.sys->symbol.SYMADDMASTER({CAMPAT, static_cast<int16_t>(n % 1000), name});
+        rig.library->SYMADDMASTER({CAMPAT, static_cast<int16_t>(n % 1000), name});
     }
-    return rig.sys->symbol.lib_file_bytes();
+    return rig.library->lib_file_bytes();
 }
 
 // Units that fill the store: 63 of 255 pins and one of 62 (32,766 bytes), pins at
 // positions of two and three digits.
 std::string fullest_units() {
     Rig rig;
-    UNITLIB& u = rig.sys->unitlib;
+    UnitStore& u = *rig.units;
     u.UNITINIT();
     for (int s = 0; s < 64; ++s) {
         UNITREC r{};
@@ -116,7 +117,7 @@ std::string fullest_units() {
 // All 1,000 slots named with 12 characters.
 std::string fullest_names() {
     Rig rig;
-    UNITLIB& u = rig.sys->unitlib;
+    UnitStore& u = *rig.units;
     for (int s = 0; s < UINXMAX; ++s) {
         char name[13];
         std::snprintf(name, sizeof name, "UNIT%08d", s);
@@ -155,26 +156,26 @@ const std::string& file_bytes(File f) {
     return lib;
 }
 
-bool load(System& sys, File f) {
+bool load(Rig& rig, File f) {
     switch (f) {
         case File::library:
-            return sys.symbol.LIBLOADM();
+            return rig.library->LIBLOADM();
         case File::units:
-            return sys.unitlib.UNITLOAD("tezo");
+            return rig.units->UNITLOAD("tezo");
         case File::names:
-            return sys.unitlib.UNAMELOAD();
+            return rig.units->UNAMELOAD();
     }
     return false;
 }
 
-bool save(System& sys, File f) {
+bool save(Rig& rig, File f) {
     switch (f) {
         case File::library:
-            return sys.symbol.LIBSAVEM();
+            return rig.library->LIBSAVEM();
         case File::units:
-            return sys.unitlib.UNITSAVE("tezo");
+            return rig.units->UNITSAVE("tezo");
         case File::names:
-            return sys.unitlib.UNAMESAVE();
+            return rig.units->UNAMESAVE();
     }
     return false;
 }
@@ -199,7 +200,7 @@ void BM_Load(benchmark::State& state, File f) {
     const std::string& bytes = file_bytes(f);
     write_plain(file_name(f), bytes);
     for (auto _ : state) {
-        if (!load(*rig.sys, f)) state.SkipWithError("load failed");
+        if (!load(rig, f)) state.SkipWithError("load failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
@@ -216,9 +217,9 @@ void BM_Save(benchmark::State& state, File f) {
     Rig rig;
     const std::string& bytes = file_bytes(f);
     write_plain(file_name(f), bytes);
-    if (!load(*rig.sys, f)) state.SkipWithError("load failed");
+    if (!load(rig, f)) state.SkipWithError("load failed");
     for (auto _ : state) {
-        if (!save(*rig.sys, f)) state.SkipWithError("save failed");
+        if (!save(rig, f)) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
@@ -228,17 +229,17 @@ void BM_FormatOnly(benchmark::State& state, File f) {
     InTempDir dir;
     Rig rig;
     write_plain(file_name(f), file_bytes(f));
-    load(*rig.sys, f);
+    load(rig, f);
     for (auto _ : state) {
         switch (f) {
             case File::library:
-                benchmark::DoNotOptimize(rig.sys->symbol.lib_file_bytes());
+                benchmark::DoNotOptimize(rig.library->lib_file_bytes());
                 break;
             case File::units:
-                benchmark::DoNotOptimize(rig.sys->unitlib.unit_file_bytes());
+                benchmark::DoNotOptimize(rig.units->unit_file_bytes());
                 break;
             case File::names:
-                benchmark::DoNotOptimize(rig.sys->unitlib.uname_file_bytes());
+                benchmark::DoNotOptimize(rig.units->uname_file_bytes());
                 break;
         }
     }

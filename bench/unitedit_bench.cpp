@@ -52,8 +52,8 @@ struct ListRig {
         s.pointer.MOUSESETMIKKYDOT(8);
         s.pointer.INIT_MOUSE();
         s.icons.SETUPICON(korv::CADICON.data(), 0, 199);
-        s.unitlib.UNITINIT();
-        s.unitlib.UNAMEINIT();
+        s.units.UNITINIT();
+        s.units.UNAMEINIT();
         // 1,000 units of 4 pins (16,000 bytes of the store), each a different shape.
         for (int slot = 0; slot < 1000; ++slot) {
             korv::UNITREC r{};
@@ -62,10 +62,10 @@ struct ListRig {
                 r.LOC[k] = {static_cast<uint8_t>((slot + 3 * k) % 30),
                             static_cast<uint8_t>((slot / 30 + k) % 30)};
             }
-            s.unitlib.PUTUNIT(static_cast<int16_t>(slot), korv::unitrec_to_bytes(r));
-            s.unitlib.UNITNAME[slot] = {"U" + std::to_string(slot), 0};
+            s.units.PUTUNIT(static_cast<int16_t>(slot), korv::unitrec_to_bytes(r));
+            s.units.UNITNAME[slot] = {"U" + std::to_string(slot), 0};
         }
-        s.unitlib.UNITCTR = 1000;
+        s.units.UNITCTR = 1000;
         s.planes.GCLS(0);
         s.work_screen.INITSCREEN(korv::ON);
         s.title.STATBOX();

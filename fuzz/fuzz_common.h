@@ -1,22 +1,15 @@
-// One System for a whole fuzzing run (the loaders reset the state they fill), and a check
-// that stops the run when a property of the stores does not hold.
+// A check that stops the run when a property of the stores does not hold. Each target
+// keeps the store modules it fuzzes for the whole run (the loaders reset the state they
+// fill).
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string_view>
 
-#include "platform/scripted/scripted_platform.h"
-#include "shell/system.h"
 #include "store/filelib.h"
 
 namespace korv::fuzz {
-
-inline System& fuzz_system() {
-    static ScriptedPlatform platform;
-    static System sys(platform);
-    return sys;
-}
 
 inline void check(bool ok, const char* what) {
     if (!ok) {

@@ -1,11 +1,12 @@
 // The library loader on any bytes; an accepted file round-trips byte for byte, and the
 // token reader can search the loaded library.
 #include "fuzz_common.h"
+#include "store/symbol.h"
 
 using namespace korv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SYMBOL& lib = fuzz::fuzz_system().symbol;
+    static Library lib;
     TextReader in;
     in.open_bytes(fuzz::as_bytes(data, size));
     if (!lib.lib_load_from(in)) return 0;

@@ -1,10 +1,11 @@
 // The unit-name loader on any bytes; an accepted file round-trips byte for byte.
 #include "fuzz_common.h"
+#include "store/unitlib.h"
 
 using namespace korv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    UNITLIB& u = fuzz::fuzz_system().unitlib;
+    static UnitStore u;
     TextReader in;
     in.open_bytes(fuzz::as_bytes(data, size));
     if (!u.uname_load_from(in)) return 0;

@@ -1,10 +1,11 @@
 // The system-file loader on any bytes.
 #include "fuzz_common.h"
+#include "store/comlib.h"
 
 using namespace korv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    COMLIB& com = fuzz::fuzz_system().comlib;
+    static SystemFile com;
     TextReader in;
     in.open_bytes(fuzz::as_bytes(data, size));
     fuzz::check(com.sys_load_from(in), "a system file always loads");

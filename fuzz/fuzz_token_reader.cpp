@@ -2,11 +2,14 @@
 // character, and then returns the end token on every call. The first lines of the input, up to a
 // line holding only "%%", are a library that the words are looked up in.
 #include "fuzz_common.h"
+#include "store/symbol.h"
+#include "store/wemtoken.h"
 
 using namespace korv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    System& sys = fuzz::fuzz_system();
+    static Library library;
+    static TokenReader tok(library);
     std::string_view bytes = fuzz::as_bytes(data, size);
     const size_t split = bytes.find("\n%%\n");
     TextReader lib_in;
@@ -16,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lib_in.open_bytes(bytes.substr(0, split));
         bytes.remove_prefix(split + 4);
     }
-    if (!sys.symbol.lib_load_from(lib_in)) {
+    if (!library.lib_load_from(lib_in)) {
         TextReader empty;
         empty.open_bytes("1\r\n");
-        sys.symbol.lib_load_from(empty);
+        library.lib_load_from(empty);
     }
-    WEMTOKEN& tok = sys.token;
     tok.token_init_bytes(std::string(bytes));
     std::string s;
     int16_t tc = 0;

@@ -1,11 +1,12 @@
 // The unit-file loader on any bytes; a file it accepts is saved, loaded and saved again
 // with the same bytes, and the store never reaches past its buffer.
 #include "fuzz_common.h"
+#include "store/unitlib.h"
 
 using namespace korv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    UNITLIB& u = fuzz::fuzz_system().unitlib;
+    static UnitStore u;
     TextReader in;
     in.open_bytes(fuzz::as_bytes(data, size));
     if (!u.unit_load_from(in)) return 0;

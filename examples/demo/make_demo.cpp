@@ -128,7 +128,7 @@ int main() {
     ScriptedPlatform platform;
     System sys(platform);
 
-    UNITLIB& u = sys.unitlib;
+    UnitStore& u = sys.unitlib;
     u.UNITINIT();
     u.UNAMEINIT();
     for (const Unit& unit : kUnits) {
@@ -144,7 +144,7 @@ int main() {
     }
     u.UNITCTR = u.UNITCOUNT();
 
-    SYMBOL& lib = sys.symbol;
+    Library& lib = sys.symbol;
     TextReader empty;
     empty.open_bytes("1\r\n");
     if (!lib.lib_load_from(empty)) return 1;

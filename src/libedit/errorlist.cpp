@@ -33,7 +33,7 @@ int16_t LibraryScreen::ERRORCHECK() {
 }
 
 bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
-    WEMTOKEN& tok = m_tokens;
+    TokenReader& tok = m_tokens;
     if (!tok.TOKENINIT(PATH)) return false;
 
     std::string s;

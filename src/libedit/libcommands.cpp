@@ -64,23 +64,10 @@ bool LibraryScreen::pick_new_entry(int n) {
 int16_t LibraryScreen::INSCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
-        SYMBOL& lib = m_library;
         const int n = K + Y + (SYSTEMSYM - 1);
-        if (pick_new_entry(n) && lib.can_append()) {
-            // Entries from n on move up by one number; n's index slot is then free.
-            for (int i = lib.SYMCTRM; i >= n + 1; --i) {
-                lib.PUTSYMINDEX(static_cast<int16_t>(i),
-                                lib.GETSYMINDEX(static_cast<int16_t>(i - 1)));
-            }
-            if (lib.SYMAPEMASTER(static_cast<int16_t>(n), SYM)) {
-                result = 1;
-            } else {
-                // Refused by the store: move the entries back so none is lost.
-                for (int i = n; i < static_cast<int>(lib.SYMCTRM); ++i) {
-                    lib.PUTSYMINDEX(static_cast<int16_t>(i),
-                                    lib.GETSYMINDEX(static_cast<int16_t>(i + 1)));
-                }
-            }
+        // The new entry takes number n; the entries from n on move up by one.
+        if (pick_new_entry(n) && m_library.insert_entry(static_cast<int16_t>(n), SYM)) {
+            result = 1;
         }
         redraw_list();
         if (!empty()) preview(n);
@@ -93,7 +80,7 @@ int16_t LibraryScreen::INSCURSOL() {
 int16_t LibraryScreen::APPENDCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
-        SYMBOL& lib = m_library;
+        Library& lib = m_library;
         if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.SYMADDMASTER(SYM) != -1) {
             // The cursor goes to the new last entry.
             K = 0;
@@ -112,7 +99,7 @@ int16_t LibraryScreen::APPENDCURSOL() {
 int16_t LibraryScreen::DELCURSOL() {
     int16_t result = -1;
     if (empty()) return -1;
-    SYMBOL& lib = m_library;
+    Library& lib = m_library;
     const int n = K + Y + (SYSTEMSYM - 1);
     if (!listed(n)) return -1;
     lib.SYMGETMASTER(static_cast<int16_t>(n), SYM);
@@ -127,11 +114,7 @@ int16_t LibraryScreen::DELCURSOL() {
 
     if (answer == 0) {
         preview(n);
-        // The entries after n move down by one number.
-        lib.SYMCTRM = static_cast<uint16_t>(lib.SYMCTRM - 1);
-        for (int i = n; i < static_cast<int>(lib.SYMCTRM); ++i) {
-            lib.PUTSYMINDEX(static_cast<int16_t>(i), lib.GETSYMINDEX(static_cast<int16_t>(i + 1)));
-        }
+        lib.erase_entry(static_cast<int16_t>(n));  // the entries after n move down by one
         // The cursor goes to the entry before the deleted one.
         if (Y > 1) {
             Y = Y - 1;

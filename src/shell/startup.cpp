@@ -20,13 +20,13 @@ const char* const kErrUnitName = "[ ERROR ]  PartsName File Not Found .. ";
 const char* load_files(System& sys) {
     Platform& p = sys.platform;
     p.console_write(std::string(kLoadSystem) + "\n");
-    if (!sys.comlib.SYSLOAD()) return kErrSystem;
+    if (!sys.system_file.SYSLOAD()) return kErrSystem;
     p.console_write(std::string(kLoadLibrary) + "\n");
-    if (!sys.symbol.LIBLOADM()) return kErrLibrary;
+    if (!sys.library.LIBLOADM()) return kErrLibrary;
     p.console_write(std::string(kLoadUnit) + "\n");
-    if (!sys.unitlib.UNITLOAD(IDSTR)) return kErrUnit;
+    if (!sys.units.UNITLOAD(IDSTR)) return kErrUnit;
     p.console_write(std::string(kLoadUnitName) + "\n");
-    if (!sys.unitlib.UNAMELOAD()) return kErrUnitName;
+    if (!sys.units.UNAMELOAD()) return kErrUnitName;
     return nullptr;
 }
 }  // namespace
@@ -59,7 +59,7 @@ int run_program(System& sys) {
     }
     p.console_clear();
 
-    sys.unitlib.UNAMEINIT();
+    sys.units.UNAMEINIT();
     if (const char* error = load_files(sys)) {
         p.console_write(error);
     } else {

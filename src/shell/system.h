@@ -13,7 +13,6 @@
 #include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
 #include "store/comlib.h"
-#include "store/filelib.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store/wemtoken.h"
@@ -44,11 +43,10 @@ struct System {
     WorkScreen work_screen;
 
     // Data stores and files.
-    FILELIB filelib;
-    UNITLIB unitlib;
-    SYMBOL symbol;
-    WEMTOKEN token;
-    COMLIB comlib;
+    UnitStore units;
+    Library library;
+    TokenReader tokens;
+    SystemFile system_file;
 
     // User-interface toolkit.
     Pointer pointer;

@@ -7,17 +7,15 @@
 
 namespace korv {
 
-struct System;
 class TextReader;
 
 constexpr std::size_t PARADATA_MAX = 20;  // characters kept of a line
 constexpr std::size_t PATH_USED = 15;     // characters of a path taken from a line
 constexpr std::size_t PATHSTR_MAX = 79;
 
-class COMLIB {
+// COMLIB
+class SystemFile {
   public:
-    explicit COMLIB(System& sys) : m_sys(sys) {}
-
     // The first ten lines as read; element k is line k + 1.
     std::array<std::string, 10> PARADATA;
     std::string BOARDPATH;  // line 2, not used by this system
@@ -26,6 +24,8 @@ class COMLIB {
 
     // Reads tezo.sys; true on success, false when it cannot be opened.
     bool SYSLOAD();
+    // The loader's work on a file already opened (also used by tests and fuzzing). Lines
+    // the file lacks are empty.
     bool sys_load_from(TextReader& in);
     // The three paths from lines 2, 3 and 4.
     void SYSDECOMP();
@@ -35,13 +35,6 @@ class COMLIB {
     // A path of the system file as a path of this machine: a backslash is the folder
     // separator of the old machine.
     static std::string host_path(const std::string& path);
-
-  private:
-    [[maybe_unused]] System& m_sys;
 };
 
 }  // namespace korv
-
-namespace korv {
-using SystemFile = COMLIB;
-}

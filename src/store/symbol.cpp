@@ -1,12 +1,10 @@
 #include "store/symbol.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-#include "shell/system.h"
-#include "store/filelib.h"
 #include "base/text.h"
+#include "store/filelib.h"
 
 namespace korv {
 
@@ -18,82 +16,27 @@ bool valid_entry(int16_t n) {
     return n >= 0 && n < SYMMAX;
 }
 
-// The name of an entry line: the rest of the line after the numbers from its first character
-// that is neither a blank nor a TAB (the rule of SKPSPC), at most 15 characters. rest is a
-// view that a TextReader gave.
-std::string_view entry_name(std::string_view rest) {
-    std::size_t from = 0;
-#if defined(__SSE2__)
-    // The rest of the line lies in the reader's buffer: 16 bytes at a time.
-    static_assert(TextReader::kReadPast >= 16);
-    for (;;) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + from));
-        const auto skip = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\t')))));
-        if (skip != 0xFFFF) {
-            from += static_cast<std::size_t>(std::countr_zero(~skip));
-            break;
-        }
-        from += 16;
-        if (from >= rest.size()) break;
-    }
-    from = std::min(from, rest.size());
-#else
-    while (from < rest.size() && (rest[from] == ' ' || rest[from] == '\t')) ++from;
-#endif
-    return rest.substr(from, SYMLENGTH);
-}
-
 }  // namespace
 
-SYMBOL::SYMBOL(System& sys) : m_sys(sys) {
+Library::Library() {
     SYMINDEX.fill(SYM_NONE);
 }
 
-// A record is TYP, PAT (low byte first), the length of WOD and its 16 characters.
-void SYMBOL::put_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod) {
+// A record is TYP, PAT (low byte first), the length of WOD and its 16 characters, those
+// after the name 0.
+void Library::write_record(uint16_t pos, const SYMREC& r) {
     uint8_t* p = SYMBUFF.data() + pos;
-    p[0] = typ;
+    const auto pat = static_cast<uint16_t>(r.PAT);
+    p[0] = r.TYP;
     p[1] = static_cast<uint8_t>(pat & 0xFF);
     p[2] = static_cast<uint8_t>(pat >> 8);
-    const std::size_t len = std::min(wod.size(), SYMWOD_MAX);
+    const std::size_t len = std::min(r.WOD.size(), SYMWOD_MAX);
     p[3] = static_cast<uint8_t>(len);
     std::memset(p + 4, 0, SYMWOD_MAX);
-    std::memcpy(p + 4, wod.data(), len);
+    std::memcpy(p + 4, r.WOD.data(), len);
 }
 
-void SYMBOL::write_record(uint16_t pos, const SYMREC& r) {
-    put_record(pos, r.TYP, static_cast<uint16_t>(r.PAT), r.WOD);
-}
-
-void SYMBOL::put_loaded_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod) {
-    uint8_t* const p = SYMBUFF.data() + pos;
-    const std::size_t len = std::min(wod.size(), SYMWOD_MAX);
-    p[0] = typ;
-    p[1] = static_cast<uint8_t>(pat & 0xFF);
-    p[2] = static_cast<uint8_t>(pat >> 8);
-    p[3] = static_cast<uint8_t>(len);
-#if defined(__SSE2__)
-    // The 16 bytes from the name on are in the reader's buffer; those past the name become 0.
-    static_assert(SYMWOD_MAX == 16 && TextReader::kReadPast >= 16);
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(len)), index);
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wod.data()));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), _mm_and_si128(bytes, keep));
-#else
-    std::memset(p + 4, 0, SYMWOD_MAX);
-    std::memcpy(p + 4, wod.data(), len);
-#endif
-}
-
-void SYMBOL::append_record(uint8_t typ, uint16_t pat, std::string_view wod) {
-    put_loaded_record(SYMPTR, typ, pat, wod);
-    SYMINDEX[SYMCTRM] = SYMPTR;
-    SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
-    ++SYMCTRM;
-}
-
-SYMREC SYMBOL::read_record(uint16_t pos) const {
+SYMREC Library::read_record(uint16_t pos) const {
     const uint8_t* p = SYMBUFF.data() + pos;
     SYMREC r;
     r.TYP = p[0];
@@ -103,25 +46,25 @@ SYMREC SYMBOL::read_record(uint16_t pos) const {
     return r;
 }
 
-void SYMBOL::SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const {
+void Library::SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const {
     if (!valid_entry(SYMNUM)) return;
     const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
     if (!record_at(pos)) return;
     ADRS = read_record(pos);
 }
 
-void SYMBOL::SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
+void Library::SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
     if (!valid_entry(SYMNUM)) return;
     const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
     if (!record_at(pos)) return;
     write_record(pos, ADRS);
 }
 
-bool SYMBOL::can_append() const {
+bool Library::can_append() const {
     return SYMCTRM < SYMMAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
 }
 
-int16_t SYMBOL::SYMADDMASTER(const SYMREC& MS) {
+int16_t Library::SYMADDMASTER(const SYMREC& MS) {
     if (!can_append()) return -1;
     const auto n = static_cast<int16_t>(SYMCTRM);
     write_record(SYMPTR, MS);
@@ -131,7 +74,7 @@ int16_t SYMBOL::SYMADDMASTER(const SYMREC& MS) {
     return n;
 }
 
-bool SYMBOL::SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
+bool Library::SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
     if (!valid_entry(SYMNUM) || !can_append()) return false;
     write_record(SYMPTR, ADRS);
     SYMINDEX[static_cast<std::size_t>(SYMNUM)] = SYMPTR;
@@ -140,17 +83,44 @@ bool SYMBOL::SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
     return true;
 }
 
-uint16_t SYMBOL::GETSYMINDEX(int16_t SYMNUM) const {
+uint16_t Library::GETSYMINDEX(int16_t SYMNUM) const {
     return valid_entry(SYMNUM) ? SYMINDEX[static_cast<std::size_t>(SYMNUM)] : SYM_NONE;
 }
 
-uint16_t SYMBOL::PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS) {
+uint16_t Library::PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS) {
     if (!valid_entry(SYMNUM)) return SYM_NONE;
     SYMINDEX[static_cast<std::size_t>(SYMNUM)] = ADRS;
     return ADRS;
 }
 
-int16_t SYMBOL::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const {
+bool Library::insert_entry(int16_t n, const SYMREC& r) {
+    if (n < SYSTEMSYM || n > static_cast<int>(SYMCTRM) || !can_append()) return false;
+    const int last = SYMCTRM;  // the index element that the move fills
+    const uint16_t last_held = SYMINDEX[static_cast<std::size_t>(last)];
+    // Entries from n on move up by one number; n's index element is then free.
+    for (int i = last; i >= n + 1; --i) {
+        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i - 1)];
+    }
+    if (SYMAPEMASTER(n, r)) return true;
+    // Refused by the store after all: the entries move back so that none is lost.
+    for (int i = n; i < last; ++i) {
+        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
+    }
+    SYMINDEX[static_cast<std::size_t>(last)] = last_held;
+    return false;
+}
+
+bool Library::erase_entry(int16_t n) {
+    if (n < SYSTEMSYM || n >= static_cast<int>(SYMCTRM)) return false;
+    // The entries after n move down by one number.
+    SYMCTRM = static_cast<uint16_t>(SYMCTRM - 1);
+    for (int i = n; i < static_cast<int>(SYMCTRM); ++i) {
+        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
+    }
+    return true;
+}
+
+int16_t Library::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const {
     if (SYMCTRM <= 1) return -1;
     const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
     for (int n = top; n >= 1; --n) {
@@ -170,7 +140,7 @@ int16_t SYMBOL::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET&
 
 // --- tezo.lib -----------------------------------------------------------------------------
 
-bool SYMBOL::lib_load_from(TextReader& in) {
+bool Library::lib_load_from(TextReader& in) {
     int32_t n = 0;
     if (in.read_number(n) != ReadResult::ok) return false;
     in.skip_line();
@@ -178,53 +148,32 @@ bool SYMBOL::lib_load_from(TextReader& in) {
     SYMINDEX.fill(SYM_NONE);
     SYMPTR = SYMBUFF_START;
     SYMCTRM = 1;
-    int32_t k = 1;
-    while (k < n) {
-        // The usual entries have both numbers on their own line: read in batches.
-        TextReader::NumberLine lines[64];
-        const auto want = static_cast<std::size_t>(std::min<int32_t>(n - k, 64));
-        const std::size_t got = in.read_number_lines(lines, want);
-        // The entries that fit, one record after the other from SYMPTR on.
-        const std::size_t room =
-            std::min<std::size_t>(SYMMAX - SYMCTRM, (SYMBUFF_SIZE - SYMPTR) / SYMREC_SIZE);
-        const std::size_t fit = std::min(got, room);
-        uint16_t ptr = SYMPTR;
-        for (std::size_t i = 0; i < fit; ++i) {
-            // The name: at most 15 characters of the text (the rule of SKPSPC).
-            put_loaded_record(ptr, static_cast<uint8_t>(lines[i].values[0]),
-                              static_cast<uint16_t>(lines[i].values[1]),
-                              in.text_of(lines[i]).substr(0, SYMLENGTH));
-            SYMINDEX[SYMCTRM + i] = ptr;
-            ptr = static_cast<uint16_t>(ptr + SYMREC_SIZE);
-        }
-        SYMPTR = ptr;
-        SYMCTRM = static_cast<uint16_t>(SYMCTRM + fit);
-        if (fit < got) return false;  // the library is full or the record storage used up
-        k += static_cast<int32_t>(got);
-        if (got == want) continue;
-        // An entry whose numbers run over line ends, or fail: as the reader reads them. An
-        // entry line the file lacks fails the load: no entry is made up.
+    for (int32_t k = 1; k < n; ++k) {
+        // An entry line that the file lacks fails the load: no entry is made up.
         int32_t typ = 0;
         int32_t pat = 0;
         if (in.read_number(typ) != ReadResult::ok) return false;
         if (in.read_number(pat) != ReadResult::ok) return false;
-        const std::string_view rest = in.read_line_view();
-        if (!can_append()) return false;
-        append_record(static_cast<uint8_t>(typ), static_cast<uint16_t>(pat), entry_name(rest));
-        ++k;
+        // The name: at most 15 characters of the rest of the line, from its first character
+        // that is neither a blank nor a TAB.
+        const std::string rest = in.read_line();
+        SYMREC r;
+        r.TYP = static_cast<uint8_t>(typ);
+        r.PAT = static_cast<int16_t>(pat);
+        r.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
+        if (SYMADDMASTER(r) == -1) return false;
     }
     return true;
 }
 
-bool SYMBOL::LIBLOADM() {
+bool Library::LIBLOADM() {
     TextReader in;
     if (!in.open_data_file(kLibraryFile)) return false;
     return lib_load_from(in);
 }
 
-std::string SYMBOL::lib_file_bytes() const {
+std::string Library::lib_file_bytes() const {
     TextWriter out;
-    out.open("");
     out.write_int(SYMCTRM, 8);
     out.end_line();
     for (int n = 1; n < SYMCTRM && n < SYMMAX; ++n) {
@@ -241,7 +190,7 @@ std::string SYMBOL::lib_file_bytes() const {
     return out.bytes();
 }
 
-bool SYMBOL::LIBSAVEM() {
+bool Library::LIBSAVEM() {
     return replace_file(find_data_file(kLibraryFile), lib_file_bytes());
 }
 

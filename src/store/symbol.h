@@ -8,11 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace korv {
 
-struct System;
 class TextReader;
 
 // Kinds of library entries and of tokens; the numbers are written to the library file.
@@ -66,9 +64,10 @@ constexpr std::size_t SYMBUFF_START = 16;  // records start after the first 16 b
 constexpr std::size_t SYMBUFF_RECORDS = (SYMBUFF_SIZE - SYMBUFF_START) / SYMREC_SIZE;  // 2661
 constexpr uint16_t SYM_NONE = 0xFFFF;
 
-class SYMBOL {
+// SYMBOL
+class Library {
   public:
-    explicit SYMBOL(System& sys);
+    Library();
 
     std::array<uint16_t, SYMMAX> SYMINDEX{};
     std::array<uint8_t, SYMBUFF_SIZE> SYMBUFF{};
@@ -96,30 +95,37 @@ class SYMBOL {
     // PAT and SYMS := its TYP.
     int16_t SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const;
 
-    // Loads / writes tezo.lib.
+    // --- entries as the library editor inserts and deletes them ----------------------------
+    // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
+    // number (index elements n to SYMCTRM - 1 go to n + 1 to SYMCTRM), then SYMAPEMASTER
+    // (n, r) appends the record, points index element n at it and increments SYMCTRM; n =
+    // SYMCTRM appends after the last entry. False, with nothing changed, when n is not within
+    // SYSTEMSYM to SYMCTRM or !can_append() (the library full or the record storage used
+    // up); should the append be refused all the same, the entries are moved back.
+    bool insert_entry(int16_t n, const SYMREC& r);
+    // Deletes entry n of the library proper: SYMCTRM goes down by one and entries n + 1 to
+    // the old SYMCTRM - 1 move down by one number. The record stays in SYMBUFF until the
+    // library is saved and loaded again (SYMPTR does not change), and index element SYMCTRM,
+    // now past the last entry, keeps what it held. False, with nothing changed, when n is
+    // not an entry from SYSTEMSYM to SYMCTRM - 1.
+    bool erase_entry(int16_t n);
+
+    // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
+    // says.
     bool LIBLOADM();
+    // Writes tezo.lib; false when it could not be written whole.
     bool LIBSAVEM();
+    // The loader's work on a file already opened (also used by tests and fuzzing).
     bool lib_load_from(TextReader& in);
+    // The bytes LIBSAVEM writes.
     std::string lib_file_bytes() const;
 
   private:
     bool record_at(uint16_t pos) const {
         return pos >= SYMBUFF_START && pos + SYMREC_SIZE <= SYMBUFF_SIZE;
     }
-    void put_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
     void write_record(uint16_t pos, const SYMREC& r);
-    // Writes a record at pos from a name that a TextReader gave (its buffer is read 16 bytes
-    // at a time).
-    void put_loaded_record(uint16_t pos, uint8_t typ, uint16_t pat, std::string_view wod);
-    // Appends such a record as entry SYMCTRM; only after can_append().
-    void append_record(uint8_t typ, uint16_t pat, std::string_view wod);
     SYMREC read_record(uint16_t pos) const;
-
-    [[maybe_unused]] System& m_sys;
 };
 
 }  // namespace korv
-
-namespace korv {
-using Library = SYMBOL;
-}

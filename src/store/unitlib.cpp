@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/system.h"
 #include "store/filelib.h"
 
 namespace korv {
@@ -37,42 +36,42 @@ UNITREC bytes_to_unitrec(const BYTETYP& b) {
     return r;
 }
 
-UNITLIB::UNITLIB(System& sys) : m_sys(sys) {
+UnitStore::UnitStore() {
     UNITINDX.fill(UNIT_NONE);
     UNAMEINIT();
 }
 
 // --- unit store ---------------------------------------------------------------------------
 
-void UNITLIB::UNITINIT() {
+void UnitStore::UNITINIT() {
     UNITINDX.fill(UNIT_NONE);
     PARTSPTR = 0;
     UNITCTR = 0;
 }
 
-uint16_t UNITLIB::GETUNITINDX(int16_t CODE) const {
+uint16_t UnitStore::GETUNITINDX(int16_t CODE) const {
     return valid_slot(CODE) ? UNITINDX[static_cast<std::size_t>(CODE)] : UNIT_NONE;
 }
 
-void UNITLIB::PUTUNITINDX(int16_t CODE, uint16_t N) {
+void UnitStore::PUTUNITINDX(int16_t CODE, uint16_t N) {
     if (valid_slot(CODE)) UNITINDX[static_cast<std::size_t>(CODE)] = N;
 }
 
-const uint8_t* UNITLIB::UNITADRS(int16_t PART) const {
+const uint8_t* UnitStore::UNITADRS(int16_t PART) const {
     uint16_t p = GETUNITINDX(PART);
     if (p == UNIT_NONE || p >= UNITMAX) return nullptr;
     if (p + unit_record_size(UNITBUFF[p]) > static_cast<std::size_t>(UNITMAX)) return nullptr;
     return UNITBUFF.data() + p;
 }
 
-bool UNITLIB::GETUNIT(int16_t PART, BYTETYP& ADRS) const {
+bool UnitStore::GETUNIT(int16_t PART, BYTETYP& ADRS) const {
     const uint8_t* rec = UNITADRS(PART);
     if (rec == nullptr) return false;
     std::memcpy(ADRS.data(), rec, unit_record_size(rec[0]));
     return true;
 }
 
-std::size_t UNITLIB::live_bytes(int skip) const {
+std::size_t UnitStore::live_bytes(int skip) const {
     std::size_t total = 0;
     for (int s = 0; s < UINXMAX; ++s) {
         if (s == skip) continue;
@@ -82,7 +81,7 @@ std::size_t UNITLIB::live_bytes(int skip) const {
     return total;
 }
 
-void UNITLIB::compact(int skip) {
+void UnitStore::compact(int skip) {
     std::vector<uint8_t> fresh(UNITMAX, 0);
     std::size_t p = 0;
     for (int s = 0; s < UINXMAX; ++s) {
@@ -100,7 +99,7 @@ void UNITLIB::compact(int skip) {
     PARTSPTR = static_cast<uint16_t>(p);
 }
 
-bool UNITLIB::PUTUNIT(int16_t I, const BYTETYP& PART) {
+bool UnitStore::PUTUNIT(int16_t I, const BYTETYP& PART) {
     if (!valid_slot(I)) return false;
     const std::size_t len = unit_record_size(PART[0]);
     if (PARTSPTR + len > static_cast<std::size_t>(UNITMAX)) {
@@ -115,9 +114,35 @@ bool UNITLIB::PUTUNIT(int16_t I, const BYTETYP& PART) {
     return true;
 }
 
+// --- units made and removed -----------------------------------------------------------------
+
+bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP& record) {
+    if (!valid_slot(slot) || name.size() > SYMNAME_MAX) return false;
+    NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
+    if (entry.TYP != -1) return false;
+    const NAMEREC old = entry;
+    const int16_t old_count = UNITCTR;
+    // The name entry first: a record is stored only for a slot in use.
+    entry.SYM = name;
+    entry.TYP = 0;
+    UNITCTR = static_cast<int16_t>(UNITCTR + 1);
+    if (PUTUNIT(slot, record)) return true;
+    // The store refused the record: the unit is not created.
+    entry = old;
+    UNITCTR = old_count;
+    return false;
+}
+
+void UnitStore::delete_unit(int16_t slot) {
+    if (!valid_slot(slot)) return;
+    UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;  // the name text stays in SYM
+    PUTUNITINDX(slot, UNIT_NONE);
+    UNITCTR = UNITCOUNT();
+}
+
 // --- unit file ----------------------------------------------------------------------------
 
-std::string UNITLIB::unit_file_bytes() const {
+std::string UnitStore::unit_file_bytes() const {
     // The count line says how many unit lines follow, so a loader never runs past the end of
     // the file; it is UNITCTR whenever every unit in use has its record.
     int16_t lines = 0;
@@ -125,7 +150,6 @@ std::string UNITLIB::unit_file_bytes() const {
         if (UNITADRS(static_cast<int16_t>(s)) != nullptr) ++lines;
     }
     TextWriter out;
-    out.open("");
     out.write_int(lines, 5);
     out.end_line();
     for (int s = 0; s < UINXMAX; ++s) {
@@ -143,34 +167,18 @@ std::string UNITLIB::unit_file_bytes() const {
     return out.bytes();
 }
 
-bool UNITLIB::UNITSAVE(const std::string& NAME) {
-    FILELIB& f = m_sys.filelib;
-    if (!f.OPENWRITE(find_data_file(NAME + ".unt"))) {
-        f.FILERROR();
-        return false;
-    }
-    f.DEST().write_text(unit_file_bytes());
-    if (!f.close_write()) {
-        f.FILERROR();
-        return false;
-    }
-    return true;
+bool UnitStore::UNITSAVE(const std::string& NAME) {
+    return replace_file(find_data_file(NAME + ".unt"), unit_file_bytes());
 }
 
-bool UNITLIB::UNITLOAD(const std::string& NAME) {
+bool UnitStore::UNITLOAD(const std::string& NAME) {
     UNITINIT();  // a failed load leaves no old data behind
-    FILELIB& f = m_sys.filelib;
-    if (!f.SOURCE().open_data_file(NAME + ".unt")) {
-        f.FILERROR();
-        return false;
-    }
-    bool ok = unit_load_from(f.SOURCE());
-    if (!ok) f.FILERROR();
-    f.close_read();
-    return ok;
+    TextReader in;
+    if (!in.open_data_file(NAME + ".unt")) return false;
+    return unit_load_from(in);
 }
 
-bool UNITLIB::unit_load_from(TextReader& in) {
+bool UnitStore::unit_load_from(TextReader& in) {
     UNITINIT();
     UNITTOTAL = 0;
     int32_t n = 0;
@@ -184,45 +192,42 @@ bool UNITLIB::unit_load_from(TextReader& in) {
         // A unit that the file lacks, wholly or in part, fails the load: nothing is invented.
         int32_t v = 0;
         if (in.read_number(v) != ReadResult::ok) return false;
-        const uint8_t num = static_cast<uint8_t>(v);
-        const std::size_t len = unit_record_size(num);
+        BYTETYP rec;
+        rec[0] = static_cast<uint8_t>(v);
+        const std::size_t len = unit_record_size(rec[0]);
         total += static_cast<uint32_t>(len);
         UNITTOTAL = static_cast<uint16_t>(total);
         if (total >= static_cast<uint32_t>(UNITMAX)) return false;
-        // The records loaded so far lie one after the other from the start, so the record is
-        // read straight into the free space at PARTSPTR; it becomes the slot's record only
-        // when it is whole.
-        if (std::size_t{PARTSPTR} + len > UNITBUFF.size()) return false;
-        uint8_t* const rec = UNITBUFF.data() + PARTSPTR;
-        rec[0] = num;
-        // The head: the slot is its third number; the low bytes of the seven after NUM are
-        // kept in DMY, then come the pins.
+        // Then the seven further head numbers and the pins, each kept as its low byte. The
+        // third number of the head is the slot, taken whole.
         int32_t slot = 0;
-        if (in.read_number(v) != ReadResult::ok) return false;
-        rec[1] = static_cast<uint8_t>(v);
-        if (in.read_number(slot) != ReadResult::ok) return false;
-        rec[2] = static_cast<uint8_t>(slot);
-        if (!valid_slot(slot)) return false;
-        if (in.read_low_bytes(rec + 3, 5 + 2 * std::size_t{num}) != ReadResult::ok) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if (in.read_number(v) != ReadResult::ok) return false;
+            rec[k] = static_cast<uint8_t>(v);
+            if (k == 2) {
+                if (!valid_slot(v)) return false;
+                slot = v;
+            }
+        }
         in.skip_line();
-        UNITINDX[static_cast<std::size_t>(slot)] = PARTSPTR;
-        PARTSPTR = static_cast<uint16_t>(PARTSPTR + len);
+        // The records so far lie one after the other from the start and stay below UNITMAX,
+        // so this one fits behind them.
+        if (!PUTUNIT(static_cast<int16_t>(slot), rec)) return false;
     }
     return true;
 }
 
 // --- unit-name table ----------------------------------------------------------------------
 
-void UNITLIB::UNAMEINIT() {
+void UnitStore::UNAMEINIT() {
     for (int s = 0; s < UINXMAX; ++s) {
         UNITNAME[static_cast<std::size_t>(s)].SYM.clear();
         UNITNAME[static_cast<std::size_t>(s)].TYP = -1;
     }
 }
 
-std::string UNITLIB::uname_file_bytes() const {
+std::string UnitStore::uname_file_bytes() const {
     TextWriter out;
-    out.open("");
     // As in the unit file, the count line is the number of entries that follow.
     out.write_int(UNITCOUNT(), 5);
     out.end_line();
@@ -237,34 +242,18 @@ std::string UNITLIB::uname_file_bytes() const {
     return out.bytes();
 }
 
-bool UNITLIB::UNAMESAVE() {
-    FILELIB& f = m_sys.filelib;
-    if (!f.OPENWRITE(find_data_file(kNameFile))) {
-        f.FILERROR();
-        return false;
-    }
-    f.DEST().write_text(uname_file_bytes());
-    if (!f.close_write()) {
-        f.FILERROR();
-        return false;
-    }
-    return true;
+bool UnitStore::UNAMESAVE() {
+    return replace_file(find_data_file(kNameFile), uname_file_bytes());
 }
 
-bool UNITLIB::UNAMELOAD() {
+bool UnitStore::UNAMELOAD() {
     UNAMEINIT();
-    FILELIB& f = m_sys.filelib;
-    if (!f.SOURCE().open_data_file(kNameFile)) {
-        f.FILERROR();
-        return false;
-    }
-    bool ok = uname_load_from(f.SOURCE());
-    if (!ok) f.FILERROR();
-    f.close_read();
-    return ok;
+    TextReader in;
+    if (!in.open_data_file(kNameFile)) return false;
+    return uname_load_from(in);
 }
 
-bool UNITLIB::uname_load_from(TextReader& in) {
+bool UnitStore::uname_load_from(TextReader& in) {
     UNAMEINIT();
     int32_t n = 0;
     if (in.read_number(n) != ReadResult::ok) return false;
@@ -272,27 +261,20 @@ bool UNITLIB::uname_load_from(TextReader& in) {
     if (n == 0) return true;
     if (n < 0 || n > UNAME_COUNT_MAX) return false;
     for (int32_t k = 0; k < n; ++k) {
+        // The slot number (the rest of its line is skipped), then the name line.
         int32_t s = 0;
-        std::string_view name;
-        // The usual entry: the slot line holds the number itself (the rest of it is
-        // skipped), the name line follows.
-        if (!in.read_numbered_line(s, name, SYMNAME_MAX)) {
-            // A number on a later line, or none, or no name line: as the reader reads it.
-            if (in.read_number(s) != ReadResult::ok || !valid_slot(s)) return false;
-            in.skip_line();
-            // The name line must be there; an entry the file lacks marks no slot in use.
-            if (in.at_end()) return false;
-            name = in.read_line_view(SYMNAME_MAX);
-        }
-        if (!valid_slot(s)) return false;
+        if (in.read_number(s) != ReadResult::ok || !valid_slot(s)) return false;
+        in.skip_line();
+        // An entry whose name line the file lacks marks no slot in use.
+        if (in.at_end()) return false;
         NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        e.SYM.assign(name);
+        e.SYM = in.read_line(SYMNAME_MAX);
         e.TYP = 0;
     }
     return true;
 }
 
-bool UNITLIB::UNITCHECK(const std::string& S) const {
+bool UnitStore::UNITCHECK(const std::string& S) const {
     for (int s = 0; s < UINXMAX; ++s) {
         const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
         if (e.TYP != -1 && e.SYM == S) return true;
@@ -300,7 +282,7 @@ bool UNITLIB::UNITCHECK(const std::string& S) const {
     return false;
 }
 
-int16_t UNITLIB::UNITCOUNT() const {
+int16_t UnitStore::UNITCOUNT() const {
     int16_t n = 0;
     for (int s = 0; s < UINXMAX; ++s) {
         if (UNITNAME[static_cast<std::size_t>(s)].TYP != -1) ++n;

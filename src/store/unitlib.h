@@ -13,7 +13,6 @@
 
 namespace korv {
 
-struct System;
 class TextReader;
 
 // A grid position: column X, row Y.
@@ -53,9 +52,10 @@ constexpr uint16_t UNIT_NONE = 0xFFFF;
 constexpr std::size_t SYMNAME_MAX = 12;  // longest unit name
 constexpr int16_t UNAME_COUNT_MAX = 1998;
 
-class UNITLIB {
+// UNITLIB: unit store, unit file, unit-name table
+class UnitStore {
   public:
-    explicit UNITLIB(System& sys);
+    UnitStore();
 
     // --- unit store -----------------------------------------------------------------------
     std::array<uint8_t, UNITMAX> UNITBUFF{};
@@ -81,10 +81,26 @@ class UNITLIB {
     // still does not fit it is refused: false, the slot keeps its old record.
     bool PUTUNIT(int16_t I, const BYTETYP& PART);
 
+    // --- units as the unit commands make and remove them ----------------------------------
+    // Sets up a new unit in slot: its name entry gets name and TYP 0, UNITCTR goes up by
+    // one, and record is stored as the slot's record by PUTUNIT. When PUTUNIT refuses the
+    // record (the store is full), the name entry and UNITCTR are put back as they were and
+    // the result is false. Also false, with nothing changed, for a slot outside 0 to 999,
+    // a slot already in use (TYP not -1) or a name longer than 12 characters.
+    bool create_unit(int16_t slot, const std::string& name, const BYTETYP& record);
+    // Deletes the unit of slot: TYP := -1 (the name text stays in SYM, as every reader looks
+    // at TYP first), the slot's index entry := FFFFh (its record's bytes stay in UNITBUFF
+    // until PUTUNIT needs their space or the file is loaded again), UNITCTR := UNITCOUNT().
+    // A slot not in use is treated the same way; nothing for a slot outside 0 to 999.
+    void delete_unit(int16_t slot);
+
     // --- unit file NAME + ".unt" ----------------------------------------------------------
+    // Writes the file from the store; false when it could not be written whole.
     bool UNITSAVE(const std::string& NAME);
+    // Empties the store, then loads the file into it; false when it cannot be opened or
+    // does not hold what its count line says.
     bool UNITLOAD(const std::string& NAME);
-    // The loader's work on a file already read (also used by tests and fuzzing).
+    // The loader's work on a file already opened (also used by tests and fuzzing).
     bool unit_load_from(TextReader& in);
     // The bytes UNITSAVE writes.
     std::string unit_file_bytes() const;
@@ -105,12 +121,6 @@ class UNITLIB {
     void compact(int skip);
     // Bytes of the current records, leaving out slot skip's record.
     std::size_t live_bytes(int skip) const;
-
-    System& m_sys;
 };
 
 }  // namespace korv
-
-namespace korv {
-using UnitStore = UNITLIB;
-}

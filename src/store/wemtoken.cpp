@@ -1,6 +1,5 @@
 #include "store/wemtoken.h"
 
-#include "shell/system.h"
 #include "store/comlib.h"
 
 namespace korv {
@@ -54,8 +53,8 @@ SYMBOL_SET punctuation(uint8_t c) {
 
 }  // namespace
 
-bool WEMTOKEN::TOKENINIT(const std::string& FNAME) {
-    if (!m_src.open(COMLIB::host_path(FNAME))) {
+bool TokenReader::TOKENINIT(const std::string& FNAME) {
+    if (!m_src.open(SystemFile::host_path(FNAME))) {
         m_c = kEndOfFile;
         return false;
     }
@@ -63,23 +62,23 @@ bool WEMTOKEN::TOKENINIT(const std::string& FNAME) {
     return true;
 }
 
-void WEMTOKEN::token_init_bytes(const std::string& bytes) {
+void TokenReader::token_init_bytes(const std::string& bytes) {
     m_src.open_bytes(bytes);
     m_c = GETCHR();
 }
 
-void WEMTOKEN::TOKENCLOSE() {
+void TokenReader::TOKENCLOSE() {
     m_src.close();
     m_c = kEndOfFile;
 }
 
-uint8_t WEMTOKEN::GETCHR() {
+uint8_t TokenReader::GETCHR() {
     uint8_t c = m_src.get_char();
     if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
     return c;
 }
 
-void WEMTOKEN::IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_t& PCODE) {
+void TokenReader::IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_t& PCODE) {
     S.clear();
     bool word = false;  // the token holds a character that no number has
     for (;;) {
@@ -90,7 +89,7 @@ void WEMTOKEN::IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_
     }
     if (word) {
         SW = 1;
-        const int16_t found = m_sys.symbol.SYMSEARCHMASTER(S, PCODE, SCODE);
+        const int16_t found = m_library.SYMSEARCHMASTER(S, PCODE, SCODE);
         if (found == -1) {
             SCODE = IDSYM;
         } else if (SCODE == LABELSYM) {
@@ -107,7 +106,7 @@ void WEMTOKEN::IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_
     SCODE = NUMERICSYM;
 }
 
-SYMBOL_SET WEMTOKEN::INSYMBOL(std::string& S, int16_t& TC, int16_t& SW) {
+SYMBOL_SET TokenReader::INSYMBOL(std::string& S, int16_t& TC, int16_t& SW) {
     SYMBOL_SET SCODE = UNKNOWN;
     int16_t PCODE = 0;
     do {

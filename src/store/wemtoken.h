@@ -11,11 +11,11 @@
 
 namespace korv {
 
-struct System;
-
-class WEMTOKEN {
+// WEMTOKEN
+class TokenReader {
   public:
-    explicit WEMTOKEN(System& sys) : m_sys(sys) {}
+    // Words are looked up in library.
+    explicit TokenReader(const Library& library) : m_library(library) {}
 
     // Opens FNAME (a backslash counts as folder separator) and reads the first character
     // into the look-ahead; false when the file cannot be opened.
@@ -32,13 +32,9 @@ class WEMTOKEN {
     // Reads a word or a number starting at the look-ahead character.
     void IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_t& PCODE);
 
-    System& m_sys;
+    const Library& m_library;
     TextReader m_src;
     uint8_t m_c = 26;  // the look-ahead character C
 };
 
 }  // namespace korv
-
-namespace korv {
-using TokenReader = WEMTOKEN;
-}

@@ -43,15 +43,19 @@ void PinEditor::PININIT(int N) {
     }
 }
 
-bool PinEditor::PINCONVOUT(int N) {
-    if (N < 0 || N >= UINXMAX) return false;
-    if (m_units.UNITNAME[N].TYP == -1) return false;
+BYTETYP PinEditor::unit_record(int N) const {
     UNITREC r{};
     r.NUM = static_cast<uint8_t>(pin_count());
     r.DMY[0] = 0;
     r.DMY[1] = static_cast<uint8_t>(N & 0xFF);
     for (int k = 0; k < r.NUM; ++k) r.LOC[k] = PINBUF[k];
-    return m_units.PUTUNIT(static_cast<int16_t>(N), unitrec_to_bytes(r));
+    return unitrec_to_bytes(r);
+}
+
+bool PinEditor::PINCONVOUT(int N) {
+    if (N < 0 || N >= UINXMAX) return false;
+    if (m_units.UNITNAME[N].TYP == -1) return false;
+    return m_units.PUTUNIT(static_cast<int16_t>(N), unit_record(N));
 }
 
 void PinEditor::GETUNITMINMAX() {

@@ -53,6 +53,8 @@ class PinEditor {
     // nothing was stored (empty slot, or the store refused the record: its old record
     // stays).
     bool PINCONVOUT(int N);
+    // PINBUF as the record of unit N (its pin count, the slot's low byte in the head).
+    BYTETYP unit_record(int N) const;
     // Draws all pins and the outline around their extent; nothing without pins.
     void PINDISP();
     // Extent of PINBUF[0 .. PINCTR - 1] into the drawing extent (all 0 without pins).

@@ -90,7 +90,7 @@ int16_t UnitListScreen::EDITUNIT() {
 }
 
 bool UnitListScreen::INSCURSOLSUB() {
-    const UNITLIB& u = m_units;
+    const UnitStore& u = m_units;
     if (uint32_t{u.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
         u.UNITCTR > kSetupUnitLimit) {
         error_frame(kOutOfMemory);
@@ -124,19 +124,10 @@ int16_t UnitListScreen::ADDUNIT() {
         RES = pins.PINMENU();
         bool refused = false;
         if (RES > -1) {
-            UNITLIB& u = m_units;
-            NAMEREC& entry = u.UNITNAME[s];
-            const NAMEREC old = entry;
-            // The name entry first: the record is stored only for a slot in use.
-            entry.SYM = VVS;
-            entry.TYP = 0;
-            u.UNITCTR = static_cast<int16_t>(u.UNITCTR + 1);
-            if (pins.PINCONVOUT(s)) {
+            // A store that refuses the record creates no unit.
+            if (m_units.create_unit(static_cast<int16_t>(s), VVS, pins.unit_record(s))) {
                 result = 1;
             } else {
-                // The store refused the record: the unit is not created.
-                entry = old;
-                u.UNITCTR = static_cast<int16_t>(u.UNITCTR - 1);
                 refused = true;
             }
         }
@@ -158,11 +149,8 @@ int16_t UnitListScreen::DELUNIT() {
             RES = m_frames.ANSERFRAME(kQuestionFrame, VS, 15);
         }
         if (RES == 0) {
-            UNITLIB& u = m_units;
             preview(s);
-            u.UNITNAME[s].TYP = -1;  // the name text stays in SYM
-            u.PUTUNITINDX(static_cast<int16_t>(s), UNIT_NONE);
-            u.UNITCTR = u.UNITCOUNT();
+            m_units.delete_unit(static_cast<int16_t>(s));
             paint_rows();
             UNITBAR();
             result = 1;

@@ -74,9 +74,9 @@ TEST(LibEditImport, AWordOfTheEndKindDoesNotEndTheImport) {
     Workbench wb(1, 1);
     // A reserved word whose kind is that of the end token (22).
     SYMREC rsv;
-    wb.sys->symbol.SYMGETMASTER(5, rsv);
+    wb.sys->library.SYMGETMASTER(5, rsv);
     rsv.TYP = EOFSYM;
-    wb.sys->symbol.SYMPUTMASTER(5, rsv);
+    wb.sys->library.SYMPUTMASTER(5, rsv);
     wb.folder.write("err/list.err", "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD +
                                         " ERROR PARTS : Q1\r\n");
     wb.plat.chr('e').enter();
@@ -132,7 +132,7 @@ TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
     wb.plat.esc();  // a second message would take this key and the list would not leave
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->symbol.SYMCTRM, 1999);
+    EXPECT_EQ(wb.sys->library.SYMCTRM, 1999);
     std::vector<std::string> names = wb.names();
     ASSERT_EQ(names.size(), 1949u);
     EXPECT_EQ(names[1947], "N1");

@@ -312,7 +312,7 @@ TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->symbol.SYMCTRM, 1999);
+    EXPECT_EQ(wb.sys->library.SYMCTRM, 1999);
     std::vector<std::string> names = wb.names();
     ASSERT_EQ(names.size(), 1949u);
     EXPECT_EQ(names.front(), "LAST");
@@ -336,7 +336,7 @@ TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {
         SCOPED_TRACE(c.what);
         Workbench wb(3, 3);
         wb.folder.write("err/list.err", "X ERROR PARTS : N1 ERROR PARTS : N2\r\n");
-        SYMBOL& lib = wb.sys->symbol;
+        Library& lib = wb.sys->library;
         lib.SYMPTR = static_cast<uint16_t>(SYMBUFF_SIZE - SYMREC_SIZE + 1);
         const auto before = lib.SYMBUFF;
         c.command(wb.plat);

@@ -20,7 +20,7 @@ namespace korv::libtest {
 // A unit picker over the library screen of sys, wired as the library editor wires one.
 inline UnitPicker make_picker(System& sys) {
     return UnitPicker(sys.planes, sys.pointer, sys.keys, sys.icons, sys.function_menu,
-                      sys.placement, sys.unitlib, sys.unit_drawing);
+                      sys.placement, sys.units, sys.unit_drawing);
 }
 
 // A fresh folder that is the current directory while the object lives.

@@ -19,9 +19,9 @@ struct ListingRig {
     ListingRig() {
         EXPECT_EQ(start_devices(sys), nullptr);
         sys.icons.SETUPICON(CADICON.data(), 0, 199);
-        sys.unitlib.UNITINIT();
-        sys.unitlib.UNAMEINIT();
-        sys.symbol.SYMCTRM = 1;
+        sys.units.UNITINIT();
+        sys.units.UNAMEINIT();
+        sys.library.SYMCTRM = 1;
         for (int i = 1; i < SYSTEMSYM; ++i) entry("RSV" + std::to_string(i), 0, CAMCOM);
         for (int y = 0; y < 400; y += 20) sys.planes.GBOXFILL(0, y, 639, y + 9, 1 + y / 20 % 15);
         before = sys.planes.plane;
@@ -32,7 +32,7 @@ struct ListingRig {
         r.TYP = typ;
         r.PAT = pat;
         r.WOD = name;
-        sys.symbol.SYMADDMASTER(r);
+        sys.library.SYMADDMASTER(r);
     }
     // A unit in use: its name and a record of `pins` pins.
     void unit(int slot, const std::string& name, int pins) {
@@ -40,13 +40,13 @@ struct ListingRig {
         rec.NUM = static_cast<uint8_t>(pins);
         for (int k = 0; k < pins; ++k)
             rec.LOC[k] = {static_cast<uint8_t>(k % 2), static_cast<uint8_t>(k / 2)};
-        sys.unitlib.PUTUNIT(static_cast<int16_t>(slot), unitrec_to_bytes(rec));
+        sys.units.PUTUNIT(static_cast<int16_t>(slot), unitrec_to_bytes(rec));
         name_only(slot, name);
     }
     // A slot in use in the name table without a record in the store.
-    void name_only(int slot, const std::string& name) { sys.unitlib.UNITNAME[slot] = {name, 0}; }
+    void name_only(int slot, const std::string& name) { sys.units.UNITNAME[slot] = {name, 0}; }
     // A slot not in use that still carries an old name.
-    void stale_name(int slot, const std::string& name) { sys.unitlib.UNITNAME[slot] = {name, -1}; }
+    void stale_name(int slot, const std::string& name) { sys.units.UNITNAME[slot] = {name, -1}; }
 };
 
 }  // namespace korv::test

@@ -110,10 +110,10 @@ TEST(UnitListing, PrintsTheSlotsInUseInOrderAndTheFooterCountsUNITCTR) {
     r.unit(250, "SOCKET40WIDE", 40);
     r.unit(0, "DIP14", 14);
     r.unit(5, "DELETED", 8);
-    r.sys.unitlib.UNITNAME[5].TYP = -1;  // deleted: its name and record are left behind
+    r.sys.units.UNITNAME[5].TYP = -1;  // deleted: its name and record are left behind
     r.name_only(999, "GHOST");           // named in the name file, no record in the store
     r.unit(998, "NOPINS", 0);
-    r.sys.unitlib.UNITCTR = 7;
+    r.sys.units.UNITCTR = 7;
     r.sys.listings.UNITLIST();
     EXPECT_EQ(bytes_of(r.p.memory_printer), kUnitHeader +
                                                 "     0    14 DIP14          \r\n"
@@ -216,7 +216,7 @@ TEST(PrinterError, UnitListingStopsTheSameWay) {
         ListingRig r;
         r.unit(0, "DIP14", 14);
         r.unit(250, "TO92", 3);
-        r.sys.unitlib.UNITCTR = 2;
+        r.sys.units.UNITCTR = 2;
         r.p.memory_printer.fail_after(c.fail_after);
         std::vector<FrameSeen> seen;
         r.p.call([&] { seen.push_back(look_at_frame(r)); }).click(MOUSELEFTBUTTON);

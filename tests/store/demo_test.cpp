@@ -27,16 +27,16 @@ class DemoSet : public StoreTest {
 };
 
 TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
-    sys->unitlib.UNAMEINIT();
-    ASSERT_TRUE(sys->comlib.SYSLOAD());
-    ASSERT_TRUE(sys->symbol.LIBLOADM());
-    ASSERT_TRUE(sys->unitlib.UNITLOAD("tezo"));
-    ASSERT_TRUE(sys->unitlib.UNAMELOAD());
+    units.UNAMEINIT();
+    ASSERT_TRUE(sysfile.SYSLOAD());
+    ASSERT_TRUE(library.LIBLOADM());
+    ASSERT_TRUE(units.UNITLOAD("tezo"));
+    ASSERT_TRUE(units.UNAMELOAD());
 
-    EXPECT_EQ(sys->comlib.WORKPATH, "err\\");
-    const SYMBOL& lib = sys->symbol;
+    EXPECT_EQ(sysfile.WORKPATH, "err\\");
+    const Library& lib = library;
     ASSERT_GT(lib.SYMCTRM, SYSTEMSYM + 24) << "a few dozen part types";
-    const UNITLIB& u = sys->unitlib;
+    const UnitStore& u = units;
     EXPECT_GE(u.UNITCOUNT(), 24);
     EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
     for (int16_t s = 0; s < UINXMAX; ++s) {
@@ -59,9 +59,9 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
         }
     }
 
-    ASSERT_TRUE(sys->symbol.LIBSAVEM());
-    ASSERT_TRUE(sys->unitlib.UNAMESAVE());
-    ASSERT_TRUE(sys->unitlib.UNITSAVE("tezo"));
+    ASSERT_TRUE(library.LIBSAVEM());
+    ASSERT_TRUE(units.UNAMESAVE());
+    ASSERT_TRUE(units.UNITSAVE("tezo"));
     for (const char* f : {"tezo.lib", "tezo.unt", "tezo.nam"}) {
         EXPECT_EQ(read_file(f), read_file(kDemo + f)) << f;
     }
@@ -76,10 +76,10 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
 }
 
 TEST_F(DemoSet, TheSampleErrorListIsReadFromTheWorkDirectory) {
-    ASSERT_TRUE(sys->comlib.SYSLOAD());
-    ASSERT_TRUE(sys->symbol.LIBLOADM());
-    WEMTOKEN& tok = sys->token;
-    ASSERT_TRUE(tok.TOKENINIT(sys->comlib.WORKPATH + "sample" + ".err"));
+    ASSERT_TRUE(sysfile.SYSLOAD());
+    ASSERT_TRUE(library.LIBLOADM());
+    TokenReader& tok = tokens;
+    ASSERT_TRUE(tok.TOKENINIT(sysfile.WORKPATH + "sample" + ".err"));
     std::vector<std::string> texts;
     std::string s;
     int16_t tc = 0, sw = 0;
@@ -95,9 +95,9 @@ TEST_F(DemoSet, TheSampleErrorListIsReadFromTheWorkDirectory) {
                                                   "74HC14", "2SK30ATM-GR"}));
     int16_t pin = 0;
     SYMBOL_SET kind = UNKNOWN;
-    EXPECT_GT(sys->symbol.SYMSEARCHMASTER("74LS00", pin, kind), SYSTEMSYM - 1)
+    EXPECT_GT(library.SYMSEARCHMASTER("74LS00", pin, kind), SYSTEMSYM - 1)
         << "one report names a part type the library already has";
-    EXPECT_EQ(sys->symbol.SYMSEARCHMASTER("LM317T", pin, kind), -1);
+    EXPECT_EQ(library.SYMSEARCHMASTER("LM317T", pin, kind), -1);
 }
 
 }  // namespace

@@ -7,15 +7,9 @@
 namespace korv::test {
 namespace {
 
-std::string lib_line(int typ, int pat, const std::string& name) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%8d%8d%15s\r\n", typ, pat, name.c_str());
-    return buf;
-}
-
-class Library : public StoreTest {
+class LibraryTest : public StoreTest {
   protected:
-    SYMBOL& lib() { return sys->symbol; }
+    Library& lib() { return library; }
     SYMREC entry(int n) {
         SYMREC r;
         lib().SYMGETMASTER(static_cast<int16_t>(n), r);
@@ -30,7 +24,7 @@ class Library : public StoreTest {
     }
 };
 
-TEST_F(Library, AnEntryLineIsKindUnitAndNameInFieldsOf8And8And15) {
+TEST_F(LibraryTest, AnEntryLineIsKindUnitAndNameInFieldsOf8And8And15) {
     const std::string file = "       3\r\n" + lib_line(24, 0, "LABEL") + lib_line(28, 12, "74LS00");
     EXPECT_EQ(lib_line(28, 12, "74LS00"), "      28      12         74LS00\r\n");
     write_file("tezo.lib", file);
@@ -45,7 +39,7 @@ TEST_F(Library, AnEntryLineIsKindUnitAndNameInFieldsOf8And8And15) {
     EXPECT_EQ(read_file("tezo.lib"), file);
 }
 
-TEST_F(Library, ACountOfZeroOrOneIsAnEmptyLibrary) {
+TEST_F(LibraryTest, ACountOfZeroOrOneIsAnEmptyLibrary) {
     for (const char* count : {"0", "       1"}) {
         write_file("tezo.lib", std::string(count) + "\r\n");
         ASSERT_TRUE(lib().LIBLOADM()) << count;
@@ -55,7 +49,7 @@ TEST_F(Library, ACountOfZeroOrOneIsAnEmptyLibrary) {
     }
 }
 
-TEST_F(Library, TheNameFieldDropsLeadingBlanksAndKeepsFifteenCharacters) {
+TEST_F(LibraryTest, TheNameFieldDropsLeadingBlanksAndKeepsFifteenCharacters) {
     const struct {
         std::string rest;  // after the two numbers
         std::string name;
@@ -73,7 +67,7 @@ TEST_F(Library, TheNameFieldDropsLeadingBlanksAndKeepsFifteenCharacters) {
     }
 }
 
-TEST_F(Library, NamesOfFifteenCharactersKeepOneBlankSoTheFileLoadsAgain) {
+TEST_F(LibraryTest, NamesOfFifteenCharactersKeepOneBlankSoTheFileLoadsAgain) {
     write_file("tezo.lib", "3\r\n28 1 ABCDEFGHIJKLMNO\r\n28 -1 ABCDEFGHIJKLMN\r\n");
     ASSERT_TRUE(lib().LIBLOADM());
     ASSERT_TRUE(lib().LIBSAVEM());
@@ -92,7 +86,7 @@ TEST_F(Library, NamesOfFifteenCharactersKeepOneBlankSoTheFileLoadsAgain) {
     EXPECT_EQ(entry(2).PAT, 7);
 }
 
-TEST_F(Library, KindKeepsItsLowByteAndTheUnitIsKeptAsRead) {
+TEST_F(LibraryTest, KindKeepsItsLowByteAndTheUnitIsKeptAsRead) {
     write_file("tezo.lib", "5\r\n300 5000 A\r\n28 -1 B\r\n28 -32768 C\r\n1 1000 D\r\n");
     ASSERT_TRUE(lib().LIBLOADM());
     EXPECT_EQ(entry(1).TYP, 44);
@@ -106,7 +100,7 @@ TEST_F(Library, KindKeepsItsLowByteAndTheUnitIsKeptAsRead) {
                                          lib_line(1, 1000, "D"));
 }
 
-TEST_F(Library, LoadsThatFail) {
+TEST_F(LibraryTest, LoadsThatFail) {
     const struct {
         const char* what;
         std::string bytes;
@@ -133,7 +127,7 @@ TEST_F(Library, LoadsThatFail) {
     EXPECT_FALSE(lib().LIBLOADM());
 }
 
-TEST_F(Library, TheLargestLibraryLoadsAndSavesTheSameBytes) {
+TEST_F(LibraryTest, TheLargestLibraryLoadsAndSavesTheSameBytes) {
     load_entries(1998);
     EXPECT_EQ(lib().SYMCTRM, 1998);
     EXPECT_EQ(entry(1997).WOD, "N1997");
@@ -149,7 +143,7 @@ TEST_F(Library, TheLargestLibraryLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(read_file("tezo.lib"), second);
 }
 
-TEST_F(Library, SearchFindsTheHighestEntryWithExactlyThatName) {
+TEST_F(LibraryTest, SearchFindsTheHighestEntryWithExactlyThatName) {
     std::string f = "61\r\n";
     for (int n = 1; n < 61; ++n) {
         f +=
@@ -174,7 +168,7 @@ TEST_F(Library, SearchFindsTheHighestEntryWithExactlyThatName) {
     EXPECT_EQ(lib().SYMSEARCHMASTER("74LS00", pin, kind), -1);
 }
 
-TEST_F(Library, NamesWithBytesAbove127AreFoundAndKeptByteForByte) {
+TEST_F(LibraryTest, NamesWithBytesAbove127AreFoundAndKeptByteForByte) {
     const std::string kanji = "\x83\x41\x83\x93\x83\x76";  // Shift_JIS text
     write_file("tezo.lib", "3\r\n" + lib_line(28, 4, kanji) + lib_line(28, 5, "\xd7X"));
     ASSERT_TRUE(lib().LIBLOADM());
@@ -188,7 +182,7 @@ TEST_F(Library, NamesWithBytesAbove127AreFoundAndKeptByteForByte) {
               "       3\r\n" + lib_line(28, 4, kanji) + lib_line(28, 5, "\xd7X"));
 }
 
-TEST_F(Library, EntryNumbersFrom1999OnAreRefused) {
+TEST_F(LibraryTest, EntryNumbersFrom1999OnAreRefused) {
     load_entries(3);
     EXPECT_EQ(lib().GETSYMINDEX(1999), 0xFFFF);
     EXPECT_EQ(lib().PUTSYMINDEX(1999, 16), 0xFFFF);
@@ -204,7 +198,7 @@ TEST_F(Library, EntryNumbersFrom1999OnAreRefused) {
     EXPECT_EQ(lib().SYMCTRM, 3);
 }
 
-TEST_F(Library, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
+TEST_F(LibraryTest, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
     load_entries(3);
     const uint16_t ptr = lib().SYMPTR;
     lib().SYMPUTMASTER(2, {28, 9, "NE555"});
@@ -226,7 +220,7 @@ TEST_F(Library, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
                                          lib_line(28, -1, "R12"));
 }
 
-TEST_F(Library, AFullLibraryTakesNoMoreEntries) {
+TEST_F(LibraryTest, AFullLibraryTakesNoMoreEntries) {
     load_entries(1998);
     EXPECT_EQ(lib().SYMADDMASTER({28, -1, "LAST"}), 1998);
     const auto index = lib().SYMINDEX;
@@ -239,7 +233,7 @@ TEST_F(Library, AFullLibraryTakesNoMoreEntries) {
     EXPECT_EQ(lib().SYMPTR, ptr);
 }
 
-TEST_F(Library, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {
+TEST_F(LibraryTest, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {
     load_entries(1000);
     // Deleting and appending again uses new storage each time.
     int appended = 999;
@@ -264,7 +258,7 @@ TEST_F(Library, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {
     EXPECT_TRUE(lib().can_append());
 }
 
-TEST_F(Library, AFileNamedInUpperCaseIsReadAndWrittenUnderThatName) {
+TEST_F(LibraryTest, AFileNamedInUpperCaseIsReadAndWrittenUnderThatName) {
     write_file("TEZO.LIB", "2\r\n" + lib_line(28, 1, "A"));
     ASSERT_TRUE(lib().LIBLOADM());
     lib().SYMADDMASTER({28, 2, "B"});

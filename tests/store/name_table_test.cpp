@@ -10,7 +10,7 @@ const std::string kTwoNames = "    2\r\n    7\r\nABC\r\n   12\r\n74LS00\r\n";
 
 class NameTable : public StoreTest {
   protected:
-    UNITLIB& u() { return sys->unitlib; }
+    UnitStore& u() { return units; }
     std::vector<int> slots_in_use() {
         std::vector<int> v;
         for (int s = 0; s < 2000; ++s) {

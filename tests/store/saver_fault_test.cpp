@@ -37,13 +37,13 @@ class ScopedTmpfs {
 
 struct Saver {
     const char* file;
-    std::function<bool(System&)> save;
+    std::function<bool(Library&, UnitStore&)> save;
 };
 
 const Saver kSavers[] = {
-    {"tezo.lib", [](System& s) { return s.symbol.LIBSAVEM(); }},
-    {"tezo.nam", [](System& s) { return s.unitlib.UNAMESAVE(); }},
-    {"tezo.unt", [](System& s) { return s.unitlib.UNITSAVE("tezo"); }},
+    {"tezo.lib", [](Library& lib, UnitStore&) { return lib.LIBSAVEM(); }},
+    {"tezo.nam", [](Library&, UnitStore& u) { return u.UNAMESAVE(); }},
+    {"tezo.unt", [](Library&, UnitStore& u) { return u.UNITSAVE("tezo"); }},
 };
 
 const std::string kOld = "    1\r\nthe old file, which must survive\r\n";
@@ -57,9 +57,9 @@ class SaverFaults : public StoreTest {
         for (int n = 1; n < 1998; ++n)
             lib += "      28      " + std::to_string(n % 90 + 10) + " NAME\r\n";
         write_file("tezo.lib", lib);
-        ASSERT_TRUE(sys->symbol.LIBLOADM());
+        ASSERT_TRUE(library.LIBLOADM());
         ::unlink("tezo.lib");
-        UNITLIB& u = sys->unitlib;
+        UnitStore& u = units;
         u.UNITINIT();
         for (int16_t s = 0; s < 60; ++s) {
             UNITREC r{};
@@ -80,7 +80,7 @@ class SaverFaults : public StoreTest {
 TEST_F(SaverFaults, TheStoresAreWrittenWholeWhenNothingFails) {
     for (const Saver& s : kSavers) {
         write_file(s.file, kOld);
-        ASSERT_TRUE(s.save(*sys)) << s.file;
+        ASSERT_TRUE(s.save(library, units)) << s.file;
         EXPECT_GT(read_file(s.file).size(), 10000u) << s.file;
     }
     EXPECT_EQ(dir_names(), (std::vector<std::string>{"tezo.lib", "tezo.nam", "tezo.unt"}));
@@ -99,7 +99,7 @@ TEST_F(SaverFaults, AFolderThatCannotBeWritten) {
             ::chmod(folder.c_str(), 0555);
         }
         std::filesystem::current_path(folder);
-        EXPECT_FALSE(s.save(*sys)) << s.file;
+        EXPECT_FALSE(s.save(library, units)) << s.file;
         std::filesystem::current_path(dir());
         expect_untouched(folder.string(), s.file);
     }
@@ -113,7 +113,7 @@ TEST_F(SaverFaults, AFullDisk) {
         if (!fs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
         write_file((folder / s.file).string(), kOld);
         std::filesystem::current_path(folder);
-        EXPECT_FALSE(s.save(*sys)) << s.file;
+        EXPECT_FALSE(s.save(library, units)) << s.file;
         std::filesystem::current_path(dir());
         expect_untouched(folder.string(), s.file);
     }
@@ -123,7 +123,7 @@ TEST_F(SaverFaults, ARenameThatFailsBecauseTheTargetIsAFolder) {
     for (const Saver& s : kSavers) {
         ::mkdir(s.file, 0755);
         write_file(std::string(s.file) + "/inside", kOld);
-        EXPECT_FALSE(s.save(*sys)) << s.file;
+        EXPECT_FALSE(s.save(library, units)) << s.file;
         EXPECT_EQ(read_file(std::string(s.file) + "/inside"), kOld);
         EXPECT_EQ(dir_names(s.file), std::vector<std::string>{"inside"});
     }

@@ -1,5 +1,5 @@
-// A fresh System in a temporary current directory, and small file helpers, for the tests
-// of the data stores (the loaders and savers work in the current directory).
+// Fresh store modules in a temporary current directory, and small file helpers, for the
+// tests of the data stores (the loaders and savers work in the current directory).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,15 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scripted/scripted_platform.h"
-#include "shell/system.h"
+#include "store/comlib.h"
+#include "store/symbol.h"
+#include "store/unitlib.h"
+#include "store/wemtoken.h"
 
 namespace korv::test {
 
@@ -44,6 +46,13 @@ inline std::vector<std::string> dir_names(const std::string& dir = ".") {
     return names;
 }
 
+// A line of the library file: kind and unit in 8 characters each, the name in 15.
+inline std::string lib_line(int typ, int pat, const std::string& name) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%8d%8d%15s\r\n", typ, pat, name.c_str());
+    return buf;
+}
+
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,10 +61,8 @@ class StoreTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         m_dir = tmpl;
         std::filesystem::current_path(m_dir);
-        sys = std::make_unique<System>(platform);
     }
     void TearDown() override {
-        sys.reset();
         std::filesystem::current_path(m_old_cwd);
         std::error_code ec;
         std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
@@ -64,8 +71,10 @@ class StoreTest : public ::testing::Test {
 
     const std::filesystem::path& dir() const { return m_dir; }
 
-    ScriptedPlatform platform;
-    std::unique_ptr<System> sys;
+    UnitStore units;
+    Library library;
+    TokenReader tokens{library};
+    SystemFile sysfile;
 
   private:
     std::filesystem::path m_old_cwd;

@@ -6,12 +6,12 @@
 namespace korv::test {
 namespace {
 
-class SystemFile : public StoreTest {
+class SystemFileTest : public StoreTest {
   protected:
-    COMLIB& com() { return sys->comlib; }
+    SystemFile& com() { return sysfile; }
 };
 
-TEST_F(SystemFile, PathsComeFromLinesTwoThreeAndFourWithoutLeadingBlanks) {
+TEST_F(SystemFileTest, PathsComeFromLinesTwoThreeAndFourWithoutLeadingBlanks) {
     const struct {
         const char* what;
         std::string line3;
@@ -34,7 +34,7 @@ TEST_F(SystemFile, PathsComeFromLinesTwoThreeAndFourWithoutLeadingBlanks) {
     }
 }
 
-TEST_F(SystemFile, TenLinesOfAtMostTwentyCharactersAreKept) {
+TEST_F(SystemFileTest, TenLinesOfAtMostTwentyCharactersAreKept) {
     std::string f;
     for (int k = 1; k <= 12; ++k)
         f += "LINE" + std::to_string(k) + "-ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
@@ -45,7 +45,7 @@ TEST_F(SystemFile, TenLinesOfAtMostTwentyCharactersAreKept) {
     EXPECT_EQ(com().WORKPATH, "LINE3-ABCDEFGHI");
 }
 
-TEST_F(SystemFile, AShortFileLoadsWithTheMissingLinesEmpty) {
+TEST_F(SystemFileTest, AShortFileLoadsWithTheMissingLinesEmpty) {
     const struct {
         const char* what;
         std::string bytes;
@@ -64,23 +64,23 @@ TEST_F(SystemFile, AShortFileLoadsWithTheMissingLinesEmpty) {
     }
 }
 
-TEST_F(SystemFile, AMissingFileFailsTheLoad) {
+TEST_F(SystemFileTest, AMissingFileFailsTheLoad) {
     EXPECT_FALSE(com().SYSLOAD());
     ::mkdir("tezo.sys", 0755);
     EXPECT_FALSE(com().SYSLOAD()) << "a folder of that name is no file";
 }
 
-TEST_F(SystemFile, AnUpperCaseNameIsFound) {
+TEST_F(SystemFileTest, AnUpperCaseNameIsFound) {
     write_file("TEZO.SYS", "\r\n\r\nERR\\\r\n");
     ASSERT_TRUE(com().SYSLOAD());
     EXPECT_EQ(com().WORKPATH, "ERR\\");
 }
 
 TEST(SystemPaths, BackslashesBecomeFolderSeparators) {
-    EXPECT_EQ(COMLIB::host_path("err\\"), "err/");
-    EXPECT_EQ(COMLIB::host_path("D:\\WORK\\X.err"), "D:/WORK/X.err");
-    EXPECT_EQ(COMLIB::host_path("work/"), "work/");
-    EXPECT_EQ(COMLIB::host_path(""), "");
+    EXPECT_EQ(SystemFile::host_path("err\\"), "err/");
+    EXPECT_EQ(SystemFile::host_path("D:\\WORK\\X.err"), "D:/WORK/X.err");
+    EXPECT_EQ(SystemFile::host_path("work/"), "work/");
+    EXPECT_EQ(SystemFile::host_path(""), "");
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ void PrintTo(const Token& t, std::ostream* os) {
 
 const std::string kEnd(1, '\x1a');
 
-class TokenReader : public StoreTest {
+class TokenReaderTest : public StoreTest {
   protected:
-    WEMTOKEN& tok() { return sys->token; }
+    TokenReader& tok() { return tokens; }
     // Every token up to and including the first end token.
-    std::vector<Token> tokens(const std::string& text) {
+    std::vector<Token> tokens_of(const std::string& text) {
         tok().token_init_bytes(text);
         std::vector<Token> out;
         for (int guard = 0; guard < 1000; ++guard) {
@@ -36,16 +36,16 @@ class TokenReader : public StoreTest {
         tok().TOKENCLOSE();
         return out;
     }
-    void library(const std::string& lines) {
+    void load_library(const std::string& lines) {
         write_file("tezo.lib", lines);
-        ASSERT_TRUE(sys->symbol.LIBLOADM());
+        ASSERT_TRUE(library.LIBLOADM());
     }
 };
 
-TEST_F(TokenReader, ErrorReportsWithNoWordInTheLibrary) {
-    library("1\r\n");
+TEST_F(TokenReaderTest, ErrorReportsWithNoWordInTheLibrary) {
+    load_library("1\r\n");
     EXPECT_EQ(
-        tokens("ERROR PARTS : IC12"),
+        tokens_of("ERROR PARTS : IC12"),
         (std::vector<Token>{
             {IDSYM, "ERROR"}, {IDSYM, "PARTS"}, {COLON, ":"}, {IDSYM, "IC12"}, {EOFSYM, kEnd}}));
     tok().token_init_bytes("X");
@@ -58,8 +58,8 @@ TEST_F(TokenReader, ErrorReportsWithNoWordInTheLibrary) {
     }
 }
 
-TEST_F(TokenReader, WordsNumbersAndMarks) {
-    library("1\r\n");
+TEST_F(TokenReaderTest, WordsNumbersAndMarks) {
+    load_library("1\r\n");
     const struct {
         std::string text;
         std::vector<Token> tokens;  // before the end token
@@ -108,16 +108,16 @@ TEST_F(TokenReader, WordsNumbersAndMarks) {
     for (const auto& c : cases) {
         std::vector<Token> want = c.tokens;
         want.push_back({EOFSYM, kEnd});
-        EXPECT_EQ(tokens(c.text), want) << testing::PrintToString(c.text);
+        EXPECT_EQ(tokens_of(c.text), want) << testing::PrintToString(c.text);
     }
 }
 
-TEST_F(TokenReader, ValuesOfNumbersAndOfWordsFoundInTheLibrary) {
+TEST_F(TokenReaderTest, ValuesOfNumbersAndOfWordsFoundInTheLibrary) {
     std::string lib = "14\r\n";
     for (int n = 1; n < 12; ++n) lib += "28 0 FILL" + std::to_string(n) + "\r\n";
     lib += "24 99 START\r\n";  // entry 12, a label
     lib += "28 7 NE555\r\n";   // entry 13, bound to unit 7
-    library(lib);
+    load_library(lib);
     const struct {
         std::string text;
         SYMBOL_SET kind;
@@ -136,8 +136,8 @@ TEST_F(TokenReader, ValuesOfNumbersAndOfWordsFoundInTheLibrary) {
     }
 }
 
-TEST_F(TokenReader, TheWordSwitchIsSetByWordsOnly) {
-    library("2\r\n28 3 NE555\r\n");
+TEST_F(TokenReaderTest, TheWordSwitchIsSetByWordsOnly) {
+    load_library("2\r\n28 3 NE555\r\n");
     const struct {
         std::string text;
         int16_t sw;
@@ -151,20 +151,20 @@ TEST_F(TokenReader, TheWordSwitchIsSetByWordsOnly) {
     }
 }
 
-TEST_F(TokenReader, LowerCaseLibraryNamesAreNeverMatched) {
-    library("3\r\n28 3 abc\r\n28 4 ABC\r\n");
+TEST_F(TokenReaderTest, LowerCaseLibraryNamesAreNeverMatched) {
+    load_library("3\r\n28 3 abc\r\n28 4 ABC\r\n");
     tok().token_init_bytes("abc");
     std::string s;
     int16_t tc = 0, sw = 0;
     EXPECT_EQ(tok().INSYMBOL(s, tc, sw), CAMPAT);
     EXPECT_EQ(tc, 4);
-    library("2\r\n28 3 abc\r\n");
+    load_library("2\r\n28 3 abc\r\n");
     tok().token_init_bytes("abc");
     EXPECT_EQ(tok().INSYMBOL(s, tc, sw), IDSYM);
 }
 
-TEST_F(TokenReader, FilesAreOpenedByPathWithBackslashesAsSeparators) {
-    library("1\r\n");
+TEST_F(TokenReaderTest, FilesAreOpenedByPathWithBackslashesAsSeparators) {
+    load_library("1\r\n");
     EXPECT_FALSE(tok().TOKENINIT("missing.err"));
     ::mkdir("err", 0755);
     write_file("err/sample.err", "first ERROR PARTS : r12\r\n");

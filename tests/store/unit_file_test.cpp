@@ -15,7 +15,7 @@ const std::string kTwoUnits =
 
 class UnitFile : public StoreTest {
   protected:
-    UNITLIB& u() { return sys->unitlib; }
+    UnitStore& u() { return units; }
     std::vector<uint8_t> rec(int16_t s) {
         const uint8_t* p = u().UNITADRS(s);
         if (p == nullptr) return {};

@@ -21,22 +21,22 @@ BYTETYP make_record(int num, int slot = 0, int base = 0) {
 }
 
 // The bytes slot s holds in the store, as GETUNIT copies them.
-std::vector<uint8_t> record_bytes(const UNITLIB& u, int16_t s) {
+std::vector<uint8_t> record_bytes(const UnitStore& u, int16_t s) {
     const uint8_t* p = u.UNITADRS(s);
     if (p == nullptr) return {};
     return std::vector<uint8_t>(p, p + unit_record_size(p[0]));
 }
 
-class UnitStore : public StoreTest {
+class UnitStoreTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
         u().UNITINIT();
     }
-    UNITLIB& u() { return sys->unitlib; }
+    UnitStore& u() { return units; }
 };
 
-TEST_F(UnitStore, InitEmptiesEveryIndexEntryAndTheCounters) {
+TEST_F(UnitStoreTest, InitEmptiesEveryIndexEntryAndTheCounters) {
     u().PUTUNIT(3, make_record(2));
     u().UNITCTR = 7;
     u().UNITINIT();
@@ -48,7 +48,7 @@ TEST_F(UnitStore, InitEmptiesEveryIndexEntryAndTheCounters) {
     EXPECT_EQ(u().UNITCTR, 0);
 }
 
-TEST_F(UnitStore, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) {
+TEST_F(UnitStoreTest, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) {
     const BYTETYP rec = make_record(3, 5);
     ASSERT_TRUE(u().PUTUNIT(5, rec));
     EXPECT_EQ(u().PARTSPTR, 14);
@@ -64,7 +64,7 @@ TEST_F(UnitStore, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) {
     EXPECT_EQ(r.LOC[2].Y, 3);
 }
 
-TEST_F(UnitStore, StoringASlotAgainIndexesTheNewCopyAndKeepsTheOld) {
+TEST_F(UnitStoreTest, StoringASlotAgainIndexesTheNewCopyAndKeepsTheOld) {
     ASSERT_TRUE(u().PUTUNIT(5, make_record(3, 5, 0)));
     ASSERT_TRUE(u().PUTUNIT(5, make_record(2, 5, 40)));
     EXPECT_EQ(u().GETUNITINDX(5), 14);
@@ -73,7 +73,7 @@ TEST_F(UnitStore, StoringASlotAgainIndexesTheNewCopyAndKeepsTheOld) {
     EXPECT_EQ(record_bytes(u(), 5)[8], 40);
 }
 
-TEST_F(UnitStore, ForgettingASlotKeepsItsBytesAndTheAppendPosition) {
+TEST_F(UnitStoreTest, ForgettingASlotKeepsItsBytesAndTheAppendPosition) {
     ASSERT_TRUE(u().PUTUNIT(5, make_record(3)));
     u().PUTUNITINDX(5, 0xFFFF);
     EXPECT_EQ(u().UNITADRS(5), nullptr);
@@ -83,7 +83,7 @@ TEST_F(UnitStore, ForgettingASlotKeepsItsBytesAndTheAppendPosition) {
     EXPECT_EQ(u().UNITBUFF[0], 3);
 }
 
-TEST_F(UnitStore, RecordSizeIsEightPlusTwoPerPin) {
+TEST_F(UnitStoreTest, RecordSizeIsEightPlusTwoPerPin) {
     const struct {
         int pins;
         int bytes;
@@ -95,7 +95,7 @@ TEST_F(UnitStore, RecordSizeIsEightPlusTwoPerPin) {
     }
 }
 
-TEST_F(UnitStore, AnIndexThatPointsPastTheEndGivesNoRecord) {
+TEST_F(UnitStoreTest, AnIndexThatPointsPastTheEndGivesNoRecord) {
     u().UNITBUFF[UNITMAX - 1] = 200;  // a record head whose pins would run past the end
     u().PUTUNITINDX(5, UNITMAX - 1);
     EXPECT_EQ(u().UNITADRS(5), nullptr);
@@ -109,13 +109,13 @@ TEST_F(UnitStore, AnIndexThatPointsPastTheEndGivesNoRecord) {
 }
 
 // Fills the store by replacing slot 0 over and over: little live data, a full buffer.
-void fill_with_replaced(UNITLIB& u, std::size_t leave_free) {
+void fill_with_replaced(UnitStore& u, std::size_t leave_free) {
     while (UNITMAX - u.PARTSPTR >= static_cast<int>(518 + leave_free)) {
         ASSERT_TRUE(u.PUTUNIT(0, make_record(255, 0, 1)));
     }
 }
 
-TEST_F(UnitStore, ARecordThatFitsExactlyIsAppendedAtTheEnd) {
+TEST_F(UnitStoreTest, ARecordThatFitsExactlyIsAppendedAtTheEnd) {
     // 63 records of 518 bytes and one of 134 end exactly at 32,768.
     for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
     ASSERT_TRUE(u().PUTUNIT(63, make_record(63, 63)));
@@ -124,7 +124,7 @@ TEST_F(UnitStore, ARecordThatFitsExactlyIsAppendedAtTheEnd) {
     EXPECT_EQ(u().GETUNITINDX(0), 0) << "nothing was moved";
 }
 
-TEST_F(UnitStore, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
+TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
     ASSERT_TRUE(u().PUTUNIT(7, make_record(4, 7, 9)));
     ASSERT_TRUE(u().PUTUNIT(900, make_record(1, 132, 50)));
     const auto rec7 = record_bytes(u(), 7);
@@ -147,7 +147,7 @@ TEST_F(UnitStore, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
     }
 }
 
-TEST_F(UnitStore, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
+TEST_F(UnitStoreTest, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
     for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
     for (int16_t s = 10; s < 20; ++s) u().PUTUNITINDX(s, 0xFFFF);
     ASSERT_TRUE(u().PUTUNIT(70, make_record(255, 70)));
@@ -161,7 +161,7 @@ TEST_F(UnitStore, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
     EXPECT_EQ(u().PARTSPTR, (63 - 10 + 2) * 518);
 }
 
-TEST_F(UnitStore, ARecordThatCannotFitIsRefusedAndNothingChanges) {
+TEST_F(UnitStoreTest, ARecordThatCannotFitIsRefusedAndNothingChanges) {
     // 63 live records of 518 bytes and one of 130: 32,764 bytes in use.
     for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
     ASSERT_TRUE(u().PUTUNIT(63, make_record(61, 63)));
@@ -182,7 +182,7 @@ TEST_F(UnitStore, ARecordThatCannotFitIsRefusedAndNothingChanges) {
     EXPECT_EQ(record_bytes(u(), 63)[8], 7);
 }
 
-TEST_F(UnitStore, SlotsOutsideTheTableAreRefused) {
+TEST_F(UnitStoreTest, SlotsOutsideTheTableAreRefused) {
     EXPECT_FALSE(u().PUTUNIT(-1, make_record(1)));
     EXPECT_FALSE(u().PUTUNIT(1000, make_record(1)));
     EXPECT_EQ(u().PARTSPTR, 0);

@@ -88,9 +88,9 @@ void write_data_set(const TempDir& dir, int library_entries, int units) {
 
 bool start_system(System& sys) {
     if (start_devices(sys) != nullptr) return false;
-    sys.unitlib.UNAMEINIT();
-    if (!sys.comlib.SYSLOAD() || !sys.symbol.LIBLOADM() || !sys.unitlib.UNITLOAD(IDSTR) ||
-        !sys.unitlib.UNAMELOAD()) {
+    sys.units.UNAMEINIT();
+    if (!sys.system_file.SYSLOAD() || !sys.library.LIBLOADM() || !sys.units.UNITLOAD(IDSTR) ||
+        !sys.units.UNAMELOAD()) {
         return false;
     }
     sys.icons.SETUPICON(CADICON.data(), 0, 199);

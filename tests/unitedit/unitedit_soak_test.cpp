@@ -51,7 +51,7 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         } catch (const ScriptExhausted&) {
             // The script ended inside a screen: the state up to there is checked.
         }
-        UNITLIB& u = f.sys->unitlib;
+        UnitStore& u = f.sys->units;
         EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
         for (int s = 0; s < 1000; ++s) {
             if (u.UNITNAME[s].TYP == -1) continue;
@@ -69,10 +69,10 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         ASSERT_TRUE(u.UNAMESAVE());
         ScriptedPlatform p2;
         System again(p2);
-        ASSERT_TRUE(again.unitlib.UNITLOAD(IDSTR));
-        ASSERT_TRUE(again.unitlib.UNAMELOAD());
-        EXPECT_EQ(again.unitlib.unit_file_bytes(), units);
-        EXPECT_EQ(again.unitlib.uname_file_bytes(), names);
+        ASSERT_TRUE(again.units.UNITLOAD(IDSTR));
+        ASSERT_TRUE(again.units.UNAMELOAD());
+        EXPECT_EQ(again.units.unit_file_bytes(), units);
+        EXPECT_EQ(again.units.uname_file_bytes(), names);
     }
 }
 

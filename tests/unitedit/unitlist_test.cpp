@@ -195,7 +195,7 @@ TEST_F(UnitListTest, SetupKeptShowsTheUnitAndWritesBothFiles) {
     });
     p.esc();
     EXPECT_EQ(select(), 1);
-    EXPECT_EQ(sys->unitlib.UNITCTR, 1);
+    EXPECT_EQ(sys->units.UNITCTR, 1);
     EXPECT_EQ(saved_names(), "    1\r\n    0\r\nABC\r\n");
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  0  0  0  0  0  0  2  0  0  1  0  2\r\n");
 }
@@ -212,8 +212,8 @@ TEST_F(UnitListTest, SetupAcceptsNamesThatDoNotReadAsNumbers) {
         test::UnitEditFixture f;
         f.p.chr('s').text(typed).enter().text("1").enter().enter().enter().esc().esc();
         EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), 1);
-        EXPECT_EQ(f.sys->unitlib.UNITNAME[0].TYP, 0);
-        EXPECT_EQ(f.sys->unitlib.UNITNAME[0].SYM, stored);
+        EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, 0);
+        EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, stored);
     }
 }
 
@@ -240,8 +240,8 @@ TEST_F(UnitListTest, SetupAbandonedInThePinEditorLeavesTheSlotEmpty) {
     p.esc();
     EXPECT_EQ(select(), -1);
     EXPECT_EQ(area, background);
-    EXPECT_EQ(sys->unitlib.UNITNAME[0].TYP, -1);
-    EXPECT_EQ(sys->unitlib.GETUNITINDX(0), UNIT_NONE);
+    EXPECT_EQ(sys->units.UNITNAME[0].TYP, -1);
+    EXPECT_EQ(sys->units.GETUNITINDX(0), UNIT_NONE);
     EXPECT_EQ(saved_names(), kNoUnits);
     EXPECT_EQ(saved_units(), kNoUnits);
 }
@@ -279,9 +279,9 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         {"pin count ABC", nothing, typed("A", "ABC"), "ERROR INVALID PIN NUMBER...  ENTER ANYKEY"},
         {"pin count empty", nothing, typed("A", ""), "ERROR INVALID PIN NUMBER...  ENTER ANYKEY"},
         {"unit memory loaded near full",
-         [](test::UnitEditFixture& f) { f.sys->unitlib.UNITTOTAL = 32768 - 406; },
+         [](test::UnitEditFixture& f) { f.sys->units.UNITTOTAL = 32768 - 406; },
          [](ScriptedPlatform& s) { s.chr('S'); }, "ERROR OUT OF MEMORY...  ENTER ANYKEY"},
-        {"more than 1000 units", [](test::UnitEditFixture& f) { f.sys->unitlib.UNITCTR = 1001; },
+        {"more than 1000 units", [](test::UnitEditFixture& f) { f.sys->units.UNITCTR = 1001; },
          [](ScriptedPlatform& s) { s.chr('S'); }, "ERROR OUT OF MEMORY...  ENTER ANYKEY"},
     };
     for (const Case& c : cases) {
@@ -289,9 +289,9 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         test::UnitEditFixture f;
         f.p.set_idle_limit(20);
         c.setup(f);
-        const int16_t units = f.sys->unitlib.UNITCTR;
-        const std::string names = f.sys->unitlib.uname_file_bytes();
-        const std::string records = f.sys->unitlib.unit_file_bytes();
+        const int16_t units = f.sys->units.UNITCTR;
+        const std::string names = f.sys->units.uname_file_bytes();
+        const std::string records = f.sys->units.unit_file_bytes();
         c.keys(f.p);
         std::string seen;
         f.p.call([&] { seen = message_text(*f.sys); });
@@ -302,11 +302,11 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         const std::vector<uint8_t> before = unit_area(*f.sys);
         EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
         EXPECT_EQ(seen, c.message);
-        EXPECT_EQ(f.sys->unitlib.UNITCTR, units);
-        EXPECT_EQ(f.sys->unitlib.uname_file_bytes(), names);
-        EXPECT_EQ(f.sys->unitlib.unit_file_bytes(), records);
+        EXPECT_EQ(f.sys->units.UNITCTR, units);
+        EXPECT_EQ(f.sys->units.uname_file_bytes(), names);
+        EXPECT_EQ(f.sys->units.unit_file_bytes(), records);
         EXPECT_TRUE(f.p.script_done());
-        if (f.sys->unitlib.UNITNAME[0].TYP == -1) {
+        if (f.sys->units.UNITNAME[0].TYP == -1) {
             EXPECT_EQ(area, before);
         }
     }
@@ -318,8 +318,8 @@ TEST_F(UnitListTest, TheMemoryTestOfSetupAllowsTheLastFreeBytesAndTheThousandthU
         SCOPED_TRACE(total);
         test::UnitEditFixture f;
         f.p.set_idle_limit(20);
-        f.sys->unitlib.UNITTOTAL = static_cast<uint16_t>(total);
-        f.sys->unitlib.UNITCTR = static_cast<int16_t>(count);
+        f.sys->units.UNITTOTAL = static_cast<uint16_t>(total);
+        f.sys->units.UNITCTR = static_cast<int16_t>(count);
         std::string prompt;
         f.p.chr('S').call([&] { prompt = prompt_text(*f.sys, "ENTER UNIT NAME  : "); });
         f.p.esc().esc();
@@ -334,8 +334,8 @@ TEST_F(UnitListTest, ANewUnitTheStoreCannotHoldIsNotCreated) {
     std::vector<Pin> big;
     for (int k = 0; k < 255; ++k) big.push_back({k / 32, k % 32});
     for (int s = 0; s < 63; ++s) add_unit(s, "U" + std::to_string(s), big);
-    const std::string records = sys->unitlib.unit_file_bytes();
-    const std::string names = sys->unitlib.uname_file_bytes();
+    const std::string records = sys->units.unit_file_bytes();
+    const std::string names = sys->units.uname_file_bytes();
     std::string seen;
     std::string last_row;
     p.chr('L').chr('S').text("NEW").enter().text("255").enter();
@@ -345,11 +345,11 @@ TEST_F(UnitListTest, ANewUnitTheStoreCannotHoldIsNotCreated) {
     EXPECT_EQ(select(), -1);
     EXPECT_EQ(seen, "ERROR OUT OF MEMORY...  ENTER ANYKEY");
     EXPECT_EQ(last_row, "999 -------------- ");
-    EXPECT_EQ(sys->unitlib.UNITNAME[999].TYP, -1);
-    EXPECT_EQ(sys->unitlib.GETUNITINDX(999), UNIT_NONE);
-    EXPECT_EQ(sys->unitlib.UNITCTR, 63);
-    EXPECT_EQ(sys->unitlib.unit_file_bytes(), records);
-    EXPECT_EQ(sys->unitlib.uname_file_bytes(), names);
+    EXPECT_EQ(sys->units.UNITNAME[999].TYP, -1);
+    EXPECT_EQ(sys->units.GETUNITINDX(999), UNIT_NONE);
+    EXPECT_EQ(sys->units.UNITCTR, 63);
+    EXPECT_EQ(sys->units.unit_file_bytes(), records);
+    EXPECT_EQ(sys->units.uname_file_bytes(), names);
 }
 
 TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
@@ -393,10 +393,10 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
         if (c.deleted) {
             EXPECT_EQ(result, 1);
             EXPECT_EQ(row, "  0 -------------- ");
-            EXPECT_EQ(f.sys->unitlib.UNITNAME[0].TYP, -1);
-            EXPECT_EQ(f.sys->unitlib.UNITNAME[0].SYM, "ABC") << "the name text stays";
-            EXPECT_EQ(f.sys->unitlib.GETUNITINDX(0), UNIT_NONE);
-            EXPECT_EQ(f.sys->unitlib.UNITCTR, 1);
+            EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, -1);
+            EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, "ABC") << "the name text stays";
+            EXPECT_EQ(f.sys->units.GETUNITINDX(0), UNIT_NONE);
+            EXPECT_EQ(f.sys->units.UNITCTR, 1);
             EXPECT_NE(after, with_preview);
             EXPECT_EQ(f.saved_names(), "    1\r\n    3\r\nDEF\r\n");
             EXPECT_EQ(f.saved_units(), "    1\r\n  1  0  3  0  0  0  0  0  0  0\r\n");
@@ -404,7 +404,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             EXPECT_EQ(result, -1);
             EXPECT_EQ(row, "  0 ABC            ");
             EXPECT_EQ(after, with_preview) << "the preview stays";
-            EXPECT_EQ(f.sys->unitlib.UNITCTR, 2);
+            EXPECT_EQ(f.sys->units.UNITCTR, 2);
         }
     }
 }
@@ -447,7 +447,7 @@ TEST_F(UnitListTest, RenameSetsTheNameOrRefusesIt) {
         if (c.message) {
             EXPECT_EQ(seen, c.message);
         }
-        EXPECT_EQ(f.sys->unitlib.UNITNAME[0].SYM, c.message ? "ABC" : c.typed);
+        EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, c.message ? "ABC" : c.typed);
     }
 }
 
@@ -460,8 +460,8 @@ TEST_F(UnitListTest, TheVisitReportsAChangeAfterLaterCancelledCommands) {
     p.chr('S').chr(' ');    // set-up refused on a slot in use
     p.esc();
     EXPECT_EQ(select(), 1);
-    EXPECT_EQ(sys->unitlib.UNITNAME[1].SYM, "NEW");
-    EXPECT_EQ(sys->unitlib.UNITNAME[0].SYM, "ABC");
+    EXPECT_EQ(sys->units.UNITNAME[1].SYM, "NEW");
+    EXPECT_EQ(sys->units.UNITNAME[0].SYM, "ABC");
 }
 
 TEST_F(UnitListTest, EditWithAPinMovedByTheKeysReplacesTheRecord) {
@@ -479,7 +479,7 @@ TEST_F(UnitListTest, EditWithAPinMovedByTheKeysReplacesTheRecord) {
     EXPECT_EQ(row, "  0 ABC            ");
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  0  0  0  0  0  0  1  0  0  1  2  1\r\n");
     BYTETYP rec{};
-    ASSERT_TRUE(sys->unitlib.GETUNIT(0, rec));
+    ASSERT_TRUE(sys->units.GETUNIT(0, rec));
     EXPECT_EQ(rec[1], 0);
     EXPECT_EQ(rec[2], 0) << "head bytes 0, slot, 0 ...";
 }
@@ -498,13 +498,13 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
 TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     add_unit(0, "ABC", {{0, 0}, {0, 1}});
     sys->title.STATBOX();  // the title band counts the unit, as the main menu shows it
-    const uint16_t index = sys->unitlib.GETUNITINDX(0);
+    const uint16_t index = sys->units.GETUNITINDX(0);
     decltype(sys->planes.plane) at_entry{}, in_editor{}, after{};
     p.call([&] { at_entry = sys->planes.plane; });
     p.chr('E').call([&] { in_editor = sys->planes.plane; }).esc();
     p.call([&] { after = sys->planes.plane; }).esc();
     EXPECT_EQ(select(), -1);
-    EXPECT_EQ(sys->unitlib.GETUNITINDX(0), index);
+    EXPECT_EQ(sys->units.GETUNITINDX(0), index);
     EXPECT_NE(in_editor, at_entry);
     EXPECT_TRUE(after == at_entry) << "rows, bar, preview and title band rebuilt";
 }
@@ -547,7 +547,7 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
     EXPECT_EQ(entry_area, background);
     EXPECT_EQ(pins, 0);
     EXPECT_EQ(editor_area, background);
-    EXPECT_EQ(sys->unitlib.UNITNAME[0].TYP, -1);
+    EXPECT_EQ(sys->units.UNITNAME[0].TYP, -1);
 }
 
 // The typical request from the main menu: EDIT UNIT, move a pin, leave, save on YES.
