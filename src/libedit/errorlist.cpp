@@ -13,7 +13,7 @@ int16_t LibraryScreen::ERRORCHECK() {
     int16_t result = -1;
     std::string name;
     int16_t r = m_file_selector.FILESELECT(m_system_file.WORKPATH, "err", name, ERRTITLE, ERRFRAME);
-    if (name.size() == 1 && name[0] == 27) return -1;  // cancelled
+    if (name.size() == 1 && name[0] == KEY_ESC) return -1;  // cancelled
     if (r > -1) {
         // The file is opened under the name the selector found in the folder, so an
         // error list named BOM.ERR imports like bom.err.

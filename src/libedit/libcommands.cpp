@@ -14,7 +14,7 @@ constexpr int QUESTFRAME = icon::QUESTION_FRAME;
 constexpr int NOBUTTON = icon::NO_BUTTON;  // where the delete question starts
 
 bool cancelled(const std::string& text) {
-    return !text.empty() && text[0] == 27;
+    return !text.empty() && text[0] == KEY_ESC;  // the text of a cancelled prompt
 }
 
 }  // namespace

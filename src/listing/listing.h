@@ -15,7 +15,7 @@
 
 namespace korv {
 
-// PRTLIBN and the listings of the main module.
+// PRTLIBN, and SYMLIST, UNITLIST and WRITEPRT of the main module: the printed lists.
 class Listings {
   public:
     Listings(Platform& platform, Pointer& pointer, PointerPlacement& placement, Frames& frames,

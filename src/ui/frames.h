@@ -36,7 +36,7 @@ class Frames {
     // -1 when cancelled (MESSAGE is then the single character 27).
     int16_t NAMEINFRAME(int CODE, std::string& MESSAGE);
     // The line editor of the prompt: field at (TX + NX, TY + NY) of entry CODE, at most
-    // LIMITTER characters of TERM (and 5, 8, 13, 27). True when confirmed.
+    // LIMITTER characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
     bool ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
                      const std::bitset<256>& TERM);
 

@@ -5,9 +5,9 @@ namespace korv {
 uint16_t Keyboard::INKEY() {
     KeyboardBuffer& kb = m_platform.keyboard;
     if (kb.size() == 0) {
-        if (quit_as_escape()) return 27;
+        if (quit_as_escape()) return KEY_ESC;
         m_platform.wait_input(kFrameMs);
-        if (kb.size() == 0) return quit_as_escape() ? 27 : 0;
+        if (kb.size() == 0) return quit_as_escape() ? KEY_ESC : 0;
     }
     KeyEntry e = kb.pop();
     if (e.ch != 0) return e.ch;
@@ -26,7 +26,7 @@ bool Keyboard::console_key_pressed() {
 
 uint8_t Keyboard::console_read_key() {
     KeyboardBuffer& kb = m_platform.keyboard;
-    if (!kb.console_key_pressed() && quit_as_escape()) return 27;
+    if (!kb.console_key_pressed() && quit_as_escape()) return KEY_ESC;
     return kb.console_read();
 }
 

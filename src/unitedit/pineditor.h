@@ -19,7 +19,7 @@
 
 namespace korv {
 
-// The pin editor of the unit editor.
+// PINMENU of the unit editor: the pin editor.
 class PinEditor {
   public:
     PinEditor(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, MenuTables& menus,

@@ -27,7 +27,7 @@ const std::string kPinPrompt = "ENTER MAX PIN NUMBER : ";
 const std::string kDeleteQuestion = "DELETE UNIT   OK ?   [Y]es or [N]o : ";
 
 bool cancelled(const std::string& T) {
-    return !T.empty() && T[0] == 27;
+    return !T.empty() && T[0] == KEY_ESC;  // the text of a cancelled prompt
 }
 }  // namespace
 
