@@ -170,7 +170,8 @@ std::string format_settings(const Settings& s) {
     }
     out +=
         "\n# the folder for screenshots (Ctrl+F5), absolute or ~/...; empty: the pictures folder\n";
-    out += "screenshots = " + s.screenshot_folder + "\n";
+    out += s.screenshot_folder.empty() ? std::string("screenshots =\n")
+                                       : "screenshots = " + s.screenshot_folder + "\n";
     return out;
 }
 

@@ -95,6 +95,8 @@ bool desktop_named() {
 }
 
 constexpr uint64_t kNoticeMs = 4000;
+// How long after opening the window manager's frame is waited for.
+constexpr uint64_t kFrameCheckMs = 3000;
 
 // Desktop units to real pixels and back, for a ratio of drawable to window size.
 int to_units(int px, int drawable, int units) {
@@ -175,6 +177,24 @@ bool SdlPlatform::open_display() {
     return true;
 }
 
+PixelSize SdlPlatform::choose_window_size(PixelSize frame) const {
+    const PixelSize min_px = minimum_window(m_settings.scale, m_settings.aspect);
+    const PixelSize& kept = m_settings.window;
+    if (kept.w >= min_px.w && kept.h >= min_px.h && kept.w + frame.w <= m_usable.w &&
+        kept.h + frame.h <= m_usable.h)
+        return kept;
+    return picture_size_at(opening_multiple(m_usable, frame, m_settings.scale, m_settings.aspect),
+                           m_settings.scale, m_settings.aspect);
+}
+
+void SdlPlatform::resize_window(PixelSize px) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_SetWindowSize(m_window, to_units(px.w, m_drawable.w, m_window_units.w),
+                      to_units(px.h, m_drawable.h, m_window_units.h));
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 void SdlPlatform::size_window_at_open() {
     refresh_geometry();
     const PixelSize min_px = minimum_window(m_settings.scale, m_settings.aspect);
@@ -182,46 +202,53 @@ void SdlPlatform::size_window_at_open() {
                              to_units(min_px.h, m_drawable.h, m_window_units.h));
 
     const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-    SDL_Rect usable_units{0, 0, 0, 0};
+    SDL_Rect usable_units{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(display, &usable_units) != 0) {
         usable_units.w = kScreenWidth;
         usable_units.h = kScreenHeight;
     }
-    const PixelSize usable{to_pixels(usable_units.w, m_drawable.w, m_window_units.w),
-                           to_pixels(usable_units.h, m_drawable.h, m_window_units.h)};
+    m_usable = {to_pixels(usable_units.w, m_drawable.w, m_window_units.w),
+                to_pixels(usable_units.h, m_drawable.h, m_window_units.h)};
 
-    // The window manager's frame is known once the window is shown; the first guess
-    // leaves none, and the size is taken back by one multiple when the frame is too much.
-    const auto choose = [&](PixelSize frame) {
-        const PixelSize& kept = m_settings.window;
-        if (kept.w >= min_px.w && kept.h >= min_px.h && kept.w + frame.w <= usable.w &&
-            kept.h + frame.h <= usable.h)
-            return kept;
-        return picture_size_at(opening_multiple(usable, frame, m_settings.scale, m_settings.aspect),
-                               m_settings.scale, m_settings.aspect);
-    };
-    const auto apply = [&](PixelSize px) {
-        SDL_SetWindowSize(m_window, to_units(px.w, m_drawable.w, m_window_units.w),
-                          to_units(px.h, m_drawable.h, m_window_units.h));
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-    };
-    PixelSize size = choose({0, 0});
-    if (!(size == PixelSize{kScreenWidth, kScreenHeight})) apply(size);
+    // The window manager's frame is known only some time after the window is shown: the
+    // first size leaves room for none, and check_frame() takes it back by a multiple
+    // when the frame turns out not to fit beside it.
+    const PixelSize size = choose_window_size({0, 0});
+    if (!(size == PixelSize{kScreenWidth, kScreenHeight})) resize_window(size);
     SDL_ShowWindow(m_window);
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
-        const PixelSize frame{to_pixels(left + right, m_drawable.w, m_window_units.w),
-                              to_pixels(top + bottom, m_drawable.h, m_window_units.h)};
-        const PixelSize framed = choose(frame);
-        if (!(framed == size)) {
-            size = framed;
-            apply(size);
-        }
+    m_opening_size = size;
+    m_normal_size = size;
+    m_frame_check_until = SDL_GetTicks64() + kFrameCheckMs;
+    refresh_geometry();
+    check_frame();
+}
+
+void SdlPlatform::check_frame() {
+    if (m_frame_check_until == 0) return;
+    if (SDL_GetTicks64() > m_frame_check_until) {
+        m_frame_check_until = 0;  // no frame came: a desktop without window manager
+        return;
     }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) {
+        m_frame_check_until = 0;  // this window system does not tell
+        return;
+    }
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    m_frame_check_until = 0;
+    // A window already made full screen or maximised keeps what it got.
+    if ((SDL_GetWindowFlags(m_window) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    const PixelSize frame{to_pixels(left + right, m_drawable.w, m_window_units.w),
+                          to_pixels(top + bottom, m_drawable.h, m_window_units.h)};
+    const PixelSize size = choose_window_size(frame);
+    if (size == m_opening_size) return;
+    resize_window(size);
     m_opening_size = size;
     m_normal_size = size;
     refresh_geometry();
+    m_must_present = true;
 }
 
 void SdlPlatform::close_display() {
@@ -365,6 +392,7 @@ void SdlPlatform::report_timing(bool drawn) {
 }
 
 void SdlPlatform::wait_input(int timeout_ms) {
+    check_frame();
     present_if_changed();
     if (m_window == nullptr) return;
     SDL_Event ev;

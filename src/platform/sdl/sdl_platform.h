@@ -72,6 +72,12 @@ class SdlPlatform : public Platform {
     // Sizes the window at open: the last size kept in the settings when it still fits,
     // else the largest whole multiple that fits the usable desktop area.
     void size_window_at_open();
+    // The last size kept when it fits with the frame, else the largest whole multiple.
+    PixelSize choose_window_size(PixelSize frame) const;
+    void resize_window(PixelSize px);
+    // Once the window manager has told its frame: a window that does not fit beside it is
+    // made one multiple smaller.
+    void check_frame();
     // Reads the window's size in desktop units and in real pixels, and the picture's place.
     void refresh_geometry();
     void note_window_size();
@@ -90,8 +96,10 @@ class SdlPlatform : public Platform {
     PixelSize m_window_units;  // the window's size as the desktop counts it
     PixelSize m_drawable;      // its size in real pixels (larger on a HiDPI desktop)
     PictureFit m_fit;
-    PixelSize m_opening_size;  // the size chosen at open, in real pixels
-    PixelSize m_normal_size;   // the last size neither full screen nor maximised
+    PixelSize m_usable;                // the usable desktop area, in real pixels
+    PixelSize m_opening_size;          // the size chosen at open, in real pixels
+    uint64_t m_frame_check_until = 0;  // 0: the frame is known or no longer waited for
+    PixelSize m_normal_size;           // the last size neither full screen nor maximised
 
     FrameConverter m_converter;
     std::vector<uint32_t> m_frame_pixels;  // the planes as ARGB, without the pointer
