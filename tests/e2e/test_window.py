@@ -95,10 +95,16 @@ def main():
             sync(app)
             check.equal(app.title(), FREE, "focus alone does not capture the mouse")
 
-            # The window manager has the minimum size and keeps to it.
-            hints = subprocess.run(["xprop", "-id", str(app.window), "WM_NORMAL_HINTS"],
+            # The window manager has the icon, the class the desktop entry names and the
+            # minimum size, and keeps to the minimum.
+            props = subprocess.run(["xprop", "-id", str(app.window), "_NET_WM_ICON",
+                                    "WM_CLASS", "WM_NORMAL_HINTS"],
                                    env=d.env, capture_output=True, text=True).stdout
-            check.that("minimum size: 640 by 400" in hints,
+            check.that("Icon (64 x 64)" in props, "the window shows the 64 x 64 icon")
+            check.equal(re.findall(r"WM_CLASS.*", props),
+                        ['WM_CLASS(STRING) = "korvlib", "korvlib"'],
+                        "the window's class is korvlib, as the desktop entry says")
+            check.that("minimum size: 640 by 400" in props,
                        "the window manager is told the minimum size 640 x 400")
             d.xdotool("windowsize", app.window, 300, 200)
             _, _, w, h = settled_geometry(app)

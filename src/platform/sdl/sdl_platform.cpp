@@ -124,6 +124,11 @@ bool SdlPlatform::open_display() {
     // The picture is placed and scaled here, not by a logical size, so motion deltas
     // arrive in desktop units and are scaled by MotionScaler alone.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    // The desktop matches the window to korvlib.desktop (its icon, its name in the task
+    // switcher) by the window's class on X11 and its application id on Wayland; SDL takes
+    // both from the environment, where the operator's own choice stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "korvlib", 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "korvlib", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     m_sdl_started = true;
     // Without a desktop SDL falls back to drivers that draw nowhere; the program would
