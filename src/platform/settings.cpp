@@ -133,7 +133,15 @@ Settings parse_settings(std::string_view text) {
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
-        const std::string_view value = trim(line.substr(eq + 1));
+        std::string_view value = line.substr(eq + 1);
+        // A comment may follow a value after a blank: "scale = sharp   # or integer".
+        for (std::size_t i = 1; i < value.size(); ++i) {
+            if (value[i] == '#' && (value[i - 1] == ' ' || value[i - 1] == '\t')) {
+                value = value.substr(0, i);
+                break;
+            }
+        }
+        value = trim(value);
         if (equal_ignoring_case(key, "scale")) {
             if (equal_ignoring_case(value, "sharp")) s.scale = ScaleMode::sharp;
             if (equal_ignoring_case(value, "integer")) s.scale = ScaleMode::integer;

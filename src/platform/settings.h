@@ -4,7 +4,8 @@
 // unreadable or broken file gives the defaults: each line that cannot be read is left out,
 // and the setting keeps its default. No window system in here.
 //
-// The file has one "key = value" line per setting; lines starting with # are comments:
+// The file has one "key = value" line per setting; lines starting with # are comments, and
+// so is what follows a blank and a # after a value:
 //
 //   scale = sharp          sharp or integer
 //   aspect = square        square or 4:3

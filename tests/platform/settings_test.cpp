@@ -81,6 +81,9 @@ TEST(Settings, BrokenLinesKeepTheirDefaultsAndTheRestIsRead) {
         {"comment", "# scale = integer\n", defaults},
         {"no equals sign, then a good line", "scale integer\ncapture = focus",
          make(ScaleMode::sharp, Aspect::square, CaptureMode::focus, {}, "")},
+        {"comments after the values",
+         "scale = integer   # or sharp\nscreenshots = ~/a#b\t# a folder with # in its name\n",
+         make(ScaleMode::integer, Aspect::square, CaptureMode::click, {}, "~/a#b")},
         {"unknown keys", "colour = 7\nscale = integer\n",
          make(ScaleMode::integer, Aspect::square, CaptureMode::click, {}, "")},
     };
