@@ -5,15 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <string>
-
-#include "support/test_support.h"
 
 namespace korv {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it at the end of the test.
+class Folder {
+  public:
+    Folder() {
+        std::random_device rd;
+        m_path = fs::temp_directory_path() / ("korv-settings-" + std::to_string(rd()));
+        fs::create_directories(m_path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return m_path; }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(m_path / name, std::ios::binary) << bytes;
+    }
+
+  private:
+    fs::path m_path;
+};
 
 // An environment made of a table, for the lookups.
 EnvLookup env_of(const std::map<std::string, std::string>& vars) {
@@ -99,7 +122,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
         make(ScaleMode::integer, Aspect::square, CaptureMode::click, {3840, 2160},
              "~/Bilder mit Leerzeichen"),
     };
-    test::TempDir dir;
+    Folder dir;
     const std::string path = (dir.path() / "cfg" / "korvlib" / "korvlib.conf").string();
     for (const Settings& s : cases) {
         EXPECT_EQ(parse_settings(format_settings(s)), s);
@@ -116,7 +139,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
 }
 
 TEST(Settings, AMissingOrUnreadableFileGivesTheDefaults) {
-    test::TempDir dir;
+    Folder dir;
     EXPECT_EQ(load_settings((dir.path() / "nothing.conf").string()), Settings{});
     EXPECT_EQ(load_settings(""), Settings{});
     fs::create_directory(dir.path() / "a folder");
@@ -124,7 +147,7 @@ TEST(Settings, AMissingOrUnreadableFileGivesTheDefaults) {
 }
 
 TEST(Settings, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
-    test::TempDir dir;
+    Folder dir;
     const std::string path = (dir.path() / "korvlib.conf").string();
     const Settings old = make(ScaleMode::integer, Aspect::square, CaptureMode::click, {}, "");
     ASSERT_TRUE(save_settings(path, old));
@@ -140,7 +163,7 @@ TEST(Settings, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
 }
 
 TEST(Screenshots, TheFolderIsTheSettingsOneElseTheDesktopsPicturesFolder) {
-    test::TempDir dir;
+    Folder dir;
     const std::string home = (dir.path() / "home").string();
     fs::create_directories(home + "/.config");
     const std::string cfg = (dir.path() / "cfg").string();
@@ -184,7 +207,7 @@ TEST(Screenshots, TheFolderIsTheSettingsOneElseTheDesktopsPicturesFolder) {
 }
 
 TEST(Screenshots, NeverIntoTheDataFolder) {
-    test::TempDir dir;  // the current folder: the data folder
+    Folder dir;  // the data folder
     const std::string data = dir.path().string();
     Settings s;
     std::string why;
