@@ -5,10 +5,16 @@
 #                 it under Xvfb through a short walkthrough and keep its screenshots
 #   make test     build with AddressSanitizer + UBSan in build-test/, run every test, then
 #                 a short fuzzing run
-#   make install  put korvlib in $(PREFIX)/bin (default /usr/local)
+#   make install  install korvlib under $(PREFIX) (default /usr/local): the program, its
+#                 man page, desktop entry, icons, AppStream metainfo, the demo and the
+#                 template data sets; DESTDIR=... installs into a staging folder
+#   make uninstall  remove what the last make install put there
+#   make package  build the Debian package build/korvlib_VERSION_ARCH.deb (prefix /usr)
 #   make bench    build and run the benchmarks
 #
-# Every target first installs the Debian packages that are missing (scripts/setup-deps.sh).
+# Every target first installs the Debian packages that are missing (scripts/setup-deps.sh):
+# building and running need only the compiler, CMake and three libraries; `make test`
+# installs the test tools on top.
 
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -18,39 +24,45 @@ DEMO := run/demo
 SHOTS := run/screenshots
 PYTHON ?= python3
 
-.PHONY: all deps build run walkthrough docs-screenshot test install bench clean
+.PHONY: all deps build run walkthrough docs-screenshot test install uninstall package bench clean
 
 all: build
 
 deps:
-	@sh scripts/setup-deps.sh
+	@sh scripts/setup-deps.sh run
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKORV_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target korvlib
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKORV_TESTS=OFF -DKORV_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS)
 
 # The operator's copy of the demo data is made once and never overwritten.
 $(DEMO):
 	mkdir -p $(dir $(DEMO))
 	cp -R examples/demo $(DEMO)
 
+# A display counts when one is named and, where xdpyinfo is there to ask, answers.
 run: build $(DEMO)
-	@if [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then \
+	@if { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; } && \
+	    { ! command -v xdpyinfo >/dev/null 2>&1 || [ -z "$$DISPLAY" ] || xdpyinfo >/dev/null 2>&1; }; then \
 	    cd $(DEMO) && exec "$(CURDIR)/$(BUILD)/korvlib"; \
 	else \
 	    echo "make run: no display here; driving korvlib under Xvfb instead, screenshots in $(SHOTS)/"; \
+	    sh scripts/setup-deps.sh walkthrough; \
 	    $(PYTHON) scripts/walkthrough.py --korvlib $(BUILD)/korvlib --data $(DEMO) --out $(SHOTS); \
 	fi
 
 # The walkthrough on its own, and the screenshot of the README (docs/screenshot.png).
 walkthrough: build $(DEMO)
+	@sh scripts/setup-deps.sh walkthrough
 	$(PYTHON) scripts/walkthrough.py --korvlib $(BUILD)/korvlib --data $(DEMO) --out $(SHOTS)
 
 docs-screenshot: build
+	@sh scripts/setup-deps.sh walkthrough
 	$(PYTHON) scripts/walkthrough.py --korvlib $(BUILD)/korvlib --data examples/demo \
 	    --out $(SHOTS) --docs docs/screenshot.png
 
-test: deps
+test:
+	@sh scripts/setup-deps.sh test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest-last.log
@@ -58,15 +70,23 @@ test: deps
 	@# The test count once more, after the fuzzers' output.
 	@grep -E "tests passed|tests failed" $(TEST_BUILD)/ctest-last.log | tail -n 1
 
-install: build
-	@if [ -w "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || ! command -v sudo >/dev/null 2>&1; then \
-	    cmake --install $(BUILD) --prefix "$(PREFIX)"; \
-	else \
-	    sudo cmake --install $(BUILD) --prefix "$(PREFIX)"; \
-	fi
+# sudo only when the target folder is not writable (a DESTDIR of one's own never needs it).
+AS_ROOT = if [ -w "$(DESTDIR)$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || \
+	    { [ -n "$(DESTDIR)" ] && [ ! -e "$(DESTDIR)" ]; } || ! command -v sudo >/dev/null 2>&1; \
+	    then env DESTDIR="$(DESTDIR)" $(1); else sudo env DESTDIR="$(DESTDIR)" $(1); fi
 
-bench: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKORV_TESTS=OFF
+install: build
+	@$(call AS_ROOT,cmake --install $(BUILD) --prefix "$(PREFIX)" --strip)
+
+uninstall:
+	@$(call AS_ROOT,cmake -DMANIFEST=$(CURDIR)/$(BUILD)/install_manifest.txt -P packaging/uninstall.cmake)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+bench:
+	@sh scripts/setup-deps.sh test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKORV_TESTS=OFF -DKORV_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target korv_bench
 	$(BUILD)/korv_bench
 

@@ -1,11 +1,44 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing and the walkthrough need, and only
-# those that are missing (quick when everything is there). Uses sudo when not root.
+# Installs the Debian packages that one kind of work needs, and only those that are
+# missing (quick when everything is there). Uses sudo when not root.
+#
+#   scripts/setup-deps.sh run           building and running korvlib
+#   scripts/setup-deps.sh walkthrough   run, and the virtual display of the walkthrough
+#   scripts/setup-deps.sh test          everything the tests, the fuzzers and the
+#                                       benchmarks need (the default)
+#   scripts/setup-deps.sh --print SET   only print the packages of SET
 set -eu
 
-PACKAGES="build-essential cmake pkg-config g++ clang libclang-rt-14-dev
-libsdl2-dev libpng-dev libcups2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-xvfb xauth xdotool x11-utils cups-daemon cups-client cups-bsd python3"
+# Building needs a C++20 compiler, CMake and the three libraries; nothing else runs.
+RUN="g++ make cmake pkg-config libsdl2-dev libpng-dev libcups2-dev"
+# The walkthrough of `make run` without a display drives the program on Xvfb.
+WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
+# The tests: the sanitizers' runtimes and clang for the fuzzers, the test and benchmark
+# libraries, a print server for the printer tests, a window manager for the window
+# tests, the validators of the desktop entry and the metainfo, groff for the man page
+# and dpkg-dev for the package.
+TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev libgtest-dev libgmock-dev
+googletest libbenchmark-dev cups-daemon cups-client cups-bsd openbox desktop-file-utils
+appstream groff-base dpkg-dev"
+
+set_of() {
+    case "$1" in
+        run) echo "$RUN" ;;
+        walkthrough) echo "$WALKTHROUGH" ;;
+        test) echo "$TEST" ;;
+        *)
+            echo "setup-deps: unknown set '$1' (run, walkthrough or test)" >&2
+            exit 2
+            ;;
+    esac
+}
+
+if [ "${1:-}" = "--print" ]; then
+    # shellcheck disable=SC2046  # one package a line
+    printf '%s\n' $(set_of "${2:-test}")
+    exit 0
+fi
+PACKAGES=$(set_of "${1:-test}")
 
 missing=""
 for p in $PACKAGES; do

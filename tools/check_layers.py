@@ -76,8 +76,8 @@ def main():
                 if not m:
                     continue
                 header = m.group(1)
-                if os.path.exists(os.path.join(folder, header)) and "/" not in header:
-                    continue  # a header beside the file
+                if "/" not in header:
+                    continue  # a file beside it, or one its layer's build generates
                 target = layer_of_dir.get(os.path.normpath(os.path.dirname(header)))
                 if target is None:
                     problems.append(f"{path}:{number}: includes {header}, which is in no layer")

@@ -1,7 +1,12 @@
-"""Helpers for the end-to-end scenarios: a virtual X display (Xvfb), the program under
-test in a window on it, keys and pointer moves typed with xdotool, screenshots taken with
-the program's own Ctrl+F5, PNG files read back, the window's real pixels grabbed from the
-X server, and a close request sent as a window manager would.
+"""Helpers for the end-to-end scenarios: a virtual X display (Xvfb), with a window manager
+(openbox) when asked for, the program under test in a window on it, keys and pointer moves
+typed with xdotool, screenshots taken with the program's own Ctrl+F5, PNG files read back,
+the window's real pixels grabbed from the X server, and a close request sent as a window
+manager would.
+
+Everything started on a display gets a private home folder: its settings
+(XDG_CONFIG_HOME) and its pictures folder (XDG_PICTURES_DIR, where Ctrl+F5 writes) are
+made for the display and removed with it, so no test reads or writes the real ones.
 
 A scenario looks like:
 
@@ -61,9 +66,10 @@ def skip(message):
     sys.exit(SKIP)
 
 
-def need_tools():
-    """Skips the scenario where the virtual display or the typing tool is missing."""
-    missing = [t for t in ("Xvfb", "xdotool") if shutil.which(t) is None]
+def need_tools(*more):
+    """Skips the scenario where the virtual display, the typing tool or one of `more` is
+    missing."""
+    missing = [t for t in ("Xvfb", "xdotool") + more if shutil.which(t) is None]
     if missing:
         skip(" and ".join(missing) + " not installed (scripts/setup-deps.sh installs them)")
 
@@ -285,15 +291,44 @@ class Xlib:
 
 
 class Display:
-    """A private Xvfb server; DISPLAY points at it for everything started from here."""
+    """A private Xvfb server; DISPLAY points at it for everything started from here. With
+    window_manager=True openbox manages the windows on it (title bars, the minimum size,
+    full screen), as on a desktop."""
 
-    def __init__(self, width=1600, height=1200):
-        need_tools()
+    def __init__(self, width=1600, height=1200, window_manager=False):
+        need_tools(*(("openbox", "xprop") if window_manager else ()))
         self.size = (width, height)
         self.proc = None
+        self.wm = None
+        self.window_manager = window_manager
         self.name = None
         self.env = dict(os.environ)
         self.xlib = None
+        self.home = tempfile.mkdtemp(prefix="korv-e2e-home-")
+        self.config = os.path.join(self.home, ".config")
+        self.pictures = os.path.join(self.home, "Pictures")
+        self.env["HOME"] = self.home
+        self.env["XDG_CONFIG_HOME"] = self.config
+        self.env["XDG_CACHE_HOME"] = os.path.join(self.home, ".cache")
+        self.env["XDG_PICTURES_DIR"] = self.pictures
+
+    def settings_file(self):
+        return os.path.join(self.config, "korvlib", "korvlib.conf")
+
+    def settings(self):
+        """The program's settings file as a dict (empty when there is none)."""
+        try:
+            with open(self.settings_file(), encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return {}
+        out = {}
+        for line in lines:
+            if line.strip().startswith("#") or "=" not in line:
+                continue
+            key, value = line.split("=", 1)
+            out[key.strip()] = value.strip()
+        return out
 
     def __enter__(self):
         r, w = os.pipe()
@@ -318,17 +353,36 @@ class Display:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["SDL_VIDEODRIVER"] = "x11"
         self.xlib = Xlib(self.name)
+        if self.window_manager:
+            self._start_window_manager()
         return self
+
+    def _start_window_manager(self):
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+
+        def running():
+            if self.wm.poll() is not None:
+                raise RuntimeError("openbox ended at start (code %s)" % self.wm.returncode)
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                 capture_output=True, text=True, timeout=WAIT_S)
+            return "window id" in out.stdout
+
+        wait_until(running, "the window manager")
 
     def __exit__(self, *exc):
         if self.xlib:
             self.xlib.close()
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
+        for proc in (self.wm, self.proc):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
         return False
 
     def xdotool(self, *args):
@@ -353,6 +407,7 @@ class App:
         full_env = dict(display.env)
         if env:
             full_env.update(env)
+        self.pictures = full_env.get("XDG_PICTURES_DIR", "")
         self.proc = subprocess.Popen(argv, cwd=cwd, env=full_env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.lines = []
@@ -514,11 +569,18 @@ class App:
         return self.wait_change(before)
 
     def screenshot(self):
-        """Ctrl+F5, then the next numbered PNG in the program's folder, read back."""
+        """Ctrl+F5, then the next numbered PNG in the pictures folder, read back once the
+        program says it is written."""
         self.shots_taken += 1
-        path = os.path.join(self.cwd, "korvlib-%04d.png" % self.shots_taken)
+        path = os.path.join(self.pictures, "korvlib-%04d.png" % self.shots_taken)
+        start = len(self.errors())
         self.key("ctrl+F5")
-        wait_until(lambda: os.path.exists(path), path)
+
+        def written():
+            return any(line == "korvlib: screen written to " + path
+                       for line in self.errors()[start:])
+
+        wait_until(written, path)
         return path, read_png(path)
 
 

@@ -1,5 +1,7 @@
 """The command line of the real korvlib: --help and --version print and end with 0, any
-other argument is ignored with a warning, and without a display start-up says so."""
+other argument is ignored with a warning, and without a display start-up says so in the
+program's own words and nothing else: no line of the window system's libraries, whether
+no display is named or the one named cannot be opened."""
 
 import os
 import subprocess
@@ -23,7 +25,7 @@ def main():
     korvlib = os.path.abspath(korvlib)
     check = harness.Checks()
     env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
         env.pop(name, None)
     with tempfile.TemporaryDirectory(prefix="korv-cli-") as tmp:
         r = run(korvlib, ["--help"], tmp, env)
@@ -51,6 +53,15 @@ def main():
         check.that("ignoring argument '--frobnicate'" in err,
                    "an unknown argument is named in a warning: %r" % err.splitlines()[:1])
         check.equal(os.listdir(tmp), [], "no file written")
+
+        # Nothing but the program's message, with no display named and with one that is
+        # not there (no XDG_RUNTIME_DIR either, which the Wayland library complains about).
+        for what, extra in (("no display named", {}), ("a display that is not there",
+                                                       {"DISPLAY": ":97"})):
+            r = run(korvlib, [], tmp, dict(env, **extra))
+            check.equal((r.stdout.decode(), r.stderr.decode(), r.returncode),
+                        ("Error GraphMode MisMatch...", "", 0),
+                        what + ": the program's message is the only output")
     check.finish()
 
 

@@ -1,7 +1,8 @@
 """The real korvlib in a window on a virtual display, on a small data set: the
-main menu comes up (its title band in colour 1, blue), a Ctrl+F5 screenshot is written,
-a cursor key and a relative mouse movement both move the menu's highlight, and ESC leaves
-without touching a file."""
+main menu comes up (its title band in colour 1, blue), a Ctrl+F5 screenshot is written to
+the pictures folder and the title says where, a cursor key and a relative mouse movement
+both move the menu's highlight, and ESC leaves without touching a file. With the pictures
+folder set to the data folder, Ctrl+F5 writes nothing and the title says why."""
 
 import os
 import sys
@@ -31,11 +32,11 @@ def differing_box(a, b):
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
-def start_korvlib(d, folder):
+def start_korvlib(d, folder, env=None):
     korvlib = os.path.abspath(os.environ.get("KORV_E2E_KORVLIB", ""))
     if not os.path.exists(korvlib):
         raise SystemExit("KORV_E2E_KORVLIB does not name the program")
-    return d.start([korvlib], cwd=folder)
+    return d.start([korvlib], cwd=folder, env=env)
 
 
 def main():
@@ -50,7 +51,10 @@ def main():
             menu = app.wait_still()
 
             path, shot = app.screenshot()
-            check.equal(os.path.basename(path), "korvlib-0001.png", "Ctrl+F5 writes the first file")
+            check.equal(path, os.path.join(d.pictures, "korvlib-0001.png"),
+                        "Ctrl+F5 writes the first file into the pictures folder")
+            check.equal(app.title(), "KORVANEX LIBRARY EDITOR - screen written to " + path,
+                        "the title says where the picture went")
             check.equal((shot.width, shot.height), (640, 400), "the screenshot is 640 x 400")
             check.that(band_share(shot, BLUE) > 0.5,
                        "the title band is mostly colour 1, blue %r" % (BLUE,))
@@ -82,13 +86,27 @@ def main():
             # ESC leaves the main menu; nothing changed, so nothing is asked or written.
             app.key("Escape")
             check.equal(app.wait_exit(), 0, "ESC ends the program with code 0")
-        after = harness.snapshot_files(tmp)
-        shots = sorted(n for n in after if n.startswith("korvlib-") and n.endswith(".png"))
-        for n in shots:
-            del after[n]
-        check.equal(after, before, "no data file touched")
-        check.equal(shots, ["korvlib-0001.png", "korvlib-0002.png", "korvlib-0003.png"],
-                    "three numbered screenshots")
+        check.equal(harness.snapshot_files(tmp), before,
+                    "no data file touched, no picture in the data folder")
+        check.equal(sorted(os.listdir(d.pictures)),
+                    ["korvlib-0001.png", "korvlib-0002.png", "korvlib-0003.png"],
+                    "three numbered screenshots in the pictures folder")
+
+        # The pictures folder is the data folder: nothing is written, the title says why.
+        with start_korvlib(d, tmp, {"XDG_PICTURES_DIR": tmp}) as app:
+            app.wait_window()
+            harness.wait_until(lambda: band_share(app.grab_screen(), BLUE) > 0.5,
+                               "the main menu's title band")
+            app.key("ctrl+F5")
+            want = "KORVANEX LIBRARY EDITOR - screenshot not written: %s is the data folder" % tmp
+            harness.wait_until(lambda: app.title() == want, "the title's message")
+            check.equal(app.title(), want, "the title says why no picture was written")
+            # The message goes after a few seconds; the mouse's state is shown again.
+            harness.wait_until(lambda: app.title().endswith("click to capture the mouse"),
+                               "the title's message to go", timeout=10)
+            app.key("Escape")
+            check.equal(app.wait_exit(), 0, "ESC ends the program with code 0")
+        check.equal(harness.snapshot_files(tmp), before, "still nothing in the data folder")
     check.finish()
 
 

@@ -1,6 +1,7 @@
 """The SDL window on a real (virtual) X display, driven by the probe program: the picture
 in the window and in the Ctrl+F5 file, the key pairs, pointer motion at the window's scale
-(captured and not), buttons in polls of their own, capture and release, the close box."""
+(captured and not), buttons in polls of their own, capture on a click (not on the focus)
+and release, the close box."""
 
 import os
 import re
@@ -99,8 +100,8 @@ def main():
         app.wait_window()
         _, _, w, h = app.geometry()
         check.equal((w, h), (1280, 800), "window at twice 640 x 400 on a 1600 x 1200 desktop")
-        harness.wait_until(lambda: app.title() == CAPTURED, "the capture on focus")
-        check.equal(app.title(), CAPTURED, "focus captures the mouse, the title says so")
+        sync(app)  # the focus has arrived with the keys before the marker
+        check.equal(app.title(), FREE, "focus alone does not capture the mouse, the title says so")
 
         # Keys: the (key code, character code) pairs that reach the keyboard buffer.
         table = [
@@ -123,6 +124,8 @@ def main():
         check.equal([k[2] for k in events(app, start, "key")], ["41", "62", "39", "23"],
                     "typed text arrives as its character codes, in order")
         start = len(app.output())
+        app.click(1)
+        harness.wait_until(lambda: app.title() == CAPTURED, "the capture by a click")
         app.key("ctrl+F10")
         harness.wait_until(lambda: app.title() == FREE, "the release")
         app.key("F5", "F10")
@@ -131,6 +134,8 @@ def main():
         app.wait_line(r"^key \d+ 3A", start)
         check.equal([k[1:] for k in events(app, start, "key")], [("3A", "00")],
                     "Ctrl+F10 and unbound function keys give no key to the program")
+        check.equal([e for e in events(app, start, "mouse") if e[1] != "1"], [],
+                    "the click that captured gives no button event")
         app.key("ctrl+Escape")
         app.wait_line(r"^key \d+ 00 1B", start)
 
@@ -199,9 +204,10 @@ def main():
         diff = first_difference(pic, scaled_rows(expected_screen(pointer), 2))
         check.equal(diff, None, "the window shows the planes and the pointer, scaled 2x")
 
-        # Ctrl+F5: the planes only, 640 x 400, numbered files.
+        # Ctrl+F5: the planes only, 640 x 400, numbered files in the pictures folder.
         path, shot = app.screenshot()
         check.equal(os.path.basename(path), "korvlib-0001.png", "first screenshot name")
+        check.equal(os.listdir(tmp), [], "nothing written into the program's folder")
         check.equal((shot.width, shot.height), (640, 400), "screenshot size")
         check.equal(first_difference(shot, expected_screen(None)), None,
                     "the screenshot holds the planes in the palette's colours, no pointer")

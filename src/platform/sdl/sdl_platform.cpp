@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/keyboard_buffer.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/window_icon.h"
 
 namespace korv {
 
@@ -73,16 +76,60 @@ SdlPlatform::~SdlPlatform() {
     close_display();
 }
 
+namespace {
+
+// Whether a desktop can be there at all. Without DISPLAY and WAYLAND_DISPLAY, SDL would
+// try every driver and the window system's libraries would print their own complaints
+// (XDG_RUNTIME_DIR and the like) before the program's message.
+bool desktop_named() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;  // asked for by name
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool have_x11 = x11 != nullptr && *x11 != '\0';
+    const bool have_wayland = wayland != nullptr && *wayland != '\0';
+    // Only the one that is named is tried, so a display that cannot be opened is reported
+    // as such and not by the other's library.
+    if (have_x11 && !have_wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (have_wayland && !have_x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    return have_x11 || have_wayland;
+}
+
+constexpr uint64_t kNoticeMs = 4000;
+// How long after opening the window manager's frame is waited for.
+constexpr uint64_t kFrameCheckMs = 3000;
+
+// Desktop units to real pixels and back, for a ratio of drawable to window size.
+int to_units(int px, int drawable, int units) {
+    if (drawable <= 0 || units <= 0) return px;
+    return static_cast<int>((static_cast<int64_t>(px) * units + drawable - 1) / drawable);
+}
+int to_pixels(int u, int drawable, int units) {
+    if (drawable <= 0 || units <= 0) return u;
+    return static_cast<int>(static_cast<int64_t>(u) * drawable / units);
+}
+
+const char* scale_mode_text(ScaleMode m) {
+    return m == ScaleMode::sharp ? "sharp scaling" : "whole multiples only";
+}
+const char* aspect_text(Aspect a) {
+    return a == Aspect::square ? "square pixels" : "4:3 picture";
+}
+
+}  // namespace
+
 bool SdlPlatform::open_display() {
     if (m_window != nullptr) return true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The program's own message says that there is no display; nothing else is printed.
+    if (!desktop_named()) return false;
     // The picture is placed and scaled here, not by a logical size, so motion deltas
-    // arrive in desktop pixels and are scaled by MotionScaler alone.
+    // arrive in desktop units and are scaled by MotionScaler alone.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "korvlib: no display: %s\n", SDL_GetError());
-        return false;
-    }
+    // The desktop matches the window to korvlib.desktop (its icon, its name in the task
+    // switcher) by the window's class on X11 and its application id on Wayland; SDL takes
+    // both from the environment, where the operator's own choice stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "korvlib", 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "korvlib", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     m_sdl_started = true;
     // Without a desktop SDL falls back to drivers that draw nowhere; the program would
     // then run unseen. Those count only when asked for by name.
@@ -91,26 +138,26 @@ bool SdlPlatform::open_display() {
     if (driver != nullptr &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         (wanted == nullptr || SDL_strcasecmp(wanted, driver) != 0)) {
-        std::fprintf(stderr, "korvlib: no display (set DISPLAY or WAYLAND_DISPLAY)\n");
         close_display();
         return false;
     }
 
-    // Twice the size where the desktop has room for it and a title bar.
-    int scale = 1;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kScreenWidth &&
-        usable.h >= 2 * kScreenHeight + 48)
-        scale = 2;
+    m_settings_path = settings_path(process_env());
+    m_settings = load_settings(m_settings_path);
+    m_saved_settings = m_settings;
+    m_capture = CaptureRule(m_settings.capture);
 
-    m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    // Opened hidden at 1x: its real pixel size tells how the desktop counts, and only then
+    // is it sized and shown.
+    m_window = SDL_CreateWindow(
+        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (m_window == nullptr) {
         std::fprintf(stderr, "korvlib: cannot open the window: %s\n", SDL_GetError());
         close_display();
         return false;
     }
-    SDL_SetWindowMinimumSize(m_window, kScreenWidth, kScreenHeight);
+    set_window_icon(m_window);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr) {
@@ -122,22 +169,110 @@ bool SdlPlatform::open_display() {
         close_display();
         return false;
     }
+    SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
     m_frame_pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight,
                           argb_of_palette_word(0));
     m_converted_version = m_shown_frame_version = m_shown_mouse_version = ~0ULL;
     m_must_present = true;
+
+    size_window_at_open();
     SDL_StartTextInput();
     update_title();
     present_if_changed();
     return true;
 }
 
+PixelSize SdlPlatform::choose_window_size(PixelSize frame) const {
+    const PixelSize min_px = minimum_window(m_settings.scale, m_settings.aspect);
+    const PixelSize& kept = m_settings.window;
+    if (kept.w >= min_px.w && kept.h >= min_px.h && kept.w + frame.w <= m_usable.w &&
+        kept.h + frame.h <= m_usable.h)
+        return kept;
+    return picture_size_at(opening_multiple(m_usable, frame, m_settings.scale, m_settings.aspect),
+                           m_settings.scale, m_settings.aspect);
+}
+
+void SdlPlatform::resize_window(PixelSize px) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_SetWindowSize(m_window, to_units(px.w, m_drawable.w, m_window_units.w),
+                      to_units(px.h, m_drawable.h, m_window_units.h));
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+void SdlPlatform::size_window_at_open() {
+    refresh_geometry();
+    const PixelSize min_px = minimum_window(m_settings.scale, m_settings.aspect);
+    SDL_SetWindowMinimumSize(m_window, to_units(min_px.w, m_drawable.w, m_window_units.w),
+                             to_units(min_px.h, m_drawable.h, m_window_units.h));
+
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_Rect usable_units{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(display, &usable_units) != 0) {
+        usable_units.w = kScreenWidth;
+        usable_units.h = kScreenHeight;
+    }
+    m_usable = {to_pixels(usable_units.w, m_drawable.w, m_window_units.w),
+                to_pixels(usable_units.h, m_drawable.h, m_window_units.h)};
+
+    // The window manager's frame is known only some time after the window is shown: the
+    // first size leaves room for none, and check_frame() takes it back by a multiple
+    // when the frame turns out not to fit beside it.
+    const PixelSize size = choose_window_size({0, 0});
+    if (!(size == PixelSize{kScreenWidth, kScreenHeight})) resize_window(size);
+    SDL_ShowWindow(m_window);
+    m_opening_size = size;
+    m_normal_size = size;
+    m_frame_check_until = SDL_GetTicks64() + kFrameCheckMs;
+    refresh_geometry();
+    check_frame();
+}
+
+void SdlPlatform::check_frame() {
+    if (m_frame_check_until == 0) return;
+    if (SDL_GetTicks64() > m_frame_check_until) {
+        m_frame_check_until = 0;  // no frame came: a desktop without window manager
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) {
+        m_frame_check_until = 0;  // this window system does not tell
+        return;
+    }
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    m_frame_check_until = 0;
+    // A window already made full screen or maximised keeps what it got.
+    if ((SDL_GetWindowFlags(m_window) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    const PixelSize frame{to_pixels(left + right, m_drawable.w, m_window_units.w),
+                          to_pixels(top + bottom, m_drawable.h, m_window_units.h)};
+    const PixelSize size = choose_window_size(frame);
+    if (size == m_opening_size) return;
+    resize_window(size);
+    m_opening_size = size;
+    m_normal_size = size;
+    refresh_geometry();
+    m_must_present = true;
+}
+
 void SdlPlatform::close_display() {
-    if (m_captured) SDL_SetRelativeMouseMode(SDL_FALSE);
-    m_captured = false;
+    if (m_window != nullptr && m_normal_size.w > 0) {
+        if (m_capture.captured()) SDL_SetRelativeMouseMode(SDL_FALSE);
+        // The last size is kept only when it is one the operator chose; otherwise the
+        // next start picks the largest multiple for whatever desktop it finds.
+        m_settings.window = m_normal_size == m_opening_size && m_settings.window.w == 0
+                                ? PixelSize{}
+                                : m_normal_size;
+        save_settings_now();
+    }
+    m_capture = CaptureRule(m_settings.capture);
+    if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
+    m_prescaled = nullptr;
+    m_prescaled_size = {};
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -145,15 +280,37 @@ void SdlPlatform::close_display() {
     m_sdl_started = false;
 }
 
-int SdlPlatform::current_scale() const {
-    int w = kScreenWidth;
-    int h = kScreenHeight;
-    if (m_renderer == nullptr || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) return 1;
-    return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+void SdlPlatform::save_settings_now() {
+    if (m_settings == m_saved_settings) return;
+    // A settings file that cannot be written costs only the memory of the settings.
+    if (save_settings(m_settings_path, m_settings)) m_saved_settings = m_settings;
+}
+
+void SdlPlatform::refresh_geometry() {
+    if (m_window == nullptr) return;
+    int uw = kScreenWidth, uh = kScreenHeight;
+    SDL_GetWindowSize(m_window, &uw, &uh);
+    int pw = uw, ph = uh;
+    if (m_renderer == nullptr || SDL_GetRendererOutputSize(m_renderer, &pw, &ph) != 0) {
+        pw = uw;
+        ph = uh;
+    }
+    m_window_units = {std::max(1, uw), std::max(1, uh)};
+    m_drawable = {std::max(1, pw), std::max(1, ph)};
+    m_fit = fit_picture(m_drawable.w, m_drawable.h, m_settings.scale, m_settings.aspect);
+}
+
+void SdlPlatform::note_window_size() {
+    refresh_geometry();
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) ==
+        0)
+        m_normal_size = m_drawable;
 }
 
 void SdlPlatform::present_if_changed() {
     if (m_renderer == nullptr || m_texture == nullptr) return;
+    expire_notice();
     const bool have_frame = m_frame.version != nullptr;
     const uint64_t fv = have_frame ? *m_frame.version : 0;
     const uint64_t mv = mouse.version();
@@ -183,21 +340,45 @@ void SdlPlatform::present_if_changed() {
         SDL_UnlockTexture(m_texture);
     }
 
-    int w = kScreenWidth;
-    int h = kScreenHeight;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    const int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-    SDL_Rect dest{(w - kScreenWidth * scale) / 2, (h - kScreenHeight * scale) / 2,
-                  kScreenWidth * scale, kScreenHeight * scale};
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    refresh_geometry();
+    draw_picture();
     SDL_RenderPresent(m_renderer);
     if (m_timing) report_timing(have_frame && fv != 0);
 
     m_shown_frame_version = fv;
     m_shown_mouse_version = mv;
     m_must_present = false;
+}
+
+void SdlPlatform::draw_picture() {
+    const SDL_Rect dest{m_fit.x, m_fit.y, m_fit.w, m_fit.h};
+    const PixelSize pre{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y};
+    const bool linear_stage = m_settings.scale == ScaleMode::sharp &&
+                              !(pre == PixelSize{m_fit.w, m_fit.h}) &&
+                              SDL_RenderTargetSupported(m_renderer);
+    if (linear_stage && !(m_prescaled_size == pre)) {
+        if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
+        m_prescaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, pre.w, pre.h);
+        m_prescaled_size = m_prescaled != nullptr ? pre : PixelSize{};
+        if (m_prescaled != nullptr) SDL_SetTextureScaleMode(m_prescaled, SDL_ScaleModeLinear);
+    }
+    bool drawn = false;
+    if (linear_stage && m_prescaled != nullptr &&
+        SDL_SetRenderTarget(m_renderer, m_prescaled) == 0) {
+        // Whole multiples first, so each pixel stays a sharp block; then only the blocks'
+        // edges are blended on the way to the final size.
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        drawn = SDL_RenderCopy(m_renderer, m_prescaled, nullptr, &dest) == 0;
+    }
+    if (!drawn) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    }
 }
 
 void SdlPlatform::report_timing(bool drawn) {
@@ -209,19 +390,25 @@ void SdlPlatform::report_timing(bool drawn) {
     }
     if (m_pending_key_ticks != 0) {
         std::fprintf(stderr, "korvlib timing: key answered in %llu ms\n",
-                     static_cast<unsigned long long>(now >= m_pending_key_ticks
-                                                         ? now - m_pending_key_ticks
-                                                         : 0));
+                     static_cast<unsigned long long>(
+                         now >= m_pending_key_ticks ? now - m_pending_key_ticks : 0));
         m_pending_key_ticks = 0;
     }
 }
 
 void SdlPlatform::wait_input(int timeout_ms) {
+    check_frame();
     present_if_changed();
     if (m_window == nullptr) return;
     SDL_Event ev;
     // Keys already waiting: take what has arrived, but do not sleep.
-    const int wait_ms = keyboard.empty() ? std::max(0, timeout_ms) : 0;
+    int wait_ms = keyboard.empty() ? std::max(0, timeout_ms) : 0;
+    if (!m_notice.empty()) {
+        // The title's message is taken away on time even while nothing happens.
+        const uint64_t now = SDL_GetTicks64();
+        const uint64_t left = m_notice_until > now ? m_notice_until - now : 0;
+        wait_ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(wait_ms), left));
+    }
     const int got = wait_ms > 0 ? SDL_WaitEventTimeout(&ev, wait_ms) : SDL_PollEvent(&ev);
     if (!got) return;
     if (handle_event(ev)) return;
@@ -282,21 +469,29 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
                     set_quit_requested(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    set_capture(true);
+                    apply_capture(m_capture.focus_gained());
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    set_capture(false);
+                    apply_capture(m_capture.focus_lost());
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
+                    note_window_size();
+                    m_must_present = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    refresh_geometry();
                     m_must_present = true;
                     break;
                 default:
                     break;
             }
+            return false;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            m_must_present = true;
             return false;
         case SDL_KEYDOWN:
             if (m_timing && m_pending_key_ticks == 0) m_pending_key_ticks = ev.key.timestamp;
@@ -308,34 +503,37 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
         case SDL_MOUSEMOTION: {
             // xrel/yrel come both in relative mode and from ordinary motion over the
             // window, so the pointer also moves when the mouse is not captured (and under
-            // a virtual display where relative mode delivers nothing).
-            const MotionScaler::Mickeys m =
-                m_motion.feed(ev.motion.xrel, ev.motion.yrel, current_scale());
+            // a virtual display where relative mode delivers nothing). They count desktop
+            // units; the picture's size in those units sets how far the pointer goes.
+            const MotionRatio rx =
+                motion_ratio(kScreenWidth, m_fit.w, m_window_units.w, m_drawable.w);
+            const MotionRatio ry =
+                motion_ratio(kScreenHeight, m_fit.h, m_window_units.h, m_drawable.h);
+            const MotionScaler::Mickeys m = m_motion.feed(ev.motion.xrel, ev.motion.yrel, rx, ry);
             if (m.dx != 0 || m.dy != 0) mouse.feed_motion(m.dx, m.dy);
             return false;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-            if (ev.button.button == SDL_BUTTON_MIDDLE) {
-                if (down && m_captured) set_capture(false);
-                return false;
+            CaptureRule::Button b;
+            switch (ev.button.button) {
+                case SDL_BUTTON_LEFT:
+                    b = CaptureRule::Button::left;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    b = CaptureRule::Button::right;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    b = CaptureRule::Button::middle;
+                    break;
+                default:
+                    return false;
             }
-            int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
-                         : ev.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                : -1;
-            if (button < 0) return false;
-            if (down && !m_captured) {
-                // The click that takes the mouse back is not the program's.
-                set_capture(true);
-                m_swallow_release[button] = true;
-                return false;
-            }
-            if (!down && m_swallow_release[button]) {
-                m_swallow_release[button] = false;
-                return false;
-            }
-            mouse.feed_button(button, down);
+            const CaptureRule::Answer a = m_capture.button(b, down);
+            apply_capture(a);
+            if (!a.pass_on) return false;
+            mouse.feed_button(b == CaptureRule::Button::left ? 0 : 1, down);
             return true;
         }
         default:
@@ -359,7 +557,15 @@ void SdlPlatform::handle_key(const SDL_KeyboardEvent& key) {
         return;
     }
     if (ctrl && sym == SDLK_F10) {
-        set_capture(false);
+        apply_capture(m_capture.release_key());
+        return;
+    }
+    if (ctrl && sym == SDLK_F11) {
+        if (!key.repeat) switch_scale_mode();
+        return;
+    }
+    if (ctrl && sym == SDLK_F12) {
+        if (!key.repeat) switch_aspect();
         return;
     }
 
@@ -459,18 +665,36 @@ void SdlPlatform::handle_text(const char* utf8) {
     }
 }
 
-void SdlPlatform::set_capture(bool on) {
-    if (m_window == nullptr) return;
-    if (on && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) on = false;
-    if (!on) SDL_SetRelativeMouseMode(SDL_FALSE);
-    if (on != m_captured) m_motion.reset();
-    m_captured = on;
+void SdlPlatform::apply_capture(CaptureRule::Answer answer) {
+    if (m_window == nullptr || answer.change == CaptureRule::Change::none) return;
+    if (answer.change == CaptureRule::Change::capture) {
+        if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) m_capture.capture_failed();
+    } else {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+    }
+    m_motion.reset();
+    update_title();
+}
+
+void SdlPlatform::notify(const std::string& text) {
+    m_notice = text;
+    m_notice_until = SDL_GetTicks64() + kNoticeMs;
+    update_title();
+}
+
+void SdlPlatform::expire_notice() {
+    if (m_notice.empty() || SDL_GetTicks64() < m_notice_until) return;
+    m_notice.clear();
     update_title();
 }
 
 void SdlPlatform::update_title() {
     if (m_window == nullptr) return;
-    SDL_SetWindowTitle(m_window, m_captured ? kTitleCaptured : kTitleFree);
+    if (!m_notice.empty()) {
+        SDL_SetWindowTitle(m_window, (std::string(kTitle) + " - " + m_notice).c_str());
+        return;
+    }
+    SDL_SetWindowTitle(m_window, m_capture.captured() ? kTitleCaptured : kTitleFree);
 }
 
 void SdlPlatform::toggle_fullscreen() {
@@ -478,7 +702,33 @@ void SdlPlatform::toggle_fullscreen() {
     const bool to_full = !m_fullscreen;
     if (SDL_SetWindowFullscreen(m_window, to_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         m_fullscreen = to_full;
+    refresh_geometry();
     m_must_present = true;
+}
+
+void SdlPlatform::switch_scale_mode() {
+    m_settings.scale = m_settings.scale == ScaleMode::sharp ? ScaleMode::integer : ScaleMode::sharp;
+    apply_shape();
+    notify(scale_mode_text(m_settings.scale));
+}
+
+void SdlPlatform::switch_aspect() {
+    m_settings.aspect =
+        m_settings.aspect == Aspect::square ? Aspect::four_by_three : Aspect::square;
+    apply_shape();
+    notify(aspect_text(m_settings.aspect));
+}
+
+void SdlPlatform::apply_shape() {
+    if (m_window == nullptr) return;
+    refresh_geometry();
+    const PixelSize min_px = minimum_window(m_settings.scale, m_settings.aspect);
+    // SDL makes a window that is now below the minimum as large as the minimum.
+    SDL_SetWindowMinimumSize(m_window, to_units(min_px.w, m_drawable.w, m_window_units.w),
+                             to_units(min_px.h, m_drawable.h, m_window_units.h));
+    refresh_geometry();
+    m_must_present = true;
+    save_settings_now();
 }
 
 bool SdlPlatform::write_screenshot() {
@@ -489,15 +739,26 @@ bool SdlPlatform::write_screenshot() {
         conv.set_palette(m_frame.palette);
         conv.convert(m_frame.planes, pixels.data(), kScreenWidth);
     }
+    std::error_code ec;
+    const std::string data_folder = std::filesystem::current_path(ec).string();
+    std::string why;
+    const std::string folder = screenshot_folder(m_settings, process_env(), data_folder, &why);
+    if (folder.empty()) {
+        std::fprintf(stderr, "korvlib: screenshot not written: %s\n", why.c_str());
+        notify("screenshot not written: " + why);
+        return false;
+    }
     int number = m_next_shot;
-    const std::string name = next_screenshot_name("", m_next_shot, &number);
+    const std::string name = next_screenshot_name(folder, m_next_shot, &number);
     std::string error;
     if (!write_png_rgb(name, pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth, &error)) {
         std::fprintf(stderr, "korvlib: cannot write %s: %s\n", name.c_str(), error.c_str());
+        notify("screenshot not written: " + error);
         return false;
     }
     m_next_shot = number + 1;
     std::fprintf(stderr, "korvlib: screen written to %s\n", name.c_str());
+    notify("screen written to " + name);
     return true;
 }
 

@@ -1,15 +1,20 @@
-// The real window: SDL2. A 640 x 400 picture of the planes, integer scaled with square
-// pixels, the pointer drawn over it, keys folded into (key code, character code) pairs,
-// the mouse captured in relative mode, screenshots to PNG.
+// The real window: SDL2. A 640 x 400 picture of the planes, scaled as the settings say
+// (sharp or whole multiples, square pixels or 4:3), the pointer drawn over it, keys folded
+// into (key code, character code) pairs, the mouse captured in relative mode on a click,
+// screenshots to PNG in the pictures folder. The window's settings are kept in the
+// desktop's config folder (platform/settings.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/capture_rule.h"
 #include "platform/frame_convert.h"
 #include "platform/platform.h"
 #include "platform/sdl/motion_scale.h"
+#include "platform/settings.h"
+#include "platform/window_fit.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
@@ -35,10 +40,12 @@ class SdlPlatform : public Platform {
     void console_clear() override;
     PrinterPort& printer() override;
 
-    bool mouse_captured() const { return m_captured; }
+    bool mouse_captured() const { return m_capture.captured(); }
     bool full_screen() const { return m_fullscreen; }
+    const Settings& settings() const { return m_settings; }
     // Writes the screen (the planes, without the pointer) to the next free
-    // korvlib-NNNN.png in the current directory. Ctrl+F5 does this.
+    // korvlib-NNNN.png in the screenshot folder (never the data folder) and says in the
+    // title where it went or why not. Ctrl+F5 does this.
     bool write_screenshot();
 
   private:
@@ -48,17 +55,51 @@ class SdlPlatform : public Platform {
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* utf8);
     void present_if_changed();
+    // Draws the picture into the fit's rectangle: whole multiples straight from the
+    // screen texture, in sharp mode through the prescaled texture with linear filtering.
+    void draw_picture();
     void report_timing(bool drawn);
-    void set_capture(bool on);
+    void apply_capture(CaptureRule::Answer answer);
+    // Shows a short message in the title for a few seconds (a screenshot, a mode switch).
+    void notify(const std::string& text);
+    void expire_notice();
     void update_title();
     void toggle_fullscreen();
-    // Integer scale at which the picture is shown, and where.
-    int current_scale() const;
+    void switch_scale_mode();
+    void switch_aspect();
+    // After the mode or the aspect changed: the new minimum size and picture.
+    void apply_shape();
+    // Sizes the window at open: the last size kept in the settings when it still fits,
+    // else the largest whole multiple that fits the usable desktop area.
+    void size_window_at_open();
+    // The last size kept when it fits with the frame, else the largest whole multiple.
+    PixelSize choose_window_size(PixelSize frame) const;
+    void resize_window(PixelSize px);
+    // Once the window manager has told its frame: a window that does not fit beside it is
+    // made one multiple smaller.
+    void check_frame();
+    // Reads the window's size in desktop units and in real pixels, and the picture's place.
+    void refresh_geometry();
+    void note_window_size();
+    void save_settings_now();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    SDL_Texture* m_prescaled = nullptr;  // sharp mode: the picture at its whole multiple
+    PixelSize m_prescaled_size;
     bool m_sdl_started = false;
+
+    Settings m_settings;
+    Settings m_saved_settings;  // what the file holds, to write it only on a change
+    std::string m_settings_path;
+    PixelSize m_window_units;  // the window's size as the desktop counts it
+    PixelSize m_drawable;      // its size in real pixels (larger on a HiDPI desktop)
+    PictureFit m_fit;
+    PixelSize m_usable;                // the usable desktop area, in real pixels
+    PixelSize m_opening_size;          // the size chosen at open, in real pixels
+    uint64_t m_frame_check_until = 0;  // 0: the frame is known or no longer waited for
+    PixelSize m_normal_size;           // the last size neither full screen nor maximised
 
     FrameConverter m_converter;
     std::vector<uint32_t> m_frame_pixels;  // the planes as ARGB, without the pointer
@@ -67,11 +108,12 @@ class SdlPlatform : public Platform {
     uint64_t m_shown_mouse_version = ~0ULL;
     bool m_must_present = true;  // exposed, resized, switched to full screen
 
-    bool m_captured = false;
-    bool m_swallow_release[2] = {false, false};  // the click that captured the mouse
+    CaptureRule m_capture;
     bool m_fullscreen = false;
     MotionScaler m_motion;
     int m_next_shot = 1;
+    std::string m_notice;  // shown in the title until m_notice_until
+    uint64_t m_notice_until = 0;
 
     // KORVANEX_TIMING set: report on stderr when the first frame is shown and how long
     // each key took until the frame that answered it was presented.

@@ -1,0 +1,65 @@
+// The window's settings, kept between runs in a small text file of the desktop's config
+// folder ($XDG_CONFIG_HOME/korvlib/korvlib.conf, ~/.config/korvlib/korvlib.conf when that
+// is unset), never in the data folder; and the folder that screenshots go to. A missing,
+// unreadable or broken file gives the defaults: each line that cannot be read is left out,
+// and the setting keeps its default. No window system in here.
+//
+// The file has one "key = value" line per setting; lines starting with # are comments, and
+// so is what follows a blank and a # after a value:
+//
+//   scale = sharp          sharp or integer
+//   aspect = square        square or 4:3
+//   capture = click        click or focus
+//   window = 1280x800      the window's last size in pixels
+//   screenshots =          a folder (absolute, or starting with ~/); empty: the pictures folder
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/capture_rule.h"
+#include "platform/window_fit.h"
+
+namespace korv {
+
+struct Settings {
+    ScaleMode scale = ScaleMode::sharp;
+    Aspect aspect = Aspect::square;
+    CaptureMode capture = CaptureMode::click;
+    PixelSize window;               // 0 x 0: none kept
+    std::string screenshot_folder;  // as written in the file; empty: the pictures folder
+    bool operator==(const Settings&) const = default;
+};
+
+// An environment lookup: the value of a variable, or nullptr when it is unset. The program
+// passes process_env(); tests pass their own.
+using EnvLookup = std::function<const char*(const char*)>;
+EnvLookup process_env();
+
+// The settings file's path, or "" when there is neither an absolute XDG_CONFIG_HOME nor a
+// HOME (the settings are then not kept).
+std::string settings_path(const EnvLookup& env);
+
+Settings parse_settings(std::string_view text);
+std::string format_settings(const Settings& s);
+
+// The settings in the file at path; the defaults when it is missing, unreadable or broken.
+Settings load_settings(const std::string& path);
+// Writes the file (its folder made when missing) through a temporary file renamed over
+// the old one. False when it could not be written; the old file is then unchanged.
+bool save_settings(const std::string& path, const Settings& s);
+
+// The pictures folder of the desktop: XDG_PICTURES_DIR from the environment, else from
+// user-dirs.dirs in the config folder (what xdg-user-dir reads), else ~/Pictures; "" when
+// none can be named.
+std::string pictures_folder(const EnvLookup& env);
+
+// Where screenshots go: the settings' folder when it names one (~/ is the home folder),
+// else the pictures folder. The folder is made when it is missing. It is refused when it is
+// the data folder (data_folder, the current folder of the program) or cannot be made:
+// the result is then "" and *why says why in a few words.
+std::string screenshot_folder(const Settings& s, const EnvLookup& env,
+                              const std::string& data_folder, std::string* why);
+
+}  // namespace korv

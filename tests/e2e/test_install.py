@@ -1,0 +1,155 @@
+"""korvlib installed as a packager installs it: `cmake --install` with DESTDIR (what
+`make install DESTDIR=...` runs) lays out the program, the man page, the desktop entry, the
+icons, the AppStream metainfo and the two data sets; the desktop entry and the metainfo
+pass desktop-file-validate and appstreamcli validate, the man page renders without a
+warning, the icons have their sizes; the uninstall step removes every file again; and the
+Debian package made by CPack holds the same files."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+APP_ID = "org.korvanex.korvlib"
+ICON_SIZES = [16, 32, 48, 64, 128, 256]
+DATA_FILES = ["tezo.lib", "tezo.nam", "tezo.sys", "tezo.unt"]
+
+# Every file under the prefix /usr, as a package would hold it.
+WANT = sorted(
+    ["bin/korvlib", "share/man/man1/korvlib.1.gz", "share/applications/korvlib.desktop",
+     "share/metainfo/%s.metainfo.xml" % APP_ID,
+     "share/icons/hicolor/scalable/apps/korvlib.svg"] +
+    ["share/icons/hicolor/%dx%d/apps/korvlib.png" % (n, n) for n in ICON_SIZES] +
+    ["share/korvlib/demo/" + f for f in DATA_FILES + ["err/sample.err"]] +
+    ["share/korvlib/template/" + f for f in DATA_FILES])
+
+
+def files_under(root):
+    out = []
+    for folder, _, names in os.walk(root):
+        for n in names:
+            out.append(os.path.relpath(os.path.join(folder, n), root))
+    return sorted(out)
+
+
+def run(argv, **kw):
+    return subprocess.run(argv, capture_output=True, text=True, timeout=120, **kw)
+
+
+def same_files(a, b, names):
+    for n in names:
+        with open(os.path.join(a, n), "rb") as fa, open(os.path.join(b, n), "rb") as fb:
+            if fa.read() != fb.read():
+                return False
+    return True
+
+
+def main():
+    build = os.environ.get("KORV_E2E_BUILD_DIR")
+    source = os.environ.get("KORV_E2E_SOURCE_DIR")
+    if not build or not source:
+        print("KORV_E2E_BUILD_DIR and KORV_E2E_SOURCE_DIR name the build and source folders")
+        return 1
+    tools = ["cmake", "cpack", "desktop-file-validate", "appstreamcli", "groff", "dpkg-deb"]
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        harness.skip(", ".join(missing) + " not installed (scripts/setup-deps.sh installs them)")
+    check = harness.Checks()
+    with tempfile.TemporaryDirectory(prefix="korv-install-") as tmp:
+        stage = os.path.join(tmp, "stage")
+        env = dict(os.environ, DESTDIR=stage)
+        r = run(["cmake", "--install", build, "--prefix", "/usr"], env=env)
+        check.equal(r.returncode, 0, "cmake --install with DESTDIR ends with 0")
+        usr = os.path.join(stage, "usr")
+        check.equal(files_under(stage), ["usr/" + f for f in WANT],
+                    "the files laid out under DESTDIR/usr")
+
+        # The desktop entry and the metainfo as the desktop's tools check them.
+        desktop = os.path.join(usr, "share/applications/korvlib.desktop")
+        r = run(["desktop-file-validate", desktop])
+        check.equal((r.returncode, r.stdout + r.stderr), (0, ""),
+                    "desktop-file-validate accepts korvlib.desktop")
+        with open(desktop, encoding="utf-8") as f:
+            entry = dict(l.split("=", 1) for l in f.read().splitlines() if "=" in l)
+        check.equal((entry.get("Exec"), entry.get("Icon"), entry.get("Terminal")),
+                    ("korvlib", "korvlib", "false"),
+                    "the entry starts korvlib with its icon and no terminal")
+        metainfo = os.path.join(usr, "share/metainfo/%s.metainfo.xml" % APP_ID)
+        r = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo])
+        check.that(r.returncode == 0, "appstreamcli validate accepts the metainfo: " +
+                   " | ".join((r.stdout + r.stderr).split("\n")[:4]))
+        r = run(["appstreamcli", "validate-tree", "--no-net", usr])
+        check.that(r.returncode == 0, "appstreamcli validate-tree accepts the installed tree: " +
+                   " | ".join((r.stdout + r.stderr).split("\n")[:4]))
+        release = ET.parse(metainfo).getroot().find("releases/release").get("version")
+        r = run([os.path.join(usr, "bin/korvlib"), "--version"],
+                env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        check.equal(r.stdout.strip(), "korvlib " + release,
+                    "the installed korvlib runs and is the metainfo's release")
+
+        # The man page: no warning from groff, and the sections a reader looks for.
+        page = run(["gzip", "-dc", os.path.join(usr, "share/man/man1/korvlib.1.gz")]).stdout
+        r = run(["groff", "-man", "-ww", "-z", "-Tutf8"], input=page,
+                env=dict(os.environ, LC_ALL="C"))
+        check.equal((r.returncode, r.stderr), (0, ""), "the man page renders without a warning")
+        for word in (".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT", "Ctrl+F11",
+                     "Ctrl+F12", "Ctrl+F5", "Ctrl+F10", "korvlib.conf", "XDG_PICTURES_DIR"):
+            check.that(word in page, "the man page has " + word)
+
+        # The icons: the PNGs at their sizes, the SVG on the drawing's 32 x 32 grid.
+        sizes = []
+        for n in ICON_SIZES:
+            pic = harness.read_png(os.path.join(usr, "share/icons/hicolor/%dx%d/apps/korvlib.png"
+                                                % (n, n)))
+            sizes.append((pic.width, pic.height))
+        check.equal(sizes, [(n, n) for n in ICON_SIZES], "the PNG icons have their sizes")
+        svg = ET.parse(os.path.join(usr, "share/icons/hicolor/scalable/apps/korvlib.svg"))
+        check.equal((svg.getroot().tag, svg.getroot().get("viewBox")),
+                    ("{http://www.w3.org/2000/svg}svg", "0 0 32 32"), "the SVG icon")
+        big = harness.read_png(os.path.join(usr, "share/icons/hicolor/256x256/apps/korvlib.png"))
+        check.equal((big.pixel(120, 36), big.pixel(128, 200)), ((0, 0, 119), (0, 0, 0)),
+                    "the icon: the blue title band above the black unit area")
+
+        # The data sets, byte for byte as in the source tree.
+        check.that(same_files(os.path.join(usr, "share/korvlib/template"),
+                              os.path.join(source, "examples/template"), DATA_FILES),
+                   "the template data set is examples/template")
+        check.that(same_files(os.path.join(usr, "share/korvlib/demo"),
+                              os.path.join(source, "examples/demo"),
+                              DATA_FILES + ["err/sample.err"]),
+                   "the demo data set is examples/demo")
+
+        # Uninstall: every file goes, and the folders of share/korvlib with them.
+        r = run(["cmake", "-DMANIFEST=" + os.path.join(build, "install_manifest.txt"), "-P",
+                 os.path.join(source, "packaging/uninstall.cmake")], env=env)
+        check.equal(r.returncode, 0, "the uninstall step ends with 0")
+        check.equal(files_under(stage), [], "no file is left after the uninstall")
+        check.that(not os.path.exists(os.path.join(usr, "share/korvlib")),
+                   "share/korvlib is gone")
+
+        # The Debian package holds the same files.
+        pkg = os.path.join(tmp, "pkg")
+        r = run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
+                 "-B", pkg])
+        debs = [f for f in os.listdir(pkg) if f.endswith(".deb")] if os.path.isdir(pkg) else []
+        check.that(r.returncode == 0 and len(debs) == 1,
+                   "cpack makes one .deb: %s %s" % (debs, r.stderr.strip()[-200:]))
+        if debs:
+            deb = os.path.join(pkg, debs[0])
+            listing = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
+            held = sorted(l.split()[-1][len("./usr/"):] for l in listing
+                          if not l.startswith("d"))
+            check.equal(held, WANT, "the .deb installs the same files under /usr")
+            fields = run(["dpkg-deb", "-f", deb, "Package", "Depends"]).stdout
+            check.that("Package: korvlib" in fields and "libsdl2" in fields and
+                       "libpng16" in fields, "the package korvlib depends on SDL2 and libpng")
+    check.finish()
+
+
+if __name__ == "__main__":
+    harness.run_scenario(main)

@@ -1,0 +1,188 @@
+// Where the picture lands on common screens and odd window sizes, in each scale mode and
+// aspect; how large the window opens; how desktop motion follows the picture's size.
+#include "platform/window_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/sdl/motion_scale.h"
+
+namespace korv {
+namespace {
+
+constexpr ScaleMode kSharp = ScaleMode::sharp;
+constexpr ScaleMode kInteger = ScaleMode::integer;
+constexpr Aspect kSquare = Aspect::square;
+constexpr Aspect k43 = Aspect::four_by_three;
+
+TEST(WindowFit, ThePictureFillsTheLargestRectangleItsModeAndShapeAllow) {
+    struct Case {
+        int area_w, area_h;
+        ScaleMode mode;
+        Aspect aspect;
+        PictureFit want;  // x, y, w, h, factor_x, factor_y
+    };
+    const Case cases[] = {
+        // Sharp, square pixels: the largest 16:10 rectangle, whole multiples inside it.
+        {640, 400, kSharp, kSquare, {0, 0, 640, 400, 1, 1}},
+        {1280, 800, kSharp, kSquare, {0, 0, 1280, 800, 2, 2}},
+        // 768 high: 1228.8 wide, the whole height used, 1x blocks blended up.
+        {1366, 768, kSharp, kSquare, {69, 0, 1228, 768, 1, 1}},
+        {1920, 1080, kSharp, kSquare, {96, 0, 1728, 1080, 2, 2}},
+        {2560, 1440, kSharp, kSquare, {128, 0, 2304, 1440, 3, 3}},
+        {3840, 2160, kSharp, kSquare, {192, 0, 3456, 2160, 5, 5}},
+        {1280, 1024, kSharp, kSquare, {0, 112, 1280, 800, 2, 2}},  // 5:4: limited by width
+        {1000, 700, kSharp, kSquare, {0, 37, 1000, 625, 1, 1}},
+        {641, 401, kSharp, kSquare, {0, 0, 641, 400, 1, 1}},
+        {1279, 799, kSharp, kSquare, {0, 0, 1278, 799, 1, 1}},  // a pixel short of 2x
+        // Integer, square pixels: whole multiples only, centred in black.
+        {640, 400, kInteger, kSquare, {0, 0, 640, 400, 1, 1}},
+        {1280, 800, kInteger, kSquare, {0, 0, 1280, 800, 2, 2}},
+        {1366, 768, kInteger, kSquare, {363, 184, 640, 400, 1, 1}},
+        {1920, 1080, kInteger, kSquare, {320, 140, 1280, 800, 2, 2}},
+        {2560, 1440, kInteger, kSquare, {320, 120, 1920, 1200, 3, 3}},
+        {3840, 2160, kInteger, kSquare, {320, 80, 3200, 2000, 5, 5}},
+        {1280, 1024, kInteger, kSquare, {0, 112, 1280, 800, 2, 2}},
+        {1000, 700, kInteger, kSquare, {180, 150, 640, 400, 1, 1}},
+        {600, 380, kInteger, kSquare, {-20, -10, 640, 400, 1, 1}},  // below 1x: cropped
+        // Sharp at 4:3: the largest 640 x 480 shaped rectangle.
+        {640, 400, kSharp, k43, {53, 0, 533, 400, 1, 1}},
+        {640, 480, kSharp, k43, {0, 0, 640, 480, 1, 1}},
+        {1366, 768, kSharp, k43, {171, 0, 1024, 768, 1, 1}},
+        {1920, 1080, kSharp, k43, {240, 0, 1440, 1080, 2, 2}},
+        {2560, 1440, kSharp, k43, {320, 0, 1920, 1440, 3, 3}},
+        {3840, 2160, kSharp, k43, {480, 0, 2880, 2160, 4, 5}},
+        {1280, 1024, kSharp, k43, {0, 32, 1280, 960, 2, 2}},
+        {1000, 700, kSharp, k43, {33, 0, 933, 700, 1, 1}},
+        // Integer at 4:3: n columns and round(1.2 n) rows per pixel (1, 2, 4, 5, 6 ...).
+        {640, 400, kInteger, k43, {0, 0, 640, 400, 1, 1}},
+        {1366, 768, kInteger, k43, {363, 184, 640, 400, 1, 1}},
+        {1920, 1080, kInteger, k43, {320, 140, 1280, 800, 2, 2}},
+        {2560, 1440, kInteger, k43, {640, 320, 1280, 800, 2, 2}},  // 3x would be 1600 high
+        {2560, 1600, kInteger, k43, {320, 0, 1920, 1600, 3, 4}},
+        {3840, 2160, kInteger, k43, {640, 80, 2560, 2000, 4, 5}},
+        {1280, 1024, kInteger, k43, {0, 112, 1280, 800, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const PictureFit got = fit_picture(c.area_w, c.area_h, c.mode, c.aspect);
+        EXPECT_EQ(got, c.want) << c.area_w << "x" << c.area_h << " "
+                               << (c.mode == kSharp ? "sharp" : "integer") << " "
+                               << (c.aspect == kSquare ? "square" : "4:3") << ": got " << got.x
+                               << "," << got.y << " " << got.w << "x" << got.h << " factor "
+                               << got.factor_x << "x" << got.factor_y;
+    }
+}
+
+TEST(WindowFit, InEveryCaseThePictureIsCentredAndKeepsItsShape) {
+    for (int w = 640; w <= 3840; w += 97) {
+        for (int h = 400; h <= 2160; h += 61) {
+            for (ScaleMode mode : {kSharp, kInteger}) {
+                for (Aspect aspect : {kSquare, k43}) {
+                    const PictureFit f = fit_picture(w, h, mode, aspect);
+                    SCOPED_TRACE(testing::Message() << w << "x" << h);
+                    EXPECT_LE(f.w, w);
+                    EXPECT_LE(f.h, h);
+                    EXPECT_LE(std::abs((w - f.w) - 2 * f.x), 1);
+                    EXPECT_LE(std::abs((h - f.h) - 2 * f.y), 1);
+                    // The whole-multiple image is never larger than the picture.
+                    EXPECT_LE(640 * f.factor_x, std::max(640, f.w));
+                    EXPECT_LE(400 * f.factor_y, std::max(400, f.h));
+                    if (mode == kInteger) {
+                        EXPECT_EQ(f.w, 640 * f.factor_x);
+                        EXPECT_EQ(f.h, 400 * f.factor_y);
+                    } else {
+                        // Sharp fills one side completely and keeps the shape within a pixel.
+                        EXPECT_TRUE(f.w == w || f.h == h);
+                        const int shape_h = aspect == kSquare ? 400 : 480;
+                        EXPECT_LE(std::abs(f.w * shape_h - f.h * 640), 640);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WindowFit, TheWindowOpensAtTheLargestWholeMultipleThatFitsWithItsFrame) {
+    struct Case {
+        PixelSize usable, frame;
+        ScaleMode mode;
+        Aspect aspect;
+        int want_n;
+        PixelSize want_size;
+    };
+    const Case cases[] = {
+        {{1366, 768}, {0, 0}, kSharp, kSquare, 1, {640, 400}},
+        {{1280, 800}, {0, 0}, kSharp, kSquare, 2, {1280, 800}},  // no frame: exactly fits
+        {{1280, 800}, {2, 24}, kSharp, kSquare, 1, {640, 400}},  // a title bar does not
+        {{1600, 1200}, {0, 0}, kSharp, kSquare, 2, {1280, 800}},
+        {{1920, 1040}, {0, 30}, kSharp, kSquare, 2, {1280, 800}},
+        {{2560, 1400}, {2, 30}, kSharp, kSquare, 3, {1920, 1200}},
+        {{3840, 2120}, {0, 30}, kSharp, kSquare, 5, {3200, 2000}},
+        {{3840, 2160}, {0, 0}, kInteger, kSquare, 5, {3200, 2000}},
+        {{640, 400}, {0, 0}, kSharp, kSquare, 1, {640, 400}},
+        {{600, 300}, {0, 30}, kSharp, kSquare, 1, {640, 400}},  // at least 1x
+        {{1920, 1040}, {0, 30}, kSharp, k43, 2, {1280, 960}},
+        {{1366, 768}, {0, 30}, kSharp, k43, 1, {640, 480}},
+        {{3840, 2160}, {0, 0}, kInteger, k43, 4, {2560, 2000}},
+        {{2560, 1600}, {0, 0}, kInteger, kSquare, 4, {2560, 1600}},
+    };
+    for (const Case& c : cases) {
+        const int n = opening_multiple(c.usable, c.frame, c.mode, c.aspect);
+        EXPECT_EQ(n, c.want_n) << c.usable.w << "x" << c.usable.h;
+        EXPECT_EQ(picture_size_at(n, c.mode, c.aspect), c.want_size)
+            << c.usable.w << "x" << c.usable.h;
+    }
+}
+
+TEST(WindowFit, TheSmallestWindowIsThePictureAtOnce) {
+    EXPECT_EQ(minimum_window(kSharp, kSquare), (PixelSize{640, 400}));
+    EXPECT_EQ(minimum_window(kInteger, kSquare), (PixelSize{640, 400}));
+    EXPECT_EQ(minimum_window(kSharp, k43), (PixelSize{640, 480}));
+    EXPECT_EQ(minimum_window(kInteger, k43), (PixelSize{640, 400}));
+    const int rows[] = {1, 2, 4, 5, 6, 7, 8, 10};  // round(1.2 n) for n = 1 to 8
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(integer_factor_y(n, k43), rows[n - 1]) << n;
+}
+
+TEST(MotionScale, DesktopMotionFollowsThePicturesSizeOnEachAxis) {
+    struct Case {
+        const char* what;
+        MotionRatio rx, ry;
+        int desktop_x, desktop_y;  // moved one unit at a time
+        int want_x, want_y;
+    };
+    const Case cases[] = {
+        // 2x window: two desktop pixels are one screen pixel.
+        {"2x", motion_ratio(640, 1280, 1280, 1280), motion_ratio(400, 800, 800, 800), 100, -61, 50,
+         -30},
+        // Sharp full screen on 1366 x 768: 1228 pixels across, 768 down are the screen.
+        {"sharp 1366x768", motion_ratio(640, 1228, 1366, 1366), motion_ratio(400, 768, 768, 768),
+         1228, 768, 640, 400},
+        // A HiDPI desktop at 2x: 640 units of window are 1280 real pixels of picture, so one
+        // unit is still one screen pixel.
+        {"HiDPI 2x", motion_ratio(640, 1280, 640, 1280), motion_ratio(400, 800, 400, 800), 37, -12,
+         37, -12},
+        // 4:3 at 1440 x 1080: 2.25 desktop pixels per screen pixel across, 2.7 down.
+        {"4:3 1440x1080", motion_ratio(640, 1440, 1920, 1920), motion_ratio(400, 1080, 1080, 1080),
+         1440, -1080, 640, -400},
+    };
+    for (const Case& c : cases) {
+        MotionScaler m;
+        int x = 0, y = 0;
+        const int steps = std::max(std::abs(c.desktop_x), std::abs(c.desktop_y));
+        for (int i = 0; i < steps; ++i) {
+            const int dx = i < std::abs(c.desktop_x) ? (c.desktop_x > 0 ? 1 : -1) : 0;
+            const int dy = i < std::abs(c.desktop_y) ? (c.desktop_y > 0 ? 1 : -1) : 0;
+            const MotionScaler::Mickeys got = m.feed(dx, dy, c.rx, c.ry);
+            x += got.dx;
+            y += got.dy;
+        }
+        EXPECT_EQ(x, c.want_x) << c.what;
+        EXPECT_EQ(y, c.want_y) << c.what;
+    }
+    EXPECT_EQ(motion_ratio(640, 1228, 1366, 1366), (MotionRatio{160, 307}));
+}
+
+}  // namespace
+}  // namespace korv
