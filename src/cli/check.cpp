@@ -114,15 +114,16 @@ class Checker {
             int line;
             int32_t count;
             LinesLeftOver rest;
-            const char* what;
+            const char* one;
+            const char* many;
         };
         const Item items[] = {
             {DataFile::library, m_layout.library.count_line, m_layout.library.count,
-             m_layout.library.left_over, "entries"},
+             m_layout.library.left_over, "entry", "entries"},
             {DataFile::units, m_layout.units.count_line, m_layout.units.count,
-             m_layout.units.left_over, "units"},
+             m_layout.units.left_over, "unit", "units"},
             {DataFile::names, m_layout.names.count_line, m_layout.names.count,
-             m_layout.names.left_over, "names"},
+             m_layout.names.left_over, "name", "names"},
         };
         for (const Item& i : items) {
             if (i.rest.count == 0) continue;
@@ -130,10 +131,11 @@ class Checker {
             if (i.file == DataFile::library) announced = std::max<int32_t>(i.count - 1, 0);
             add(i.file, i.line, Severity::error, "count-line",
                 "the count line says " + std::to_string(i.count) + " (" + std::to_string(announced) +
-                    " " + i.what + "), but " + std::to_string(i.rest.count) +
+                    " " + (announced == 1 ? i.one : i.many) + "), but " + std::to_string(i.rest.count) +
                     (i.rest.count == 1 ? " more line follows" : " more lines follow") + " from line " +
                     std::to_string(i.rest.first_line) +
-                    ": they are not loaded, and saving from the editor drops them");
+                    (i.rest.count == 1 ? ": it is not loaded, and saving from the editor drops it"
+                                       : ": they are not loaded, and saving from the editor drops them"));
         }
     }
 

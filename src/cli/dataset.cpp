@@ -104,6 +104,11 @@ class Scan {
     TextReader m_in;
 };
 
+// n and the word for what is counted, one or many.
+std::string counted(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 LoadProblem not_a_number(const Scan::Number& n, const char* what) {
     return {n.line, "'" + n.text + "' is not a number (" + what + ")"};
 }
@@ -186,8 +191,8 @@ std::optional<LoadProblem> scan_library(std::string_view bytes, LibraryLayout& o
         for (const char* what : {"the kind of an entry", "the unit number of an entry"}) {
             const Scan::Number n = in.number();
             if (n.result == ReadResult::end) {
-                return LoadProblem{n.line, "the file ends after " + std::to_string(k - 1) +
-                                               " entries, but its count line (" +
+                return LoadProblem{n.line, "the file ends after " + counted(k - 1, "entry", "entries") +
+                                               ", but its count line (" +
                                                std::to_string(count.value) + ") announces " +
                                                std::to_string(entries)};
             }
@@ -221,8 +226,8 @@ std::optional<LoadProblem> scan_unit_file(std::string_view bytes, UnitFileLayout
     for (int32_t u = 0; u < count.value; ++u) {
         const Scan::Number num = in.number();
         if (num.result == ReadResult::end) {
-            return LoadProblem{num.line, "the file ends after " + std::to_string(u) +
-                                             " units, but its count line announces " +
+            return LoadProblem{num.line, "the file ends after " + counted(u, "unit", "units") +
+                                             ", but its count line announces " +
                                              std::to_string(count.value)};
         }
         if (num.result == ReadResult::not_number) return not_a_number(num, "the pin count of a unit");
@@ -279,8 +284,8 @@ std::optional<LoadProblem> scan_name_file(std::string_view bytes, NameFileLayout
     for (int32_t k = 0; k < count.value; ++k) {
         const Scan::Number s = in.number();
         if (s.result == ReadResult::end) {
-            return LoadProblem{s.line, "the file ends after " + std::to_string(k) +
-                                           " names, but its count line announces " +
+            return LoadProblem{s.line, "the file ends after " + counted(k, "name", "names") +
+                                           ", but its count line announces " +
                                            std::to_string(count.value)};
         }
         if (s.result == ReadResult::not_number) return not_a_number(s, "a slot number");
