@@ -16,7 +16,7 @@ constexpr double kSilkToPad_mm = 0.2;
 constexpr double kSilkWidth_mm = 0.12;
 constexpr double kCourtyardGap_mm = 0.25;
 constexpr double kCourtyardWidth_mm = 0.05;
-constexpr double kCourtyardGrid_mm = 0.01;
+constexpr double kLineGrid_mm = 0.01;  // silkscreen, fabrication and courtyard lines
 constexpr double kFabWidth_mm = 0.1;
 constexpr double kTextSize_mm = 1.0;
 constexpr double kTextThickness_mm = 0.15;
@@ -168,8 +168,8 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
     }
     const double silk = std::max(kOutlineMargin * p, sizes.pad_mm / 2 + kSilkToPad_mm + kSilkWidth_mm / 2);
     const double crt_out = silk + kCourtyardGap_mm;
-    auto down = [](double v) { return std::floor(v / kCourtyardGrid_mm + 1e-9) * kCourtyardGrid_mm; };
-    auto up = [](double v) { return std::ceil(v / kCourtyardGrid_mm - 1e-9) * kCourtyardGrid_mm; };
+    auto down = [](double v) { return std::floor(v / kLineGrid_mm + 1e-9) * kLineGrid_mm; };
+    auto up = [](double v) { return std::ceil(v / kLineGrid_mm - 1e-9) * kLineGrid_mm; };
     const double cx = (x0 + x1) / 2;
     const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(slot)];
 
@@ -189,8 +189,10 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
            " (layer \"F.SilkS\")\n" + font + "  )\n";
     out += "  (fp_text value " + kicad_string(e.SYM) + " " + at(cx, up(y1 + crt_out) + kTextSize_mm) +
            " (layer \"F.Fab\")\n" + font + "  )\n";
-    out += rect_lines(x0 - silk, y0 - silk, x1 + silk, y1 + silk, "F.SilkS", kSilkWidth_mm);
-    out += rect_lines(x0 - silk, y0 - silk, x1 + silk, y1 + silk, "F.Fab", kFabWidth_mm);
+    // Lines on the 0.01 mm grid, rounded outwards.
+    const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk), sy1 = up(y1 + silk);
+    out += rect_lines(sx0, sy0, sx1, sy1, "F.SilkS", kSilkWidth_mm);
+    out += rect_lines(sx0, sy0, sx1, sy1, "F.Fab", kFabWidth_mm);
     out += rect_lines(down(x0 - crt_out), down(y0 - crt_out), up(x1 + crt_out), up(y1 + crt_out),
                       "F.CrtYd", kCourtyardWidth_mm);
     for (std::size_t k = 0; k < pins.size(); ++k) {
