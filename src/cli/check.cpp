@@ -45,7 +45,8 @@ std::string shown_char(char c) {
 
 // Entry n as the editor numbers it: the library proper from 1, the reserved words apart.
 std::string entry_name(int n, const std::string& wod) {
-    if (n >= SYSTEMSYM) return "entry " + std::to_string(n - (SYSTEMSYM - 1)) + " " + quoted_name(wod);
+    if (n >= SYSTEMSYM)
+        return "entry " + std::to_string(n - (SYSTEMSYM - 1)) + " " + quoted_name(wod);
     return "reserved word " + std::to_string(n) + " " + quoted_name(wod);
 }
 
@@ -76,7 +77,8 @@ class Checker {
     }
 
     bool in_use(int slot) const {
-        return slot >= 0 && slot < UINXMAX && m_data.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+        return slot >= 0 && slot < UINXMAX &&
+               m_data.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
     }
 
     const std::string& unit_name(int slot) const {
@@ -91,7 +93,9 @@ class Checker {
 
     int entry_line(int n) const {
         const auto& lines = m_layout.library.entry_line;
-        return n >= 0 && static_cast<std::size_t>(n) < lines.size() ? lines[static_cast<std::size_t>(n)] : 0;
+        return n >= 0 && static_cast<std::size_t>(n) < lines.size()
+                   ? lines[static_cast<std::size_t>(n)]
+                   : 0;
     }
 
     int name_line(int slot) const {
@@ -130,12 +134,14 @@ class Checker {
             int32_t announced = i.count;
             if (i.file == DataFile::library) announced = std::max<int32_t>(i.count - 1, 0);
             add(i.file, i.line, Severity::error, "count-line",
-                "the count line says " + std::to_string(i.count) + " (" + std::to_string(announced) +
-                    " " + (announced == 1 ? i.one : i.many) + "), but " + std::to_string(i.rest.count) +
-                    (i.rest.count == 1 ? " more line follows" : " more lines follow") + " from line " +
-                    std::to_string(i.rest.first_line) +
-                    (i.rest.count == 1 ? ": it is not loaded, and saving from the editor drops it"
-                                       : ": they are not loaded, and saving from the editor drops them"));
+                "the count line says " + std::to_string(i.count) + " (" +
+                    std::to_string(announced) + " " + (announced == 1 ? i.one : i.many) +
+                    "), but " + std::to_string(i.rest.count) +
+                    (i.rest.count == 1 ? " more line follows" : " more lines follow") +
+                    " from line " + std::to_string(i.rest.first_line) +
+                    (i.rest.count == 1
+                         ? ": it is not loaded, and saving from the editor drops it"
+                         : ": they are not loaded, and saving from the editor drops them"));
         }
     }
 
@@ -147,7 +153,8 @@ class Checker {
             if (!fresh) {
                 add(DataFile::units, u.line, Severity::warning, "slot-repeated",
                     "a second unit for slot " + std::to_string(u.slot) + " (the first on line " +
-                        std::to_string(it->second) + "): this one is used, the count line counts both");
+                        std::to_string(it->second) +
+                        "): this one is used, the count line counts both");
             }
         }
         first.clear();
@@ -156,7 +163,8 @@ class Checker {
             if (!fresh) {
                 add(DataFile::names, e.slot_line, Severity::warning, "slot-repeated",
                     "slot " + std::to_string(e.slot) + " is named a second time (first on line " +
-                        std::to_string(it->second) + "): this name is used, the count line counts both");
+                        std::to_string(it->second) +
+                        "): this name is used, the count line counts both");
             }
         }
     }
@@ -258,9 +266,9 @@ class Checker {
                 const auto [it, fresh] = at.emplace(std::make_pair(x, y), k);
                 if (!fresh) {
                     add(DataFile::units, pin_line(s, k), Severity::error, "pins-same-point",
-                        unit_label(s) + ": pin " + std::to_string(k + 1) + " is on the grid point (" +
-                            std::to_string(x) + ", " + std::to_string(y) + ") of pin " +
-                            std::to_string(it->second + 1));
+                        unit_label(s) + ": pin " + std::to_string(k + 1) +
+                            " is on the grid point (" + std::to_string(x) + ", " +
+                            std::to_string(y) + ") of pin " + std::to_string(it->second + 1));
                 }
                 if (x > kPinEditorMaxX || y > kPinEditorMaxY) outside.push_back(k);
             }
@@ -278,7 +286,8 @@ class Checker {
             add(DataFile::units, pin_line(s, outside[0]), Severity::warning, "pin-unreachable",
                 unit_label(s) + ": " + list + (outside.size() == 1 ? " lies" : " lie") +
                     " outside the grid the pin editor reaches (x 0 to " +
-                    std::to_string(kPinEditorMaxX) + ", y 0 to " + std::to_string(kPinEditorMaxY) + ")");
+                    std::to_string(kPinEditorMaxX) + ", y 0 to " + std::to_string(kPinEditorMaxY) +
+                    ")");
         }
     }
 
@@ -323,7 +332,8 @@ std::string why_import_never_matches(const std::string& name) {
     }
     if (name.size() == 1 && is_mark(name[0])) return "";
     if (!is_word_start(name[0])) {
-        return "it begins with " + shown_char(name[0]) + ", which no name in an error list begins with";
+        return "it begins with " + shown_char(name[0]) +
+               ", which no name in an error list begins with";
     }
     for (std::size_t i = 1; i < name.size(); ++i) {
         if (!is_word_char(name[i])) {

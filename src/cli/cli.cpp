@@ -115,9 +115,10 @@ void print_findings(const std::vector<Reported>& found, bool json, std::ostream&
         out << "[\n";
         for (std::size_t i = 0; i < found.size(); ++i) {
             const Reported& f = found[i];
-            out << "  {\"file\": " << json_string(f.file) << ", \"line\": "
-                << (f.line > 0 ? std::to_string(f.line) : "null") << ", \"severity\": \""
-                << severity_word(f.severity) << "\", \"check\": " << json_string(f.check)
+            out << "  {\"file\": " << json_string(f.file)
+                << ", \"line\": " << (f.line > 0 ? std::to_string(f.line) : "null")
+                << ", \"severity\": \"" << severity_word(f.severity)
+                << "\", \"check\": " << json_string(f.check)
                 << ", \"message\": " << json_string(f.message) << "}"
                 << (i + 1 < found.size() ? ",\n" : "\n");
         }
@@ -137,7 +138,8 @@ std::unique_ptr<DataSet> load_in(const char* command, const std::string& dir, Fo
                                  std::ostream& err) {
     std::string error;
     if (!visit.enter(dir, error)) {
-        err << "korvlib " << command << ": cannot enter the folder " << dir << ": " << error << "\n";
+        err << "korvlib " << command << ": cannot enter the folder " << dir << ": " << error
+            << "\n";
         return nullptr;
     }
     auto data = std::make_unique<DataSet>();
@@ -224,8 +226,9 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    out << "korvlib export kicad: " << plural(static_cast<int>(names.size()), "footprint", "footprints")
-        << " in " << folder << "\n";
+    out << "korvlib export kicad: "
+        << plural(static_cast<int>(names.size()), "footprint", "footprints") << " in " << folder
+        << "\n";
     return 0;
 }
 
@@ -236,7 +239,8 @@ int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     if (!data) return 1;
     if (!write_output("export csv", output, absolute_path("."), library_csv(*data), err)) return 1;
     const int entries = std::max(0, data->library.SYMCTRM - SYSTEMSYM);
-    out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in " << output << "\n";
+    out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in " << output
+        << "\n";
     return 0;
 }
 
@@ -297,8 +301,8 @@ Command parse_command_line(const std::vector<std::string>& args) {
 
     Command c;
     std::size_t next = 0;
-    if (!words.empty() && (words[0] == "init" || words[0] == "check" || words[0] == "list" ||
-                           words[0] == "export")) {
+    if (!words.empty() &&
+        (words[0] == "init" || words[0] == "check" || words[0] == "list" || words[0] == "export")) {
         const std::string& sub = words[0];
         next = 1;
         if (sub == "init") {
@@ -327,7 +331,8 @@ Command parse_command_line(const std::vector<std::string>& args) {
             }
         }
     }
-    if (words.size() > next + 1) return usage_error("unexpected argument '" + words[next + 1] + "'");
+    if (words.size() > next + 1)
+        return usage_error("unexpected argument '" + words[next + 1] + "'");
     if (words.size() == next + 1) c.dir = words[next];
     if (c.dir.empty()) return usage_error("the data folder is an empty name");
 
@@ -344,11 +349,12 @@ Command parse_command_line(const std::vector<std::string>& args) {
             }
             c.json = value == "json";
         } else {
-            double& mm = name == "--pitch" ? c.sizes.pitch_mm
+            double& mm = name == "--pitch"   ? c.sizes.pitch_mm
                          : name == "--drill" ? c.sizes.drill_mm
                                              : c.sizes.pad_mm;
             if (!read_length(value, mm)) {
-                return usage_error(name + " takes a length in millimetres above 0, not '" + value + "'");
+                return usage_error(name + " takes a length in millimetres above 0, not '" + value +
+                                   "'");
             }
         }
     }
@@ -358,7 +364,8 @@ Command parse_command_line(const std::vector<std::string>& args) {
     }
     if (c.sizes.drill_mm >= c.sizes.pad_mm) {
         return usage_error("the drill (" + mm_text(c.sizes.drill_mm) +
-                           " mm) must be smaller than the pad (" + mm_text(c.sizes.pad_mm) + " mm)");
+                           " mm) must be smaller than the pad (" + mm_text(c.sizes.pad_mm) +
+                           " mm)");
     }
     return c;
 }
@@ -395,8 +402,9 @@ int run_check(const std::string& dir, bool json, std::ostream& out, std::ostream
     std::vector<Reported> found;
     if (failed) {
         const std::optional<LoadProblem> problem = diagnose_data_file(*failed);
-        found.push_back({file_of(*failed), problem ? problem->line : 0, Finding::Severity::error,
-                         "not-loaded", "not loaded: " + (problem ? problem->reason : std::string("refused by its loader"))});
+        found.push_back(
+            {file_of(*failed), problem ? problem->line : 0, Finding::Severity::error, "not-loaded",
+             "not loaded: " + (problem ? problem->reason : std::string("refused by its loader"))});
         print_findings(found, json, out);
         if (!json) out << "checked " << where << ": the data set cannot be loaded\n";
         const char* text = data_file_error_text(*failed);
@@ -415,8 +423,8 @@ int run_check(const std::string& dir, bool json, std::ostream& out, std::ostream
         if (found.empty()) {
             out << "no findings\n";
         } else {
-            out << plural(errors, "error", "errors") << ", " << plural(warnings, "warning", "warnings")
-                << "\n";
+            out << plural(errors, "error", "errors") << ", "
+                << plural(warnings, "warning", "warnings") << "\n";
         }
     }
     return found.empty() ? 0 : 1;

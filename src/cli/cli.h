@@ -28,7 +28,7 @@ struct Command {
     std::string output;     // -o, "" for standard output
     bool json = false;      // check --format json
     FootprintSizes sizes;
-    std::string error;      // what was wrong, for usage_error
+    std::string error;  // what was wrong, for usage_error
 };
 
 // Reads the arguments after the program's name.

@@ -114,7 +114,8 @@ LoadProblem not_a_number(const Scan::Number& n, const char* what) {
 }
 
 std::optional<LoadProblem> count_problem(const Scan::Number& n) {
-    if (n.result == ReadResult::end) return LoadProblem{1, "the file is empty; its first line is the count"};
+    if (n.result == ReadResult::end)
+        return LoadProblem{1, "the file is empty; its first line is the count"};
     if (n.result == ReadResult::not_number) return not_a_number(n, "the count");
     return std::nullopt;
 }
@@ -191,10 +192,10 @@ std::optional<LoadProblem> scan_library(std::string_view bytes, LibraryLayout& o
         for (const char* what : {"the kind of an entry", "the unit number of an entry"}) {
             const Scan::Number n = in.number();
             if (n.result == ReadResult::end) {
-                return LoadProblem{n.line, "the file ends after " + counted(k - 1, "entry", "entries") +
-                                               ", but its count line (" +
-                                               std::to_string(count.value) + ") announces " +
-                                               std::to_string(entries)};
+                return LoadProblem{n.line,
+                                   "the file ends after " + counted(k - 1, "entry", "entries") +
+                                       ", but its count line (" + std::to_string(count.value) +
+                                       ") announces " + std::to_string(entries)};
             }
             if (n.result == ReadResult::not_number) return not_a_number(n, what);
             if (out.entry_line[static_cast<std::size_t>(k)] == 0) {
@@ -230,7 +231,8 @@ std::optional<LoadProblem> scan_unit_file(std::string_view bytes, UnitFileLayout
                                              ", but its count line announces " +
                                              std::to_string(count.value)};
         }
-        if (num.result == ReadResult::not_number) return not_a_number(num, "the pin count of a unit");
+        if (num.result == ReadResult::not_number)
+            return not_a_number(num, "the pin count of a unit");
         UnitPlace place;
         place.line = num.line;
         const auto pins = static_cast<uint8_t>(num.value);
@@ -295,8 +297,8 @@ std::optional<LoadProblem> scan_name_file(std::string_view bytes, NameFileLayout
         }
         in.skip_line();
         if (in.at_end()) {
-            return LoadProblem{s.line, "the file ends before the name of slot " +
-                                           std::to_string(s.value)};
+            return LoadProblem{s.line,
+                               "the file ends before the name of slot " + std::to_string(s.value)};
         }
         NamePlace place{s.value, s.line, in.line_here()};
         in.read_line(SYMNAME_MAX);
@@ -336,8 +338,9 @@ std::optional<LoadProblem> diagnose_data_file(DataFile f) {
     std::string bytes;
     if (!read_whole_file(name, bytes)) {
         const int err = errno;
-        return LoadProblem{0, is_folder(name) ? std::string("is a folder, not a file")
-                                              : "cannot be read (" + std::string(std::strerror(err)) + ")"};
+        return LoadProblem{0, is_folder(name)
+                                  ? std::string("is a folder, not a file")
+                                  : "cannot be read (" + std::string(std::strerror(err)) + ")"};
     }
     switch (f) {
         case DataFile::system:
@@ -363,8 +366,8 @@ std::string startup_hint(const std::string& failure_text, const std::string& fol
     if (failure_text == kErrGraph) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool none = (display == nullptr || *display == '\0') &&
-                          (wayland == nullptr || *wayland == '\0');
+        const bool none =
+            (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0');
         return std::string("korvlib: no window could be opened") +
                (none ? " (DISPLAY is not set)" : "") +
                "; korvlib check, list and export work without one (korvlib --help)";

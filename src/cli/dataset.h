@@ -74,8 +74,8 @@ struct LibraryLayout {
 
 struct UnitPlace {
     int slot = 0;
-    int line = 0;                // where the unit's numbers start
-    std::vector<int> pin_line;   // pin_line[k]: the line of the X of pin k + 1
+    int line = 0;               // where the unit's numbers start
+    std::vector<int> pin_line;  // pin_line[k]: the line of the X of pin k + 1
 };
 
 struct UnitFileLayout {

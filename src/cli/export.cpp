@@ -22,9 +22,10 @@ constexpr double kTextSize_mm = 1.0;
 constexpr double kTextThickness_mm = 0.15;
 
 const char* const kKindNames[] = {
-    "PLUS",     "MINUS",    "STAR",       "SLASH",     "ANPASUND", "PARSENT",    "QUESTION", "PERIOD",
-    "COMMA",    "SEMICOLON", "COLON",     "ARROW",     "DPERIOD",  "EQUAL",      "LPAREN",   "RPAREN",
-    "LLPAREN",  "RLPAREN",  "LBRACKET",   "RBRACKET",  "COMMENTSYM", "STRINGSYM", "EOFSYM",  "IDSYM",
+    "PLUS",     "MINUS",    "STAR",       "SLASH",     "ANPASUND", "PARSENT",
+    "QUESTION", "PERIOD",   "COMMA",      "SEMICOLON", "COLON",    "ARROW",
+    "DPERIOD",  "EQUAL",    "LPAREN",     "RPAREN",    "LLPAREN",  "RLPAREN",
+    "LBRACKET", "RBRACKET", "COMMENTSYM", "STRINGSYM", "EOFSYM",   "IDSYM",
     "LABELSYM", "CHARSYM",  "NUMERICSYM", "CAMCOM",    "CAMPAT",   "UNKNOWN",
 };
 
@@ -76,7 +77,8 @@ std::string at(double x, double y) {
     return "(at " + mm_text(x) + " " + mm_text(y) + ")";
 }
 
-std::string rect_lines(double x0, double y0, double x1, double y1, const char* layer, double width) {
+std::string rect_lines(double x0, double y0, double x1, double y1, const char* layer,
+                       double width) {
     const double xs[] = {x0, x1, x1, x0};
     const double ys[] = {y0, y0, y1, y1};
     std::string out;
@@ -166,7 +168,8 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
         if (k == 0 || x > x1) x1 = x;
         if (k == 0 || y > y1) y1 = y;
     }
-    const double silk = std::max(kOutlineMargin * p, sizes.pad_mm / 2 + kSilkToPad_mm + kSilkWidth_mm / 2);
+    const double silk =
+        std::max(kOutlineMargin * p, sizes.pad_mm / 2 + kSilkToPad_mm + kSilkWidth_mm / 2);
     const double crt_out = silk + kCourtyardGap_mm;
     auto down = [](double v) { return std::floor(v / kLineGrid_mm + 1e-9) * kLineGrid_mm; };
     auto up = [](double v) { return std::ceil(v / kLineGrid_mm - 1e-9) * kLineGrid_mm; };
@@ -187,19 +190,20 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
                              ")))\n";
     out += "  (fp_text reference \"REF**\" " + at(cx, down(y0 - crt_out) - kTextSize_mm) +
            " (layer \"F.SilkS\")\n" + font + "  )\n";
-    out += "  (fp_text value " + kicad_string(e.SYM) + " " + at(cx, up(y1 + crt_out) + kTextSize_mm) +
-           " (layer \"F.Fab\")\n" + font + "  )\n";
+    out += "  (fp_text value " + kicad_string(e.SYM) + " " +
+           at(cx, up(y1 + crt_out) + kTextSize_mm) + " (layer \"F.Fab\")\n" + font + "  )\n";
     // Lines on the 0.01 mm grid, rounded outwards.
-    const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk), sy1 = up(y1 + silk);
+    const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk),
+                 sy1 = up(y1 + silk);
     out += rect_lines(sx0, sy0, sx1, sy1, "F.SilkS", kSilkWidth_mm);
     out += rect_lines(sx0, sy0, sx1, sy1, "F.Fab", kFabWidth_mm);
     out += rect_lines(down(x0 - crt_out), down(y0 - crt_out), up(x1 + crt_out), up(y1 + crt_out),
                       "F.CrtYd", kCourtyardWidth_mm);
     for (std::size_t k = 0; k < pins.size(); ++k) {
-        out += "  (pad \"" + std::to_string(k + 1) + "\" thru_hole " + (k == 0 ? "rect" : "circle") +
-               " " + at(pins[k].x * p, pins[k].y * p) + " (size " + mm_text(sizes.pad_mm) + " " +
-               mm_text(sizes.pad_mm) + ") (drill " + mm_text(sizes.drill_mm) +
-               ") (layers *.Cu *.Mask))\n";
+        out += "  (pad \"" + std::to_string(k + 1) + "\" thru_hole " +
+               (k == 0 ? "rect" : "circle") + " " + at(pins[k].x * p, pins[k].y * p) + " (size " +
+               mm_text(sizes.pad_mm) + " " + mm_text(sizes.pad_mm) + ") (drill " +
+               mm_text(sizes.drill_mm) + ") (layers *.Cu *.Mask))\n";
     }
     out += ")\n";
     return out;

@@ -136,7 +136,8 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
         made.push_back(name);
     }
     out << "korvlib init: new data set in " << where
-        << ": tezo.sys, tezo.lib (the reserved words, no parts), tezo.unt and tezo.nam (no units)\n";
+        << ": tezo.sys, tezo.lib (the reserved words, no parts), tezo.unt and tezo.nam (no "
+           "units)\n";
     const std::string work = inner_work_folder(files[static_cast<int>(DataFile::system)]);
     if (!work.empty() && !path_exists(work)) {
         if (::mkdir(work.c_str(), 0777) == 0) {

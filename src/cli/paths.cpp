@@ -87,8 +87,8 @@ std::string join_path(const std::string& path, const std::string& name) {
 std::string shell_word(const std::string& path) {
     bool safe = !path.empty();
     for (char c : path) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        std::strchr("/._-+,:=@%", c) != nullptr;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || std::strchr("/._-+,:=@%", c) != nullptr;
         if (!ok) safe = false;
     }
     if (safe) return path;

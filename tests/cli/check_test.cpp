@@ -1,10 +1,11 @@
 // korvlib check: every finding at its file and line, the summary, the exit status, the
 // JSON form, and the data sets that cannot be loaded.
+#include "cli/check.h"
+
 #include <gtest/gtest.h>
 
-#include "cli/check.h"
-#include "store/wemtoken.h"
 #include "cli_fixture.h"
+#include "store/wemtoken.h"
 
 namespace korv {
 namespace {
@@ -19,7 +20,7 @@ using test::unit_line;
 using test::UnitSpec;
 
 const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
-                                                 {6, 6}, {6, 4}, {6, 2}, {6, 0}};
+                                                {6, 6}, {6, 4}, {6, 2}, {6, 0}};
 const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
 
 // Two parts bound to the two units: nothing to find. tezo.lib: the count on line 1, the
@@ -78,8 +79,14 @@ TEST(Check, EachFindingNamesItsFileAndLine) {
           "D/tezo.lib:55: error: entry 5 \"W7\" has the name of reserved word 7 \"W7\" (line 8)"},
          "2 errors, 2 warnings"},
         {"names the error-list import cannot read",
-         {{"NE555", 0}, {"2SC1815", 3}, {"R 1K", 0}, {"_TP1", 3}, {"C.1", 0}, {"LED+", 3},
-          {"*", 0}, {"A/B-C_D", 3}},
+         {{"NE555", 0},
+          {"2SC1815", 3},
+          {"R 1K", 0},
+          {"_TP1", 3},
+          {"C.1", 0},
+          {"LED+", 3},
+          {"*", 0},
+          {"A/B-C_D", 3}},
          kUnits,
          {},
          {"D/tezo.lib:53: warning: entry 3 \"R 1K\" can never be matched by ERROR ADD: it "
@@ -95,8 +102,8 @@ TEST(Check, EachFindingNamesItsFileAndLine) {
          {{"NE555", 0}, {"2SC1815", 3}, {"GHOSTPART", 9}},
          kUnits,
          {{"tezo.nam", crlf({"    3", "    0", "DIP8", "    3", "TO92", "    9", "GHOST"})},
-          {"tezo.unt", crlf({"    3", unit_line(0, kDip8), unit_line(3, kTo92),
-                             unit_line(4, kTo92)})}},
+          {"tezo.unt",
+           crlf({"    3", unit_line(0, kDip8), unit_line(3, kTo92), unit_line(4, kTo92)})}},
          {"D/tezo.unt:4: warning: the unit of slot 4 is not named in tezo.nam, so the editor "
           "does not show it",
           "D/tezo.nam:6: error: slot 9 \"GHOST\" is named, but tezo.unt holds no unit for it"},
@@ -104,9 +111,9 @@ TEST(Check, EachFindingNamesItsFileAndLine) {
         {"two pins on one grid point, the pins spread over lines",
          kParts,
          kUnits,
-         {{"tezo.unt",
-           "    2\r\n" + unit_line(0, kDip8) + "\r\n  3  0  3  0  0  0  0  0\r\n  0  0\r\n"
-           "  2  0\r\n  0  0\r\n"}},
+         {{"tezo.unt", "    2\r\n" + unit_line(0, kDip8) +
+                           "\r\n  3  0  3  0  0  0  0  0\r\n  0  0\r\n"
+                           "  2  0\r\n  0  0\r\n"}},
          {"D/tezo.unt:6: error: unit 3 \"TO92\": pin 3 is on the grid point (0, 0) of pin 1"},
          "1 error, 0 warnings"},
         {"pins the pin editor cannot reach; x 35 and y 39 it reaches",
@@ -121,7 +128,8 @@ TEST(Check, EachFindingNamesItsFileAndLine) {
         {"count lines that announce fewer entries than follow",
          kParts,
          kUnits,
-         {{"tezo.lib", [] {
+         {{"tezo.lib",
+           [] {
                std::vector<std::string> l = test::reserved_lines();
                l.insert(l.begin(), field(51, 8));
                l.push_back(lib_line(28, 0, "NE555"));
@@ -140,8 +148,8 @@ TEST(Check, EachFindingNamesItsFileAndLine) {
         {"a slot given twice in each unit file",
          kParts,
          kUnits,
-         {{"tezo.unt", crlf({"    3", unit_line(0, kDip8), unit_line(3, kTo92),
-                             unit_line(3, kTo92)})},
+         {{"tezo.unt",
+           crlf({"    3", unit_line(0, kDip8), unit_line(3, kTo92), unit_line(3, kTo92)})},
           {"tezo.nam", crlf({"    3", "    0", "DIP8", "    3", "TO92", "    0", "DIP8"})}},
          {"D/tezo.unt:4: warning: a second unit for slot 3 (the first on line 3): this one is "
           "used, the count line counts both",
@@ -176,10 +184,12 @@ TEST(Check, FilesAreNamedAsTheFolderWasAndFoundInAnyCase) {
         return run_korvlib({"check", ".."});
     }();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
-    const std::string finding = ":53: error: entry 3 \"LM358\" is bound to unit slot 7, which "
-                                "holds no unit\n";
+    const std::string finding =
+        ":53: error: entry 3 \"LM358\" is bound to unit slot 7, which "
+        "holds no unit\n";
     EXPECT_EQ(here.out, "TEZO.LIB" + finding + "checked " + dir.path() + ": 1 error, 0 warnings\n");
-    EXPECT_EQ(sub.out, "../TEZO.LIB" + finding + "checked " + dir.path() + ": 1 error, 0 warnings\n");
+    EXPECT_EQ(sub.out,
+              "../TEZO.LIB" + finding + "checked " + dir.path() + ": 1 error, 0 warnings\n");
 }
 
 TEST(Check, JsonGivesTheSameFindingsAsAnArray) {
@@ -188,19 +198,26 @@ TEST(Check, JsonGivesTheSameFindingsAsAnArray) {
                          {{0, "DIP8", kDip8}, {3, "TO92", kTo92}, {5, "SPARE", kTo92}});
     const auto r = run_korvlib({"check", dir.path(), "--format=json"});
     const std::string p = dir.path();
-    EXPECT_EQ(r.out,
-              "[\n"
-              "  {\"file\": \"" + p + "/tezo.lib\", \"line\": 53, \"severity\": \"error\", "
-              "\"check\": \"slot-empty\", \"message\": \"entry 3 \\\"LM\\\\\\\"358\\\\\\\\\\\" is "
-              "bound to unit slot 7, which holds no unit\"},\n"
-              "  {\"file\": \"" + p + "/tezo.lib\", \"line\": 53, \"severity\": \"warning\", "
-              "\"check\": \"name-unmatchable\", \"message\": \"entry 3 \\\"LM\\\\\\\"358\\\\\\\\\\\" "
-              "can never be matched by ERROR ADD: it holds '\\\"', which ends a name in an error "
-              "list\"},\n"
-              "  {\"file\": \"" + p + "/tezo.nam\", \"line\": 6, \"severity\": \"warning\", "
-              "\"check\": \"unit-unused\", \"message\": \"unit 5 \\\"SPARE\\\" is used by no "
-              "library entry\"}\n"
-              "]\n");
+    EXPECT_EQ(
+        r.out,
+        "[\n"
+        "  {\"file\": \"" +
+            p +
+            "/tezo.lib\", \"line\": 53, \"severity\": \"error\", "
+            "\"check\": \"slot-empty\", \"message\": \"entry 3 \\\"LM\\\\\\\"358\\\\\\\\\\\" is "
+            "bound to unit slot 7, which holds no unit\"},\n"
+            "  {\"file\": \"" +
+            p +
+            "/tezo.lib\", \"line\": 53, \"severity\": \"warning\", "
+            "\"check\": \"name-unmatchable\", \"message\": \"entry 3 \\\"LM\\\\\\\"358\\\\\\\\\\\" "
+            "can never be matched by ERROR ADD: it holds '\\\"', which ends a name in an error "
+            "list\"},\n"
+            "  {\"file\": \"" +
+            p +
+            "/tezo.nam\", \"line\": 6, \"severity\": \"warning\", "
+            "\"check\": \"unit-unused\", \"message\": \"unit 5 \\\"SPARE\\\" is used by no "
+            "library entry\"}\n"
+            "]\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -229,15 +246,19 @@ TEST(Check, ADataSetThatCannotBeLoadedEndsWithTwoAndSaysWhy) {
          "tezo.lib:1: error: not loaded: the count 1999 is not within 0 to 1998",
          "[ ERROR ]  Library File Not Found .. ",
          "/tezo.lib:1: the count 1999 is not within 0 to 1998; correct the file and start again"},
-        {"a library line without a number", "tezo.lib", crlf({"       3", lib_line(27, 1, "W1"), "  xx  1 NAME"}),
-         false, "tezo.lib:3: error: not loaded: 'xx' is not a number (the kind of an entry)",
+        {"a library line without a number", "tezo.lib",
+         crlf({"       3", lib_line(27, 1, "W1"), "  xx  1 NAME"}), false,
+         "tezo.lib:3: error: not loaded: 'xx' is not a number (the kind of an entry)",
          "[ ERROR ]  Library File Not Found .. ",
-         "/tezo.lib:3: 'xx' is not a number (the kind of an entry); correct the file and start again"},
-        {"a unit in a slot past 999", "tezo.unt", crlf({"    1", "  1  0 1000  0  0  0  0  0  0  0"}),
-         false, "tezo.unt:2: error: not loaded: slot 1000 is not within 0 to 999",
+         "/tezo.lib:3: 'xx' is not a number (the kind of an entry); correct the file and start "
+         "again"},
+        {"a unit in a slot past 999", "tezo.unt",
+         crlf({"    1", "  1  0 1000  0  0  0  0  0  0  0"}), false,
+         "tezo.unt:2: error: not loaded: slot 1000 is not within 0 to 999",
          "[ ERROR ]  PartsUnit File Not Found .. ",
          "/tezo.unt:2: slot 1000 is not within 0 to 999; correct the file and start again"},
-        {"a unit cut short", "tezo.unt", crlf({"    1", "  3  0  1  0  0  0  0  0  0  0  1"}), false,
+        {"a unit cut short", "tezo.unt", crlf({"    1", "  3  0  1  0  0  0  0  0  0  0  1"}),
+         false,
          "tezo.unt:2: error: not loaded: the file ends inside the unit that starts on line 2",
          "[ ERROR ]  PartsUnit File Not Found .. ",
          "/tezo.unt:2: the file ends inside the unit that starts on line 2; correct the file "
@@ -273,7 +294,8 @@ TEST(Check, ADataSetThatCannotBeLoadedEndsWithTwoAndSaysWhy) {
         }
         EXPECT_EQ(r.out, dir.path() + "/" + c.finding + "\nchecked " + dir.path() +
                              ": the data set cannot be loaded\n");
-        EXPECT_EQ(r.err, "korvlib check: " + c.console + "\nkorvlib: " + dir.path() + advice + "\n");
+        EXPECT_EQ(r.err,
+                  "korvlib check: " + c.console + "\nkorvlib: " + dir.path() + advice + "\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(dir.files(), before) << "nothing written";
     }
@@ -282,9 +304,10 @@ TEST(Check, ADataSetThatCannotBeLoadedEndsWithTwoAndSaysWhy) {
 TEST(Check, AnEmptyFolderIsNoDataSetAndInitIsTheAdvice) {
     Folder dir;
     const auto r = run_korvlib({"check", dir.path(), "--format", "json"});
-    EXPECT_EQ(r.out, "[\n  {\"file\": \"" + dir.path() + "/tezo.sys\", \"line\": null, "
-                     "\"severity\": \"error\", \"check\": \"not-loaded\", \"message\": \"not "
-                     "loaded: not found\"}\n]\n");
+    EXPECT_EQ(r.out, "[\n  {\"file\": \"" + dir.path() +
+                         "/tezo.sys\", \"line\": null, "
+                         "\"severity\": \"error\", \"check\": \"not-loaded\", \"message\": \"not "
+                         "loaded: not found\"}\n]\n");
     EXPECT_EQ(r.err, "korvlib check: [ ERROR ]  System File Not Found .. \nkorvlib: " + dir.path() +
                          "/tezo.sys not found, there is no data set in " + dir.path() +
                          "; korvlib init " + dir.path() + " creates a new data set\n");
@@ -300,19 +323,19 @@ TEST(Check, TheDemoData) {
     const std::string demo = test::demo_folder();
     const auto r = run_korvlib({"check", demo});
     std::string want;
-    for (const char* line : {
-             "/tezo.unt:34: warning: unit 62 \"HDR40\": pin 37 at (36, 0), pin 38 at (36, 2), "
-             "pin 39 at (38, 0), pin 40 at (38, 2) lie outside the grid the pin editor reaches "
-             "(x 0 to 35, y 0 to 39)",
-             "/tezo.nam:8: warning: unit 3 \"DIP18\" is used by no library entry",
-             "/tezo.nam:12: warning: unit 5 \"DIP24\" is used by no library entry",
-             "/tezo.nam:18: warning: unit 8 \"DIP24S\" is used by no library entry",
-             "/tezo.nam:20: warning: unit 10 \"SIP4\" is used by no library entry",
-             "/tezo.nam:22: warning: unit 11 \"SIP8\" is used by no library entry",
-             "/tezo.nam:26: warning: unit 13 \"SIP10\" is used by no library entry",
-             "/tezo.nam:34: warning: unit 23 \"TO3\" is used by no library entry",
-             "/tezo.nam:36: warning: unit 30 \"R300\" is used by no library entry",
-             "/tezo.nam:48: warning: unit 42 \"C250\" is used by no library entry"}) {
+    for (const char* line :
+         {"/tezo.unt:34: warning: unit 62 \"HDR40\": pin 37 at (36, 0), pin 38 at (36, 2), "
+          "pin 39 at (38, 0), pin 40 at (38, 2) lie outside the grid the pin editor reaches "
+          "(x 0 to 35, y 0 to 39)",
+          "/tezo.nam:8: warning: unit 3 \"DIP18\" is used by no library entry",
+          "/tezo.nam:12: warning: unit 5 \"DIP24\" is used by no library entry",
+          "/tezo.nam:18: warning: unit 8 \"DIP24S\" is used by no library entry",
+          "/tezo.nam:20: warning: unit 10 \"SIP4\" is used by no library entry",
+          "/tezo.nam:22: warning: unit 11 \"SIP8\" is used by no library entry",
+          "/tezo.nam:26: warning: unit 13 \"SIP10\" is used by no library entry",
+          "/tezo.nam:34: warning: unit 23 \"TO3\" is used by no library entry",
+          "/tezo.nam:36: warning: unit 30 \"R300\" is used by no library entry",
+          "/tezo.nam:48: warning: unit 42 \"C250\" is used by no library entry"}) {
         want += demo + line + "\n";
     }
     EXPECT_EQ(r.out, want + "checked " + demo + ": 0 errors, 10 warnings\n");
@@ -361,8 +384,8 @@ TEST(ImportMatch, TheNamesAnErrorListCanGive) {
         int16_t value = 0;
         int16_t word = 0;
         const SYMBOL_SET first = tokens.INSYMBOL(text, value, word);
-        const bool whole = first != EOFSYM && text == c.name &&
-                           tokens.INSYMBOL(text, value, word) == EOFSYM;
+        const bool whole =
+            first != EOFSYM && text == c.name && tokens.INSYMBOL(text, value, word) == EOFSYM;
         EXPECT_EQ(whole, std::string(c.why).empty()) << quoted_name(c.name);
     }
 }

@@ -1,12 +1,13 @@
 // korvlib export: one KiCad footprint a unit in use, read back here with a small
 // s-expression reader (every pad where the unit's pin is, pin 1 square, the outline and the
 // courtyard round the pads), and the library as CSV.
+#include "cli/export.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "cli/dataset.h"
-#include "cli/export.h"
 #include "cli/paths.h"
 #include "cli_fixture.h"
 #include "sexpr.h"
@@ -134,7 +135,7 @@ void expect_pads_on_pins(const Footprint& f, const std::vector<std::pair<int, in
 }
 
 const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
-                                                 {6, 6}, {6, 4}, {6, 2}, {6, 0}};
+                                                {6, 6}, {6, 4}, {6, 2}, {6, 0}};
 
 TEST(ExportKicad, OneFootprintAUnitWithEveryPadOnItsPin) {
     Folder dir;
@@ -151,7 +152,8 @@ TEST(ExportKicad, OneFootprintAUnitWithEveryPadOnItsPin) {
         {"DIP8", kDip8}, {"TO92", {{0, 0}, {2, 0}, {4, 1}}}};
     for (const auto& [name, pins] : units) {
         SCOPED_TRACE(name);
-        const Footprint f = read_footprint(out.read(std::string("korv.pretty/") + name + ".kicad_mod"));
+        const Footprint f =
+            read_footprint(out.read(std::string("korv.pretty/") + name + ".kicad_mod"));
         EXPECT_EQ(f.name, name);
         EXPECT_EQ(f.version, "20211014");
         EXPECT_EQ(f.generator, "korvlib");
@@ -166,7 +168,9 @@ TEST(ExportKicad, OneFootprintAUnitWithEveryPadOnItsPin) {
     const Footprint dip = read_footprint(out.read("korv.pretty/DIP8.kicad_mod"));
     const Box& silk = dip.outlines.at("F.SilkS");
     const double margin = 2.54 * 5 / 9;
-    const double edges[][2] = {{silk.x0, -margin}, {silk.y0, -margin}, {-silk.x1, -(6 * 2.54 + margin)},
+    const double edges[][2] = {{silk.x0, -margin},
+                               {silk.y0, -margin},
+                               {-silk.x1, -(6 * 2.54 + margin)},
                                {-silk.y1, -(6 * 2.54 + margin)}};
     for (const auto& [edge, at] : edges) {
         EXPECT_LE(edge, at);
@@ -189,11 +193,12 @@ TEST(ExportKicad, PitchDrillAndPadAreOptions) {
     expect_pads_on_pins(read_footprint(out.read("x.pretty/DIP8.kicad_mod")), kDip8, sizes);
 
     // Pads closer than their size: written all the same, and said.
-    const auto close = run_korvlib({"export", "kicad", dir.path(), "-o", out / "y.pretty",
-                                    "--pitch", "0.5"});
+    const auto close =
+        run_korvlib({"export", "kicad", dir.path(), "-o", out / "y.pretty", "--pitch", "0.5"});
     EXPECT_EQ(close.status, 0);
-    EXPECT_EQ(close.err, "korvlib export kicad: DIP8: pads 1 and 2 overlap (1 mm apart, pads of "
-                         "1.6 mm)\n");
+    EXPECT_EQ(close.err,
+              "korvlib export kicad: DIP8: pads 1 and 2 overlap (1 mm apart, pads of "
+              "1.6 mm)\n");
     EXPECT_TRUE(out.exists("y.pretty/DIP8.kicad_mod"));
 }
 
@@ -204,17 +209,21 @@ TEST(ExportKicad, NamesSafeForFilesAndNumberedWhenTaken) {
         const char* name;
     };
     const Case cases[] = {
-        {"DIP14", 1, "DIP14"},    {"SOP-8", 2, "SOP-8"},     {"R1/4W", 3, "R1_4W"},
-        {"CONN 2X5", 4, "CONN_2X5"}, {"A:B*C?", 5, "A_B_C_"}, {"..", 6, "unit_6"},
-        {"", 7, "unit_7"},        {"__", 8, "unit_8"},       {"X\x8e\xa0", 9, "X__"},
-        {"1.5+", 10, "1.5+"},     {"a\\b\"c", 11, "a_b_c"},
+        {"DIP14", 1, "DIP14"},       {"SOP-8", 2, "SOP-8"},    {"R1/4W", 3, "R1_4W"},
+        {"CONN 2X5", 4, "CONN_2X5"}, {"A:B*C?", 5, "A_B_C_"},  {"..", 6, "unit_6"},
+        {"", 7, "unit_7"},           {"__", 8, "unit_8"},      {"X\x8e\xa0", 9, "X__"},
+        {"1.5+", 10, "1.5+"},        {"a\\b\"c", 11, "a_b_c"},
     };
     for (const Case& c : cases) EXPECT_EQ(footprint_base_name(c.unit, c.slot), c.name) << c.unit;
 
     Folder dir;
     test::write_data_set(dir, {{"A", 1}},
-                         {{1, "DIP8", kDip8}, {2, "dip8", kDip8}, {3, "DIP8_2", {{0, 0}}},
-                          {4, "DIP/8", {{1, 1}}}, {5, "EMPTY", {}}, {6, "R/4", {{0, 0}}}});
+                         {{1, "DIP8", kDip8},
+                          {2, "dip8", kDip8},
+                          {3, "DIP8_2", {{0, 0}}},
+                          {4, "DIP/8", {{1, 1}}},
+                          {5, "EMPTY", {}},
+                          {6, "R/4", {{0, 0}}}});
     Folder out;
     const auto r = run_korvlib({"export", "kicad", dir.path(), "-o", out / "lib.pretty"});
     EXPECT_EQ(r.status, 0);
@@ -223,11 +232,10 @@ TEST(ExportKicad, NamesSafeForFilesAndNumberedWhenTaken) {
     for (const auto& [path, bytes] : out.files()) files.push_back(path);
     // In slot order: dip8 finds DIP8 taken (case does not count) and becomes dip8_2, so the
     // unit named DIP8_2 becomes DIP8_2_2; no two files differ only in case.
-    EXPECT_EQ(files, (std::vector<std::string>{"lib.pretty", "lib.pretty/DIP8.kicad_mod",
-                                               "lib.pretty/DIP8_2_2.kicad_mod",
-                                               "lib.pretty/DIP_8.kicad_mod",
-                                               "lib.pretty/R_4.kicad_mod",
-                                               "lib.pretty/dip8_2.kicad_mod"}));
+    EXPECT_EQ(files, (std::vector<std::string>{
+                         "lib.pretty", "lib.pretty/DIP8.kicad_mod", "lib.pretty/DIP8_2_2.kicad_mod",
+                         "lib.pretty/DIP_8.kicad_mod", "lib.pretty/R_4.kicad_mod",
+                         "lib.pretty/dip8_2.kicad_mod"}));
     EXPECT_EQ(read_footprint(out.read("lib.pretty/DIP8_2_2.kicad_mod")).value, "DIP8_2");
     EXPECT_EQ(read_footprint(out.read("lib.pretty/dip8_2.kicad_mod")).value, "dip8");
 }
@@ -257,10 +265,9 @@ TEST(ExportKicad, TheDemoUnitsAllWithEveryPadOnItsPin) {
 
 TEST(ExportCsv, TheLibraryAsATable) {
     Folder dir;
-    test::write_data_set(dir,
-                         {{"NE555", 0}, {"2SC1815", 3}, {"TP", -1}, {"R,1K", 9}, {"BIG", 1200},
-                          {"Q\"X\"", 4}},
-                         {{0, "DIP8", kDip8}, {3, "TO/92", {{0, 0}, {2, 0}}}, {4, "NOPINS", {}}});
+    test::write_data_set(
+        dir, {{"NE555", 0}, {"2SC1815", 3}, {"TP", -1}, {"R,1K", 9}, {"BIG", 1200}, {"Q\"X\"", 4}},
+        {{0, "DIP8", kDip8}, {3, "TO/92", {{0, 0}, {2, 0}}}, {4, "NOPINS", {}}});
     Folder out;
     const auto r = run_korvlib({"export", "csv", dir.path(), "-o", out / "lib.csv"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -307,8 +314,9 @@ TEST(Export, TheOutputIsNamedAndNoDataFileIsWritten) {
     EXPECT_EQ(dir.files(), before);
     const auto not_pretty = run_korvlib({"export", "kicad", dir.path(), "-o", dir / "fp"});
     EXPECT_EQ(not_pretty.status, 0);
-    EXPECT_EQ(not_pretty.err, "korvlib export kicad: note: KiCad takes a folder as a footprint "
-                              "library only when its name ends in .pretty\n");
+    EXPECT_EQ(not_pretty.err,
+              "korvlib export kicad: note: KiCad takes a folder as a footprint "
+              "library only when its name ends in .pretty\n");
     EXPECT_TRUE(dir.exists("fp/DIP8.kicad_mod"));
 }
 

@@ -1,9 +1,10 @@
 // korvlib init: a new data set from the shipped template, which the editor loads with the
 // reserved words and nothing else; an existing data file is never overwritten.
+#include "cli/init.h"
+
 #include <gtest/gtest.h>
 
 #include "cli/dataset.h"
-#include "cli/init.h"
 #include "cli/paths.h"
 #include "cli_fixture.h"
 
@@ -17,7 +18,8 @@ const char* const kNames[] = {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam"};
 
 std::string template_file(const std::string& name) {
     std::string bytes;
-    EXPECT_TRUE(read_whole_file(std::string(KORV_SOURCE_DIR) + "/examples/template/" + name, bytes));
+    EXPECT_TRUE(
+        read_whole_file(std::string(KORV_SOURCE_DIR) + "/examples/template/" + name, bytes));
     return bytes;
 }
 
@@ -29,10 +31,14 @@ TEST(Init, WritesTheTemplateThatTheEditorLoadsWithTheReservedWordsAlone) {
     EXPECT_EQ(r.out, "korvlib init: new data set in " + dir +
                          ": tezo.sys, tezo.lib (the reserved words, no parts), tezo.unt and "
                          "tezo.nam (no units)\n"
-                         "korvlib init: error lists (*.err) go in " + dir + "/err/\n"
-                         "Start the editor with: korvlib " + dir + "\n");
+                         "korvlib init: error lists (*.err) go in " +
+                         dir +
+                         "/err/\n"
+                         "Start the editor with: korvlib " +
+                         dir + "\n");
     EXPECT_EQ(r.err, "");
-    for (const char* name : kNames) EXPECT_EQ(top.read(std::string("lib/new/") + name), template_file(name)) << name;
+    for (const char* name : kNames)
+        EXPECT_EQ(top.read(std::string("lib/new/") + name), template_file(name)) << name;
     EXPECT_TRUE(is_folder(dir + "/err"));
 
     // The demo's system file, and its first 49 entries as the library.
@@ -68,7 +74,8 @@ TEST(Init, RefusesAFolderThatHoldsAnyDataFileAndWritesNothing) {
     struct Case {
         const char* present;
     };
-    const Case cases[] = {{"tezo.sys"}, {"tezo.lib"}, {"tezo.unt"}, {"tezo.nam"}, {"TEZO.LIB"}, {"Tezo.Nam"}};
+    const Case cases[] = {{"tezo.sys"}, {"tezo.lib"}, {"tezo.unt"},
+                          {"tezo.nam"}, {"TEZO.LIB"}, {"Tezo.Nam"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.present);
         Folder dir;
@@ -85,8 +92,9 @@ TEST(Init, RefusesAFolderThatHoldsAnyDataFileAndWritesNothing) {
     test::write_data_set(demo_copy, {{"NE555", 0}}, {{0, "DIP8", {{0, 0}}}});
     const auto before = demo_copy.files();
     const auto r = run_korvlib({"init", demo_copy.path()});
-    EXPECT_EQ(r.err, "korvlib init: " + demo_copy.path() + " already holds tezo.sys, tezo.lib, "
-                     "tezo.unt, tezo.nam; nothing written (a data set is never overwritten)\n");
+    EXPECT_EQ(r.err, "korvlib init: " + demo_copy.path() +
+                         " already holds tezo.sys, tezo.lib, "
+                         "tezo.unt, tezo.nam; nothing written (a data set is never overwritten)\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(demo_copy.files(), before);
 }
@@ -101,8 +109,8 @@ TEST(Init, KeepsAWorkFolderThatIsThereAndFailsWhereItCannotWrite) {
 
     if (geteuid() != 0) {  // the superuser writes into a read-only folder all the same
         Folder locked;
-        std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_read |
-                                                        std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(
+            locked.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         const auto denied = run_korvlib({"init", locked.path()});
         EXPECT_EQ(denied.status, 1);
         EXPECT_EQ(locked.files().size(), 0u);

@@ -31,9 +31,10 @@ const std::string kUnits =
     "\f";
 
 void write_small(const Folder& dir) {
-    test::write_data_set(dir, {{"NE555", 0}, {"2SC1815", 3}, {"TESTPOINT", -1}},
-                         {{3, "TO92", {{0, 0}, {2, 0}, {4, 0}}},
-                          {0, "DIP8", {{0, 0}, {0, 2}, {0, 4}, {0, 6}, {6, 6}, {6, 4}, {6, 2}, {6, 0}}}});
+    test::write_data_set(
+        dir, {{"NE555", 0}, {"2SC1815", 3}, {"TESTPOINT", -1}},
+        {{3, "TO92", {{0, 0}, {2, 0}, {4, 0}}},
+         {0, "DIP8", {{0, 0}, {0, 2}, {0, 4}, {0, 6}, {6, 6}, {6, 4}, {6, 2}, {6, 0}}}});
 }
 
 TEST(List, WritesTheListingBytesToStandardOutput) {
@@ -54,7 +55,8 @@ TEST(List, ReplacesTheOutputFileAndNeverWritesADataFile) {
     Folder dir;
     write_small(dir);
     Folder out;
-    out.write("list.txt", std::string(5000, 'x'));  // longer than the listing: replaced, not appended
+    out.write("list.txt",
+              std::string(5000, 'x'));  // longer than the listing: replaced, not appended
     const auto r = run_korvlib({"list", "library", dir.path(), "-o", out / "list.txt"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
@@ -93,13 +95,15 @@ TEST(List, AnEmptyLibraryListsNoEntriesAndSaysSo) {
     EXPECT_EQ(lib.status, 0);
     EXPECT_EQ(lib.out, kLibrary.substr(0, kLibrary.find("     1 ")) +
                            "     \r\n     TOTAL      0   SYMBOLS\r\n\f");
-    EXPECT_EQ(lib.err, "korvlib list library: the library has no part names (the editor's menu "
-                       "prints nothing for it)\n");
+    EXPECT_EQ(lib.err,
+              "korvlib list library: the library has no part names (the editor's menu "
+              "prints nothing for it)\n");
     const auto units = run_korvlib({"list", "units", dir.path()});
     EXPECT_EQ(units.out, kUnits.substr(0, kUnits.find("     0 ")) +
                              "     \r\n     TOTAL      0   UNITS\r\n\f");
-    EXPECT_EQ(units.err, "korvlib list units: no unit is in use (the editor's menu prints "
-                         "nothing for it)\n");
+    EXPECT_EQ(units.err,
+              "korvlib list units: no unit is in use (the editor's menu prints "
+              "nothing for it)\n");
 }
 
 TEST(List, ADataSetThatCannotBeLoadedListsNothing) {

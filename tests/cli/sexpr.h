@@ -12,8 +12,8 @@ namespace korv::test {
 struct Sexpr {
     bool is_list = false;
     bool quoted = false;
-    std::string atom;           // a word, a number or a string's text
-    std::vector<Sexpr> items;   // the elements of a list
+    std::string atom;          // a word, a number or a string's text
+    std::vector<Sexpr> items;  // the elements of a list
 
     // The head word of a list, "" for an atom or an empty list.
     std::string head() const { return is_list && !items.empty() ? items[0].atom : ""; }
@@ -29,7 +29,8 @@ struct Sexpr {
     const Sexpr& one(const std::string& name) const {
         const auto found = all(name);
         if (found.size() != 1) {
-            throw std::runtime_error("expected one (" + name + "), found " + std::to_string(found.size()));
+            throw std::runtime_error("expected one (" + name + "), found " +
+                                     std::to_string(found.size()));
         }
         return *found[0];
     }
@@ -50,7 +51,9 @@ class SexprReader {
 
   private:
     void skip_blanks() {
-        while (m_pos < m_text.size() && std::string(" \t\r\n").find(m_text[m_pos]) != std::string::npos) ++m_pos;
+        while (m_pos < m_text.size() &&
+               std::string(" \t\r\n").find(m_text[m_pos]) != std::string::npos)
+            ++m_pos;
     }
 
     Sexpr read() {
@@ -87,7 +90,8 @@ class SexprReader {
                 }
             }
         }
-        while (m_pos < m_text.size() && std::string(" \t\r\n()\"").find(m_text[m_pos]) == std::string::npos) {
+        while (m_pos < m_text.size() &&
+               std::string(" \t\r\n()\"").find(m_text[m_pos]) == std::string::npos) {
             e.atom += m_text[m_pos++];
         }
         return e;

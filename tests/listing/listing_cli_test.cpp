@@ -48,7 +48,8 @@ TEST(ListingFromTheCommandLine, IsThePrinterStreamOfTheSameData) {
         return s;
     }());
     odd.write("tezo.nam", "    3\r\n    0\r\nU0\r\n    2\r\nTO92WIDENAME\r\n    9\r\nNOREC\r\n");
-    const std::string folders[] = {std::string(KORV_SOURCE_DIR) + "/examples/demo", odd.path().string()};
+    const std::string folders[] = {std::string(KORV_SOURCE_DIR) + "/examples/demo",
+                                   odd.path().string()};
     for (const std::string& folder : folders) {
         SCOPED_TRACE(folder);
         const std::string lib = printed(folder, true);

@@ -20,8 +20,8 @@ TEST(StartupAdvice, NamesTheFileThatFailedAndWhatToDo) {
     struct Case {
         const char* what;
         DataFile file;
-        const char* bytes;  // nullptr: the file is removed
-        std::string advice; // after "korvlib: " and the folder
+        const char* bytes;   // nullptr: the file is removed
+        std::string advice;  // after "korvlib: " and the folder
     };
     const Case cases[] = {
         {"no system file", DataFile::system, nullptr,
@@ -53,7 +53,8 @@ TEST(StartupAdvice, NamesTheFileThatFailedAndWhatToDo) {
         EXPECT_EQ(failure, data_file_error_text(c.file)) << "the console text of that file";
         const std::string folder = dir.path().string();
         std::string want = "korvlib: " + folder + c.advice;
-        for (std::size_t at; (at = want.find("DIR is")) != std::string::npos;) want.replace(at, 3, folder);
+        for (std::size_t at; (at = want.find("DIR is")) != std::string::npos;)
+            want.replace(at, 3, folder);
         EXPECT_EQ(startup_hint(failure, folder), want);
     }
 }
@@ -64,9 +65,11 @@ TEST(StartupAdvice, AnEmptyFolderIsToldAboutInit) {
     System sys(p);
     const std::string failure = failure_of(sys);
     const std::string folder = dir.path().string();
-    EXPECT_EQ(startup_hint(failure, folder), "korvlib: " + folder + "/tezo.sys not found, there is "
-                                                 "no data set in " + folder + "; korvlib init " +
-                                                 folder + " creates a new data set");
+    EXPECT_EQ(startup_hint(failure, folder), "korvlib: " + folder +
+                                                 "/tezo.sys not found, there is "
+                                                 "no data set in " +
+                                                 folder + "; korvlib init " + folder +
+                                                 " creates a new data set");
     // A folder name with a blank is quoted for the shell.
     EXPECT_EQ(startup_hint(failure, "/data/my lib"),
               "korvlib: /data/my lib/tezo.sys not found, there is no data set in '/data/my lib'; "
@@ -82,8 +85,9 @@ TEST(StartupAdvice, NoWindowAndNoPointer) {
     const char* saved = std::getenv("DISPLAY");
     const std::string old = saved != nullptr ? saved : "";
     setenv("DISPLAY", ":7", 1);
-    EXPECT_EQ(startup_hint(graph, "/x"), "korvlib: no window could be opened; korvlib check, list "
-                                         "and export work without one (korvlib --help)");
+    EXPECT_EQ(startup_hint(graph, "/x"),
+              "korvlib: no window could be opened; korvlib check, list "
+              "and export work without one (korvlib --help)");
     unsetenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland == nullptr || *wayland == '\0') {
@@ -97,7 +101,8 @@ TEST(StartupAdvice, NoWindowAndNoPointer) {
     ScriptedPlatform no_mouse;
     no_mouse.mouse.set_installed(false);
     System b(no_mouse);
-    EXPECT_EQ(startup_hint(failure_of(b), "/x"), "korvlib: no pointer could be set up for the window");
+    EXPECT_EQ(startup_hint(failure_of(b), "/x"),
+              "korvlib: no pointer could be set up for the window");
 }
 
 }  // namespace

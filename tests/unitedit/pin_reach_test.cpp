@@ -13,10 +13,10 @@ TEST(PinEditorReach, ThePointerCarriesAPinToTheCornerTheCheckCallsReachable) {
     test::UnitEditFixture f;
     f.sys->pin_editor.PININIT(2);
     f.sys->pin_editor.PINCTR = 2;
-    f.p.click(0);                 // pick up pin 1 under the cursor at (0, 0)
-    f.p.move(4000, 4000);         // far past the pointer's limits
-    f.p.click(0);                 // put it down there
-    f.p.move(50, 50).click(0);    // pick it up again: already at the edge, it stays
+    f.p.click(0);               // pick up pin 1 under the cursor at (0, 0)
+    f.p.move(4000, 4000);       // far past the pointer's limits
+    f.p.click(0);               // put it down there
+    f.p.move(50, 50).click(0);  // pick it up again: already at the edge, it stays
     f.p.click(0);
     f.p.press(1);
     f.sys->planes.SETDRAWMODE(GXOR);
