@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <string>
 
 #include "cli/cli.h"
 #include "cli/dataset.h"
@@ -22,16 +21,8 @@ void report_failure(const std::string& console_text, const std::string& advice) 
     std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) && !console_text.empty() ? "\n" : "",
                  advice.c_str());
     if (!isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO)) {
-        // The box does not wrap its text: each part of the advice on a line of its own.
-        std::string text = console_text.empty() ? "" : console_text + "\n\n";
-        for (std::size_t at = 0;;) {
-            const std::size_t end = advice.find("; ", at);
-            text += advice.substr(at, end == std::string::npos ? end : end - at + 1);
-            if (end == std::string::npos) break;
-            text += "\n";
-            at = end + 2;
-        }
-        korv::show_message_box("KORVANEX LIBRARY EDITOR - start-up failed", text);
+        korv::show_message_box("KORVANEX LIBRARY EDITOR - start-up failed",
+                               korv::failure_box_text(console_text, advice));
     }
 }
 

@@ -396,4 +396,14 @@ std::string startup_hint(const std::string& failure_text, const std::string& fol
     return std::string();
 }
 
+std::string failure_box_text(const std::string& console_text, const std::string& advice) {
+    std::string text = console_text.empty() ? "" : console_text + "\n\n";
+    for (std::size_t at = 0;;) {
+        const std::size_t end = advice.find("; ", at);
+        if (end == std::string::npos) return text + advice.substr(at);
+        text += advice.substr(at, end - at + 1) + "\n";
+        at = end + 2;
+    }
+}
+
 }  // namespace korv

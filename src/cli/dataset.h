@@ -122,4 +122,9 @@ std::optional<LoadProblem> diagnose_data_file(DataFile f);
 // folder, and folder is that folder as it is named in the advice.
 std::string startup_hint(const std::string& failure_text, const std::string& folder);
 
+// The text of the message box that says the same when no terminal shows the console: the
+// console text, a blank line, then each part of the advice on a line of its own (a box does
+// not wrap its text).
+std::string failure_box_text(const std::string& console_text, const std::string& advice);
+
 }  // namespace korv

@@ -392,3 +392,20 @@ TEST(ImportMatch, TheNamesAnErrorListCanGive) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(FailureBox, TheConsoleTextThenEachPartOfTheAdviceOnALine) {
+    EXPECT_EQ(failure_box_text("[ ERROR ]  System File Not Found .. ",
+                               "korvlib: /d/tezo.sys not found, there is no data set in /d; "
+                               "korvlib init /d creates a new data set"),
+              "[ ERROR ]  System File Not Found .. \n\n"
+              "korvlib: /d/tezo.sys not found, there is no data set in /d;\n"
+              "korvlib init /d creates a new data set");
+    EXPECT_EQ(failure_box_text("", "korvlib: cannot open the folder /x: No such file or directory"),
+              "korvlib: cannot open the folder /x: No such file or directory");
+}
+
+}  // namespace
+}  // namespace korv
