@@ -14,10 +14,10 @@ using test::crlf;
 using test::field;
 using test::Folder;
 using test::lib_line;
-using test::PartSpec;
 using test::run_korvlib;
+using test::TestPart;
+using test::TestUnit;
 using test::unit_line;
-using test::UnitSpec;
 
 const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
                                                 {6, 6}, {6, 4}, {6, 2}, {6, 0}};
@@ -26,8 +26,8 @@ const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
 // Two parts bound to the two units: nothing to find. tezo.lib: the count on line 1, the
 // reserved words on lines 2 to 50, the parts from line 51; tezo.unt: a unit a line from
 // line 2; tezo.nam: slot and name lines from line 2.
-const std::vector<PartSpec> kParts = {{"NE555", 0}, {"2SC1815", 3}};
-const std::vector<UnitSpec> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
+const std::vector<TestPart> kParts = {{"NE555", 0}, {"2SC1815", 3}};
+const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
 
 TEST(Check, ACleanDataSetHasNoFindingsAndEndsWithZero) {
     Folder dir;
@@ -44,8 +44,8 @@ TEST(Check, ACleanDataSetHasNoFindingsAndEndsWithZero) {
 TEST(Check, EachFindingNamesItsFileAndLine) {
     struct Case {
         const char* what;
-        std::vector<PartSpec> parts;
-        std::vector<UnitSpec> units;
+        std::vector<TestPart> parts;
+        std::vector<TestUnit> units;
         // Files written over the data set's own, when the case needs a shape of its own.
         std::map<std::string, std::string> files;
         std::vector<std::string> findings;  // the lines before the summary

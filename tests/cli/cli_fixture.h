@@ -117,28 +117,28 @@ inline std::string unit_line(int slot, const std::vector<std::pair<int, int>>& p
     return line;
 }
 
-struct UnitSpec {
+struct TestUnit {
     int slot;
     std::string name;
     std::vector<std::pair<int, int>> pins;
 };
-struct PartSpec {
+struct TestPart {
     std::string name;
     int unit;
 };
 
 // Writes a consistent data set: tezo.sys (work folder err\), the reserved words and the
 // parts, the units and their names.
-inline void write_data_set(const Folder& dir, const std::vector<PartSpec>& parts,
-                           const std::vector<UnitSpec>& units) {
+inline void write_data_set(const Folder& dir, const std::vector<TestPart>& parts,
+                           const std::vector<TestUnit>& units) {
     dir.write("tezo.sys", crlf({"KORVANEX TEST", "board\\", "err\\", "net\\"}));
     std::vector<std::string> lib = reserved_lines();
-    for (const PartSpec& p : parts) lib.push_back(lib_line(28, p.unit, p.name));
+    for (const TestPart& p : parts) lib.push_back(lib_line(28, p.unit, p.name));
     lib.insert(lib.begin(), field(static_cast<long>(lib.size()) + 1, 8));
     dir.write("tezo.lib", crlf(lib));
     std::vector<std::string> unt{field(static_cast<long>(units.size()), 5)};
     std::vector<std::string> nam{field(static_cast<long>(units.size()), 5)};
-    for (const UnitSpec& u : units) {
+    for (const TestUnit& u : units) {
         unt.push_back(unit_line(u.slot, u.pins));
         nam.push_back(field(u.slot, 5));
         nam.push_back(u.name);
