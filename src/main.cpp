@@ -1,23 +1,65 @@
-// korvlib: the library editor on the real window.
-#include <cstdio>
-#include <cstring>
+// korvlib: the library editor on the real window, and the subcommands that need none.
+#include <unistd.h>
 
+#include <cstdio>
+#include <iostream>
+
+#include "cli/cli.h"
+#include "cli/dataset.h"
+#include "cli/paths.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/system.h"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(korv::help_text(), stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("korvlib %s\n", KORV_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "korvlib: ignoring argument '%s' (the editor takes none)\n", argv[i]);
+namespace {
+
+// Says why start-up failed: on standard error, and in a message box when no terminal
+// shows the console (a desktop launcher).
+void report_failure(const std::string& console_text, const std::string& advice) {
+    std::fflush(stdout);
+    // The console text ends without a line end; the advice starts on a line of its own.
+    std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) && !console_text.empty() ? "\n" : "",
+                 advice.c_str());
+    if (!isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO)) {
+        korv::show_message_box("KORVANEX LIBRARY EDITOR - start-up failed",
+                               korv::failure_box_text(console_text, advice));
+    }
+}
+
+int run_editor(const korv::Command& cmd) {
+    // The data files, and the work folder of the error lists, are read relative to the
+    // current folder: the editor works in the data folder.
+    korv::FolderVisit visit;
+    std::string error;
+    if (!visit.enter(cmd.dir, error)) {
+        const std::string dir = korv::absolute_path(cmd.dir);
+        report_failure("", "korvlib: cannot open the folder " + dir + ": " + error +
+                               "; korvlib init " + korv::shell_word(dir) +
+                               " creates a new data set there");
+        return 1;
     }
     korv::SdlPlatform platform;
     korv::System sys(platform);
-    return korv::run_program(sys);
+    std::string failure;
+    const int status = korv::run_program(sys, &failure);
+    if (status != 0) report_failure(failure, korv::startup_hint(failure, korv::absolute_path(".")));
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const korv::Command cmd = korv::parse_command_line(argc, argv);
+    switch (cmd.action) {
+        case korv::Command::Action::help:
+            std::fputs(korv::help_text(), stdout);
+            return 0;
+        case korv::Command::Action::version:
+            std::printf("korvlib %s\n", KORV_VERSION);
+            return 0;
+        case korv::Command::Action::editor:
+            return run_editor(cmd);
+        default:
+            return korv::run_command(cmd, std::cout, std::cerr);
+    }
 }

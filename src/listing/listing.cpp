@@ -1,35 +1,15 @@
 #include "listing/listing.h"
 
-#include <cstdio>
-
-#include "base/text.h"
+#include "listtext/listtext.h"
 
 namespace korv {
 
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
-constexpr char kFormFeed = 12;
 constexpr int kFrameEntry = icon::PRINTER_FRAME;
 constexpr int kFrameButton = icon::PRINTER_BUTTON;
 constexpr int kNoticeEntry = icon::MESSAGE_FRAME;  // the wait notice
 constexpr int kMessageColour = 10;
-
-// A decimal number right-aligned in a field of width characters.
-std::string number_field(long value, int width) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%*ld", width, value);
-    return buf;
-}
-
-std::string header_lines(const char* title, const char* columns) {
-    return std::string(title) + kLineEnd + columns + kLineEnd + std::string(53, '=') + kLineEnd;
-}
-
-std::string footer_lines(long total, const char* what) {
-    return std::string(5, ' ') + kLineEnd + "     TOTAL " + number_field(total, 6) + what +
-           kLineEnd + kFormFeed;
-}
 
 }  // namespace
 
@@ -80,53 +60,27 @@ void Listings::finish_job(bool error_shown) {
 }
 
 std::string Listings::symlist_header() {
-    return header_lines("KORVANEX Master Library  Symbol List    ",
-                        "Lib No. Library Name  Unit No. Unit Name");
+    return korv::symlist_header();
 }
 
 std::string Listings::unitlist_header() {
-    return header_lines("KORVANEX    Unit List                   ", "UnitNo.  PIN Unit Name");
+    return korv::unitlist_header();
 }
 
 std::string Listings::symlist_line(int n) const {
-    SYMREC r;
-    r.PAT = -1;
-    m_library.SYMGETMASTER(static_cast<int16_t>(n), r);
-
-    std::string line(30, ' ');
-    SETSTR(number_field(n - (SYSTEMSYM - 1), 6), line, 1);
-    SETSTR(r.WOD, line, 8);
-    SETSTR(number_field(r.PAT, 6), line, 24);
-    // From column 31 the unit's name: it may run past column 40 and lengthen the line.
-    // A unit number the commands never make (outside -1 to 999) has no name to show.
-    if (r.PAT == -1) {
-        line += std::string(14, '-');
-    } else if (r.PAT >= 0 && r.PAT < UINXMAX) {
-        line += m_units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX);
-    }
-    if (line.size() < 40) line.resize(40, ' ');
-    return line + kLineEnd;
+    return korv::symlist_line(m_library, m_units, n);
 }
 
 std::string Listings::unitlist_line(int s) const {
-    // A slot named in the name table without a record in the store prints 0 pins.
-    const uint8_t* rec = m_units.UNITADRS(static_cast<int16_t>(s));
-    int pins = rec != nullptr ? rec[0] : 0;
-
-    std::string line(28, ' ');
-    SETSTR(number_field(s, 6), line, 1);
-    SETSTR(number_field(pins, 6), line, 7);
-    SETSTR(m_units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX), line,
-           14);
-    return line + kLineEnd;
+    return korv::unitlist_line(m_units, s);
 }
 
 std::string Listings::symlist_footer() const {
-    return footer_lines(static_cast<long>(m_library.SYMCTRM) - SYSTEMSYM, "   SYMBOLS");
+    return korv::symlist_footer(m_library);
 }
 
 std::string Listings::unitlist_footer() const {
-    return footer_lines(m_units.UNITCTR, "   UNITS");
+    return korv::unitlist_footer(m_units);
 }
 
 template <typename Lines>
@@ -169,7 +123,7 @@ void Listings::SYMLIST() {
 void Listings::UNITLIST() {
     int s = 0;
     auto next = [&](std::string& line) {
-        while (s < UINXMAX && m_units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1) ++s;
+        s = next_listed_slot(m_units, s);
         if (s >= UINXMAX) return false;
         line = unitlist_line(s++);
         return true;

@@ -68,7 +68,8 @@ class Listings {
     // The unit listing: the slots in use, in ascending order.
     void UNITLIST();
 
-    // The lines as they are sent (each with its CR LF; the footer with its form feed).
+    // The lines as they are sent (each with its CR LF; the footer with its form feed), built
+    // by listtext/ from the stores alone.
     static std::string symlist_header();
     static std::string unitlist_header();
     std::string symlist_line(int n) const;

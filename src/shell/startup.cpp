@@ -47,21 +47,26 @@ const char* start_devices(System& sys) {
     return nullptr;
 }
 
-int run_program(System& sys) {
+int run_program(System& sys, std::string* failure) {
     Platform& p = sys.platform;
     sys.menus.MENUPUSHCTR = 0;
 
+    // A start-up that fails ends with status 1, so that scripts and launchers can tell.
     if (const char* error = start_devices(sys)) {
         p.console_write(error);
         // Nothing was opened when graphics failed; after a missing pointer, the window.
         if (error == kErrMouse) p.close_display();
-        return 0;
+        if (failure != nullptr) *failure = error;
+        return 1;
     }
     p.console_clear();
 
+    int status = 0;
     sys.units.UNAMEINIT();
     if (const char* error = load_files(sys)) {
         p.console_write(error);
+        if (failure != nullptr) *failure = error;
+        status = 1;
     } else {
         sys.icons.SETUPICON(CADICON.data(), 0, 199);
         p.console_clear();
@@ -72,7 +77,7 @@ int run_program(System& sys) {
     sys.planes.GCLS(0);
     sys.pointer.CLOSEMOUSE();
     p.close_display();
-    return 0;
+    return status;
 }
 
 }  // namespace korv

@@ -70,8 +70,9 @@ struct System {
     MainMenu main_menu;
 };
 
-// The program: start-up, main menu, shutdown. Returns the exit code (always 0).
-int run_program(System& sys);
+// The program: start-up, main menu, shutdown. Returns the exit code: 0 after the main menu,
+// 1 when start-up failed; failure, when given, then holds the console text of the failure.
+int run_program(System& sys, std::string* failure = nullptr);
 
 // The first stages of start-up: graphics start, then the pointer check and set-up. Returns
 // the console text of the stage that failed, or nullptr when both are ready.

@@ -43,6 +43,8 @@ class TextReader {
 
     // True when nothing is left before the end of the file.
     bool at_end() const { return m_pos >= m_bytes.size(); }
+    // How many bytes of the file have been consumed (to tell where in the file a read was).
+    std::size_t offset() const { return m_pos; }
 
     // Skips codes 0 to 32, then reads one number. value is set only when the result is ok.
     ReadResult read_number(int32_t& value);

@@ -1,9 +1,10 @@
-"""The command line of the real korvlib: --help and --version print and end with 0, any
-other argument is ignored with a warning, and without a display start-up says so in the
-program's own words and nothing else: no line of the window system's libraries, whether
-no display is named or the one named cannot be opened."""
+"""The command line of the real korvlib: --help and --version print and end with 0; an
+unknown option or a missing argument prints the usage on standard error and ends with 2;
+a start-up that fails keeps the system's console text, adds one line naming the file and
+what to do, and ends with 1."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -28,40 +29,79 @@ def main():
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
         env.pop(name, None)
     with tempfile.TemporaryDirectory(prefix="korv-cli-") as tmp:
-        r = run(korvlib, ["--help"], tmp, env)
-        text = r.stdout.decode()
-        lines = text.splitlines()
-        check.equal(r.returncode, 0, "--help ends with 0")
-        check.that(0 < len(lines) <= 24 and all(len(l) < 80 for l in lines),
-                   "--help fits one screen: %d lines, widest %d" %
-                   (len(lines), max((len(l) for l in lines), default=0)))
-        for word in ("Usage: korvlib", "tezo.lib", "tezo.unt", "tezo.nam", "tezo.sys", "F12",
-                     "Ctrl+F10", "Ctrl+F5", "Alt+Enter"):
-            check.that(word in text, "--help mentions " + word)
+        tmp = os.path.realpath(tmp)
+        for flag in ("--help", "-h"):
+            r = run(korvlib, [flag], tmp, env)
+            text = r.stdout.decode()
+            lines = text.splitlines()
+            check.equal(r.returncode, 0, flag + " ends with 0")
+            check.that(0 < len(lines) <= 24 and all(len(l) < 80 for l in lines),
+                       "%s fits one screen: %d lines, widest %d" %
+                       (flag, len(lines), max((len(l) for l in lines), default=0)))
+            for word in ("Usage: korvlib", "tezo.lib", "tezo.unt", "tezo.nam", "tezo.sys", "F12",
+                         "Ctrl+F10", "Ctrl+F5", "Alt+Enter", "korvlib init", "korvlib check",
+                         "korvlib list library|units", "korvlib export kicad",
+                         "korvlib export csv"):
+                check.that(word in text, flag + " mentions " + word)
 
-        r = run(korvlib, ["--version"], tmp, env)
-        check.equal(r.returncode, 0, "--version ends with 0")
-        check.that(r.stdout.decode().startswith("korvlib ") and len(r.stdout.splitlines()) == 1,
-                   "--version prints one line: %r" % r.stdout.decode())
+        for flag in ("--version", "-V"):
+            r = run(korvlib, [flag], tmp, env)
+            check.equal(r.returncode, 0, flag + " ends with 0")
+            check.that(re.fullmatch(r"korvlib \d+\.\d+\.\d+\n", r.stdout.decode()) is not None,
+                       "%s prints one line: %r" % (flag, r.stdout.decode()))
 
-        # Start-up without a display: the system's own message, exit code 0, no file.
-        r = run(korvlib, ["--frobnicate"], tmp, env)
-        check.equal(r.returncode, 0, "no display: exit code 0")
+        # Usage errors: the reason and the usage on standard error, status 2, nothing done.
+        for args, reason in (
+                (["--frobnicate"], "korvlib: unknown option '--frobnicate'"),
+                (["check", "-o"], "korvlib: option -o needs an argument"),
+                (["list"], "korvlib: list needs what to list: library or units"),
+                (["list", "parts"], "korvlib: list takes library or units, not 'parts'"),
+                (["export", "kicad", "."], "korvlib: export kicad needs -o OUT.pretty"),
+                (["export", "kicad", "-o", "x.pretty", "--pitch", "wide"],
+                 "korvlib: --pitch takes a length in millimetres above 0, not 'wide'"),
+                (["check", "--format", "xml"], "korvlib: --format takes text or json, not 'xml'"),
+                (["check", "a", "b"], "korvlib: unexpected argument 'b'"),
+                (["a", "b"], "korvlib: unexpected argument 'b'"),
+                (["-o", "x"], "korvlib: the editor takes no option -o")):
+            r = run(korvlib, args, tmp, env)
+            err = r.stderr.decode().splitlines()
+            check.equal(r.returncode, 2, "%s ends with 2" % " ".join(args))
+            check.equal(err[:2], [reason, "usage: korvlib [DIR]                 edit the data "
+                                          "set in DIR (default: here)"],
+                        "%s: the reason, then the usage" % " ".join(args))
+            check.equal(r.stdout, b"", "%s prints nothing on standard output" % " ".join(args))
+        check.equal(os.listdir(tmp), [], "no file written by a usage error")
+
+        # Start-up without a display: the system's own message, status 1, one line of advice.
+        r = run(korvlib, [], tmp, env)
+        check.equal(r.returncode, 1, "no display: exit code 1")
         check.equal(r.stdout.decode(), "Error GraphMode MisMatch...",
-                    "no display: the graphics error on the console")
-        err = r.stderr.decode()
-        check.that("ignoring argument '--frobnicate'" in err,
-                   "an unknown argument is named in a warning: %r" % err.splitlines()[:1])
-        check.equal(os.listdir(tmp), [], "no file written")
+                    "no display: the graphics error on the console, as the system writes it")
+        check.equal(r.stderr.decode().splitlines()[-1],
+                    "korvlib: no window could be opened (DISPLAY is not set); korvlib check, "
+                    "list and export work without one (korvlib --help)",
+                    "no display: the line of advice")
 
-        # Nothing but the program's message, with no display named and with one that is
-        # not there (no XDG_RUNTIME_DIR either, which the Wayland library complains about).
+        # Nothing but the program's message and its advice, with no display named and with
+        # one that is not there (no XDG_RUNTIME_DIR either, which the Wayland library
+        # complains about): no line of the window system's libraries.
         for what, extra in (("no display named", {}), ("a display that is not there",
                                                        {"DISPLAY": ":97"})):
             r = run(korvlib, [], tmp, dict(env, **extra))
-            check.equal((r.stdout.decode(), r.stderr.decode(), r.returncode),
-                        ("Error GraphMode MisMatch...", "", 0),
-                        what + ": the program's message is the only output")
+            err = r.stderr.decode().splitlines()
+            check.equal((r.stdout.decode(), r.returncode), ("Error GraphMode MisMatch...", 1),
+                        what + ": the program's message on the console, status 1")
+            check.that(len(err) == 1 and err[0].startswith("korvlib: no window could be opened"),
+                       what + ": the advice is the only other line: %r" % err)
+
+        # A folder that does not exist.
+        r = run(korvlib, ["missing"], tmp, env)
+        check.equal(r.returncode, 1, "a missing data folder: exit code 1")
+        check.equal(r.stderr.decode(),
+                    "korvlib: cannot open the folder %s/missing: No such file or directory; "
+                    "korvlib init %s/missing creates a new data set there\n" % (tmp, tmp),
+                    "a missing data folder: the folder and what to do")
+        check.equal(os.listdir(tmp), [], "no file written")
     check.finish()
 
 

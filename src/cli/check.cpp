@@ -1,0 +1,350 @@
+#include "cli/check.h"
+
+#include <algorithm>
+#include <map>
+
+namespace korv {
+
+namespace {
+
+using Severity = Finding::Severity;
+
+constexpr int kListedPins = 4;  // pins named in one finding before "and n more"
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string folded(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+bool is_word_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '/';
+}
+
+bool is_word_start(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+// The marks the token reader returns as tokens of one character.
+bool is_mark(char c) {
+    return std::string_view("*/,.:;()=?{}[]").find(c) != std::string_view::npos;
+}
+
+std::string shown_char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == ' ') return "a blank";
+    if (u == '\t') return "a TAB";
+    if (u > 32 && u < 127) return std::string("'") + c + "'";
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("the byte \\x") + hex[u >> 4] + hex[u & 15];
+}
+
+// Entry n as the editor numbers it: the library proper from 1, the reserved words apart.
+std::string entry_name(int n, const std::string& wod) {
+    if (n >= SYSTEMSYM)
+        return "entry " + std::to_string(n - (SYSTEMSYM - 1)) + " " + quoted_name(wod);
+    return "reserved word " + std::to_string(n) + " " + quoted_name(wod);
+}
+
+class Checker {
+  public:
+    Checker(const DataSet& data, const DataLayout& layout) : m_data(data), m_layout(layout) {
+        for (const UnitPlace& u : layout.units.units) m_unit_place[u.slot] = &u;
+        for (const NamePlace& e : layout.names.entries) m_name_place[e.slot] = &e;
+    }
+
+    std::vector<Finding> run() {
+        count_lines();
+        repeated_slots();
+        library_entries();
+        duplicate_names();
+        names_and_units();
+        pins();
+        std::stable_sort(m_found.begin(), m_found.end(), [](const Finding& a, const Finding& b) {
+            if (a.file != b.file) return static_cast<int>(a.file) < static_cast<int>(b.file);
+            return a.line < b.line;
+        });
+        return std::move(m_found);
+    }
+
+  private:
+    void add(DataFile file, int line, Severity severity, const char* check, std::string message) {
+        m_found.push_back({file, line, severity, check, std::move(message)});
+    }
+
+    bool in_use(int slot) const {
+        return slot >= 0 && slot < UINXMAX &&
+               m_data.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+    }
+
+    const std::string& unit_name(int slot) const {
+        return m_data.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
+    }
+
+    std::string unit_label(int slot) const {
+        std::string label = "unit " + std::to_string(slot);
+        if (in_use(slot)) label += " " + quoted_name(unit_name(slot));
+        return label;
+    }
+
+    int entry_line(int n) const {
+        const auto& lines = m_layout.library.entry_line;
+        return n >= 0 && static_cast<std::size_t>(n) < lines.size()
+                   ? lines[static_cast<std::size_t>(n)]
+                   : 0;
+    }
+
+    int name_line(int slot) const {
+        const auto it = m_name_place.find(slot);
+        return it == m_name_place.end() ? 0 : it->second->slot_line;
+    }
+
+    SYMREC entry(int n) const {
+        SYMREC r;
+        r.PAT = -1;
+        m_data.library.SYMGETMASTER(static_cast<int16_t>(n), r);
+        return r;
+    }
+
+    // A count line that announces fewer entries than follow: the loader stops there, and
+    // the editor leaves the rest out when it saves.
+    void count_lines() {
+        struct Item {
+            DataFile file;
+            int line;
+            int32_t count;
+            LinesLeftOver rest;
+            const char* one;
+            const char* many;
+        };
+        const Item items[] = {
+            {DataFile::library, m_layout.library.count_line, m_layout.library.count,
+             m_layout.library.left_over, "entry", "entries"},
+            {DataFile::units, m_layout.units.count_line, m_layout.units.count,
+             m_layout.units.left_over, "unit", "units"},
+            {DataFile::names, m_layout.names.count_line, m_layout.names.count,
+             m_layout.names.left_over, "name", "names"},
+        };
+        for (const Item& i : items) {
+            if (i.rest.count == 0) continue;
+            int32_t announced = i.count;
+            if (i.file == DataFile::library) announced = std::max<int32_t>(i.count - 1, 0);
+            add(i.file, i.line, Severity::error, "count-line",
+                "the count line says " + std::to_string(i.count) + " (" +
+                    std::to_string(announced) + " " + (announced == 1 ? i.one : i.many) +
+                    "), but " + std::to_string(i.rest.count) +
+                    (i.rest.count == 1 ? " more line follows" : " more lines follow") +
+                    " from line " + std::to_string(i.rest.first_line) +
+                    (i.rest.count == 1
+                         ? ": it is not loaded, and saving from the editor drops it"
+                         : ": they are not loaded, and saving from the editor drops them"));
+        }
+    }
+
+    // A slot that a file gives twice: the later one is used, the count line counts both.
+    void repeated_slots() {
+        std::map<int, int> first;
+        for (const UnitPlace& u : m_layout.units.units) {
+            auto [it, fresh] = first.emplace(u.slot, u.line);
+            if (!fresh) {
+                add(DataFile::units, u.line, Severity::warning, "slot-repeated",
+                    "a second unit for slot " + std::to_string(u.slot) + " (the first on line " +
+                        std::to_string(it->second) +
+                        "): this one is used, the count line counts both");
+            }
+        }
+        first.clear();
+        for (const NamePlace& e : m_layout.names.entries) {
+            auto [it, fresh] = first.emplace(e.slot, e.slot_line);
+            if (!fresh) {
+                add(DataFile::names, e.slot_line, Severity::warning, "slot-repeated",
+                    "slot " + std::to_string(e.slot) + " is named a second time (first on line " +
+                        std::to_string(it->second) +
+                        "): this name is used, the count line counts both");
+            }
+        }
+    }
+
+    // Each part-type entry: its unit, and whether an error list can name it.
+    void library_entries() {
+        std::vector<bool> used(UINXMAX, false);
+        for (int n = SYSTEMSYM; n < m_data.library.SYMCTRM; ++n) {
+            const SYMREC r = entry(n);
+            const int line = entry_line(n);
+            if (r.PAT >= 0 && r.PAT < UINXMAX) used[static_cast<std::size_t>(r.PAT)] = true;
+            if (r.PAT < -1 || r.PAT >= UINXMAX) {
+                add(DataFile::library, line, Severity::error, "slot-out-of-range",
+                    entry_name(n, r.WOD) + " is bound to unit slot " + std::to_string(r.PAT) +
+                        ", outside 0 to " + std::to_string(UINXMAX - 1));
+            } else if (r.PAT != -1 && !in_use(r.PAT)) {
+                add(DataFile::library, line, Severity::error, "slot-empty",
+                    entry_name(n, r.WOD) + " is bound to unit slot " + std::to_string(r.PAT) +
+                        ", which holds no unit");
+            }
+            const std::string why = why_import_never_matches(r.WOD);
+            if (!why.empty()) {
+                add(DataFile::library, line, Severity::warning, "name-unmatchable",
+                    entry_name(n, r.WOD) + " can never be matched by ERROR ADD: " + why);
+            }
+        }
+        for (int s = 0; s < UINXMAX; ++s) {
+            if (in_use(s) && !used[static_cast<std::size_t>(s)]) {
+                add(DataFile::names, name_line(s), Severity::warning, "unit-unused",
+                    unit_label(s) + " is used by no library entry");
+            }
+        }
+    }
+
+    // The same name twice: the editor's name test and the token reader find only the later
+    // entry. Names that differ only in case are told apart by the editor but not by an
+    // error list, which is read in upper case.
+    void duplicate_names() {
+        std::map<std::string, int> exact;
+        std::map<std::string, int> by_case;
+        for (int n = 1; n < m_data.library.SYMCTRM; ++n) {
+            const SYMREC r = entry(n);
+            const auto [e, fresh_exact] = exact.emplace(r.WOD, n);
+            const auto [c, fresh_case] = by_case.emplace(folded(r.WOD), n);
+            if (n < SYSTEMSYM) continue;  // the reserved words are the family's own
+            if (!fresh_exact) {
+                const SYMREC first = entry(e->second);
+                add(DataFile::library, entry_line(n), Severity::error, "name-duplicate",
+                    entry_name(n, r.WOD) + " has the name of " + entry_name(e->second, first.WOD) +
+                        " (line " + std::to_string(entry_line(e->second)) + ")");
+            } else if (!fresh_case) {
+                const SYMREC first = entry(c->second);
+                add(DataFile::library, entry_line(n), Severity::warning, "name-case-duplicate",
+                    entry_name(n, r.WOD) + " differs only in case from " +
+                        entry_name(c->second, first.WOD) + " (line " +
+                        std::to_string(entry_line(c->second)) + ")");
+            }
+        }
+    }
+
+    // tezo.nam names the units the editor shows; tezo.unt holds their pins.
+    void names_and_units() {
+        for (int s = 0; s < UINXMAX; ++s) {
+            const bool named = in_use(s);
+            const bool has_unit = m_data.units.UNITADRS(static_cast<int16_t>(s)) != nullptr;
+            if (named && !has_unit) {
+                add(DataFile::names, name_line(s), Severity::error, "name-without-unit",
+                    "slot " + std::to_string(s) + " " + quoted_name(unit_name(s)) +
+                        " is named, but " + m_layout.file_name[2] + " holds no unit for it");
+            } else if (!named && has_unit) {
+                const auto it = m_unit_place.find(s);
+                add(DataFile::units, it == m_unit_place.end() ? 0 : it->second->line,
+                    Severity::warning, "unit-without-name",
+                    "the unit of slot " + std::to_string(s) + " is not named in " +
+                        m_layout.file_name[3] + ", so the editor does not show it");
+            }
+        }
+    }
+
+    int pin_line(int slot, int k) const {
+        const auto it = m_unit_place.find(slot);
+        if (it == m_unit_place.end()) return 0;
+        const auto& lines = it->second->pin_line;
+        return static_cast<std::size_t>(k) < lines.size() ? lines[static_cast<std::size_t>(k)]
+                                                          : it->second->line;
+    }
+
+    // Pins on one grid point, and pins the pin editor cannot reach.
+    void pins() {
+        for (int s = 0; s < UINXMAX; ++s) {
+            const uint8_t* rec = m_data.units.UNITADRS(static_cast<int16_t>(s));
+            if (rec == nullptr) continue;
+            const int count = rec[0];
+            std::map<std::pair<int, int>, int> at;
+            std::vector<int> outside;
+            for (int k = 0; k < count; ++k) {
+                const int x = rec[8 + 2 * k];
+                const int y = rec[9 + 2 * k];
+                const auto [it, fresh] = at.emplace(std::make_pair(x, y), k);
+                if (!fresh) {
+                    add(DataFile::units, pin_line(s, k), Severity::error, "pins-same-point",
+                        unit_label(s) + ": pin " + std::to_string(k + 1) +
+                            " is on the grid point (" + std::to_string(x) + ", " +
+                            std::to_string(y) + ") of pin " + std::to_string(it->second + 1));
+                }
+                if (x > kPinEditorMaxX || y > kPinEditorMaxY) outside.push_back(k);
+            }
+            if (outside.empty()) continue;
+            std::string list;
+            for (std::size_t i = 0; i < outside.size() && i < kListedPins; ++i) {
+                const int k = outside[i];
+                if (i > 0) list += ", ";
+                list += "pin " + std::to_string(k + 1) + " at (" + std::to_string(rec[8 + 2 * k]) +
+                        ", " + std::to_string(rec[9 + 2 * k]) + ")";
+            }
+            if (outside.size() > kListedPins) {
+                list += " and " + std::to_string(outside.size() - kListedPins) + " more";
+            }
+            add(DataFile::units, pin_line(s, outside[0]), Severity::warning, "pin-unreachable",
+                unit_label(s) + ": " + list + (outside.size() == 1 ? " lies" : " lie") +
+                    " outside the grid the pin editor reaches (x 0 to " +
+                    std::to_string(kPinEditorMaxX) + ", y 0 to " + std::to_string(kPinEditorMaxY) +
+                    ")");
+        }
+    }
+
+    const DataSet& m_data;
+    const DataLayout& m_layout;
+    std::map<int, const UnitPlace*> m_unit_place;  // the unit line the loader kept, by slot
+    std::map<int, const NamePlace*> m_name_place;  // the name entry the loader kept, by slot
+    std::vector<Finding> m_found;
+};
+
+}  // namespace
+
+std::string quoted_name(const std::string& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 32 && u < 127) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out + "\"";
+}
+
+std::string why_import_never_matches(const std::string& name) {
+    if (name.empty()) return "the name is empty";
+    if (name.size() > SYMLENGTH) {
+        return "only the first " + std::to_string(SYMLENGTH) + " characters of a name are read";
+    }
+    if (name[0] == ' ' || name[0] == '\t') return "it begins with blanks";
+    const std::size_t last = name.find_last_not_of(" \t");
+    if (last != name.size() - 1) return "it ends in blanks";
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        return "it has lower-case letters, and error lists are read in upper case";
+    }
+    if (name.size() == 1 && is_mark(name[0])) return "";
+    if (!is_word_start(name[0])) {
+        return "it begins with " + shown_char(name[0]) +
+               ", which no name in an error list begins with";
+    }
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (!is_word_char(name[i])) {
+            return "it holds " + shown_char(name[i]) + ", which ends a name in an error list";
+        }
+    }
+    return "";
+}
+
+std::vector<Finding> check_data_set(const DataSet& data, const DataLayout& layout) {
+    return Checker(data, layout).run();
+}
+
+}  // namespace korv

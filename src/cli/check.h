@@ -1,0 +1,36 @@
+// The consistency check of a data set: what the editor would load, looked at as a whole,
+// with each finding at the file and line where it can be named.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/dataset.h"
+
+namespace korv {
+
+struct Finding {
+    enum class Severity { warning, error };
+    DataFile file = DataFile::library;
+    int line = 0;  // 0: no line can be named
+    Severity severity = Severity::warning;
+    std::string check;    // a short stable name of the kind of finding, for scripts
+    std::string message;  // ASCII: names are quoted with their odd bytes as \xNN
+};
+
+// The grid the pin editor reaches with the pointer (the keys stop one short of each).
+constexpr int kPinEditorMaxX = 35;
+constexpr int kPinEditorMaxY = 39;
+
+// Every finding of a loaded data set, ordered by file (in loading order) and line.
+std::vector<Finding> check_data_set(const DataSet& data, const DataLayout& layout);
+
+// Why the error-list import could never match a library name, or "" when it can: a
+// part name is read from an error list as a token, upper case, of letters, digits and
+// "_", "-", "/" after a first letter, digit, "+" or "-", or as a single mark.
+std::string why_import_never_matches(const std::string& name);
+
+// A name in double quotes, with '"' and '\' escaped and bytes outside printable ASCII as \xNN.
+std::string quoted_name(const std::string& name);
+
+}  // namespace korv

@@ -1,0 +1,237 @@
+#include "cli/export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <set>
+
+namespace korv {
+
+namespace {
+
+// The editor draws a unit's outline 5 pixels outside its pins, on a grid of 9 pixels; the
+// silkscreen outline keeps that margin, and at least this much room beside the pads.
+constexpr double kOutlineMargin = 5.0 / 9.0;  // grid steps
+constexpr double kSilkToPad_mm = 0.2;
+constexpr double kSilkWidth_mm = 0.12;
+constexpr double kCourtyardGap_mm = 0.25;
+constexpr double kCourtyardWidth_mm = 0.05;
+constexpr double kLineGrid_mm = 0.01;  // silkscreen, fabrication and courtyard lines
+constexpr double kFabWidth_mm = 0.1;
+constexpr double kTextSize_mm = 1.0;
+constexpr double kTextThickness_mm = 0.15;
+
+const char* const kKindNames[] = {
+    "PLUS",     "MINUS",    "STAR",       "SLASH",     "ANPASUND", "PARSENT",
+    "QUESTION", "PERIOD",   "COMMA",      "SEMICOLON", "COLON",    "ARROW",
+    "DPERIOD",  "EQUAL",    "LPAREN",     "RPAREN",    "LLPAREN",  "RLPAREN",
+    "LBRACKET", "RBRACKET", "COMMENTSYM", "STRINGSYM", "EOFSYM",   "IDSYM",
+    "LABELSYM", "CHARSYM",  "NUMERICSYM", "CAMCOM",    "CAMPAT",   "UNKNOWN",
+};
+
+bool safe_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == '+';
+}
+
+std::string lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// A text in double quotes for a KiCad file: '"' and '\' escaped, bytes outside printable
+// ASCII (the file is UTF-8, the names may be of another code) as "_".
+std::string kicad_string(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 32 && u < 127) {
+            out += c;
+        } else {
+            out += '_';
+        }
+    }
+    return out + "\"";
+}
+
+struct Pin {
+    int x;
+    int y;
+};
+
+std::vector<Pin> unit_pins(const DataSet& data, int slot) {
+    std::vector<Pin> pins;
+    const uint8_t* rec = data.units.UNITADRS(static_cast<int16_t>(slot));
+    if (rec == nullptr) return pins;
+    for (int k = 0; k < rec[0]; ++k) pins.push_back({rec[8 + 2 * k], rec[9 + 2 * k]});
+    return pins;
+}
+
+std::string at(double x, double y) {
+    return "(at " + mm_text(x) + " " + mm_text(y) + ")";
+}
+
+std::string rect_lines(double x0, double y0, double x1, double y1, const char* layer,
+                       double width) {
+    const double xs[] = {x0, x1, x1, x0};
+    const double ys[] = {y0, y0, y1, y1};
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        out += "  (fp_line (start " + mm_text(xs[i]) + " " + mm_text(ys[i]) + ") (end " +
+               mm_text(xs[j]) + " " + mm_text(ys[j]) + ") (layer \"" + layer + "\") (width " +
+               mm_text(width) + "))\n";
+    }
+    return out;
+}
+
+std::string csv_field(const std::string& s) {
+    const bool quote = s.find_first_of(",\"\r\n") != std::string::npos ||
+                       (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+    if (!quote) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string mm_text(double mm) {
+    double rounded = std::round(mm * 1e6) / 1e6;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6f", rounded);
+    std::string s = buf;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string footprint_base_name(const std::string& unit_name, int slot) {
+    std::string out;
+    for (char c : unit_name) out += safe_char(c) ? c : '_';
+    if (out.find_first_not_of("._") == std::string::npos) return "unit_" + std::to_string(slot);
+    return out;
+}
+
+std::map<int, std::string> footprint_names(const DataSet& data) {
+    std::map<int, std::string> names;
+    std::set<std::string> taken;  // in lower case
+    for (int s = 0; s < UINXMAX; ++s) {
+        const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(s)];
+        if (e.TYP == -1 || unit_pins(data, s).empty()) continue;
+        const std::string base = footprint_base_name(e.SYM, s);
+        std::string name = base;
+        for (int k = 2; taken.count(lower(name)) != 0; ++k) name = base + "_" + std::to_string(k);
+        taken.insert(lower(name));
+        names[s] = name;
+    }
+    return names;
+}
+
+std::string overlapping_pads(const DataSet& data, int slot, const FootprintSizes& sizes) {
+    const std::vector<Pin> pins = unit_pins(data, slot);
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        for (std::size_t j = i + 1; j < pins.size(); ++j) {
+            const double dx = (pins[i].x - pins[j].x) * sizes.pitch_mm;
+            const double dy = (pins[i].y - pins[j].y) * sizes.pitch_mm;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < sizes.pad_mm) {
+                return "pads " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                       " overlap (" + mm_text(d) + " mm apart, pads of " + mm_text(sizes.pad_mm) +
+                       " mm)";
+            }
+        }
+    }
+    return "";
+}
+
+std::string kicad_footprint(const DataSet& data, int slot, const std::string& name,
+                            const FootprintSizes& sizes) {
+    const std::vector<Pin> pins = unit_pins(data, slot);
+    const double p = sizes.pitch_mm;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+        const double x = pins[k].x * p;
+        const double y = pins[k].y * p;
+        if (k == 0 || x < x0) x0 = x;
+        if (k == 0 || y < y0) y0 = y;
+        if (k == 0 || x > x1) x1 = x;
+        if (k == 0 || y > y1) y1 = y;
+    }
+    const double silk =
+        std::max(kOutlineMargin * p, sizes.pad_mm / 2 + kSilkToPad_mm + kSilkWidth_mm / 2);
+    const double crt_out = silk + kCourtyardGap_mm;
+    auto down = [](double v) { return std::floor(v / kLineGrid_mm + 1e-9) * kLineGrid_mm; };
+    auto up = [](double v) { return std::ceil(v / kLineGrid_mm - 1e-9) * kLineGrid_mm; };
+    const double cx = (x0 + x1) / 2;
+    const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(slot)];
+
+    std::string out;
+    out += "(footprint " + kicad_string(name) + " (version 20211014) (generator korvlib)\n";
+    out += "  (layer \"F.Cu\")\n";
+    out += "  (descr " +
+           kicad_string("KORVANEX unit " + std::to_string(slot) + " " + e.SYM + ", " +
+                        std::to_string(pins.size()) + " pins on a grid of " + mm_text(p) + " mm") +
+           ")\n";
+    out += "  (tags \"KORVANEX\")\n";
+    out += "  (attr through_hole)\n";
+    const std::string font = "    (effects (font (size " + mm_text(kTextSize_mm) + " " +
+                             mm_text(kTextSize_mm) + ") (thickness " + mm_text(kTextThickness_mm) +
+                             ")))\n";
+    out += "  (fp_text reference \"REF**\" " + at(cx, down(y0 - crt_out) - kTextSize_mm) +
+           " (layer \"F.SilkS\")\n" + font + "  )\n";
+    out += "  (fp_text value " + kicad_string(e.SYM) + " " +
+           at(cx, up(y1 + crt_out) + kTextSize_mm) + " (layer \"F.Fab\")\n" + font + "  )\n";
+    // Lines on the 0.01 mm grid, rounded outwards.
+    const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk),
+                 sy1 = up(y1 + silk);
+    out += rect_lines(sx0, sy0, sx1, sy1, "F.SilkS", kSilkWidth_mm);
+    out += rect_lines(sx0, sy0, sx1, sy1, "F.Fab", kFabWidth_mm);
+    out += rect_lines(down(x0 - crt_out), down(y0 - crt_out), up(x1 + crt_out), up(y1 + crt_out),
+                      "F.CrtYd", kCourtyardWidth_mm);
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+        out += "  (pad \"" + std::to_string(k + 1) + "\" thru_hole " +
+               (k == 0 ? "rect" : "circle") + " " + at(pins[k].x * p, pins[k].y * p) + " (size " +
+               mm_text(sizes.pad_mm) + " " + mm_text(sizes.pad_mm) + ") (drill " +
+               mm_text(sizes.drill_mm) + ") (layers *.Cu *.Mask))\n";
+    }
+    out += ")\n";
+    return out;
+}
+
+std::string library_csv(const DataSet& data) {
+    const std::map<int, std::string> footprints = footprint_names(data);
+    std::string out = "entry,name,type,unit_slot,unit_name,footprint\r\n";
+    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+        SYMREC r;
+        r.PAT = -1;
+        data.library.SYMGETMASTER(static_cast<int16_t>(n), r);
+        const std::string kind =
+            r.TYP < std::size(kKindNames) ? kKindNames[r.TYP] : std::to_string(r.TYP);
+        std::string unit_name;
+        std::string footprint;
+        if (r.PAT >= 0 && r.PAT < UINXMAX) {
+            const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(r.PAT)];
+            if (e.TYP != -1) unit_name = e.SYM;
+            const auto it = footprints.find(r.PAT);
+            if (it != footprints.end()) footprint = it->second;
+        }
+        out += std::to_string(n - (SYSTEMSYM - 1)) + "," + csv_field(r.WOD) + "," + kind + "," +
+               (r.PAT == -1 ? std::string() : std::to_string(r.PAT)) + "," + csv_field(unit_name) +
+               "," + csv_field(footprint) + "\r\n";
+    }
+    return out;
+}
+
+}  // namespace korv

@@ -1,0 +1,186 @@
+#include "cli/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace korv {
+
+namespace {
+
+const char* const kDataFiles[] = {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam"};
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string current_folder() {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) return ".";
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+FolderVisit::FolderVisit() : m_home(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderVisit::~FolderVisit() {
+    if (m_home >= 0) {
+        (void)::fchdir(m_home);
+        ::close(m_home);
+    }
+}
+
+bool FolderVisit::enter(const std::string& dir, std::string& error) {
+    if (dir.empty() || dir == ".") return true;
+    if (::chdir(dir.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string absolute_path(const std::string& path) {
+    const std::string full = !path.empty() && path[0] == '/' ? path : current_folder() + "/" + path;
+    std::vector<std::string> steps;
+    std::size_t i = 0;
+    while (i <= full.size()) {
+        std::size_t j = full.find('/', i);
+        if (j == std::string::npos) j = full.size();
+        const std::string step = full.substr(i, j - i);
+        if (step == "..") {
+            if (!steps.empty()) steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (const std::string& s : steps) out += "/" + s;
+    return out.empty() ? "/" : out;
+}
+
+std::string join_path(const std::string& path, const std::string& name) {
+    if (path.empty() || path == ".") return name;
+    return path.back() == '/' ? path + name : path + "/" + name;
+}
+
+std::string shell_word(const std::string& path) {
+    bool safe = !path.empty();
+    for (char c : path) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || std::strchr("/._-+,:=@%", c) != nullptr;
+        if (!ok) safe = false;
+    }
+    if (safe) return path;
+    std::string out = "'";
+    for (char c : path) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool make_folders(const std::string& path, std::string& error) {
+    const std::string full = absolute_path(path);
+    std::size_t i = 1;
+    while (i <= full.size()) {
+        std::size_t j = full.find('/', i);
+        if (j == std::string::npos) j = full.size();
+        const std::string prefix = full.substr(0, j);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = prefix + ": " + std::strerror(errno);
+            return false;
+        }
+        i = j + 1;
+    }
+    if (!is_folder(full)) {
+        error = full + ": not a folder";
+        return false;
+    }
+    return true;
+}
+
+bool names_a_data_file(const std::string& path, const std::string& dir) {
+    const std::string full = absolute_path(path);
+    const std::size_t slash = full.rfind('/');
+    const std::string folder = slash == 0 ? "/" : full.substr(0, slash);
+    const std::string base = full.substr(slash + 1);
+    struct stat out_st {};
+    const bool out_exists = ::stat(full.c_str(), &out_st) == 0;
+    for (const char* name : kDataFiles) {
+        struct stat data_st {};
+        if (out_exists && ::stat(join_path(dir, name).c_str(), &data_st) == 0 &&
+            same_file(out_st, data_st)) {
+            return true;
+        }
+    }
+    struct stat folder_st {};
+    struct stat dir_st {};
+    if (::stat(folder.c_str(), &folder_st) != 0 || ::stat(dir.c_str(), &dir_st) != 0 ||
+        !same_file(folder_st, dir_st)) {
+        return false;
+    }
+    for (const char* name : kDataFiles) {
+        if (same_ignoring_case(base, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace korv

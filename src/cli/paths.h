@@ -1,0 +1,48 @@
+// Folders and files of the command line: the data folder a command works in (the loaders
+// read the current folder, so a command enters it and goes back afterwards), paths as the
+// operator sees them, and whole files read and written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korv {
+
+// Enters a folder for as long as it lives, then goes back to the folder it was started
+// in. Commands run one after the other in one process (the tests do), so the current
+// folder is always restored.
+class FolderVisit {
+  public:
+    FolderVisit();
+    ~FolderVisit();
+    FolderVisit(const FolderVisit&) = delete;
+    FolderVisit& operator=(const FolderVisit&) = delete;
+
+    // Makes dir the current folder; false with the reason in error when it cannot.
+    bool enter(const std::string& dir, std::string& error);
+
+  private:
+    int m_home = -1;  // the folder before, held open
+};
+
+// The absolute form of path (relative to the current folder), with "." and ".." steps and
+// doubled separators taken out; symbolic links are kept as they are.
+std::string absolute_path(const std::string& path);
+// path/name, or name alone when path is "" or ".".
+std::string join_path(const std::string& path, const std::string& name);
+// path as a word for a shell: unchanged when it holds only safe characters, otherwise in
+// single quotes.
+std::string shell_word(const std::string& path);
+
+// True when a file (or folder) of that name exists.
+bool path_exists(const std::string& path);
+bool is_folder(const std::string& path);
+// Reads the whole file; false when it cannot be opened or read, or is a folder.
+bool read_whole_file(const std::string& path, std::string& bytes);
+// Creates the folder and those above it that are missing; false with the reason in error.
+bool make_folders(const std::string& path, std::string& error);
+// True when path names one of the data files of folder dir: the same file, or a file of
+// dir whose name differs from a data file's only in case (the editor would read it).
+bool names_a_data_file(const std::string& path, const std::string& dir);
+
+}  // namespace korv

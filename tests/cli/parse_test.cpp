@@ -1,0 +1,133 @@
+// The command line as korvlib reads it: the editor on a folder, the subcommands and their
+// options, and the usage errors that end with status 2 before anything is done.
+#include <gtest/gtest.h>
+
+#include "cli_fixture.h"
+
+namespace korv {
+namespace {
+
+using Action = Command::Action;
+using test::run_korvlib;
+
+TEST(CommandLine, ReadsTheActionTheFolderAndTheOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        std::string dir;
+        std::string output;
+        bool json;
+        double pitch, drill, pad;
+    };
+    const Case cases[] = {
+        {{}, Action::editor, ".", "", false, 2.54, 0.8, 1.6},
+        {{"lib"}, Action::editor, "lib", "", false, 2.54, 0.8, 1.6},
+        {{"--", "-odd"}, Action::editor, "-odd", "", false, 2.54, 0.8, 1.6},
+        {{"./check"}, Action::editor, "./check", "", false, 2.54, 0.8, 1.6},
+        {{"-h"}, Action::help, ".", "", false, 2.54, 0.8, 1.6},
+        {{"check", "--help"}, Action::help, ".", "", false, 2.54, 0.8, 1.6},
+        {{"--version"}, Action::version, ".", "", false, 2.54, 0.8, 1.6},
+        {{"-V", "--frobnicate"}, Action::version, ".", "", false, 2.54, 0.8, 1.6},
+        {{"init", "new"}, Action::init, "new", "", false, 2.54, 0.8, 1.6},
+        {{"check"}, Action::check, ".", "", false, 2.54, 0.8, 1.6},
+        {{"check", "--format", "json", "lib"}, Action::check, "lib", "", true, 2.54, 0.8, 1.6},
+        {{"check", "--format=text"}, Action::check, ".", "", false, 2.54, 0.8, 1.6},
+        {{"list", "library", "-o", "l.txt"},
+         Action::list_library,
+         ".",
+         "l.txt",
+         false,
+         2.54,
+         0.8,
+         1.6},
+        {{"list", "units", "lib", "-ou.txt"},
+         Action::list_units,
+         "lib",
+         "u.txt",
+         false,
+         2.54,
+         0.8,
+         1.6},
+        {{"export", "kicad", "--output=x.pretty", "lib", "--pitch", "1.27", "--drill=1.0", "--pad",
+          "2"},
+         Action::export_kicad,
+         "lib",
+         "x.pretty",
+         false,
+         1.27,
+         1.0,
+         2.0},
+        {{"export", "csv", "-o", "t.csv"}, Action::export_csv, ".", "t.csv", false, 2.54, 0.8, 1.6},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const Command cmd = parse_command_line(c.args);
+        EXPECT_EQ(cmd.action, c.action) << cmd.error;
+        EXPECT_EQ(cmd.dir, c.dir);
+        EXPECT_EQ(cmd.output, c.output);
+        EXPECT_EQ(cmd.json, c.json);
+        EXPECT_DOUBLE_EQ(cmd.sizes.pitch_mm, c.pitch);
+        EXPECT_DOUBLE_EQ(cmd.sizes.drill_mm, c.drill);
+        EXPECT_DOUBLE_EQ(cmd.sizes.pad_mm, c.pad);
+    }
+}
+
+TEST(CommandLine, AUsageErrorSaysWhatAndShowsTheUsageWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"check", "--format"}, "option --format needs an argument"},
+        {{"list", "units", "-o"}, "option -o needs an argument"},
+        {{"list", "units", "-o", ""}, "option -o needs a file name"},
+        {{"list"}, "list needs what to list: library or units"},
+        {{"list", "parts"}, "list takes library or units, not 'parts'"},
+        {{"export"}, "export needs a format: kicad or csv"},
+        {{"export", "gerber"}, "export takes kicad or csv, not 'gerber'"},
+        {{"export", "kicad"}, "export kicad needs -o OUT.pretty"},
+        {{"export", "csv", "lib"}, "export csv needs -o FILE.csv"},
+        {{"export", "kicad", "-o", "x", "--pitch", "0"},
+         "--pitch takes a length in millimetres above 0, not '0'"},
+        {{"export", "kicad", "-o", "x", "--pitch", "-1"},
+         "--pitch takes a length in millimetres above 0, not '-1'"},
+        {{"export", "kicad", "-o", "x", "--pad=1mm"},
+         "--pad takes a length in millimetres above 0, not '1mm'"},
+        {{"export", "kicad", "-o", "x", "--drill", "nan"},
+         "--drill takes a length in millimetres above 0, not 'nan'"},
+        {{"export", "kicad", "-o", "x", "--drill", "1.6"},
+         "the drill (1.6 mm) must be smaller than the pad (1.6 mm)"},
+        {{"check", "--format", "xml"}, "--format takes text or json, not 'xml'"},
+        {{"check", "--pitch", "2"}, "check takes no option --pitch"},
+        {{"export", "csv", "-o", "t.csv", "--pad", "2"}, "export csv takes no option --pad"},
+        {{"init", "-o", "x"}, "init takes no option -o"},
+        {{"-o", "x"}, "the editor takes no option -o"},
+        {{"lib", "more"}, "unexpected argument 'more'"},
+        {{"check", "a", "b"}, "unexpected argument 'b'"},
+        {{"list", "library", "a", "b"}, "unexpected argument 'b'"},
+        {{""}, "the data folder is an empty name"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const auto r = run_korvlib(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "korvlib: " + std::string(c.error) + "\n" + usage_text());
+    }
+    // The usage fits a terminal of 80 columns.
+    const std::string usage = usage_text();
+    for (std::size_t at = 0; at < usage.size();) {
+        const std::size_t end = usage.find('\n', at);
+        EXPECT_LT(end - at, 80u) << usage.substr(at, end - at);
+        at = end + 1;
+    }
+}
+
+}  // namespace
+}  // namespace korv

@@ -1,0 +1,109 @@
+// The line of advice after a failed start-up: the command line's reading of the console
+// text start-up wrote names the file that failed, with its full path, and what to do.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "cli/dataset.h"
+#include "support/test_support.h"
+
+namespace korv {
+namespace {
+
+std::string failure_of(System& sys) {
+    std::string failure;
+    EXPECT_EQ(run_program(sys, &failure), 1);
+    return failure;
+}
+
+TEST(StartupAdvice, NamesTheFileThatFailedAndWhatToDo) {
+    struct Case {
+        const char* what;
+        DataFile file;
+        const char* bytes;   // nullptr: the file is removed
+        std::string advice;  // after "korvlib: " and the folder
+    };
+    const Case cases[] = {
+        {"no system file", DataFile::system, nullptr,
+         "/tezo.sys not found; the data set in DIR is incomplete: put the file back, or create "
+         "a new data set in an empty folder with korvlib init DIR"},
+        {"no library", DataFile::library, nullptr,
+         "/tezo.lib not found; the data set in DIR is incomplete: put the file back, or create "
+         "a new data set in an empty folder with korvlib init DIR"},
+        {"a library that ends early", DataFile::library, "      52\r\n      27       1  W\r\n",
+         "/tezo.lib:2: the file ends after 1 entry, but its count line (52) announces 51; "
+         "correct the file and start again"},
+        {"a unit past the slots", DataFile::units, "    1\r\n  1  0 1000  0  0  0  0  0  0  0\r\n",
+         "/tezo.unt:2: slot 1000 is not within 0 to 999; correct the file and start again"},
+        {"a name file of too many names", DataFile::names, " 1999\r\n",
+         "/tezo.nam:1: the count 1999 is not within 0 to 1998; correct the file and start again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        test::write_data_set(dir);
+        if (c.bytes == nullptr) {
+            std::filesystem::remove(dir.path() / data_file_name(c.file));
+        } else {
+            dir.write(data_file_name(c.file), c.bytes);
+        }
+        ScriptedPlatform p;
+        System sys(p);
+        const std::string failure = failure_of(sys);
+        EXPECT_EQ(failure, data_file_error_text(c.file)) << "the console text of that file";
+        const std::string folder = dir.path().string();
+        std::string want = "korvlib: " + folder + c.advice;
+        for (std::size_t at; (at = want.find("DIR is")) != std::string::npos;)
+            want.replace(at, 3, folder);
+        EXPECT_EQ(startup_hint(failure, folder), want);
+    }
+}
+
+TEST(StartupAdvice, AnEmptyFolderIsToldAboutInit) {
+    test::TempDir dir;
+    ScriptedPlatform p;
+    System sys(p);
+    const std::string failure = failure_of(sys);
+    const std::string folder = dir.path().string();
+    EXPECT_EQ(startup_hint(failure, folder), "korvlib: " + folder +
+                                                 "/tezo.sys not found, there is "
+                                                 "no data set in " +
+                                                 folder + "; korvlib init " + folder +
+                                                 " creates a new data set");
+    // A folder name with a blank is quoted for the shell.
+    EXPECT_EQ(startup_hint(failure, "/data/my lib"),
+              "korvlib: /data/my lib/tezo.sys not found, there is no data set in '/data/my lib'; "
+              "korvlib init '/data/my lib' creates a new data set");
+}
+
+TEST(StartupAdvice, NoWindowAndNoPointer) {
+    test::TempDir dir;
+    ScriptedPlatform no_display;
+    no_display.set_display_ok(false);
+    System a(no_display);
+    const std::string graph = failure_of(a);
+    const char* saved = std::getenv("DISPLAY");
+    const std::string old = saved != nullptr ? saved : "";
+    setenv("DISPLAY", ":7", 1);
+    EXPECT_EQ(startup_hint(graph, "/x"),
+              "korvlib: no window could be opened; korvlib check, list "
+              "and export work without one (korvlib --help)");
+    unsetenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland == nullptr || *wayland == '\0') {
+        EXPECT_EQ(startup_hint(graph, "/x"),
+                  "korvlib: no window could be opened (DISPLAY is not set); korvlib check, list "
+                  "and export work without one (korvlib --help)");
+    }
+    if (saved != nullptr) setenv("DISPLAY", old.c_str(), 1);
+
+    test::write_data_set(dir);
+    ScriptedPlatform no_mouse;
+    no_mouse.mouse.set_installed(false);
+    System b(no_mouse);
+    EXPECT_EQ(startup_hint(failure_of(b), "/x"),
+              "korvlib: no pointer could be set up for the window");
+}
+
+}  // namespace
+}  // namespace korv
