@@ -9,6 +9,12 @@ constexpr int kItems = 5;  // items 1 .. 5; entry 6 is the frame
 
 }  // namespace
 
+void MainMenu::cursor_key(int step) {
+    CY += step;
+    MOVECURSOL();
+    m_placement.SETMOUSESTEP(0, CY, 5);
+}
+
 void MainMenu::init_screen() {
     ErasedPointer hidden(m_pointer);
     m_work.INITSCREEN(ON);
@@ -166,6 +172,8 @@ int16_t MainMenu::WEMMAINMENU() {
                     CY = m_pointer.MSSIGCURPOSY / 12;
                     MOVECURSOL();
                 }
+                wheel_steps(m_pointer.MSSIGTYPE, m_pointer.MSSIGWHEEL,
+                            [&](int step) { cursor_key(step); });
                 if (m_pointer.MSSIGTYPE & MOUSESIGLBUTTONPUSH) select();
             },
             [&](uint16_t code) {
@@ -174,14 +182,10 @@ int16_t MainMenu::WEMMAINMENU() {
                         select();
                         break;
                     case KEY_UP:
-                        --CY;
-                        MOVECURSOL();
-                        m_placement.SETMOUSESTEP(0, CY, 5);
+                        cursor_key(-1);
                         break;
                     case KEY_DOWN:
-                        ++CY;
-                        MOVECURSOL();
-                        m_placement.SETMOUSESTEP(0, CY, 5);
+                        cursor_key(1);
                         break;
                     case KEY_ESC:
                     case KEY_ESC2:

@@ -80,6 +80,8 @@ private:
 
     // Draws the working screen again, the pointer hidden meanwhile.
     void init_screen();
+    // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto it.
+    void cursor_key(int step);
 
     Platform& m_platform;
     Planes& m_planes;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gfx/wemgrapn.h"
+#include "screens/listfind.h"
 #include "screens/slotlist.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
@@ -26,7 +27,7 @@ class UnitListScreen : public UnitSlotList {
     UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                    FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                    Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
-                   UnitStore& units, WorkScreen& work)
+                   UnitStore& units, WorkScreen& work, ListFinder& finder)
         : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
           m_keys(keys),
           m_menus(menus),
@@ -34,7 +35,8 @@ class UnitListScreen : public UnitSlotList {
           m_title(title),
           m_drawing(drawing),
           m_pins(pins),
-          m_work(work) {}
+          m_work(work),
+          m_finder(finder) {}
 
     // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
     // (its state from the start: the next visit starts at slot 0); -1 when nothing was
@@ -59,12 +61,6 @@ class UnitListScreen : public UnitSlotList {
     void UNITBAR();
     void UNITCURSOR();
     void ESCCURSOL();
-    void TOPCURSOL();
-    void LASTCURSOL();
-    void ROLLUPCURSOL();
-    void ROLLDOWNCURSOL();
-    // The repaint, preview, pointer and OY steps shared by the jumps and pages.
-    void after_jump();
     // Draws (or, drawn again, erases) the preview of slot n when it is in use.
     void preview(int n) override;
     // The slot list's painting is this screen's: its rows, bar and preview move.
@@ -98,6 +94,7 @@ class UnitListScreen : public UnitSlotList {
     UnitDrawing& m_drawing;
     PinEditor& m_pins;
     WorkScreen& m_work;
+    ListFinder& m_finder;
 };
 
 }  // namespace korv
