@@ -26,7 +26,7 @@ System::System(Platform& p)
       pin_editor(planes, font, pointer, keys, menus, placement, title, unit_drawing, units,
                  work_screen),
       unit_editor(planes, pointer, keys, icons, function_menu, placement, menus, frames, title,
-                  unit_drawing, pin_editor, units, work_screen, finder),
+                  unit_drawing, pin_editor, units, work_screen, library, finder),
       library_editor(planes, pointer, keys, icons, function_menu, placement, menus, frames,
                      file_selector, title, unit_drawing, library, units, tokens, system_file,
                      finder),

@@ -12,6 +12,7 @@
 #include "screens/slotlist.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
+#include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
 #include "ui/keylib.h"
@@ -27,7 +28,8 @@ class UnitListScreen : public UnitSlotList {
     UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                    FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                    Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
-                   UnitStore& units, WorkScreen& work, ListFinder& finder)
+                   UnitStore& units, WorkScreen& work, const Library& library,
+                   ListFinder& finder)
         : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
           m_keys(keys),
           m_menus(menus),
@@ -36,6 +38,7 @@ class UnitListScreen : public UnitSlotList {
           m_drawing(drawing),
           m_pins(pins),
           m_work(work),
+          m_library(library),
           m_finder(finder) {}
 
     // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
@@ -94,6 +97,7 @@ class UnitListScreen : public UnitSlotList {
     UnitDrawing& m_drawing;
     PinEditor& m_pins;
     WorkScreen& m_work;
+    const Library& m_library;  // read: which entries use a unit about to be deleted
     ListFinder& m_finder;
 };
 
