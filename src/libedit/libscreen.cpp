@@ -74,6 +74,7 @@ int16_t LibraryScreen::run() {
     }
     ESCAPE = false;
     EXT = -1;
+    m_change_reported = false;
 
     poll_until(
         m_pointer, m_keys, [&] { return ESCAPE; },
@@ -92,6 +93,12 @@ int16_t LibraryScreen::run() {
         [&](uint16_t code) {
             CH = code;
             on_key(CH);
+        },
+        [&] {
+            if (EXT == 1 && !m_change_reported) {
+                m_change_reported = true;
+                if (on_change) on_change();
+            }
         });
     // The preview stays: the main menu redraws the whole screen.
     return EXT;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gfx/graph98.h"
@@ -80,6 +81,10 @@ class LibraryScreen : private PagingCursor {
 
     // Runs the visit; 1 when something was changed, else -1.
     int16_t run();
+
+    // Called once in a visit, as soon as a command has changed the library (EXT became
+    // 1), so that the window's title can say so before the operator leaves.
+    std::function<void()> on_change;
 
     // --- the list (libscreen.cpp) --------------------------------------------------------
     void LIBLIST();
@@ -171,6 +176,7 @@ class LibraryScreen : private PagingCursor {
     uint16_t CH = 0;
     std::string VS;
     bool m_import_full = false;  // the last import found the library full
+    bool m_change_reported = false;
 };
 
 }  // namespace korv

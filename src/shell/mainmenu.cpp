@@ -1,5 +1,7 @@
 #include "shell/mainmenu.h"
 
+#include <filesystem>
+
 #include "ui/poll.h"
 
 namespace korv {
@@ -7,7 +9,29 @@ namespace korv {
 namespace {
 constexpr int kItems = 5;  // items 1 .. 5; entry 6 is the frame
 
+// The name of the current folder ("/" for the root); empty when it cannot be told.
+std::string current_folder_name() {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return {};
+    const std::string name = cwd.filename().string();
+    return name.empty() ? cwd.string() : name;
+}
+
 }  // namespace
+
+void MainMenu::note_change() {
+    m_changed = true;
+    update_title();
+}
+
+void MainMenu::update_title() {
+    const TitleDetail detail{m_folder, m_changed || LIBRARYFLAG != -1 || UNITFLAG != -1};
+    if (m_title_given && detail == m_title_shown) return;
+    m_title_shown = detail;
+    m_title_given = true;
+    m_platform.set_title_detail(detail.folder, detail.modified);
+}
 
 void MainMenu::cursor_key(int step) {
     CY += step;
@@ -109,6 +133,7 @@ int16_t MainMenu::EXECSELECT(int Y) {
 
 void MainMenu::select() {
     EXT = EXECSELECT(CY);
+    update_title();
     init_screen();
     m_title.FIRSTONE = true;
     m_title.STATBOX();
@@ -144,6 +169,9 @@ int16_t MainMenu::WEMMAINMENU() {
     UNITFLAG = -1;
     LIBRARYFLAG = -1;
     EXT = -1;
+    m_changed = false;
+    m_folder = data_folder.empty() ? current_folder_name() : data_folder;
+    update_title();
     SavedPointer saved_pointer(m_pointer);
     m_pointer.MOUSEOFF();
     CY = 1;

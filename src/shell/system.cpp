@@ -32,6 +32,11 @@ System::System(Platform& p)
                      finder),
       listings(platform, pointer, placement, frames, library, units),
       main_menu(platform, planes, pointer, keys, icons, menus, placement, frames, title,
-                work_screen, library, units, library_editor, unit_editor, listings) {}
+                work_screen, library, units, library_editor, unit_editor, listings) {
+    // A change made in an editor shows in the window's title at once, not only when the
+    // operator is back in the main menu.
+    unit_editor.on_change = [this] { main_menu.note_change(); };
+    library_editor.on_change = [this] { main_menu.note_change(); };
+}
 
 }  // namespace korv

@@ -150,6 +150,8 @@ int16_t UnitListScreen::run() {
     EXT = -1;
     ESCAPE = false;
 
+    m_change_reported = false;
+
     poll_until(
         m_pointer, m_keys, [&] { return ESCAPE; },
         [&](const PollEvent& ev) {
@@ -163,6 +165,12 @@ int16_t UnitListScreen::run() {
         [&](uint16_t code) {
             CH = code;
             on_key();
+        },
+        [&] {
+            if (EXT == 1 && !m_change_reported) {
+                m_change_reported = true;
+                if (on_change) on_change();
+            }
         });
     return EXT;
 }

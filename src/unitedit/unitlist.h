@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,10 @@ class UnitListScreen : public UnitSlotList {
 
     // Runs the screen until the operator leaves; the change flag EXT.
     int16_t run();
+
+    // Called once in a visit, as soon as a command has changed a unit (EXT became 1), so
+    // that the window's title can say so before the operator leaves.
+    std::function<void()> on_change;
 
     // Screen state besides the list's (16-bit signed as the screen keeps it).
     int16_t TC = 0;
@@ -99,6 +104,7 @@ class UnitListScreen : public UnitSlotList {
     WorkScreen& m_work;
     const Library& m_library;  // read: which entries use a unit about to be deleted
     ListFinder& m_finder;
+    bool m_change_reported = false;
 };
 
 }  // namespace korv
