@@ -141,10 +141,10 @@ void Pointer::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t D
 
 void Pointer::INIT_MOUSE() {
     // The five conditions of the driver, and the wheel.
-    m_driver.set_handler(
-        0x1F | MOUSESIGWHEEL, [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-            MOUSEINTEXPRFUNC(ax, bx, cx, dx);
-        });
+    m_driver.set_handler(0x1F | MOUSESIGWHEEL,
+                         [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+                             MOUSEINTEXPRFUNC(ax, bx, cx, dx);
+                         });
 }
 
 }  // namespace korv

@@ -29,8 +29,7 @@ class UnitListScreen : public UnitSlotList {
     UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                    FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                    Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
-                   UnitStore& units, WorkScreen& work, const Library& library,
-                   ListFinder& finder)
+                   UnitStore& units, WorkScreen& work, const Library& library, ListFinder& finder)
         : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
           m_keys(keys),
           m_menus(menus),
