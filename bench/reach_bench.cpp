@@ -95,16 +95,22 @@ struct Rig {
         platform.script = keys;
         platform.next = 0;
         System& s = *sys;
-        korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu,
-                                s.placement, s.units, s.unit_drawing, s.finder);
+        korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu, s.placement,
+                                s.units, s.unit_drawing, s.finder);
         return picker.PARTSELECT();
     }
 };
 
-KeyEntry special(uint8_t code) { return {code, 0}; }
-KeyEntry chr(char c) { return {0x20, static_cast<uint8_t>(c)}; }
+KeyEntry special(uint8_t code) {
+    return {code, 0};
+}
+KeyEntry chr(char c) {
+    return {0x20, static_cast<uint8_t>(c)};
+}
 
-std::vector<KeyEntry> repeat(KeyEntry k, int n) { return std::vector<KeyEntry>(n, k); }
+std::vector<KeyEntry> repeat(KeyEntry k, int n) {
+    return std::vector<KeyEntry>(n, k);
+}
 
 std::vector<KeyEntry> operator+(std::vector<KeyEntry> a, const std::vector<KeyEntry>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -176,8 +182,8 @@ void reach_entry_1500(benchmark::State& state, const std::vector<KeyEntry>& keys
 
 void BM_LibraryEntry1500ByRollUpAndCursor(benchmark::State& state) {
     // From the top: 93 pages put entry 1,504 in the last row (K = 1,488); 4 cursor ups.
-    reach_entry_1500(state, repeat(special(korv::keycode::ROLL_UP), 93) +
-                                repeat(special(korv::keycode::UP), 4));
+    reach_entry_1500(
+        state, repeat(special(korv::keycode::ROLL_UP), 93) + repeat(special(korv::keycode::UP), 4));
 }
 BENCHMARK(BM_LibraryEntry1500ByRollUpAndCursor)->Unit(benchmark::kMillisecond);
 
