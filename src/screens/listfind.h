@@ -58,8 +58,6 @@ class ListFinder {
     // "NOT FOUND...  ENTER ANYKEY" in the message frame, until a key or a click.
     void not_found();
 
-    const std::string& last_text() const { return m_text; }
-
   private:
     Frames& m_frames;
     Pointer& m_pointer;
