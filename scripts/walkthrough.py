@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Drives the real korvlib under a virtual X display (Xvfb) through a short walkthrough
 and keeps a screenshot (Ctrl+F5) of every stage: the main menu, the library editor, a move
-in its list, its function menu, the unit editor and a move in it; then it leaves, answering
-N to any question, so no data file is changed. The program runs on a temporary copy of the
-data folder.
+in its list, a find (F, a part of a name in the prompt, RETURN), its function menu, the
+unit editor and a move in it; then it leaves, answering N to any question, so no data file
+is changed. The program runs on a temporary copy of the data folder.
 
     scripts/walkthrough.py [--korvlib build/korvlib] [--data run/demo]
                            [--out run/screenshots] [--docs docs/screenshot.png]
@@ -74,14 +74,20 @@ def main():
             shot("02-library-editor.png")
             keys("Down", "Down", "Down")
             shot("03-library-cursor-moved.png")
+            keys("f")  # FIND: the name prompt
+            app.type("LM3")
+            app.wait_still()
+            shot("04-library-find-prompt.png")
+            keys("Return")  # the next entry whose name holds LM3
+            shot("05-library-find.png")
             keys("Return")  # the function menu
-            shot("04-library-function-menu.png")
+            shot("06-library-function-menu.png")
             keys("Escape", "Escape")  # close the menu, leave the editor
-            shot("05-main-menu-again.png")
+            shot("07-main-menu-again.png")
             keys("Down", "Return")  # EDIT  UNIT
-            shot("06-unit-editor.png")
+            shot("08-unit-editor.png")
             keys("Down", "Down")
-            shot("07-unit-cursor-moved.png")
+            shot("09-unit-cursor-moved.png")
             keys("Escape")
             app.key("Escape")  # leave the main menu
             for _ in range(3):  # answer N to whatever exit question comes
@@ -95,7 +101,7 @@ def main():
             shutil.copyfile(path, os.path.join(args.out, name))
         if args.docs:
             os.makedirs(os.path.dirname(os.path.abspath(args.docs)), exist_ok=True)
-            shutil.copyfile(dict(stages)["04-library-function-menu.png"], args.docs)
+            shutil.copyfile(dict(stages)["06-library-function-menu.png"], args.docs)
             print("walkthrough: %s written" % args.docs)
     print("walkthrough: korvlib ended with code %d; %d screenshots in %s" %
           (code, len(stages), args.out))

@@ -74,6 +74,7 @@ int16_t LibraryScreen::run() {
     }
     ESCAPE = false;
     EXT = -1;
+    m_change_reported = false;
 
     poll_until(
         m_pointer, m_keys, [&] { return ESCAPE; },
@@ -84,12 +85,20 @@ int16_t LibraryScreen::run() {
                 Y = mouse.MSSIGCURPOSY / 12;
                 MOVECURSOL();
             }
+            wheel_steps(mouse.MSSIGTYPE, mouse.MSSIGWHEEL,
+                        [&](int step) { on_key(step < 0 ? KEY_UP : KEY_DOWN); });
             if (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH) open_function_menu();
             if (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH) ESCAPE = true;
         },
         [&](uint16_t code) {
             CH = code;
             on_key(CH);
+        },
+        [&] {
+            if (EXT == 1 && !m_change_reported) {
+                m_change_reported = true;
+                if (on_change) on_change();
+            }
         });
     // The preview stays: the main menu redraws the whole screen.
     return EXT;
@@ -118,6 +127,19 @@ void LibraryScreen::on_key(uint16_t code) {
             break;
         case KEY_ROLLDOWN:
             ROLLDOWNCURSOL();
+            break;
+        case KEY_HOME:  // as JUMP  TOP
+            run_function(0);
+            break;
+        case KEY_HELP:  // as JUMP  LAST
+            run_function(1);
+            break;
+        case 'F':
+        case 'f':
+            find_entry(false);
+            break;
+        case KEY_F3:
+            find_entry(true);
             break;
         // The command letters run the function of the same menu item.
         case 'T':
@@ -296,6 +318,38 @@ void LibraryScreen::ROLLDOWNCURSOL() {
     preview(K + Y + (SYSTEMSYM - 1));
     page_back();
     finish_jump();
+}
+
+void LibraryScreen::go_to_entry(int n) {
+    const int old_n = K + OY + (SYSTEMSYM - 1);
+    if (!go_to(n - SYSTEMSYM, count())) {
+        if (Y != OY) {
+            LIBCURSOR();
+            LIBBAR();
+        }
+        m_placement.SETMOUSESTEP(0, Y, 4);
+        OY = Y;
+        return;
+    }
+    preview(old_n);
+    finish_jump();
+}
+
+void LibraryScreen::find_entry(bool again) {
+    if (empty()) return;
+    const std::string text = again ? m_finder.again() : m_finder.ask();
+    if (text.empty()) return;
+    // Entries are counted from 0 here (entry 50); the list shows entry 50 as 1.
+    const int found = find_in_list(text, count(), K + Y - 1, 1, [&](int i) {
+        SYMREC e;
+        m_library.SYMGETMASTER(static_cast<int16_t>(i + SYSTEMSYM), e);
+        return e.WOD.substr(0, SYMWOD_MAX);
+    });
+    if (found < 0) {
+        m_finder.not_found();
+        return;
+    }
+    go_to_entry(found + SYSTEMSYM);
 }
 
 void LibraryScreen::redraw_list() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gfx/graph98.h"
+#include "screens/listfind.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "store/comlib.h"
@@ -54,7 +56,7 @@ class LibraryScreen : private PagingCursor {
                   FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                   Frames& frames, FileSelector& file_selector, TitleBand& title,
                   UnitDrawing& drawing, Library& library, UnitStore& units, TokenReader& tokens,
-                  const SystemFile& system_file)
+                  const SystemFile& system_file, ListFinder& finder)
         : m_planes(planes),
           m_pointer(pointer),
           m_keys(keys),
@@ -69,7 +71,8 @@ class LibraryScreen : private PagingCursor {
           m_library(library),
           m_units(units),
           m_tokens(tokens),
-          m_system_file(system_file) {}
+          m_system_file(system_file),
+          m_finder(finder) {}
 
     // The screen behind "EDIT  LIBRARY ": runs one visit on a fresh copy of this screen
     // (its state from the start, its collaborators the same); 1 when a command changed the
@@ -78,6 +81,10 @@ class LibraryScreen : private PagingCursor {
 
     // Runs the visit; 1 when something was changed, else -1.
     int16_t run();
+
+    // Called once in a visit, as soon as a command has changed the library (EXT became
+    // 1), so that the window's title can say so before the operator leaves.
+    std::function<void()> on_change;
 
     // --- the list (libscreen.cpp) --------------------------------------------------------
     void LIBLIST();
@@ -89,6 +96,10 @@ class LibraryScreen : private PagingCursor {
     void ROLLUPCURSOL();
     void ROLLDOWNCURSOL();
     void MOVECURSOL();
+    // FIND (AGAIN: the text looked for last): the cursor onto the next entry whose name
+    // holds the text, or onto the entry of that number as the list shows it; the message
+    // of a miss, the cursor unchanged, when there is none. Nothing on an empty library.
+    void find_entry(bool again);
     // SELECT UNIT: binds a unit chosen in the picker to the entry under the cursor.
     int16_t EXECCURSOL();
     // The unit picker (partselect.cpp): a slot in use, or -1.
@@ -121,6 +132,10 @@ class LibraryScreen : private PagingCursor {
     int count() const;
     // The steps that end every jump: pointer, frame and title, rows, bar, preview.
     void finish_jump();
+    // The cursor onto entry n: on the page shown the bar and the preview move as with the
+    // cursor keys; otherwise the page starts at the entry (or is the last page) and is
+    // drawn again as by a jump.
+    void go_to_entry(int n);
     // INSERT and APPEND after the name VS was accepted: erases the preview of entry n
     // (the one under the cursor) and runs the unit picker; when a unit was chosen, SYM is
     // the new entry (name VS, that unit, kind CAMPAT) and the result is true.
@@ -150,6 +165,7 @@ class LibraryScreen : private PagingCursor {
     UnitStore& m_units;
     TokenReader& m_tokens;
     const SystemFile& m_system_file;
+    ListFinder& m_finder;
 
     int SMAX = 0;  // the rows that show an entry
     int PX = 0, PY = 0;
@@ -160,6 +176,7 @@ class LibraryScreen : private PagingCursor {
     uint16_t CH = 0;
     std::string VS;
     bool m_import_full = false;  // the last import found the library full
+    bool m_change_reported = false;
 };
 
 }  // namespace korv

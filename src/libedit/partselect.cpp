@@ -7,7 +7,7 @@ namespace korv {
 
 int16_t LibraryScreen::PARTSELECT() {
     UnitPicker picker(m_planes, m_pointer, m_keys, m_icons, m_function_menu, m_placement, m_units,
-                      m_drawing);
+                      m_drawing, m_finder);
     return picker.PARTSELECT();
 }
 
@@ -27,6 +27,7 @@ int16_t UnitPicker::PARTSELECT() {
         m_pointer, m_keys, [&] { return ESCAPE; },
         [&](const PollEvent&) {
             if (mouse.MSSIGTYPE & MOUSESIGMOVE) follow_pointer();
+            wheel_steps(mouse.MSSIGTYPE, mouse.MSSIGWHEEL, [&](int step) { cursor_key(step); });
             // A choice erases the preview; a right press in the same event must not draw it
             // again.
             if (!ESCAPE && (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH)) EXECCURSOL();
@@ -45,6 +46,26 @@ int16_t UnitPicker::PARTSELECT() {
                     break;
                 case KEY_DOWN:
                     cursor_key(1);
+                    break;
+                // Jumps and pages as in the unit list, and FIND.
+                case KEY_HOME:
+                    TOPCURSOL();
+                    break;
+                case KEY_HELP:
+                    LASTCURSOL();
+                    break;
+                case KEY_ROLLUP:
+                    ROLLUPCURSOL();
+                    break;
+                case KEY_ROLLDOWN:
+                    ROLLDOWNCURSOL();
+                    break;
+                case 'F':
+                case 'f':
+                    if (m_finder) find_slot(*m_finder, false);
+                    break;
+                case KEY_F3:
+                    if (m_finder) find_slot(*m_finder, true);
                     break;
                 default:
                     break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screens/listfind.h"
 #include "screens/slotlist.h"
 #include "screens/unitdraw.h"
 #include "ui/keylib.h"
@@ -26,6 +27,13 @@ class UnitPicker : private UnitSlotList {
         : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
           m_keys(keys),
           m_drawing(drawing) {}
+    // A picker with FIND (F and F3) through FINDER, as the library editor makes one.
+    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
+               UnitDrawing& drawing, ListFinder& finder)
+        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing) {
+        m_finder = &finder;
+    }
 
     // The chosen slot (always one in use), or -1 when the operator left without a choice.
     // The caller's write mode and pointer set-up are kept; the picker's rectangle is left
@@ -48,6 +56,7 @@ class UnitPicker : private UnitSlotList {
 
     Keyboard& m_keys;
     UnitDrawing& m_drawing;
+    ListFinder* m_finder = nullptr;  // none: the find keys are ignored
     bool ESCAPE = false;
     int16_t m_result = -1;
 };

@@ -20,6 +20,9 @@ constexpr uint8_t UP = 0x3A;
 constexpr uint8_t LEFT = 0x3B;
 constexpr uint8_t RIGHT = 0x3C;
 constexpr uint8_t DOWN = 0x3D;
+constexpr uint8_t HOME = 0x3E;  // HOME CLR: Home
+constexpr uint8_t HELP = 0x3F;  // HELP: End, the key in its place on today's keyboards
+constexpr uint8_t F3 = 0x64;
 }  // namespace keycode
 
 struct KeyEntry {

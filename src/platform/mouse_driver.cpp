@@ -94,11 +94,17 @@ void MouseDriver::feed_button(int button, bool down) {
     raise(condition);
 }
 
-void MouseDriver::raise(uint16_t condition) {
+void MouseDriver::feed_wheel(int notches) {
+    notches = std::clamp(notches, -127, 127);
+    if (notches == 0) return;
+    raise(WHEEL_CONDITION, static_cast<uint8_t>(static_cast<int8_t>(notches)));
+}
+
+void MouseDriver::raise(uint16_t condition, uint8_t ax_high) {
     if (!m_handler || (m_mask & condition) == 0) return;
+    uint16_t ax = static_cast<uint16_t>((condition & m_mask) | (ax_high << 8));
     uint16_t bx = static_cast<uint16_t>((m_left ? 1 : 0) | (m_right ? 0x100 : 0));
-    m_handler(static_cast<uint16_t>(condition & m_mask), bx, static_cast<uint16_t>(m_x),
-              static_cast<uint16_t>(m_y));
+    m_handler(ax, bx, static_cast<uint16_t>(m_x), static_cast<uint16_t>(m_y));
 }
 
 }  // namespace korv

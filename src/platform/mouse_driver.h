@@ -63,13 +63,18 @@ public:
     void feed_motion(int dx_mickeys, int dy_mickeys);
     // A button change (0 = left, 1 = right). Raises the press or release event.
     void feed_button(int button, bool down);
+    // A turn of the wheel by NOTCHES, positive towards the operator (down the screen),
+    // negative away. Raises the wheel event: condition WHEEL_CONDITION with the notches,
+    // signed and held to -127 .. 127, in the high byte of ax.
+    void feed_wheel(int notches);
+    static constexpr uint16_t WHEEL_CONDITION = 0x20;
 
     // Counts every change that alters what is shown (position, visibility, image), so
     // the backend can tell whether the frame has to be presented again.
     uint64_t version() const { return m_version; }
 
 private:
-    void raise(uint16_t condition);
+    void raise(uint16_t condition, uint8_t ax_high = 0);
 
     bool m_installed = true;
     bool m_visible = false;

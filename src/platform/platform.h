@@ -21,6 +21,21 @@ struct FrameSource {
     const uint64_t* version = nullptr;
 };
 
+// What the program adds to the window's title: the name of the folder its data files come
+// from, and whether it holds changes not yet saved.
+struct TitleDetail {
+    std::string folder;
+    bool modified = false;
+    bool operator==(const TitleDetail&) const = default;
+};
+
+// The window's title: NAME, then the folder and "modified" while there are unsaved
+// changes, then the backend's own STATE (the mouse capture, a notice), each after " - ":
+// "KORVANEX LIBRARY EDITOR - parts - modified - click to capture the mouse". Empty parts
+// are left out.
+std::string compose_title(const std::string& name, const TitleDetail& detail,
+                          const std::string& state);
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -51,12 +66,20 @@ public:
     bool quit_requested() const { return m_quit_requested; }
     void set_quit_requested(bool q) { m_quit_requested = q; }
 
+    // The program tells what the title should show besides the backend's own state; a
+    // backend with a title shows it again (compose_title). Kept here for whoever asks.
+    virtual void set_title_detail(const std::string& folder, bool modified) {
+        m_title_detail = TitleDetail{folder, modified};
+    }
+    const TitleDetail& title_detail() const { return m_title_detail; }
+
     MouseDriver mouse;
     KeyboardBuffer keyboard;
 
 protected:
     FrameSource m_frame;
     bool m_quit_requested = false;
+    TitleDetail m_title_detail;
 };
 
 }  // namespace korv

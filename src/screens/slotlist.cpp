@@ -92,4 +92,67 @@ void UnitSlotList::cursor_key(int step) {
     m_placement.SETMOUSESTEP(0, Y, 5);
 }
 
+void UnitSlotList::after_jump() {
+    paint_rows();
+    paint_bar();
+    preview(current_slot());
+    m_placement.SETMOUSESTEP(0, Y, 4);
+    OY = Y;
+}
+
+void UnitSlotList::TOPCURSOL() {
+    preview(current_slot());
+    top();
+    after_jump();
+}
+
+void UnitSlotList::LASTCURSOL() {
+    preview(K + OY - 1);
+    last(kSlots);
+    after_jump();
+}
+
+void UnitSlotList::ROLLUPCURSOL() {
+    if (!can_page_forward(kSlots)) return;  // already on slot 999
+    preview(K + OY - 1);
+    page_forward(kSlots);
+    after_jump();
+}
+
+void UnitSlotList::ROLLDOWNCURSOL() {
+    if (!can_page_back()) return;  // already on slot 0
+    preview(K + OY - 1);
+    page_back();
+    after_jump();
+}
+
+void UnitSlotList::go_to_slot(int slot) {
+    const int old_slot = K + OY - 1;
+    if (!go_to(slot, kSlots)) {
+        if (Y != OY) {
+            paint_cursor();
+            paint_bar();
+        }
+        m_placement.SETMOUSESTEP(0, Y, 4);
+        OY = Y;
+        return;
+    }
+    preview(old_slot);
+    after_jump();
+}
+
+void UnitSlotList::find_slot(ListFinder& finder, bool again) {
+    const std::string text = again ? finder.again() : finder.ask();
+    if (text.empty()) return;
+    const int found = find_in_list(text, kSlots, current_slot(), 0, [&](int s) {
+        return in_use(s) ? m_units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX)
+                         : std::string();
+    });
+    if (found < 0) {
+        finder.not_found();
+        return;
+    }
+    go_to_slot(found);
+}
+
 }  // namespace korv

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gfx/graph98.h"
+#include "screens/listfind.h"
 #include "screens/unitdraw.h"
 #include "store/unitlib.h"
 #include "ui/iconlib.h"
@@ -77,6 +78,23 @@ class UnitSlotList : public PagingCursor {
     // middle of the new row, so that pointer and keys agree.
     void cursor_key(int step);
 
+    // The jumps: slot 0 in row 1 (TOPCURSOL); slot 999 in row 16 (LASTCURSOL); a page on,
+    // the cursor in the last row (ROLLUPCURSOL), nothing on slot 999; a page back, the
+    // cursor in row 1 (ROLLDOWNCURSOL), nothing on slot 0. Each repaints the rows, the bar
+    // and the preview and puts the pointer on the cursor row.
+    void TOPCURSOL();
+    void LASTCURSOL();
+    void ROLLUPCURSOL();
+    void ROLLDOWNCURSOL();
+    // The cursor onto SLOT: on the page shown the bar and the preview move as with the
+    // cursor keys; otherwise the page starts at the slot (or is the last page) and is
+    // repainted as by a jump.
+    void go_to_slot(int slot);
+    // FIND (AGAIN: the text looked for last): the cursor onto the next slot in use whose
+    // name holds the text, or onto the slot of that number; the message of a miss, the
+    // cursor unchanged, when there is none.
+    void find_slot(ListFinder& finder, bool again);
+
     Planes& m_planes;
     Pointer& m_pointer;
     IconTable& m_icons;
@@ -85,6 +103,9 @@ class UnitSlotList : public PagingCursor {
     UnitStore& m_units;  // read here; the unit list's commands change it
 
   private:
+    // The repaint, preview, pointer and OY steps that end the jumps.
+    void after_jump();
+
     // The screen's painting.
     virtual void paint_rows() = 0;       // all rows; sets SMAX
     virtual void paint_bar() = 0;        // row OY plain, row Y highlighted

@@ -1,5 +1,7 @@
 #include "shell/mainmenu.h"
 
+#include <filesystem>
+
 #include "ui/poll.h"
 
 namespace korv {
@@ -7,7 +9,35 @@ namespace korv {
 namespace {
 constexpr int kItems = 5;  // items 1 .. 5; entry 6 is the frame
 
+// The name of the current folder ("/" for the root); empty when it cannot be told.
+std::string current_folder_name() {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return {};
+    const std::string name = cwd.filename().string();
+    return name.empty() ? cwd.string() : name;
+}
+
 }  // namespace
+
+void MainMenu::note_change() {
+    m_changed = true;
+    update_title();
+}
+
+void MainMenu::update_title() {
+    const TitleDetail detail{m_folder, m_changed || LIBRARYFLAG != -1 || UNITFLAG != -1};
+    if (m_title_given && detail == m_title_shown) return;
+    m_title_shown = detail;
+    m_title_given = true;
+    m_platform.set_title_detail(detail.folder, detail.modified);
+}
+
+void MainMenu::cursor_key(int step) {
+    CY += step;
+    MOVECURSOL();
+    m_placement.SETMOUSESTEP(0, CY, 5);
+}
 
 void MainMenu::init_screen() {
     ErasedPointer hidden(m_pointer);
@@ -103,6 +133,7 @@ int16_t MainMenu::EXECSELECT(int Y) {
 
 void MainMenu::select() {
     EXT = EXECSELECT(CY);
+    update_title();
     init_screen();
     m_title.FIRSTONE = true;
     m_title.STATBOX();
@@ -138,6 +169,9 @@ int16_t MainMenu::WEMMAINMENU() {
     UNITFLAG = -1;
     LIBRARYFLAG = -1;
     EXT = -1;
+    m_changed = false;
+    m_folder = data_folder.empty() ? current_folder_name() : data_folder;
+    update_title();
     SavedPointer saved_pointer(m_pointer);
     m_pointer.MOUSEOFF();
     CY = 1;
@@ -166,6 +200,8 @@ int16_t MainMenu::WEMMAINMENU() {
                     CY = m_pointer.MSSIGCURPOSY / 12;
                     MOVECURSOL();
                 }
+                wheel_steps(m_pointer.MSSIGTYPE, m_pointer.MSSIGWHEEL,
+                            [&](int step) { cursor_key(step); });
                 if (m_pointer.MSSIGTYPE & MOUSESIGLBUTTONPUSH) select();
             },
             [&](uint16_t code) {
@@ -174,14 +210,10 @@ int16_t MainMenu::WEMMAINMENU() {
                         select();
                         break;
                     case KEY_UP:
-                        --CY;
-                        MOVECURSOL();
-                        m_placement.SETMOUSESTEP(0, CY, 5);
+                        cursor_key(-1);
                         break;
                     case KEY_DOWN:
-                        ++CY;
-                        MOVECURSOL();
-                        m_placement.SETMOUSESTEP(0, CY, 5);
+                        cursor_key(1);
                         break;
                     case KEY_ESC:
                     case KEY_ESC2:

@@ -62,6 +62,12 @@ public:
     int16_t LIBRARYFLAG = -1;
     int16_t UNITFLAG = -1;
 
+    // The folder the data files come from, as the window's title names it; empty: the
+    // current folder, where the stores read them.
+    std::string data_folder;
+    // An editor has changed something during its visit: the title shows "modified".
+    void note_change();
+
     // Observers for tests and tools: called at every pass of the menu's poll loop, and the
     // number of exit questions answered YES so far.
     std::function<void()> on_poll;
@@ -80,6 +86,11 @@ private:
 
     // Draws the working screen again, the pointer hidden meanwhile.
     void init_screen();
+    // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto it.
+    void cursor_key(int step);
+    // Gives the platform the title's detail when it changed: the data folder, and
+    // "modified" while a change has not been saved.
+    void update_title();
 
     Platform& m_platform;
     Planes& m_planes;
@@ -100,6 +111,10 @@ private:
     int OY = 1;
     int16_t EXT = -1;
     bool ESCAPE = false;
+    bool m_changed = false;  // an editor reported a change during this run
+    std::string m_folder;
+    bool m_title_given = false;
+    TitleDetail m_title_shown;
 };
 
 }  // namespace korv

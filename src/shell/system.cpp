@@ -22,14 +22,21 @@ System::System(Platform& p)
       file_selector(planes, pointer, keys, icons, function_menu),
       title(planes, font, pointer, library, units),
       unit_drawing(planes, work_screen, units),
+      finder(frames, pointer, placement),
       pin_editor(planes, font, pointer, keys, menus, placement, title, unit_drawing, units,
                  work_screen),
       unit_editor(planes, pointer, keys, icons, function_menu, placement, menus, frames, title,
-                  unit_drawing, pin_editor, units, work_screen),
+                  unit_drawing, pin_editor, units, work_screen, library, finder),
       library_editor(planes, pointer, keys, icons, function_menu, placement, menus, frames,
-                     file_selector, title, unit_drawing, library, units, tokens, system_file),
+                     file_selector, title, unit_drawing, library, units, tokens, system_file,
+                     finder),
       listings(platform, pointer, placement, frames, library, units),
       main_menu(platform, planes, pointer, keys, icons, menus, placement, frames, title,
-                work_screen, library, units, library_editor, unit_editor, listings) {}
+                work_screen, library, units, library_editor, unit_editor, listings) {
+    // A change made in an editor shows in the window's title at once, not only when the
+    // operator is back in the main menu.
+    unit_editor.on_change = [this] { main_menu.note_change(); };
+    library_editor.on_change = [this] { main_menu.note_change(); };
+}
 
 }  // namespace korv

@@ -9,6 +9,7 @@
 #include "libedit/libscreen.h"
 #include "listing/listing.h"
 #include "platform/platform.h"
+#include "screens/listfind.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
@@ -61,6 +62,7 @@ struct System {
     // Screens shared by both editors.
     TitleBand title;
     UnitDrawing unit_drawing;
+    ListFinder finder;  // FIND in the three lists, and the text looked for last
 
     // Editors, listings, the main menu.
     PinEditor pin_editor;

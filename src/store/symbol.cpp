@@ -120,6 +120,18 @@ bool Library::erase_entry(int16_t n) {
     return true;
 }
 
+int Library::entries_using_unit(int16_t slot) const {
+    int users = 0;
+    const int end = std::min<int>(SYMCTRM, SYMMAX);
+    for (int n = SYSTEMSYM; n < end; ++n) {
+        SYMREC r;
+        r.PAT = -1;  // an entry without a record uses nothing
+        SYMGETMASTER(static_cast<int16_t>(n), r);
+        if (r.PAT == slot) ++users;
+    }
+    return users;
+}
+
 int16_t Library::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const {
     if (SYMCTRM <= 1) return -1;
     const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);

@@ -109,6 +109,8 @@ class Library {
     // now past the last entry, keeps what it held. False, with nothing changed, when n is
     // not an entry from SYSTEMSYM to SYMCTRM - 1.
     bool erase_entry(int16_t n);
+    // The entries of the library proper (from SYSTEMSYM on) bound to unit slot SLOT.
+    int entries_using_unit(int16_t slot) const;
 
     // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
     // says.

@@ -281,6 +281,12 @@ int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string
     return RES;
 }
 
+void FileSelector::cursor_key(int step) {
+    Y += step;
+    MOVECURSOR();
+    pointer_to_row(0, Y, 5);
+}
+
 void FileSelector::run_list() {
     Pointer& m = m_pointer;
     SavedPointer saved_pointer(m);
@@ -311,6 +317,7 @@ void FileSelector::run_list() {
                 Y = ev.y / 16;
                 MOVECURSOR();
             }
+            wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
             if (ev.bits & MOUSESIGLBUTTONPUSH) EXECCURSOR();
             if (ev.bits & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
         },
@@ -323,14 +330,10 @@ void FileSelector::run_list() {
                     cancel();
                     break;
                 case KEY_UP:
-                    --Y;
-                    MOVECURSOR();
-                    pointer_to_row(0, Y, 5);
+                    cursor_key(-1);
                     break;
                 case KEY_DOWN:
-                    ++Y;
-                    MOVECURSOR();
-                    pointer_to_row(0, Y, 5);
+                    cursor_key(1);
                     break;
                 case 'T':
                 case 't':

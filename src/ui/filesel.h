@@ -54,6 +54,8 @@ class FileSelector : private PagingCursor {
     void ROLLUPCURSOL();
     void ROLLDOWNCURSOL();
     void MOVECURSOR();
+    // Cursor up (STEP -1) or down (1): the bar moves, the pointer onto its row.
+    void cursor_key(int step);
     // The selector's own pointer limits and position, in steps of 16 pixels (the other
     // screens' SETMOUSEERIASTEP and SETMOUSESTEP step by 12).
     void limit_pointer_to_rows(int TX, int TY, int EX, int EY);

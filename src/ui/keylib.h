@@ -25,6 +25,9 @@ constexpr uint16_t KEY_UP = 0xFF3A;
 constexpr uint16_t KEY_LEFT = 0xFF3B;
 constexpr uint16_t KEY_RIGHT = 0xFF3C;
 constexpr uint16_t KEY_DOWN = 0xFF3D;
+constexpr uint16_t KEY_HOME = 0xFF3E;  // HOME CLR (Home)
+constexpr uint16_t KEY_HELP = 0xFF3F;  // HELP (End)
+constexpr uint16_t KEY_F3 = 0xFF64;
 
 
 // KEYLIB: key reading, and the console's key test, key read and delay.

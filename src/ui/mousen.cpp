@@ -134,15 +134,17 @@ void Pointer::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t D
     MSSIGLBUTTON = (BX & 0x01) != 0;
     MSSIGRBUTTON = (BX & 0x0100) != 0;
     MSSIGTYPE = static_cast<uint8_t>(AX & 0xFF);
+    MSSIGWHEEL = static_cast<int8_t>(static_cast<uint8_t>(AX >> 8));
     MSSIGCURPOSX = CX;
     MSSIGCURPOSY = DX;
 }
 
 void Pointer::INIT_MOUSE() {
-    m_driver.set_handler(
-        0x1F, [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-            MOUSEINTEXPRFUNC(ax, bx, cx, dx);
-        });
+    // The five conditions of the driver, and the wheel.
+    m_driver.set_handler(0x1F | MOUSESIGWHEEL,
+                         [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+                             MOUSEINTEXPRFUNC(ax, bx, cx, dx);
+                         });
 }
 
 }  // namespace korv

@@ -16,6 +16,8 @@ constexpr uint8_t MOUSESIGLBUTTONPUSH = 2;
 constexpr uint8_t MOUSESIGLBUTTONRELEASE = 4;
 constexpr uint8_t MOUSESIGRBUTTONPUSH = 8;
 constexpr uint8_t MOUSESIGRBUTTONRELEASE = 16;
+// The wheel turned; MSSIGWHEEL holds by how many notches.
+constexpr uint8_t MOUSESIGWHEEL = MouseDriver::WHEEL_CONDITION;
 constexpr int MOUSELEFTBUTTON = 0;
 constexpr int MOUSERIGHTBUTTON = 1;
 
@@ -38,6 +40,9 @@ public:
     bool MSSIGRBUTTON = false;
     uint16_t MSSIGCURPOSX = 0;
     uint16_t MSSIGCURPOSY = 0;
+    // Notches of a wheel event (high byte of the driver's AX), positive towards the
+    // operator; 0 for every other event.
+    int8_t MSSIGWHEEL = 0;
 
     bool CURSORSHOW = false;
     bool CURSORMEMO = false;

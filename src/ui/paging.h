@@ -52,6 +52,19 @@ struct PagingCursor {
         if (K < 0) K = 0;
     }
 
+    // The cursor onto entry INDEX (counted from 0, below COUNT). On the page shown only the
+    // row changes and the result is false; otherwise the page starts at the entry, or is
+    // the last full page when the entry lies on it, and the result is true (K changed).
+    bool go_to(int index, int count) {
+        if (index >= K && index < K + YMAX) {
+            Y = index - K + 1;
+            return false;
+        }
+        K = std::clamp(index, 0, std::max(0, count - YMAX));
+        Y = index - K + 1;
+        return true;
+    }
+
     // MOVECURSOL, after Y changed by the pointer or a cursor key; rows is the number of rows
     // that show an entry. Pushed past row 1 or the last such row, the cursor stays there
     // and the list scrolls by one entry when there is one to scroll to: K changes and

@@ -16,7 +16,17 @@ struct PollEvent {
     uint8_t bits = 0;  // MSSIGTYPE condition bits
     uint16_t x = 0;    // MSSIGCURPOSX at the event
     uint16_t y = 0;    // MSSIGCURPOSY at the event
+    int8_t wheel = 0;  // MSSIGWHEEL: notches of a wheel event, positive towards the operator
 };
+
+// A wheel event in a list or a menu moves the highlight as the cursor keys do: step(-1)
+// once for every notch turned away from the operator (cursor up), step(1) for every notch
+// towards (cursor down). Nothing for any other event.
+template <class Step>
+void wheel_steps(uint8_t bits, int wheel, Step step) {
+    if ((bits & MOUSESIGWHEEL) == 0) return;
+    for (int i = 0; i < (wheel < 0 ? -wheel : wheel); ++i) step(wheel < 0 ? -1 : 1);
+}
 
 namespace poll_detail {
 struct NoPass {
@@ -34,7 +44,8 @@ void poll_until(Pointer& pointer, Keyboard& keys, Done done, OnEvent on_event, O
     while (!done()) {
         on_pass();
         if (pointer.MSSIGTYPE != 0) {
-            on_event(PollEvent{pointer.MSSIGTYPE, pointer.MSSIGCURPOSX, pointer.MSSIGCURPOSY});
+            on_event(PollEvent{pointer.MSSIGTYPE, pointer.MSSIGCURPOSX, pointer.MSSIGCURPOSY,
+                               pointer.MSSIGWHEEL});
             pointer.clear_event();
         }
         if (done()) break;

@@ -54,6 +54,7 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
                 CY = ev.y / 12;
                 MOVECURSOL();
             }
+            wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
             if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
             if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
         },
@@ -67,14 +68,10 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
                     ESCAPE = true;
                     break;
                 case KEY_UP:
-                    --CY;
-                    MOVECURSOL();
-                    w.SETMOUSESTEP(0, CY, 5);
+                    cursor_key(-1);
                     break;
                 case KEY_DOWN:
-                    ++CY;
-                    MOVECURSOL();
-                    w.SETMOUSESTEP(0, CY, 5);
+                    cursor_key(1);
                     break;
                 default: {
                     int16_t found = -1;
@@ -89,6 +86,12 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
 
     m_planes.GPOP();
     return EXT;
+}
+
+void FunctionMenu::cursor_key(int step) {
+    CY += step;
+    MOVECURSOL();
+    m_placement.SETMOUSESTEP(0, CY, 5);
 }
 
 void FunctionMenu::MENUDISP() {

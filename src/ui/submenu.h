@@ -39,6 +39,8 @@ class FunctionMenu {
     void MENUDSP(int T, int SW);
     void MENUBAR(int T, int L);
     void MOVECURSOL();
+    // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto its row.
+    void cursor_key(int step);
     bool SEARCHMENU(uint16_t CW, int16_t& EXT_);
     int icon_of(int T) const;
 

@@ -29,6 +29,13 @@ const std::string kDeleteQuestion = "DELETE UNIT   OK ?   [Y]es or [N]o : ";
 bool cancelled(const std::string& T) {
     return !T.empty() && T[0] == KEY_ESC;  // the text of a cancelled prompt
 }
+
+// "USED BY 12 LIBRARY ENTRIES.. ENTER ANYKEY"; at most 43 characters (1,949 entries can
+// use one unit), inside the message frame.
+std::string users_message(int users) {
+    return "USED BY " + std::to_string(users) +
+           (users == 1 ? " LIBRARY ENTRY.. ENTER ANYKEY" : " LIBRARY ENTRIES.. ENTER ANYKEY");
+}
 }  // namespace
 
 void UnitListScreen::error_frame(const std::string& text) {
@@ -142,6 +149,9 @@ int16_t UnitListScreen::DELUNIT() {
     const int s = current_slot();
     int16_t result = -1;
     if (in_use(s)) {
+        // Entries bound to the unit lose it: say how many before the question.
+        const int users = m_library.entries_using_unit(static_cast<int16_t>(s));
+        if (users > 0) error_frame(users_message(users));
         {
             SavedPointer saved_pointer(m_pointer);
             m_placement.MOUSESETON(kNoButton);

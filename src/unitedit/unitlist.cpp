@@ -46,40 +46,6 @@ void UnitListScreen::ESCCURSOL() {
     ESCAPE = true;
 }
 
-void UnitListScreen::after_jump() {
-    paint_rows();
-    UNITBAR();
-    preview(current_slot());
-    m_placement.SETMOUSESTEP(0, Y, 4);
-    OY = Y;
-}
-
-void UnitListScreen::TOPCURSOL() {
-    preview(current_slot());
-    top();
-    after_jump();
-}
-
-void UnitListScreen::LASTCURSOL() {
-    preview(K + OY - 1);
-    last(kSlots);
-    after_jump();
-}
-
-void UnitListScreen::ROLLUPCURSOL() {
-    if (!can_page_forward(kSlots)) return;  // already on slot 999
-    preview(K + OY - 1);
-    page_forward(kSlots);
-    after_jump();
-}
-
-void UnitListScreen::ROLLDOWNCURSOL() {
-    if (!can_page_back()) return;  // already on slot 0
-    preview(K + OY - 1);
-    page_back();
-    after_jump();
-}
-
 void UnitListScreen::function_menu() {
     switch (m_function_menu.SUBSELECT(m_menus.UNITMENU)) {
         case 0:
@@ -136,6 +102,19 @@ void UnitListScreen::on_key() {
         case KEY_ROLLDOWN:
             ROLLDOWNCURSOL();
             break;
+        case KEY_HOME:
+            TOPCURSOL();
+            break;
+        case KEY_HELP:
+            LASTCURSOL();
+            break;
+        case 'F':
+        case 'f':
+            find_slot(m_finder, false);
+            break;
+        case KEY_F3:
+            find_slot(m_finder, true);
+            break;
         case KEY_INS:
         case 'S':
         case 's':
@@ -171,10 +150,13 @@ int16_t UnitListScreen::run() {
     EXT = -1;
     ESCAPE = false;
 
+    m_change_reported = false;
+
     poll_until(
         m_pointer, m_keys, [&] { return ESCAPE; },
         [&](const PollEvent& ev) {
             if (ev.bits & MOUSESIGMOVE) follow_pointer();
+            wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
             if (ev.bits & MOUSESIGLBUTTONPUSH) function_menu();
             // Once the menu's EXIT has erased the preview, a right press in the same event
             // must not draw it again.
@@ -183,6 +165,12 @@ int16_t UnitListScreen::run() {
         [&](uint16_t code) {
             CH = code;
             on_key();
+        },
+        [&] {
+            if (EXT == 1 && !m_change_reported) {
+                m_change_reported = true;
+                if (on_change) on_change();
+            }
         });
     return EXT;
 }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "gfx/wemgrapn.h"
+#include "screens/listfind.h"
 #include "screens/slotlist.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
+#include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
 #include "ui/keylib.h"
@@ -26,7 +29,7 @@ class UnitListScreen : public UnitSlotList {
     UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                    FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                    Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
-                   UnitStore& units, WorkScreen& work)
+                   UnitStore& units, WorkScreen& work, const Library& library, ListFinder& finder)
         : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
           m_keys(keys),
           m_menus(menus),
@@ -34,7 +37,9 @@ class UnitListScreen : public UnitSlotList {
           m_title(title),
           m_drawing(drawing),
           m_pins(pins),
-          m_work(work) {}
+          m_work(work),
+          m_library(library),
+          m_finder(finder) {}
 
     // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
     // (its state from the start: the next visit starts at slot 0); -1 when nothing was
@@ -43,6 +48,10 @@ class UnitListScreen : public UnitSlotList {
 
     // Runs the screen until the operator leaves; the change flag EXT.
     int16_t run();
+
+    // Called once in a visit, as soon as a command has changed a unit (EXT became 1), so
+    // that the window's title can say so before the operator leaves.
+    std::function<void()> on_change;
 
     // Screen state besides the list's (16-bit signed as the screen keeps it).
     int16_t TC = 0;
@@ -59,12 +68,6 @@ class UnitListScreen : public UnitSlotList {
     void UNITBAR();
     void UNITCURSOR();
     void ESCCURSOL();
-    void TOPCURSOL();
-    void LASTCURSOL();
-    void ROLLUPCURSOL();
-    void ROLLDOWNCURSOL();
-    // The repaint, preview, pointer and OY steps shared by the jumps and pages.
-    void after_jump();
     // Draws (or, drawn again, erases) the preview of slot n when it is in use.
     void preview(int n) override;
     // The slot list's painting is this screen's: its rows, bar and preview move.
@@ -98,6 +101,9 @@ class UnitListScreen : public UnitSlotList {
     UnitDrawing& m_drawing;
     PinEditor& m_pins;
     WorkScreen& m_work;
+    const Library& m_library;  // read: which entries use a unit about to be deleted
+    ListFinder& m_finder;
+    bool m_change_reported = false;
 };
 
 }  // namespace korv

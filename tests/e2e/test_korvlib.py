@@ -53,8 +53,8 @@ def main():
             path, shot = app.screenshot()
             check.equal(path, os.path.join(d.pictures, "korvlib-0001.png"),
                         "Ctrl+F5 writes the first file into the pictures folder")
-            check.equal(app.title(), "KORVANEX LIBRARY EDITOR - screen written to " + path,
-                        "the title says where the picture went")
+            check.that(app.title().endswith(" - screen written to " + path),
+                       "the title says where the picture went: %r" % app.title())
             check.equal((shot.width, shot.height), (640, 400), "the screenshot is 640 x 400")
             check.that(band_share(shot, BLUE) > 0.5,
                        "the title band is mostly colour 1, blue %r" % (BLUE,))
@@ -98,9 +98,11 @@ def main():
             harness.wait_until(lambda: band_share(app.grab_screen(), BLUE) > 0.5,
                                "the main menu's title band")
             app.key("ctrl+F5")
-            want = "KORVANEX LIBRARY EDITOR - screenshot not written: %s is the data folder" % tmp
-            harness.wait_until(lambda: app.title() == want, "the title's message")
-            check.equal(app.title(), want, "the title says why no picture was written")
+            want = " - screenshot not written: %s is the data folder" % tmp
+            harness.wait_until(lambda: app.title().endswith(want), "the title's message")
+            check.that(app.title().startswith("KORVANEX LIBRARY EDITOR - %s - " %
+                                              os.path.basename(tmp)),
+                       "the title names the data folder: %r" % app.title())
             # The message goes after a few seconds; the mouse's state is shown again.
             harness.wait_until(lambda: app.title().endswith("click to capture the mouse"),
                                "the title's message to go", timeout=10)

@@ -10,8 +10,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-CAPTURED = "KORVANEX LIBRARY EDITOR - mouse captured, Ctrl+F10 releases"
-FREE = "KORVANEX LIBRARY EDITOR - click to capture the mouse"
+# The title ends with the mouse state; the data folder stands before it.
+CAPTURED = " - mouse captured, Ctrl+F10 releases"
+FREE = " - click to capture the mouse"
 
 # Default palette as 8-bit channels (gun level x 17), colour numbers 0-15.
 LEVELS = [(0, 0, 0), (0, 0, 7), (7, 0, 0), (7, 0, 7), (0, 7, 0), (0, 7, 7), (7, 7, 0),
@@ -101,7 +102,8 @@ def main():
         _, _, w, h = app.geometry()
         check.equal((w, h), (1280, 800), "window at twice 640 x 400 on a 1600 x 1200 desktop")
         sync(app)  # the focus has arrived with the keys before the marker
-        check.equal(app.title(), FREE, "focus alone does not capture the mouse, the title says so")
+        check.that(app.title().endswith(FREE),
+                   "focus alone does not capture the mouse, the title says so: %r" % app.title())
 
         # Keys: the (key code, character code) pairs that reach the keyboard buffer.
         table = [
@@ -125,9 +127,9 @@ def main():
                     "typed text arrives as its character codes, in order")
         start = len(app.output())
         app.click(1)
-        harness.wait_until(lambda: app.title() == CAPTURED, "the capture by a click")
+        harness.wait_until(lambda: app.title().endswith(CAPTURED), "the capture by a click")
         app.key("ctrl+F10")
-        harness.wait_until(lambda: app.title() == FREE, "the release")
+        harness.wait_until(lambda: app.title().endswith(FREE), "the release")
         app.key("F5", "F10")
         app.key("ctrl+F10")  # already free: stays free
         app.key("Up")
@@ -171,7 +173,7 @@ def main():
         # A click on the free window captures the mouse and is not passed on.
         start = len(app.output())
         app.click(1)
-        harness.wait_until(lambda: app.title() == CAPTURED, "capture by click")
+        harness.wait_until(lambda: app.title().endswith(CAPTURED), "capture by click")
         sync(app)
         check.equal([e for e in events(app, start, "mouse") if e[1] != "1"], [],
                     "the capturing click gives no button event")
@@ -216,8 +218,9 @@ def main():
 
         # The middle button releases the mouse.
         app.click(2)
-        harness.wait_until(lambda: app.title() == FREE, "release by middle button")
-        check.equal(app.title(), FREE, "the middle button releases the mouse")
+        harness.wait_until(lambda: app.title().endswith(FREE), "release by middle button")
+        check.that(app.title().endswith(FREE),
+                   "the middle button releases the mouse: %r" % app.title())
 
         # Alt+Enter: full screen and back; no key reaches the program. (Without a window
         # manager the X server does not resize the window, so the switch is read from

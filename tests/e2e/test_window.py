@@ -18,8 +18,9 @@ import harness  # noqa: E402
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 GREY = (68, 68, 68)  # colour 8, the bar at x 320-359
-FREE = "KORVANEX LIBRARY EDITOR - click to capture the mouse"
-CAPTURED = "KORVANEX LIBRARY EDITOR - mouse captured, Ctrl+F10 releases"
+FREE = " - click to capture the mouse"
+# The title ends with the mouse state; the data folder stands before it.
+CAPTURED = " - mouse captured, Ctrl+F10 releases"
 PROBE_ENV = {"ASAN_OPTIONS": "detect_leaks=0"}
 
 
@@ -93,7 +94,8 @@ def main():
             app.wait_window()
             settled_geometry(app, (640, 400))
             sync(app)
-            check.equal(app.title(), FREE, "focus alone does not capture the mouse")
+            check.that(app.title().endswith(FREE),
+                       "focus alone does not capture the mouse: %r" % app.title())
 
             # The window manager has the icon, the class the desktop entry names and the
             # minimum size, and keeps to the minimum.
@@ -135,7 +137,7 @@ def main():
             # Motion at that scale: captured, 307 desktop pixels across are 160 screen
             # pixels (640 / 1228), 96 down are 50 (400 / 768).
             app.click(1)
-            harness.wait_until(lambda: app.title() == CAPTURED, "the capture by a click")
+            harness.wait_until(lambda: app.title().endswith(CAPTURED), "the capture by a click")
             sync(app)
             x0, y0 = position(app)
             for _ in range(10):
@@ -145,7 +147,7 @@ def main():
             check.equal(position(app), (x0 + 160, y0 + 50),
                         "307 desktop pixels right, 96 down move the pointer 160, 50")
             app.key("ctrl+F10")
-            harness.wait_until(lambda: app.title() == FREE, "the release")
+            harness.wait_until(lambda: app.title().endswith(FREE), "the release")
 
             # Ctrl+F11: whole multiples only; the picture is 640 x 400 in the middle.
             start = len(app.output())

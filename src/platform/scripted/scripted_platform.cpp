@@ -57,6 +57,14 @@ ScriptedPlatform& ScriptedPlatform::release(int button) {
     return *this;
 }
 
+ScriptedPlatform& ScriptedPlatform::wheel(int notches) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Wheel;
+    e.notches = notches;
+    m_events.push_back(std::move(e));
+    return *this;
+}
+
 ScriptedPlatform& ScriptedPlatform::close_window() {
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Close;
@@ -111,6 +119,9 @@ bool ScriptedPlatform::feed_some() {
                 return true;
             case ScriptEvent::Kind::Button:
                 mouse.feed_button(e.button, e.down);
+                return true;
+            case ScriptEvent::Kind::Wheel:
+                mouse.feed_wheel(e.notches);
                 return true;
             case ScriptEvent::Kind::Close:
                 set_quit_requested(true);

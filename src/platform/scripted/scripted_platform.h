@@ -15,7 +15,7 @@
 namespace korv {
 
 struct ScriptEvent {
-    enum class Kind { Key, Motion, Button, Close, Idle, Call };
+    enum class Kind { Key, Motion, Button, Close, Idle, Call, Wheel };
     Kind kind = Kind::Idle;
     uint8_t key = 0;   // Key: key code
     uint8_t ch = 0;    // Key: character code
@@ -23,6 +23,7 @@ struct ScriptEvent {
     int dy = 0;
     int button = 0;    // Button: 0 left, 1 right
     bool down = false;
+    int notches = 0;   // Wheel: positive towards the operator (down)
     std::function<void()> call;  // Call: run by the platform when reached (test probes)
 };
 
@@ -50,6 +51,9 @@ public:
     ScriptedPlatform& press(int button);
     ScriptedPlatform& release(int button);
     ScriptedPlatform& click(int button) { return press(button).release(button); }
+    // A turn of the wheel, a poll of its own as a button event is; positive towards the
+    // operator (down), negative away (up).
+    ScriptedPlatform& wheel(int notches);
     ScriptedPlatform& close_window();
     ScriptedPlatform& idle(int polls = 1);
     ScriptedPlatform& call(std::function<void()> fn);
@@ -62,6 +66,10 @@ public:
     void console_write(const std::string& text) override { console_text += text; console_log += text; }
     void console_clear() override { console_text.clear(); ++console_clears; }
     PrinterPort& printer() override { return *m_printer; }
+    void set_title_detail(const std::string& folder, bool modified) override {
+        Platform::set_title_detail(folder, modified);
+        title_details.push_back(title_detail());
+    }
 
     void set_display_ok(bool ok) { m_display_ok = ok; }
     void set_printer(PrinterPort* port) { m_printer = port ? port : &memory_printer; }
@@ -77,6 +85,7 @@ public:
     std::string console_log;   // everything ever written
     int console_clears = 0;
     MemoryPrinterPort memory_printer;
+    std::vector<TitleDetail> title_details;  // every detail the program gave, in order
 
 private:
     void present_if_changed();

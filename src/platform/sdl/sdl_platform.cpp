@@ -18,9 +18,8 @@ namespace korv {
 namespace {
 
 constexpr const char* kTitle = "KORVANEX LIBRARY EDITOR";
-constexpr const char* kTitleCaptured =
-    "KORVANEX LIBRARY EDITOR - mouse captured, Ctrl+F10 releases";
-constexpr const char* kTitleFree = "KORVANEX LIBRARY EDITOR - click to capture the mouse";
+constexpr const char* kStateCaptured = "mouse captured, Ctrl+F10 releases";
+constexpr const char* kStateFree = "click to capture the mouse";
 
 // Key codes of the old keyboard for the keys with a character. Nobody reads the key code
 // of such a key (the character decides), but the pair should look like the old one.
@@ -513,6 +512,14 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             if (m.dx != 0 || m.dy != 0) mouse.feed_motion(m.dx, m.dy);
             return false;
         }
+        case SDL_MOUSEWHEEL: {
+            // A notch away from the operator is up the list.
+            int n = ev.wheel.y;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) n = -n;
+            if (n == 0) return false;
+            mouse.feed_wheel(-n);
+            return true;  // ends the wait, as a button does
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
@@ -585,6 +592,15 @@ void SdlPlatform::handle_key(const SDL_KeyboardEvent& key) {
         case SDLK_PAGEDOWN:
             keyboard.push(keycode::ROLL_UP, 0);
             return;
+        case SDLK_HOME:
+            keyboard.push(keycode::HOME, 0);
+            return;
+        case SDLK_END:
+            keyboard.push(keycode::HELP, 0);  // the key in End's place on the old keyboard
+            return;
+        case SDLK_F3:
+            keyboard.push(keycode::F3, 0);
+            return;
         case SDLK_PAGEUP:
             keyboard.push(keycode::ROLL_DOWN, 0);
             return;
@@ -635,6 +651,12 @@ void SdlPlatform::handle_key(const SDL_KeyboardEvent& key) {
                 return;
             case SDLK_KP_9:
                 keyboard.push(keycode::ROLL_DOWN, 0);
+                return;
+            case SDLK_KP_7:
+                keyboard.push(keycode::HOME, 0);
+                return;
+            case SDLK_KP_1:
+                keyboard.push(keycode::HELP, 0);
                 return;
             case SDLK_KP_0:
                 keyboard.push(keycode::INS, 0);
@@ -688,13 +710,17 @@ void SdlPlatform::expire_notice() {
     update_title();
 }
 
+void SdlPlatform::set_title_detail(const std::string& folder, bool modified) {
+    Platform::set_title_detail(folder, modified);
+    update_title();
+}
+
 void SdlPlatform::update_title() {
     if (m_window == nullptr) return;
-    if (!m_notice.empty()) {
-        SDL_SetWindowTitle(m_window, (std::string(kTitle) + " - " + m_notice).c_str());
-        return;
-    }
-    SDL_SetWindowTitle(m_window, m_capture.captured() ? kTitleCaptured : kTitleFree);
+    // A notice stands for a few seconds where the capture state stands otherwise.
+    const std::string state =
+        !m_notice.empty() ? m_notice : m_capture.captured() ? kStateCaptured : kStateFree;
+    SDL_SetWindowTitle(m_window, compose_title(kTitle, title_detail(), state).c_str());
 }
 
 void SdlPlatform::toggle_fullscreen() {

@@ -39,6 +39,7 @@ class SdlPlatform : public Platform {
     void console_write(const std::string& text) override;
     void console_clear() override;
     PrinterPort& printer() override;
+    void set_title_detail(const std::string& folder, bool modified) override;
 
     bool mouse_captured() const { return m_capture.captured(); }
     bool full_screen() const { return m_fullscreen; }

@@ -1,0 +1,208 @@
+// Reaching the far end of the big lists: slot 999 in the unit picker (every slot in use)
+// and entry 1,500 of a full library (1,948 entries), by the keys there were before (cursor
+// down, ROLL UP) and by the new ones (End, FIND). Each benchmark counts the keys typed and
+// measures the program's own time to answer them; the operator's time is set by the
+// keyboard's repeat rate (README, Performance). The full-screen GBOXFILL of
+// unitedit_bench.cpp is the physical reference of the same run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libedit/partselect.h"
+#include "shell/system.h"
+
+namespace {
+
+using korv::KeyEntry;
+using korv::System;
+
+// A platform that types its script, then ESC for ever, and presents nothing: the time
+// measured is the program's own.
+class KeyScriptPlatform : public korv::Platform {
+  public:
+    std::vector<KeyEntry> script;
+    std::size_t next = 0;
+
+    bool open_display() override { return true; }
+    void close_display() override {}
+    void wait_input(int) override {
+        if (!keyboard.empty()) return;
+        if (next < script.size()) {
+            keyboard.push(script[next].key, script[next].ch);
+            ++next;
+        } else {
+            keyboard.push(0, 27);
+        }
+    }
+    void delay_ms(int) override {}
+    uint64_t now_ms() override { return 0; }
+    void console_write(const std::string&) override {}
+    void console_clear() override {}
+    korv::PrinterPort& printer() override { return m_printer; }
+
+  private:
+    korv::MemoryPrinterPort m_printer;
+};
+
+std::string named(const char* stem, int i) {
+    std::string name = stem;
+    name += std::to_string(i);
+    return name;
+}
+
+struct Rig {
+    KeyScriptPlatform platform;
+    std::unique_ptr<System> sys = std::make_unique<System>(platform);
+
+    explicit Rig(int library_entries) {
+        System& s = *sys;
+        s.planes.GRAPH98INIT();
+        s.pointer.OPENMOUSE();
+        s.pointer.MOUSESETMIKKYDOT(8);
+        s.pointer.INIT_MOUSE();
+        s.icons.SETUPICON(korv::CADICON.data(), 0, 199);
+        s.units.UNITINIT();
+        s.units.UNAMEINIT();
+        for (int slot = 0; slot < 1000; ++slot) {
+            korv::UNITREC r{};
+            r.NUM = 4;
+            for (int k = 0; k < 4; ++k) {
+                r.LOC[k] = {static_cast<uint8_t>((slot + 3 * k) % 30),
+                            static_cast<uint8_t>((slot / 30 + k) % 30)};
+            }
+            s.units.PUTUNIT(static_cast<int16_t>(slot), korv::unitrec_to_bytes(r));
+            s.units.UNITNAME[slot] = {named("U", slot), 0};
+        }
+        s.units.UNITCTR = 1000;
+        s.library.SYMCTRM = 1;
+        for (int i = 1; i < 50; ++i) {
+            s.library.SYMADDMASTER(
+                korv::SYMREC{korv::CAMCOM, static_cast<int16_t>(i), named("RSV", i)});
+        }
+        for (int i = 0; i < library_entries; ++i) {
+            s.library.SYMADDMASTER(
+                korv::SYMREC{korv::CAMPAT, static_cast<int16_t>(i % 1000), named("PART", i)});
+        }
+        s.planes.GCLS(0);
+        s.work_screen.INITSCREEN(korv::ON);
+        s.title.STATBOX();
+    }
+
+    // The picker as the library editor makes one, run on the keys; the slot chosen.
+    int16_t pick(const std::vector<KeyEntry>& keys) {
+        platform.script = keys;
+        platform.next = 0;
+        System& s = *sys;
+        korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu, s.placement,
+                                s.units, s.unit_drawing, s.finder);
+        return picker.PARTSELECT();
+    }
+};
+
+KeyEntry special(uint8_t code) {
+    return {code, 0};
+}
+KeyEntry chr(char c) {
+    return {0x20, static_cast<uint8_t>(c)};
+}
+
+std::vector<KeyEntry> repeat(KeyEntry k, int n) {
+    return std::vector<KeyEntry>(n, k);
+}
+
+std::vector<KeyEntry> operator+(std::vector<KeyEntry> a, const std::vector<KeyEntry>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<KeyEntry> find_text(const std::string& text) {
+    std::vector<KeyEntry> keys{chr('F')};
+    for (char c : text) keys.push_back(chr(c));
+    keys.push_back(chr('\r'));
+    return keys;
+}
+
+// Slot 999 in the picker by the keys given (RETURN chooses it and is counted too).
+void reach_slot_999(benchmark::State& state, const std::vector<KeyEntry>& keys) {
+    Rig rig(1);
+    const std::vector<KeyEntry> script = keys + std::vector<KeyEntry>{chr('\r')};
+    for (auto _ : state) {
+        if (rig.pick(script) != 999) {
+            state.SkipWithError("slot 999 was not reached");
+            return;
+        }
+    }
+    state.counters["keys"] = static_cast<double>(keys.size());  // RETURN to choose not counted
+}
+
+void BM_PickerSlot999ByCursorDown(benchmark::State& state) {
+    reach_slot_999(state, repeat(special(korv::keycode::DOWN), 999));
+}
+BENCHMARK(BM_PickerSlot999ByCursorDown)->Unit(benchmark::kMillisecond);
+
+void BM_PickerSlot999ByRollUp(benchmark::State& state) {
+    reach_slot_999(state, repeat(special(korv::keycode::ROLL_UP), 62));
+}
+BENCHMARK(BM_PickerSlot999ByRollUp)->Unit(benchmark::kMillisecond);
+
+void BM_PickerSlot999ByEnd(benchmark::State& state) {
+    reach_slot_999(state, {special(korv::keycode::HELP)});
+}
+BENCHMARK(BM_PickerSlot999ByEnd)->Unit(benchmark::kMillisecond);
+
+void BM_PickerSlot999ByFind(benchmark::State& state) {
+    reach_slot_999(state, find_text("999"));
+}
+BENCHMARK(BM_PickerSlot999ByFind)->Unit(benchmark::kMillisecond);
+
+// Entry 1,500 of a full library by the keys given (those are counted). Then SELECT UNIT
+// binds slot 0 to the entry under the cursor, which shows that it was entry 1,500; the
+// binding is undone for the next run.
+void reach_entry_1500(benchmark::State& state, const std::vector<KeyEntry>& keys) {
+    Rig rig(1948);
+    const int n = 1500 + 49;  // shown as 1,500
+    const std::vector<KeyEntry> script = keys + std::vector<KeyEntry>{chr('U'), chr('\r')};
+    for (auto _ : state) {
+        rig.platform.script = script;
+        rig.platform.next = 0;
+        benchmark::DoNotOptimize(rig.sys->library_editor.LIBRARYSELECT());
+        korv::SYMREC r;
+        rig.sys->library.SYMGETMASTER(n, r);
+        if (r.PAT != 0) {
+            state.SkipWithError("entry 1,500 was not reached");
+            return;
+        }
+        r.PAT = 1499 % 1000;
+        rig.sys->library.SYMPUTMASTER(n, r);
+    }
+    state.counters["keys"] = static_cast<double>(keys.size());
+}
+
+void BM_LibraryEntry1500ByRollUpAndCursor(benchmark::State& state) {
+    // From the top: 93 pages put entry 1,504 in the last row (K = 1,488); 4 cursor ups.
+    reach_entry_1500(
+        state, repeat(special(korv::keycode::ROLL_UP), 93) + repeat(special(korv::keycode::UP), 4));
+}
+BENCHMARK(BM_LibraryEntry1500ByRollUpAndCursor)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryEntry1500ByLastAndRollDown(benchmark::State& state) {
+    // From the end: L, 27 pages back put entry 1,501 in row 1; one cursor up scrolls.
+    reach_entry_1500(state, std::vector<KeyEntry>{chr('L')} +
+                                repeat(special(korv::keycode::ROLL_DOWN), 27) +
+                                std::vector<KeyEntry>{special(korv::keycode::UP)});
+}
+BENCHMARK(BM_LibraryEntry1500ByLastAndRollDown)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryEntry1500ByFindNumber(benchmark::State& state) {
+    reach_entry_1500(state, find_text("1500"));
+}
+BENCHMARK(BM_LibraryEntry1500ByFindNumber)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryEntry1500ByFindName(benchmark::State& state) {
+    reach_entry_1500(state, find_text("PART1499"));
+}
+BENCHMARK(BM_LibraryEntry1500ByFindName)->Unit(benchmark::kMillisecond);
+
+}  // namespace
