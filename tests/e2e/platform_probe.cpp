@@ -58,7 +58,7 @@ int main() {
     const std::array<uint8_t, 64> cursor = crosshair();
     platform.mouse.reset();
     platform.mouse.set_cursor_type(8, 8, cursor.data());
-    platform.mouse.set_handler(0x1F, [&poll](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    platform.mouse.set_handler(0x3F, [&poll](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
         std::printf("mouse %ld %u %04X %u %u\n", poll, ax, bx, cx, dx);
     });
     platform.mouse.set_pos(100, 100);

@@ -113,6 +113,7 @@ def main():
             ("BackSpace", "0E 08"), ("Tab", "0F 09"), ("ctrl+a", "20 01"), ("ctrl+z", "20 1A"),
             ("t", "20 74"), ("shift+t", "20 54"), ("5", "20 35"), ("exclam", "20 21"),
             ("space", "20 20"), ("bracketleft", "20 5B"),
+            ("Home", "3E 00"), ("End", "3F 00"), ("F3", "64 00"),
         ]
         for keyname, want in table:
             start = len(app.output())
@@ -196,6 +197,16 @@ def main():
                     "left press, left release, right press, right release with the button word")
         polls = [b[0] for b in buttons]
         check.equal(len(set(polls)), 4, "each button event arrives in a poll of its own")
+
+        # The wheel: each notch is an event of its own (condition 20h) with the notches in
+        # the high byte of AX: towards the operator (button 5) +1, down the lists; away -1.
+        start = len(app.output())
+        app.click(5)
+        app.click(4)
+        sync(app)
+        wheel = [e for e in events(app, start, "mouse") if int(e[1]) & 0x20]
+        check.equal([int(e[1]) for e in wheel], [0x0120, 0xFF20],
+                    "a wheel notch down, then one up, reach the pointer driver")
         check.that(all(b[3:] == (str(x1 - 6), str(y1 + 4)) for b in buttons),
                    "button events carry the pointer position")
 
