@@ -20,6 +20,7 @@ const char* help_text() {
            "Keys:  cursor keys move   RETURN chooses   ESC goes back   F12 quits a menu\n"
            "       Page Down = ROLL UP  Page Up = ROLL DOWN  Insert = INS  Delete = DEL\n"
            "       letters: the commands shown in the menus (T L S D E R I A U)\n"
+           "       in the lists: F find, F3 find again, Home/End first/last, the wheel\n"
            "       Alt+Enter full screen   Ctrl+F5 screenshot (to the pictures folder)\n"
            "       Ctrl+F11 sharp / whole-multiple scaling   Ctrl+F12 square / 4:3 pixels\n"
            "Mouse: captured by a click in the window (the click does nothing else);\n"
