@@ -12,7 +12,12 @@ constexpr const char* kSystemFile = "tezo.sys";
 std::string SystemFile::SYMCONV(const std::string& S) {
     const std::size_t from = static_cast<std::size_t>(SKPSPC(S) - 1);
     if (from >= S.size()) return std::string();
-    return S.substr(from, PATH_USED);
+    std::string path = S.substr(from, PATH_USED);
+    // Fixed-width lines of the old machine are padded with blanks; no file or folder name
+    // ended in one there, so the padding is no part of the path.
+    const std::size_t last = path.find_last_not_of(" \t");
+    path.resize(last == std::string::npos ? 0 : last + 1);
+    return path;
 }
 
 void SystemFile::SYSDECOMP() {
