@@ -61,7 +61,7 @@ void Library::SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
 }
 
 bool Library::can_append() const {
-    return SYMCTRM < SYMMAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
+    return SYMCTRM < SYMCTRM_MAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
 }
 
 int16_t Library::SYMADDMASTER(const SYMREC& MS) {
@@ -169,6 +169,7 @@ bool Library::lib_load_from(TextReader& in) {
 bool Library::LIBLOADM() {
     TextReader in;
     if (!in.open_data_file(kLibraryFile)) return false;
+    m_disk.seen_fingerprint(in.fingerprint());
     return lib_load_from(in);
 }
 
@@ -190,8 +191,24 @@ std::string Library::lib_file_bytes() const {
     return out.bytes();
 }
 
-bool Library::LIBSAVEM() {
-    return replace_file(find_data_file(kLibraryFile), lib_file_bytes());
+std::string Library::file_name() {
+    return find_data_file(kLibraryFile);
+}
+
+bool Library::LIBSAVEM(SaveReport* report) {
+    const std::string bytes = lib_file_bytes();
+    if (!replace_file(file_name(), bytes, report)) return false;
+    m_disk.seen(bytes);
+    return true;
+}
+
+bool Library::changed_on_disk() const {
+    return m_disk.changed(file_name());
+}
+
+bool Library::save_recovery(const std::string& suffix, std::string& name) const {
+    name = file_name() + suffix;
+    return replace_file(name, lib_file_bytes());
 }
 
 }  // namespace korv

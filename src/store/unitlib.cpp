@@ -167,14 +167,22 @@ std::string UnitStore::unit_file_bytes() const {
     return out.bytes();
 }
 
-bool UnitStore::UNITSAVE(const std::string& NAME) {
-    return replace_file(find_data_file(NAME + ".unt"), unit_file_bytes());
+std::string UnitStore::unit_file_name(const std::string& NAME) {
+    return find_data_file(NAME + ".unt");
+}
+
+bool UnitStore::UNITSAVE(const std::string& NAME, SaveReport* report) {
+    const std::string bytes = unit_file_bytes();
+    if (!replace_file(unit_file_name(NAME), bytes, report)) return false;
+    m_unit_disk.seen(bytes);
+    return true;
 }
 
 bool UnitStore::UNITLOAD(const std::string& NAME) {
     UNITINIT();  // a failed load leaves no old data behind
     TextReader in;
     if (!in.open_data_file(NAME + ".unt")) return false;
+    m_unit_disk.seen_fingerprint(in.fingerprint());
     return unit_load_from(in);
 }
 
@@ -242,14 +250,22 @@ std::string UnitStore::uname_file_bytes() const {
     return out.bytes();
 }
 
-bool UnitStore::UNAMESAVE() {
-    return replace_file(find_data_file(kNameFile), uname_file_bytes());
+std::string UnitStore::name_file_name() {
+    return find_data_file(kNameFile);
+}
+
+bool UnitStore::UNAMESAVE(SaveReport* report) {
+    const std::string bytes = uname_file_bytes();
+    if (!replace_file(name_file_name(), bytes, report)) return false;
+    m_name_disk.seen(bytes);
+    return true;
 }
 
 bool UnitStore::UNAMELOAD() {
     UNAMEINIT();
     TextReader in;
     if (!in.open_data_file(kNameFile)) return false;
+    m_name_disk.seen_fingerprint(in.fingerprint());
     return uname_load_from(in);
 }
 
@@ -280,6 +296,28 @@ bool UnitStore::UNITCHECK(const std::string& S) const {
         if (e.TYP != -1 && e.SYM == S) return true;
     }
     return false;
+}
+
+bool UnitStore::save_unit_files(const std::string& NAME, SaveReport* report) {
+    // The name file first, as the old saves wrote it.
+    const FileImage files[] = {{name_file_name(), uname_file_bytes()},
+                               {unit_file_name(NAME), unit_file_bytes()}};
+    if (!replace_files(files, report)) return false;
+    m_name_disk.seen(files[0].bytes);
+    m_unit_disk.seen(files[1].bytes);
+    return true;
+}
+
+bool UnitStore::unit_files_changed_on_disk(const std::string& NAME) const {
+    return m_name_disk.changed(name_file_name()) || m_unit_disk.changed(unit_file_name(NAME));
+}
+
+bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix,
+                              std::vector<std::string>& names) const {
+    const FileImage files[] = {{name_file_name() + suffix, uname_file_bytes()},
+                               {unit_file_name(NAME) + suffix, unit_file_bytes()}};
+    names = {files[0].path, files[1].path};
+    return replace_files(files);
 }
 
 int16_t UnitStore::UNITCOUNT() const {
