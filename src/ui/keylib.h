@@ -51,8 +51,11 @@ public:
     bool asking_exit = false;
 
 private:
-    // A closed window acts as ESC until the exit questions are asked.
-    bool quit_as_escape() const { return m_platform.quit_requested() && !asking_exit; }
+    // A closed window acts as ESC until the exit questions are asked; a lost session (the
+    // display or the terminal gone) always, as nobody is there to answer.
+    bool quit_as_escape() const {
+        return (m_platform.quit_requested() && !asking_exit) || m_platform.session_lost();
+    }
 
     Platform& m_platform;
 };
