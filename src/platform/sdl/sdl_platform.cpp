@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/keyboard_buffer.h"
+#include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
 
 namespace korv {
@@ -111,6 +112,7 @@ bool SdlPlatform::open_display() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kScreenWidth, kScreenHeight);
+    watch_display_connection(m_window, *this);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr) {
@@ -133,6 +135,16 @@ bool SdlPlatform::open_display() {
 }
 
 void SdlPlatform::close_display() {
+    // A lost display is left as it is: closing SDL's connections to it would make Xlib end
+    // the program (display_watch.h).
+    if (display_lost()) {
+        m_captured = false;
+        m_texture = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        m_sdl_started = false;
+        return;
+    }
     if (m_captured) SDL_SetRelativeMouseMode(SDL_FALSE);
     m_captured = false;
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
