@@ -102,10 +102,13 @@ void UnitStore::compact(int skip) {
 bool UnitStore::PUTUNIT(int16_t I, const BYTETYP& PART) {
     if (!valid_slot(I)) return false;
     const std::size_t len = unit_record_size(PART[0]);
-    if (PARTSPTR + len > static_cast<std::size_t>(UNITMAX)) {
+    // The records stay below UNITMAX bytes in all: the unit file's loaders refuse records
+    // that add up to 32,768 bytes, so a store filled further would be saved as a file that
+    // no program of the family loads.
+    if (PARTSPTR + len >= static_cast<std::size_t>(UNITMAX)) {
         // Replaced and forgotten records are reclaimed only when the new one needs their space;
         // slot I's own old record goes only when the new one then fits.
-        if (live_bytes(I) + len > static_cast<std::size_t>(UNITMAX)) return false;
+        if (live_bytes(I) + len >= static_cast<std::size_t>(UNITMAX)) return false;
         compact(I);
     }
     std::memcpy(UNITBUFF.data() + PARTSPTR, PART.data(), len);

@@ -77,9 +77,11 @@ class UnitStore {
     // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
     // is not touched. False (ADRS untouched) when the slot has no record.
     bool GETUNIT(int16_t PART, BYTETYP& ADRS) const;
-    // Appends the record and makes it slot I's current record. When it does not fit into
-    // the rest of UNITBUFF the buffer is first rebuilt from the current records; when it
-    // still does not fit it is refused: false, the slot keeps its old record.
+    // Appends the record and makes it slot I's current record. The records in use stay
+    // below UNITMAX bytes in all (a unit file of 32,768 bytes of records does not load).
+    // When it does not fit into the rest of UNITBUFF the buffer is first rebuilt from the
+    // current records; when it still does not fit it is refused: false, the slot keeps its
+    // old record.
     bool PUTUNIT(int16_t I, const BYTETYP& PART);
 
     // --- units as the unit commands make and remove them ----------------------------------
