@@ -2,6 +2,8 @@
 // session ends without the exit questions (the terminal hangs up, the display goes away):
 // the files on disk, the questions on the screen and the lines on the console.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
@@ -241,6 +243,28 @@ TEST(LostSession, ClosingTheWindowStillAsksTheQuestions) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(holds(dir.read("tezo.lib"), "KEPT"));
     EXPECT_FALSE(dir.exists("tezo.lib.rec"));
+}
+
+TEST(KilledSave, ItsTemporaryFilesAreRemovedAtTheNextStartOnceItsProcessIsGone) {
+    TempDir dir;
+    test::write_data_set(dir);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale[] = {".tezo.lib.tmp" + std::to_string(gone) + "-0@" + host,
+                                 ".tezo.nam.tmp" + std::to_string(gone) + "-0@" + host,
+                                 ".tezo.unt.tmp" + std::to_string(gone) + "-1@" + host};
+    const std::string running = ".tezo.unt.tmp" + std::to_string(::getppid()) + "-0@" + host;
+    for (const std::string& name : stale) dir.write(name, "half a file");
+    dir.write(running, "being written");
+    ScriptedPlatform p;
+    auto sys = std::make_unique<System>(p);
+    p.esc();
+    EXPECT_EQ(run_program(*sys), 0);
+    for (const std::string& name : stale) EXPECT_FALSE(dir.exists(name)) << name;
+    EXPECT_TRUE(dir.exists(running)) << "its process still runs";
 }
 
 }  // namespace
