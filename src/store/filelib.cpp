@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <new>
 
@@ -109,12 +110,9 @@ bool read_regular_file(const std::string& path, std::size_t max_bytes, std::stri
 }
 
 uint64_t fingerprint_of(std::string_view bytes) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        h ^= static_cast<uint8_t>(c);
-        h *= 0x100000001b3ULL;
-    }
-    return h;
+    // Compared only within one run, so the library's hash serves; it takes 8 bytes a step,
+    // where a byte-wise hash would add a tenth of a millisecond to loading the library.
+    return static_cast<uint64_t>(std::hash<std::string_view>{}(bytes)) ^ bytes.size();
 }
 
 bool DiskCopy::changed(const std::string& path) const {

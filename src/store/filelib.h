@@ -39,7 +39,7 @@ constexpr std::size_t ERROR_LIST_MAX = std::size_t{16} << 20;
 // or does not fit into memory. Opening never waits (a FIFO is refused at once).
 bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes);
 
-// A 64-bit fingerprint of a file's bytes (FNV-1a), to tell whether a file changed.
+// A 64-bit fingerprint of a file's bytes, to tell within one run whether a file changed.
 uint64_t fingerprint_of(std::string_view bytes);
 
 // What a store last saw of its data file on disk: the bytes it loaded or saved.
