@@ -179,18 +179,12 @@ bool MainMenu::exit_questions() {
 }
 
 // Changes that no save wrote go to recovery files beside the data files, under a suffix
-// that no file there has yet (recovery_suffix), and the console names each one.
+// that no file there has yet (recovery_suffix), and the console names each one. Where the
+// folder takes no new file, they go to the backup folder instead, so that nothing is lost.
 bool MainMenu::rescue() {
     const bool library = LIBRARYFLAG != -1 && !m_library_saved;
     const bool units = UNITFLAG != -1 && !m_units_saved;
-    std::vector<std::string> data;
-    if (library) data.push_back(Library::file_name());
-    if (units) {
-        data.push_back(UnitStore::name_file_name());
-        data.push_back(UnitStore::unit_file_name(IDSTR));
-    }
-    if (data.empty()) return true;
-    const std::string suffix = recovery_suffix(data);
+    if (!library && !units) return true;
     auto tell = [&](bool written, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             m_platform.console_write((written ? "[ NOTICE ]  Recovery File Written .. "
@@ -198,14 +192,43 @@ bool MainMenu::rescue() {
                                      name + "\n");
         }
     };
+    // The files of one session share a suffix that is free in the folder they go to.
+    auto suffix_in = [&](const std::string& folder) {
+        const std::string prefix = folder.empty() ? std::string() : folder + "/";
+        std::vector<std::string> data;
+        if (library) data.push_back(prefix + Library::file_name());
+        if (units) {
+            data.push_back(prefix + UnitStore::name_file_name());
+            data.push_back(prefix + UnitStore::unit_file_name(IDSTR));
+        }
+        return recovery_suffix(data);
+    };
+    const std::string suffix = suffix_in(std::string());
+    std::string elsewhere;      // the backup folder, once it is needed
+    std::string suffix_there;
+    auto fall_back = [&] {
+        if (elsewhere.empty()) {
+            elsewhere = make_backup_folder();
+            if (!elsewhere.empty()) suffix_there = suffix_in(elsewhere);
+        }
+        return !elsewhere.empty();
+    };
     if (library) {
         std::string name;
-        const bool written = m_library.save_recovery(suffix, name);
+        bool written = m_library.save_recovery(suffix, name);
+        if (!written && fall_back()) {
+            tell(false, {name});
+            written = m_library.save_recovery(suffix_there, name, elsewhere);
+        }
         tell(written, {name});
     }
     if (units) {
         std::vector<std::string> names;
-        const bool written = m_units.save_recovery(IDSTR, suffix, names);
+        bool written = m_units.save_recovery(IDSTR, suffix, names);
+        if (!written && fall_back()) {
+            tell(false, names);
+            written = m_units.save_recovery(IDSTR, suffix_there, names, elsewhere);
+        }
         tell(written, names);
     }
     return true;

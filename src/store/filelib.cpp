@@ -353,8 +353,8 @@ bool make_folders(const std::string& path) {
 // Writes bytes to a new file of the backup folder, named after base, the time and the
 // process, and flushes it; the path, or empty when it could not be written whole.
 std::string keep_old_bytes(const std::string& base, std::string_view bytes) {
-    const std::string folder = backup_folder();
-    if (folder.empty() || !make_folders(folder)) return std::string();
+    const std::string folder = make_backup_folder();
+    if (folder.empty()) return std::string();
     char stamp[32] = {};
     const std::time_t now = std::time(nullptr);
     std::tm tm {};
@@ -508,6 +508,11 @@ std::string backup_folder() {
         state = h + "/.local/state";
     }
     return state + "/korvlib/backup";
+}
+
+std::string make_backup_folder() {
+    const std::string folder = backup_folder();
+    return !folder.empty() && make_folders(folder) ? folder : std::string();
 }
 
 bool replace_files(std::span<const FileImage> files, SaveReport* report) {

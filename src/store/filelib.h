@@ -168,6 +168,9 @@ bool replace_file(const std::string& path, std::string_view bytes, SaveReport* r
 // $XDG_STATE_HOME/korvlib/backup, or ~/.local/state/korvlib/backup. Empty when there is no
 // home folder to put it in.
 std::string backup_folder();
+// backup_folder(), made (private to the user) when it is not there yet; empty when it
+// cannot be made.
+std::string make_backup_folder();
 
 // Removes the temporary files that a save of path (links followed) left in its folder when
 // the process that made them ended before finishing; those of a process still running, or

@@ -206,8 +206,9 @@ bool Library::changed_on_disk() const {
     return m_disk.changed(file_name());
 }
 
-bool Library::save_recovery(const std::string& suffix, std::string& name) const {
-    name = file_name() + suffix;
+bool Library::save_recovery(const std::string& suffix, std::string& name,
+                            const std::string& folder) const {
+    name = (folder.empty() ? std::string() : folder + "/") + file_name() + suffix;
     return replace_file(name, lib_file_bytes());
 }
 

@@ -123,9 +123,10 @@ class Library {
     // True when tezo.lib on disk holds other bytes than those this library last loaded or
     // saved (DiskCopy::changed).
     bool changed_on_disk() const;
-    // Writes the library to the recovery file tezo.lib + suffix beside tezo.lib; name := that
-    // file's name. Never touches tezo.lib itself.
-    bool save_recovery(const std::string& suffix, std::string& name) const;
+    // Writes the library to the recovery file tezo.lib + suffix beside tezo.lib, or in folder
+    // when one is given; name := that file's name. Never touches tezo.lib itself.
+    bool save_recovery(const std::string& suffix, std::string& name,
+                       const std::string& folder = std::string()) const;
     // The name tezo.lib is used under in the current directory (find_data_file).
     static std::string file_name();
     // The loader's work on a file already opened (also used by tests and fuzzing).

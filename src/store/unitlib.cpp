@@ -316,9 +316,10 @@ bool UnitStore::unit_files_changed_on_disk(const std::string& NAME) const {
 }
 
 bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix,
-                              std::vector<std::string>& names) const {
-    const FileImage files[] = {{name_file_name() + suffix, uname_file_bytes()},
-                               {unit_file_name(NAME) + suffix, unit_file_bytes()}};
+                              std::vector<std::string>& names, const std::string& folder) const {
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    const FileImage files[] = {{prefix + name_file_name() + suffix, uname_file_bytes()},
+                               {prefix + unit_file_name(NAME) + suffix, unit_file_bytes()}};
     names = {files[0].path, files[1].path};
     return replace_files(files);
 }

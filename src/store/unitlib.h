@@ -128,9 +128,11 @@ class UnitStore {
     // or saved (DiskCopy::changed).
     bool unit_files_changed_on_disk(const std::string& NAME) const;
     // Writes the pair to the recovery files tezo.nam + suffix and NAME + ".unt" + suffix
-    // beside the data files, as one save; names := their names. Never touches the data files.
+    // beside the data files, or in folder when one is given, as one save; names := their
+    // names. Never touches the data files.
     bool save_recovery(const std::string& NAME, const std::string& suffix,
-                       std::vector<std::string>& names) const;
+                       std::vector<std::string>& names,
+                       const std::string& folder = std::string()) const;
     // The names the two files are used under in the current directory (find_data_file).
     static std::string name_file_name();
     static std::string unit_file_name(const std::string& NAME);

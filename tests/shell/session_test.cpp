@@ -2,6 +2,8 @@
 // session ends without the exit questions (the terminal hangs up, the display goes away):
 // the files on disk, the questions on the screen and the lines on the console.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +267,58 @@ TEST(KilledSave, ItsTemporaryFilesAreRemovedAtTheNextStartOnceItsProcessIsGone) 
     EXPECT_EQ(run_program(*sys), 0);
     for (const std::string& name : stale) EXPECT_FALSE(dir.exists(name)) << name;
     EXPECT_TRUE(dir.exists(running)) << "its process still runs";
+}
+
+TEST(LostSession, AFolderThatTakesNoNewFileSendsTheRecoveryFilesToTheBackupFolder) {
+    TempDir state;
+    TempDir dir;
+    test::write_data_set(dir);
+    const char* old_state = std::getenv("XDG_STATE_HOME");
+    const std::string kept_state = old_state != nullptr ? old_state : "";
+    ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    // Root writes into any folder; for root the folder is made read-only by a mount.
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        mounted = ::mount(dir.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                  ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                          nullptr) == 0;
+        // The current directory is the folder under the mount until it is entered again.
+        std::filesystem::current_path(dir.path());
+    } else {
+        ::chmod(dir.path().c_str(), 0555);
+    }
+    if (::geteuid() != 0 || mounted) {
+        ScriptedPlatform p;
+        auto sys = std::make_unique<System>(p);
+        p.call([&] {
+            rename_entry(*sys, 50, "ELSEWHERE");
+            rename_unit(*sys, 1, "THERE");
+        });
+        p.call([] { std::raise(SIGHUP); });
+        EXPECT_EQ(run_program(*sys), 0);
+        const std::string backup = (state.path() / "korvlib" / "backup").string() + "/";
+        for (const char* file : {"tezo.lib.rec", "tezo.nam.rec", "tezo.unt.rec"}) {
+            EXPECT_TRUE(holds(p.console_log,
+                              std::string("[ ERROR ]  Recovery File Not Written .. ") + file + "\n"));
+            EXPECT_TRUE(holds(p.console_log, "[ NOTICE ]  Recovery File Written .. " + backup +
+                                                 file + "\n"));
+        }
+        EXPECT_TRUE(holds(state.read("korvlib/backup/tezo.lib.rec"), "ELSEWHERE"));
+        EXPECT_TRUE(holds(state.read("korvlib/backup/tezo.nam.rec"), "THERE"));
+        EXPECT_FALSE(dir.exists("tezo.lib.rec")) << p.console_log;
+    }
+    if (mounted) {
+        std::filesystem::current_path(state.path());
+        ::umount2(dir.path().c_str(), MNT_DETACH);
+        std::filesystem::current_path(dir.path());
+    }
+    ::chmod(dir.path().c_str(), 0755);
+    if (old_state != nullptr) {
+        ::setenv("XDG_STATE_HOME", kept_state.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    if (::geteuid() == 0 && !mounted) GTEST_SKIP() << "cannot make a read-only bind mount";
 }
 
 }  // namespace
