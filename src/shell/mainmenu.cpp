@@ -204,7 +204,7 @@ bool MainMenu::rescue() {
         return recovery_suffix(data);
     };
     const std::string suffix = suffix_in(std::string());
-    std::string elsewhere;      // the backup folder, once it is needed
+    std::string elsewhere;  // the backup folder, once it is needed
     std::string suffix_there;
     auto fall_back = [&] {
         if (elsewhere.empty()) {

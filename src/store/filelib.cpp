@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <new>
 
 namespace korv {
@@ -357,7 +357,7 @@ std::string keep_old_bytes(const std::string& base, std::string_view bytes) {
     if (folder.empty()) return std::string();
     char stamp[32] = {};
     const std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     ::localtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const std::string stem = folder + "/" + base + "-" + stamp + "-" + std::to_string(::getpid());
@@ -663,8 +663,9 @@ std::vector<std::string> find_recovery_files(const std::vector<std::string>& nam
                 entry.compare(n, 4, ".rec") != 0) {
                 continue;
             }
-            const bool digits = std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(n + 4),
-                                            entry.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool digits =
+                std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(n + 4), entry.end(),
+                            [](char c) { return c >= '0' && c <= '9'; });
             if (digits) found.push_back(entry);
         }
     }

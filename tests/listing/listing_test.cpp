@@ -75,7 +75,7 @@ TEST(LibraryListing, PrintsEveryEntryInFixedColumnsThenTheFooter) {
          "     TOTAL      4   SYMBOLS\r\n"
          "\f"},
         {"control codes in names print as question marks, other bytes as they are",
-         {{5, "U\x1b" "K\x7f\xb1", true}},
+         {{5, "U\033K\177\261", true}},
          {{"\x1b@A\tB\r\nC\x0c", 5}},
          "     1 ?@A?B??C?            5 U?K?\xb1     \r\n"
          "     \r\n"
@@ -115,7 +115,7 @@ TEST(LibraryListing, NumbersEntriesFromOneAndCountsThemAll) {
 
 TEST(UnitListing, ControlCodesInUnitNamesPrintAsQuestionMarks) {
     ListingRig r;
-    r.unit(3, std::string("A\x1b" "E\0B\x7f", 6), 2);
+    r.unit(3, std::string("A\033E\0B\177", 6), 2);
     r.unit(4, "\x0c\x1b[2J", 1);
     r.sys.units.UNITCTR = 2;
     r.sys.listings.UNITLIST();

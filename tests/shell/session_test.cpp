@@ -102,8 +102,8 @@ TEST(TwoCopies, TheSecondSaveAsksBeforeReplacingTheFirstOnesFile) {
         if (c.answer == 'n') {
             // Back in the main menu with the change in memory; leaving again asks again.
             p.call([&] {
-                flags_kept = second->planes.GPUSHCTR == 0 &&
-                             (second->main_menu.LIBRARYFLAG == 1 || second->main_menu.UNITFLAG == 1);
+                flags_kept = second->planes.GPUSHCTR == 0 && (second->main_menu.LIBRARYFLAG == 1 ||
+                                                              second->main_menu.UNITFLAG == 1);
                 EXPECT_EQ(dir.read(c.file), firsts) << "the other version stays on disk";
             });
             p.esc();
@@ -187,7 +187,8 @@ TEST(LostSession, ChangesGoToRecoveryFilesBesideTheDataFilesAndTheExitCodeIsZero
         EXPECT_EQ(run_program(*again), 0);
         EXPECT_TRUE(holds(next.console_log, "[ NOTICE ]  Recovery File Found .. tezo.lib.rec\n"));
         EXPECT_TRUE(holds(next.console_log, "[ NOTICE ]  Recovery File Found .. tezo.nam.rec\n"));
-        EXPECT_TRUE(holds(next.console_log, "[ NOTICE ]  Recovery File Written .. tezo.lib.rec2\n"));
+        EXPECT_TRUE(
+            holds(next.console_log, "[ NOTICE ]  Recovery File Written .. tezo.lib.rec2\n"));
         EXPECT_EQ(dir.read("tezo.lib.rec"), rec);
         EXPECT_TRUE(holds(dir.read("tezo.lib.rec2"), "LATER"));
         EXPECT_FALSE(dir.exists("tezo.nam.rec2")) << "the unit files were not changed";
@@ -298,10 +299,11 @@ TEST(LostSession, AFolderThatTakesNoNewFileSendsTheRecoveryFilesToTheBackupFolde
         EXPECT_EQ(run_program(*sys), 0);
         const std::string backup = (state.path() / "korvlib" / "backup").string() + "/";
         for (const char* file : {"tezo.lib.rec", "tezo.nam.rec", "tezo.unt.rec"}) {
+            EXPECT_TRUE(
+                holds(p.console_log,
+                      std::string("[ ERROR ]  Recovery File Not Written .. ") + file + "\n"));
             EXPECT_TRUE(holds(p.console_log,
-                              std::string("[ ERROR ]  Recovery File Not Written .. ") + file + "\n"));
-            EXPECT_TRUE(holds(p.console_log, "[ NOTICE ]  Recovery File Written .. " + backup +
-                                                 file + "\n"));
+                              "[ NOTICE ]  Recovery File Written .. " + backup + file + "\n"));
         }
         EXPECT_TRUE(holds(state.read("korvlib/backup/tezo.lib.rec"), "ELSEWHERE"));
         EXPECT_TRUE(holds(state.read("korvlib/backup/tezo.nam.rec"), "THERE"));

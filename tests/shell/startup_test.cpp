@@ -1,7 +1,7 @@
 // Start-up and shutdown as the operator sees them: the console lines, the order of the
 // loads, the exit code, and the screen at the end.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // Only regular files are read, and only up to a size that suits the formats: a FIFO, a
 // device, a folder or a runaway file under a data file's name is refused at once, and so is
 // an error list of that kind; a shortage of memory is a failed load, not the end.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -91,7 +91,8 @@ struct Odd {
 
 const Odd kOdd[] = {
     {"a FIFO", [](const std::string& n) { return ::mkfifo(n.c_str(), 0644) == 0; }},
-    {"a link to /dev/zero", [](const std::string& n) { return ::symlink("/dev/zero", n.c_str()) == 0; }},
+    {"a link to /dev/zero",
+     [](const std::string& n) { return ::symlink("/dev/zero", n.c_str()) == 0; }},
     {"a link to /dev/urandom",
      [](const std::string& n) { return ::symlink("/dev/urandom", n.c_str()) == 0; }},
     {"a folder", [](const std::string& n) { return ::mkdir(n.c_str(), 0755) == 0; }},
@@ -122,8 +123,10 @@ TEST_F(OddFiles, AreRefusedAtOnceByEveryLoader) {
             }
             // A load that waits on the file would never end: it runs aside, and a FIFO that
             // held it up gets a writer so that the test ends.
-            auto result = std::async(std::launch::async, [&] { return l.load(sysfile, library, units); });
-            const bool ended = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            auto result =
+                std::async(std::launch::async, [&] { return l.load(sysfile, library, units); });
+            const bool ended =
+                result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
             if (!ended) {
                 const int fd = ::open(l.file, O_WRONLY | O_NONBLOCK);
                 if (fd >= 0) ::close(fd);

@@ -3,8 +3,8 @@
 // owner, group and mode stay; a file the user may not write is left alone; a folder that
 // takes no temporary file still lets a writable file be saved. The old bytes of a file
 // written in place are kept in the backup folder until the new ones are on disk.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 
@@ -108,7 +108,8 @@ class Replace : public StoreTest {
         return library.lib_file_bytes();
     }
 
-    const std::string kLibrary = "       3\r\n" + lib_line(28, 1, "FIRST") + lib_line(28, 2, "SECOND");
+    const std::string kLibrary =
+        "       3\r\n" + lib_line(28, 1, "FIRST") + lib_line(28, 2, "SECOND");
     std::string m_state;
 
   private:
@@ -166,7 +167,8 @@ TEST_F(Replace, ALinkOrAHardLinkToASharedLibraryInAnotherFolderSeesTheSave) {
         ASSERT_TRUE(library.LIBSAVEM());
         fs::current_path(dir());
 
-        const std::string want = "       3\r\n" + lib_line(28, 1, "FIRST") + lib_line(28, 2, "CHANGED");
+        const std::string want =
+            "       3\r\n" + lib_line(28, 1, "FIRST") + lib_line(28, 2, "CHANGED");
         EXPECT_EQ(read_file((shared / "tezo.lib").string()), want) << "the shared file";
         EXPECT_EQ(read_file((here / "tezo.lib").string()), want) << "through the name used";
         EXPECT_EQ(is_link((here / "tezo.lib").string()), c.link_stays);
@@ -180,7 +182,8 @@ TEST_F(Replace, ALinkOrAHardLinkToASharedLibraryInAnotherFolderSeesTheSave) {
 }
 
 TEST_F(Replace, ModeIsKeptAndANewFileGetsTheUmasksMode) {
-    for (const mode_t mode : {mode_t{0640}, mode_t{0604}, mode_t{0666}, mode_t{04755}, mode_t{0600}}) {
+    for (const mode_t mode :
+         {mode_t{0640}, mode_t{0604}, mode_t{0666}, mode_t{04755}, mode_t{0600}}) {
         SCOPED_TRACE(mode);
         write_file("tezo.nam", "old\r\n");
         ::chmod("tezo.nam", mode);
@@ -226,13 +229,28 @@ TEST_F(Replace, AFileThatCannotChangeHandsOrWhoseFolderTakesNoNewFileIsWrittenIn
         std::vector<gid_t> saver_groups;
     };
     const Case cases[] = {
-        {"a group member saves another user's file", kOtherUser, kGroup, 0664, 0775, kUser,
+        {"a group member saves another user's file",
+         kOtherUser,
+         kGroup,
+         0664,
+         0775,
+         kUser,
          {kGroup}},
-        {"the owner saves a file of a group he is not in", kUser, kOtherGroup, 0644, 0777, kUser,
+        {"the owner saves a file of a group he is not in",
+         kUser,
+         kOtherGroup,
+         0644,
+         0777,
+         kUser,
          {}},
         {"the folder is not writable, the file is", kUser, kGroup, 0640, 0755, kUser, {}},
-        {"the set-user-ID bit of another's file is not carried to the saver", kOtherUser, kGroup,
-         04666, 0777, kUser, {kGroup}},
+        {"the set-user-ID bit of another's file is not carried to the saver",
+         kOtherUser,
+         kGroup,
+         04666,
+         0777,
+         kUser,
+         {kGroup}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,9 +270,8 @@ TEST_F(Replace, AFileThatCannotChangeHandsOrWhoseFolderTakesNoNewFileIsWrittenIn
         ASSERT_EQ(::chown(state.c_str(), c.saver, kGroup), 0);
         ::setenv("XDG_STATE_HOME", state.c_str(), 1);
 
-        const bool saved = as_user(c.saver, kGroup, c.saver_groups, [&] {
-            return replace_file(file, "      1\r\n");
-        });
+        const bool saved = as_user(c.saver, kGroup, c.saver_groups,
+                                   [&] { return replace_file(file, "      1\r\n"); });
         ::setenv("XDG_STATE_HOME", m_state.c_str(), 1);
         EXPECT_TRUE(saved);
         const struct stat st = stat_of(file);
