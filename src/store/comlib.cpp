@@ -1,5 +1,7 @@
 #include "store/comlib.h"
 
+#include <new>
+
 #include "base/text.h"
 #include "store/filelib.h"
 
@@ -34,9 +36,13 @@ bool SystemFile::sys_load_from(TextReader& in) {
 }
 
 bool SystemFile::SYSLOAD() {
-    TextReader in;
-    if (!in.open_data_file(kSystemFile)) return false;
-    return sys_load_from(in);
+    try {  // a shortage of memory is a failed load
+        TextReader in;
+        if (!in.open_data_file(kSystemFile)) return false;
+        return sys_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 std::string SystemFile::host_path(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "base/text.h"
 #include "store/filelib.h"
@@ -167,10 +168,15 @@ bool Library::lib_load_from(TextReader& in) {
 }
 
 bool Library::LIBLOADM() {
-    TextReader in;
-    if (!in.open_data_file(kLibraryFile)) return false;
-    m_disk.seen_fingerprint(in.fingerprint());
-    return lib_load_from(in);
+    // A shortage of memory (a name line of megabytes, say) is a failed load.
+    try {
+        TextReader in;
+        if (!in.open_data_file(kLibraryFile)) return false;
+        m_disk.seen_fingerprint(in.fingerprint());
+        return lib_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 std::string Library::lib_file_bytes() const {

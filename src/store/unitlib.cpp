@@ -1,6 +1,7 @@
 #include "store/unitlib.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "store/filelib.h"
@@ -183,10 +184,14 @@ bool UnitStore::UNITSAVE(const std::string& NAME, SaveReport* report) {
 
 bool UnitStore::UNITLOAD(const std::string& NAME) {
     UNITINIT();  // a failed load leaves no old data behind
-    TextReader in;
-    if (!in.open_data_file(NAME + ".unt")) return false;
-    m_unit_disk.seen_fingerprint(in.fingerprint());
-    return unit_load_from(in);
+    try {  // a shortage of memory is a failed load
+        TextReader in;
+        if (!in.open_data_file(NAME + ".unt")) return false;
+        m_unit_disk.seen_fingerprint(in.fingerprint());
+        return unit_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool UnitStore::unit_load_from(TextReader& in) {
@@ -266,10 +271,14 @@ bool UnitStore::UNAMESAVE(SaveReport* report) {
 
 bool UnitStore::UNAMELOAD() {
     UNAMEINIT();
-    TextReader in;
-    if (!in.open_data_file(kNameFile)) return false;
-    m_name_disk.seen_fingerprint(in.fingerprint());
-    return uname_load_from(in);
+    try {  // a shortage of memory is a failed load
+        TextReader in;
+        if (!in.open_data_file(kNameFile)) return false;
+        m_name_disk.seen_fingerprint(in.fingerprint());
+        return uname_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool UnitStore::uname_load_from(TextReader& in) {

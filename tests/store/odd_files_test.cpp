@@ -15,13 +15,15 @@
 #include "store/filelib.h"
 #include "store_fixture.h"
 
-// Allocations of at least g_refuse_from bytes fail while it is set, as they would on a
-// machine short of memory; every other allocation is served as usual.
+// Allocations of at least g_refuse_from bytes fail while it is set, after g_big_served of
+// them have been served, as they would on a machine short of memory; every other
+// allocation is served as usual.
 namespace {
 std::atomic<std::size_t> g_refuse_from{SIZE_MAX};
+std::atomic<int> g_big_served{0};
 
 void* allocate(std::size_t size) {
-    if (size >= g_refuse_from.load()) throw std::bad_alloc();
+    if (size >= g_refuse_from.load() && g_big_served.fetch_sub(1) <= 0) throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -146,13 +148,22 @@ TEST_F(OddFiles, AFileAtTheBoundStillLoads) {
 }
 
 TEST_F(OddFiles, AShortageOfMemoryIsAFailedLoadAndTheNextLoadWorks) {
-    write_file("tezo.lib", "       2\r\n" + lib_line(28, 1, "ONLY") + std::string(3 << 20, ' '));
-    g_refuse_from = std::size_t{1} << 20;
-    const bool loaded = library.LIBLOADM();
-    g_refuse_from = SIZE_MAX;
-    EXPECT_FALSE(loaded);
+    // A name field of 3 MiB: the file is read into memory, then the line is taken out.
+    write_file("tezo.lib", "       3\r\n" + lib_line(28, 1, "ONLY") + "      28      -1 " +
+                               std::string(3 << 20, 'N') + "\r\n");
+    for (const int served : {0, 1}) {
+        SCOPED_TRACE(served == 0 ? "reading the file" : "taking the line out");
+        g_big_served = served;
+        g_refuse_from = std::size_t{1} << 20;
+        const bool loaded = library.LIBLOADM();
+        g_refuse_from = SIZE_MAX;
+        EXPECT_FALSE(loaded);
+    }
     ASSERT_TRUE(library.LIBLOADM());
-    EXPECT_EQ(library.SYMCTRM, 2);
+    EXPECT_EQ(library.SYMCTRM, 3);
+    SYMREC r;
+    library.SYMGETMASTER(2, r);
+    EXPECT_EQ(r.WOD, std::string(15, 'N'));
 }
 
 TEST_F(OddFiles, AnErrorListIsReadOnlyWhenItIsARegularFileWithinItsBound) {
