@@ -7,6 +7,13 @@ namespace korv {
 namespace {
 constexpr int ERRTITLE = icon::ERROR_FILE_TITLE;
 constexpr int ERRFRAME = icon::ERROR_FILE_FRAME;
+
+// A list longer than this takes a noticeable while (every name is compared with the whole
+// library): a notice says so while it is read, and the window is kept answering.
+constexpr std::size_t kLongList = std::size_t{256} << 10;
+constexpr const char* kReadingNotice = "ERROR FILE READING... JUST MORMENT";
+// Tokens read between two turns of the window.
+constexpr unsigned kTokensPerTurn = 4096;
 }  // namespace
 
 int16_t LibraryScreen::ERRORCHECK() {
@@ -42,9 +49,16 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
     // The end token is the one whose text is the character 26: a word that names a library
     // entry of the kind EOFSYM comes back with that kind too, and must not end the import.
     bool at_end = false;
+    const bool long_list = tok.size() > kLongList;
+    if (long_list) {
+        m_frames.OPENFRAME(icon::MESSAGE_FRAME, kReadingNotice);
+        m_keys.keep_window_alive();
+    }
+    unsigned tokens = 0;
     auto next = [&] {
         SYMBOL_SET kind = tok.INSYMBOL(s, tc, sw);
         at_end = kind == EOFSYM && s == std::string(1, '\x1A');
+        if (long_list && ++tokens % kTokensPerTurn == 0) m_keys.keep_window_alive();
     };
     next();  // the first token is not looked at
     while (!at_end) {
@@ -66,6 +80,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         if (m_library.SYMADDMASTER(e) == -1) m_import_full = true;
     }
     tok.TOKENCLOSE();
+    if (long_list) m_frames.CLOSEFRAME();
     return true;
 }
 

@@ -22,6 +22,18 @@ std::string header_lines(const char* title, const char* columns) {
     return std::string(title) + kLineEnd + columns + kLineEnd + std::string(53, '=') + kLineEnd;
 }
 
+// A name as it is printed: a control code (0 to 31, or 127) would reach the printer as a
+// command (an ESC sequence in a name sets the printer up anew), so each is printed as a
+// question mark instead. Every other byte goes as it is, double-byte characters included.
+constexpr char kControlStandIn = '?';
+std::string printable(std::string name) {
+    for (char& c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) c = kControlStandIn;
+    }
+    return name;
+}
+
 std::string footer_lines(long total, const char* what) {
     return std::string(5, ' ') + kLineEnd + "     TOTAL " + number_field(total, 6) + what +
            kLineEnd + kFormFeed;
@@ -45,14 +57,14 @@ std::string symlist_line(const Library& library, const UnitStore& units, int n) 
 
     std::string line(30, ' ');
     SETSTR(number_field(n - (SYSTEMSYM - 1), 6), line, 1);
-    SETSTR(r.WOD, line, 8);
+    SETSTR(printable(r.WOD), line, 8);
     SETSTR(number_field(r.PAT, 6), line, 24);
     // From column 31 the unit's name: it may run past column 40 and lengthen the line.
     // A unit number the commands never make (outside -1 to 999) has no name to show.
     if (r.PAT == -1) {
         line += std::string(14, '-');
     } else if (r.PAT >= 0 && r.PAT < UINXMAX) {
-        line += units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX);
+        line += printable(units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX));
     }
     if (line.size() < 40) line.resize(40, ' ');
     return line + kLineEnd;
@@ -66,7 +78,8 @@ std::string unitlist_line(const UnitStore& units, int s) {
     std::string line(28, ' ');
     SETSTR(number_field(s, 6), line, 1);
     SETSTR(number_field(pins, 6), line, 7);
-    SETSTR(units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX), line, 14);
+    SETSTR(printable(units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX)), line,
+           14);
     return line + kLineEnd;
 }
 

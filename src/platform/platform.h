@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/hangup.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/printer_port.h"
@@ -72,6 +73,13 @@ public:
         m_title_detail = TitleDetail{folder, modified};
     }
     const TitleDetail& title_detail() const { return m_title_detail; }
+    // Set when the session ended without the operator: the connection to the display was
+    // lost (the backend calls set_display_lost) or the terminal hung up (SIGHUP while a
+    // HangupWatch lives). Every screen, the exit questions included, then behaves as if
+    // ESC had been pressed, and the main menu writes recovery files instead of asking.
+    bool session_lost() const { return m_display_lost || hangup_noted(); }
+    bool display_lost() const { return m_display_lost; }
+    void set_display_lost() { m_display_lost = true; }
 
     MouseDriver mouse;
     KeyboardBuffer keyboard;
@@ -80,6 +88,7 @@ protected:
     FrameSource m_frame;
     bool m_quit_requested = false;
     TitleDetail m_title_detail;
+    bool m_display_lost = false;
 };
 
 }  // namespace korv

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "store/filelib.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -17,6 +18,13 @@ std::string current_folder_name() {
     const std::string name = cwd.filename().string();
     return name.empty() ? cwd.string() : name;
 }
+const char* const kAskLibrary = "REPLACE LIBRARY FILE  [Y] or [N]";
+const char* const kAskUnits = "REPLACE UNIT FILE  [Y] or [N]";
+// Asked after YES when the file on disk is no longer the one loaded: another program, or
+// another copy of this one, saved it meanwhile.
+const char* const kAskLibraryChanged = "LIBRARY FILE CHANGED  REPLACE [Y] or [N]";
+const char* const kAskUnitsChanged = "UNIT FILE CHANGED  REPLACE [Y] or [N]";
+const char* const kFileWriteError = "ERROR FILE WRITE... ENTER ANYKEY";
 
 }  // namespace
 
@@ -102,10 +110,16 @@ int16_t MainMenu::EXECSELECT(int Y) {
     int16_t result = 0;
     switch (Y) {
         case WEMLIBEDIT:
-            if (m_library_editor.LIBRARYSELECT() != -1) LIBRARYFLAG = 1;
+            if (m_library_editor.LIBRARYSELECT() != -1) {
+                LIBRARYFLAG = 1;
+                m_library_saved = false;
+            }
             break;
         case WEMUNITEDIT:
-            if (m_unit_editor.UNITSELECT() != -1) UNITFLAG = 1;
+            if (m_unit_editor.UNITSELECT() != -1) {
+                UNITFLAG = 1;
+                m_units_saved = false;
+            }
             break;
         case WEMLIBLIST:
             if (m_library.SYMCTRM > 50) {
@@ -142,32 +156,129 @@ void MainMenu::select() {
     if (EXT == -1) ESCAPE = true;
 }
 
-// The questions at the end, in their order, and the saves in theirs: tezo.lib, then
-// tezo.nam and tezo.unt. A save that fails is reported and the run goes on, so the
-// operator can make room or fix the folder and leave again; the old file is whole.
-bool MainMenu::exit_questions() {
-    m_keys.asking_exit = true;
-    bool ok = true;
-    if (LIBRARYFLAG != -1 && question("REPLACE LIBRARY FILE  [Y] or [N]") == 0) {
-        ++yes_answers;
-        ok = m_library.LIBSAVEM();
+MainMenu::Saved MainMenu::save_library(SaveReport& report) {
+    if (m_library.changed_on_disk() && question(kAskLibraryChanged) != 0) {
+        return Saved::other_version_kept;
     }
-    if (ok && UNITFLAG != -1 && question("REPLACE UNIT FILE  [Y] or [N]") == 0) {
+    if (!m_library.LIBSAVEM(&report)) return Saved::failed;
+    m_library_saved = true;
+    return Saved::yes;
+}
+
+MainMenu::Saved MainMenu::save_units(SaveReport& report) {
+    if (m_units.unit_files_changed_on_disk(IDSTR) && question(kAskUnitsChanged) != 0) {
+        return Saved::other_version_kept;
+    }
+    if (!m_units.save_unit_files(IDSTR, &report)) return Saved::failed;
+    m_units_saved = true;
+    return Saved::yes;
+}
+
+// The questions at the end, in their order, and the saves in theirs: tezo.lib, then
+// tezo.nam and tezo.unt as one save. A save that fails is reported and the run goes on, so
+// the operator can make room or fix the folder and leave again; the old files are whole. A
+// file that another program saved since it was loaded is replaced only when the operator
+// says so again; otherwise the run goes on with the changes in memory and the flags kept.
+// A session lost meanwhile ends in recovery files instead.
+bool MainMenu::exit_questions() {
+    if (m_platform.session_lost()) return rescue();
+    m_keys.asking_exit = true;
+    Saved outcome = Saved::yes;
+    SaveReport report;
+    if (LIBRARYFLAG != -1 && question(kAskLibrary) == 0) {
         ++yes_answers;
-        ok = m_units.UNAMESAVE() && m_units.UNITSAVE(IDSTR);
+        outcome = save_library(report);
+    }
+    if (outcome == Saved::yes && UNITFLAG != -1 && question(kAskUnits) == 0) {
+        ++yes_answers;
+        outcome = save_units(report);
     }
     m_keys.asking_exit = false;
-    if (!ok) {
-        // The run goes on: a pending close request is dropped so that the message waits.
-        m_platform.set_quit_requested(false);
-        message("ERROR FILE WRITE... ENTER ANYKEY");
+    if (m_platform.session_lost()) return rescue();
+    if (outcome == Saved::yes) return true;
+    // The run goes on: a pending close request is dropped so that the menu waits.
+    m_platform.set_quit_requested(false);
+    if (outcome == Saved::failed) {
+        // Old bytes that could not be put back into their file are named on the console.
+        if (!report.kept.empty()) {
+            m_platform.console_write("[ ERROR ]  Old File Kept .. " + report.kept + "\n");
+        }
+        message(kFileWriteError);
     }
-    return ok;
+    return false;
+}
+
+// Changes that no save wrote go to recovery files beside the data files, under a suffix
+// that no file there has yet (recovery_suffix), and the console names each one. Where the
+// folder takes no new file, they go to the backup folder instead, so that nothing is lost.
+bool MainMenu::rescue() {
+    const bool library = LIBRARYFLAG != -1 && !m_library_saved;
+    const bool units = UNITFLAG != -1 && !m_units_saved;
+    if (!library && !units) return true;
+    auto tell = [&](bool written, const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            m_platform.console_write((written ? "[ NOTICE ]  Recovery File Written .. "
+                                              : "[ ERROR ]  Recovery File Not Written .. ") +
+                                     name + "\n");
+        }
+    };
+    // The files of one session share a suffix that is free in the folder they go to.
+    auto suffix_in = [&](const std::string& folder) {
+        const std::string prefix = folder.empty() ? std::string() : folder + "/";
+        std::vector<std::string> data;
+        if (library) data.push_back(prefix + Library::file_name());
+        if (units) {
+            data.push_back(prefix + UnitStore::name_file_name());
+            data.push_back(prefix + UnitStore::unit_file_name(IDSTR));
+        }
+        return recovery_suffix(data);
+    };
+    const std::string suffix = suffix_in(std::string());
+    std::string elsewhere;  // the backup folder, once it is needed
+    std::string suffix_there;
+    auto fall_back = [&] {
+        if (elsewhere.empty()) {
+            elsewhere = make_backup_folder();
+            if (!elsewhere.empty()) suffix_there = suffix_in(elsewhere);
+        }
+        return !elsewhere.empty();
+    };
+    if (library) {
+        std::string name;
+        bool written = m_library.save_recovery(suffix, name);
+        if (!written && fall_back()) {
+            tell(false, {name});
+            written = m_library.save_recovery(suffix_there, name, elsewhere);
+        }
+        tell(written, {name});
+    }
+    if (units) {
+        std::vector<std::string> names;
+        bool written = m_units.save_recovery(IDSTR, suffix, names);
+        if (!written && fall_back()) {
+            tell(false, names);
+            written = m_units.save_recovery(IDSTR, suffix_there, names, elsewhere);
+        }
+        tell(written, names);
+    }
+    return true;
+}
+
+void MainMenu::look_at_data_files() {
+    const std::vector<std::string> data = {Library::file_name(), UnitStore::name_file_name(),
+                                           UnitStore::unit_file_name(IDSTR)};
+    for (const std::string& name : data) remove_stale_temporaries(name);
+    for (const std::string& name : find_recovery_files(data)) {
+        m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");
+    }
 }
 
 int16_t MainMenu::WEMMAINMENU() {
+    look_at_data_files();
     UNITFLAG = -1;
     LIBRARYFLAG = -1;
+    m_library_saved = false;
+    m_units_saved = false;
     EXT = -1;
     m_changed = false;
     m_folder = data_folder.empty() ? current_folder_name() : data_folder;

@@ -83,6 +83,16 @@ private:
     void message(const std::string& text);
     int question(const std::string& text);
     bool exit_questions();
+    // The save behind a YES: the question when the file changed on disk meanwhile, then the
+    // save itself. Its outcome, for the exit questions.
+    enum class Saved { yes, other_version_kept, failed };
+    Saved save_library(SaveReport& report);
+    Saved save_units(SaveReport& report);
+    // The session ended without the operator: what no save wrote goes to recovery files.
+    bool rescue();
+    // Before the menu: temporary files of saves killed halfway are removed, and recovery
+    // files of an earlier session are named on the console.
+    void look_at_data_files();
 
     // Draws the working screen again, the pointer hidden meanwhile.
     void init_screen();
@@ -115,6 +125,10 @@ private:
     std::string m_folder;
     bool m_title_given = false;
     TitleDetail m_title_shown;
+    // Saved at an exit since the editor last reported a change (a later exit that fails on
+    // the other file needs no recovery file of this one).
+    bool m_library_saved = false;
+    bool m_units_saved = false;
 };
 
 }  // namespace korv

@@ -1,3 +1,4 @@
+#include "platform/hangup.h"
 #include "shell/system.h"
 
 namespace korv {
@@ -49,6 +50,8 @@ const char* start_devices(System& sys) {
 
 int run_program(System& sys, std::string* failure) {
     Platform& p = sys.platform;
+    // A hang-up ends the session through the main menu, which keeps the changes.
+    const HangupWatch hangup;
     sys.menus.MENUPUSHCTR = 0;
 
     // A start-up that fails ends with status 1, so that scripts and launchers can tell.

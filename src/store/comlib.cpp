@@ -1,5 +1,7 @@
 #include "store/comlib.h"
 
+#include <new>
+
 #include "base/text.h"
 #include "store/filelib.h"
 
@@ -12,7 +14,12 @@ constexpr const char* kSystemFile = "tezo.sys";
 std::string SystemFile::SYMCONV(const std::string& S) {
     const std::size_t from = static_cast<std::size_t>(SKPSPC(S) - 1);
     if (from >= S.size()) return std::string();
-    return S.substr(from, PATH_USED);
+    std::string path = S.substr(from, PATH_USED);
+    // Fixed-width lines of the old machine are padded with blanks; no file or folder name
+    // ended in one there, so the padding is no part of the path.
+    const std::size_t last = path.find_last_not_of(" \t");
+    path.resize(last == std::string::npos ? 0 : last + 1);
+    return path;
 }
 
 void SystemFile::SYSDECOMP() {
@@ -29,9 +36,13 @@ bool SystemFile::sys_load_from(TextReader& in) {
 }
 
 bool SystemFile::SYSLOAD() {
-    TextReader in;
-    if (!in.open_data_file(kSystemFile)) return false;
-    return sys_load_from(in);
+    try {  // a shortage of memory is a failed load
+        TextReader in;
+        if (!in.open_data_file(kSystemFile)) return false;
+        return sys_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 std::string SystemFile::host_path(const std::string& path) {

@@ -29,7 +29,8 @@ class SystemFile {
     bool sys_load_from(TextReader& in);
     // The three paths from lines 2, 3 and 4.
     void SYSDECOMP();
-    // At most 15 characters of S from its first character that is not a blank or TAB.
+    // At most 15 characters of S from its first character that is not a blank or TAB,
+    // without the blanks and TABs they end in.
     static std::string SYMCONV(const std::string& S);
 
     // A path of the system file as a path of this machine: a backslash is the folder

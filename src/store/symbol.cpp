@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "base/text.h"
 #include "store/filelib.h"
@@ -61,7 +62,7 @@ void Library::SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
 }
 
 bool Library::can_append() const {
-    return SYMCTRM < SYMMAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
+    return SYMCTRM < SYMCTRM_MAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
 }
 
 int16_t Library::SYMADDMASTER(const SYMREC& MS) {
@@ -179,9 +180,15 @@ bool Library::lib_load_from(TextReader& in) {
 }
 
 bool Library::LIBLOADM() {
-    TextReader in;
-    if (!in.open_data_file(kLibraryFile)) return false;
-    return lib_load_from(in);
+    // A shortage of memory (a name line of megabytes, say) is a failed load.
+    try {
+        TextReader in;
+        if (!in.open_data_file(kLibraryFile)) return false;
+        m_disk.seen_fingerprint(in.fingerprint());
+        return lib_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 std::string Library::lib_file_bytes() const {
@@ -202,8 +209,25 @@ std::string Library::lib_file_bytes() const {
     return out.bytes();
 }
 
-bool Library::LIBSAVEM() {
-    return replace_file(find_data_file(kLibraryFile), lib_file_bytes());
+std::string Library::file_name() {
+    return find_data_file(kLibraryFile);
+}
+
+bool Library::LIBSAVEM(SaveReport* report) {
+    const std::string bytes = lib_file_bytes();
+    if (!replace_file(file_name(), bytes, report)) return false;
+    m_disk.seen(bytes);
+    return true;
+}
+
+bool Library::changed_on_disk() const {
+    return m_disk.changed(file_name());
+}
+
+bool Library::save_recovery(const std::string& suffix, std::string& name,
+                            const std::string& folder) const {
+    name = (folder.empty() ? std::string() : folder + "/") + file_name() + suffix;
+    return replace_file(name, lib_file_bytes());
 }
 
 }  // namespace korv

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korv {
+#include "store/filelib.h"
 
-class TextReader;
+namespace korv {
 
 // Kinds of library entries and of tokens; the numbers are written to the library file.
 enum SYMBOL_SET : uint8_t {
@@ -55,6 +55,10 @@ struct SYMREC {
 };
 
 constexpr int16_t SYMMAX = 1999;  // entry numbers lie below it
+// The largest SYMCTRM. It is written as the count line of tezo.lib, and the loaders of the
+// family refuse a count of 1999 or more, so the library is full at 1,997 entries (numbers 1
+// to 1997): a library saved full still loads, here and in every other program.
+constexpr uint16_t SYMCTRM_MAX = SYMMAX - 1;
 constexpr std::size_t SYMLENGTH = 15;
 constexpr int16_t SYSTEMSYM = 50;        // first entry of the library proper
 constexpr std::size_t SYMREC_SIZE = 20;  // bytes of a record in SYMBUFF
@@ -80,7 +84,7 @@ class Library {
     // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.
     void SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS);
     // Appends MS as entry SYMCTRM and returns its number; -1 and nothing changed when the
-    // library is full (SYMCTRM = 1999) or the record storage is used up.
+    // library is full (SYMCTRM = SYMCTRM_MAX) or the record storage is used up.
     int16_t SYMADDMASTER(const SYMREC& MS);
     // Appends a copy of ADRS as entry SYMNUM (whose index slot the caller has freed) and
     // increments SYMCTRM; false and nothing changed when SYMNUM is not below 1999, the
@@ -115,8 +119,18 @@ class Library {
     // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
     // says.
     bool LIBLOADM();
-    // Writes tezo.lib; false when it could not be written whole.
-    bool LIBSAVEM();
+    // Writes tezo.lib (replace_file); false when it could not be written whole, with report
+    // saying how the failure left things.
+    bool LIBSAVEM(SaveReport* report = nullptr);
+    // True when tezo.lib on disk holds other bytes than those this library last loaded or
+    // saved (DiskCopy::changed).
+    bool changed_on_disk() const;
+    // Writes the library to the recovery file tezo.lib + suffix beside tezo.lib, or in folder
+    // when one is given; name := that file's name. Never touches tezo.lib itself.
+    bool save_recovery(const std::string& suffix, std::string& name,
+                       const std::string& folder = std::string()) const;
+    // The name tezo.lib is used under in the current directory (find_data_file).
+    static std::string file_name();
     // The loader's work on a file already opened (also used by tests and fuzzing).
     bool lib_load_from(TextReader& in);
     // The bytes LIBSAVEM writes.
@@ -128,6 +142,8 @@ class Library {
     }
     void write_record(uint16_t pos, const SYMREC& r);
     SYMREC read_record(uint16_t pos) const;
+
+    DiskCopy m_disk;  // tezo.lib as last loaded or saved
 };
 
 }  // namespace korv

@@ -1,6 +1,7 @@
 #include "store/unitlib.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "store/filelib.h"
@@ -102,10 +103,13 @@ void UnitStore::compact(int skip) {
 bool UnitStore::PUTUNIT(int16_t I, const BYTETYP& PART) {
     if (!valid_slot(I)) return false;
     const std::size_t len = unit_record_size(PART[0]);
-    if (PARTSPTR + len > static_cast<std::size_t>(UNITMAX)) {
+    // The records stay below UNITMAX bytes in all: the unit file's loaders refuse records
+    // that add up to 32,768 bytes, so a store filled further would be saved as a file that
+    // no program of the family loads.
+    if (PARTSPTR + len >= static_cast<std::size_t>(UNITMAX)) {
         // Replaced and forgotten records are reclaimed only when the new one needs their space;
         // slot I's own old record goes only when the new one then fits.
-        if (live_bytes(I) + len > static_cast<std::size_t>(UNITMAX)) return false;
+        if (live_bytes(I) + len >= static_cast<std::size_t>(UNITMAX)) return false;
         compact(I);
     }
     std::memcpy(UNITBUFF.data() + PARTSPTR, PART.data(), len);
@@ -167,15 +171,27 @@ std::string UnitStore::unit_file_bytes() const {
     return out.bytes();
 }
 
-bool UnitStore::UNITSAVE(const std::string& NAME) {
-    return replace_file(find_data_file(NAME + ".unt"), unit_file_bytes());
+std::string UnitStore::unit_file_name(const std::string& NAME) {
+    return find_data_file(NAME + ".unt");
+}
+
+bool UnitStore::UNITSAVE(const std::string& NAME, SaveReport* report) {
+    const std::string bytes = unit_file_bytes();
+    if (!replace_file(unit_file_name(NAME), bytes, report)) return false;
+    m_unit_disk.seen(bytes);
+    return true;
 }
 
 bool UnitStore::UNITLOAD(const std::string& NAME) {
     UNITINIT();  // a failed load leaves no old data behind
-    TextReader in;
-    if (!in.open_data_file(NAME + ".unt")) return false;
-    return unit_load_from(in);
+    try {  // a shortage of memory is a failed load
+        TextReader in;
+        if (!in.open_data_file(NAME + ".unt")) return false;
+        m_unit_disk.seen_fingerprint(in.fingerprint());
+        return unit_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool UnitStore::unit_load_from(TextReader& in) {
@@ -242,15 +258,27 @@ std::string UnitStore::uname_file_bytes() const {
     return out.bytes();
 }
 
-bool UnitStore::UNAMESAVE() {
-    return replace_file(find_data_file(kNameFile), uname_file_bytes());
+std::string UnitStore::name_file_name() {
+    return find_data_file(kNameFile);
+}
+
+bool UnitStore::UNAMESAVE(SaveReport* report) {
+    const std::string bytes = uname_file_bytes();
+    if (!replace_file(name_file_name(), bytes, report)) return false;
+    m_name_disk.seen(bytes);
+    return true;
 }
 
 bool UnitStore::UNAMELOAD() {
     UNAMEINIT();
-    TextReader in;
-    if (!in.open_data_file(kNameFile)) return false;
-    return uname_load_from(in);
+    try {  // a shortage of memory is a failed load
+        TextReader in;
+        if (!in.open_data_file(kNameFile)) return false;
+        m_name_disk.seen_fingerprint(in.fingerprint());
+        return uname_load_from(in);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool UnitStore::uname_load_from(TextReader& in) {
@@ -280,6 +308,29 @@ bool UnitStore::UNITCHECK(const std::string& S) const {
         if (e.TYP != -1 && e.SYM == S) return true;
     }
     return false;
+}
+
+bool UnitStore::save_unit_files(const std::string& NAME, SaveReport* report) {
+    // The name file first, as the old saves wrote it.
+    const FileImage files[] = {{name_file_name(), uname_file_bytes()},
+                               {unit_file_name(NAME), unit_file_bytes()}};
+    if (!replace_files(files, report)) return false;
+    m_name_disk.seen(files[0].bytes);
+    m_unit_disk.seen(files[1].bytes);
+    return true;
+}
+
+bool UnitStore::unit_files_changed_on_disk(const std::string& NAME) const {
+    return m_name_disk.changed(name_file_name()) || m_unit_disk.changed(unit_file_name(NAME));
+}
+
+bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix,
+                              std::vector<std::string>& names, const std::string& folder) const {
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    const FileImage files[] = {{prefix + name_file_name() + suffix, uname_file_bytes()},
+                               {prefix + unit_file_name(NAME) + suffix, unit_file_bytes()}};
+    names = {files[0].path, files[1].path};
+    return replace_files(files);
 }
 
 int16_t UnitStore::UNITCOUNT() const {

@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/filelib.h"
 
 namespace korv {
-
-class TextReader;
 
 // A grid position: column X, row Y.
 struct LOCATION {
@@ -76,9 +77,11 @@ class UnitStore {
     // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
     // is not touched. False (ADRS untouched) when the slot has no record.
     bool GETUNIT(int16_t PART, BYTETYP& ADRS) const;
-    // Appends the record and makes it slot I's current record. When it does not fit into
-    // the rest of UNITBUFF the buffer is first rebuilt from the current records; when it
-    // still does not fit it is refused: false, the slot keeps its old record.
+    // Appends the record and makes it slot I's current record. The records in use stay
+    // below UNITMAX bytes in all (a unit file of 32,768 bytes of records does not load).
+    // When it does not fit into the rest of UNITBUFF the buffer is first rebuilt from the
+    // current records; when it still does not fit it is refused: false, the slot keeps its
+    // old record.
     bool PUTUNIT(int16_t I, const BYTETYP& PART);
 
     // --- units as the unit commands make and remove them ----------------------------------
@@ -96,7 +99,7 @@ class UnitStore {
 
     // --- unit file NAME + ".unt" ----------------------------------------------------------
     // Writes the file from the store; false when it could not be written whole.
-    bool UNITSAVE(const std::string& NAME);
+    bool UNITSAVE(const std::string& NAME, SaveReport* report = nullptr);
     // Empties the store, then loads the file into it; false when it cannot be opened or
     // does not hold what its count line says.
     bool UNITLOAD(const std::string& NAME);
@@ -107,7 +110,7 @@ class UnitStore {
 
     // --- unit-name table, file tezo.nam ---------------------------------------------------
     void UNAMEINIT();
-    bool UNAMESAVE();
+    bool UNAMESAVE(SaveReport* report = nullptr);
     bool UNAMELOAD();
     bool uname_load_from(TextReader& in);
     std::string uname_file_bytes() const;
@@ -116,11 +119,32 @@ class UnitStore {
     // Number of slots in use.
     int16_t UNITCOUNT() const;
 
+    // --- the two unit files together ------------------------------------------------------
+    // Writes tezo.nam and the unit file NAME + ".unt" as one save (replace_files): both new
+    // files are complete on disk before either replaces its old file, so the pair on disk is
+    // the old one or the new one, never one of each. False when they could not be written.
+    bool save_unit_files(const std::string& NAME, SaveReport* report = nullptr);
+    // True when tezo.nam or the unit file on disk holds other bytes than those last loaded
+    // or saved (DiskCopy::changed).
+    bool unit_files_changed_on_disk(const std::string& NAME) const;
+    // Writes the pair to the recovery files tezo.nam + suffix and NAME + ".unt" + suffix
+    // beside the data files, or in folder when one is given, as one save; names := their
+    // names. Never touches the data files.
+    bool save_recovery(const std::string& NAME, const std::string& suffix,
+                       std::vector<std::string>& names,
+                       const std::string& folder = std::string()) const;
+    // The names the two files are used under in the current directory (find_data_file).
+    static std::string name_file_name();
+    static std::string unit_file_name(const std::string& NAME);
+
   private:
     // Rebuilds UNITBUFF from the current records, leaving out slot skip's record.
     void compact(int skip);
     // Bytes of the current records, leaving out slot skip's record.
     std::size_t live_bytes(int skip) const;
+
+    DiskCopy m_unit_disk;  // the unit file as last loaded or saved
+    DiskCopy m_name_disk;  // tezo.nam as last loaded or saved
 };
 
 }  // namespace korv

@@ -54,7 +54,7 @@ SYMBOL_SET punctuation(uint8_t c) {
 }  // namespace
 
 bool TokenReader::TOKENINIT(const std::string& FNAME) {
-    if (!m_src.open(SystemFile::host_path(FNAME))) {
+    if (!m_src.open(SystemFile::host_path(FNAME), ERROR_LIST_MAX)) {
         m_c = kEndOfFile;
         return false;
     }

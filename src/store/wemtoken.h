@@ -18,7 +18,8 @@ class TokenReader {
     explicit TokenReader(const Library& library) : m_library(library) {}
 
     // Opens FNAME (a backslash counts as folder separator) and reads the first character
-    // into the look-ahead; false when the file cannot be opened.
+    // into the look-ahead; false when the file cannot be opened, is no regular file or is
+    // longer than ERROR_LIST_MAX.
     bool TOKENINIT(const std::string& FNAME);
     // Takes the bytes of a file directly (tests, fuzzing).
     void token_init_bytes(const std::string& bytes);
@@ -27,6 +28,9 @@ class TokenReader {
     void TOKENCLOSE();
     // The next character upper-cased (a to z only), or 26 at the end of the file.
     uint8_t GETCHR();
+    // How far reading has come in the file, and its size (for showing a long read's way).
+    std::size_t position() const { return m_src.position(); }
+    std::size_t size() const { return m_src.size(); }
 
   private:
     // Reads a word or a number starting at the look-ahead character.

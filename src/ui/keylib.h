@@ -48,14 +48,21 @@ public:
     uint8_t console_read_key();
     // The console's delay: waits ms milliseconds, still taking input.
     void delay_ms(int ms) { m_platform.delay_ms(ms); }
+    // Between the steps of a long piece of work: the screen is presented if it changed and
+    // the input waiting is taken, without waiting for more (keys typed are kept), so that
+    // the window shows the work's notice and keeps answering its desktop.
+    void keep_window_alive() { m_platform.wait_input(0); }
 
     // The exit questions are being asked: a closed window no longer acts as ESC, so that
     // the questions are answered as usual.
     bool asking_exit = false;
 
 private:
-    // A closed window acts as ESC until the exit questions are asked.
-    bool quit_as_escape() const { return m_platform.quit_requested() && !asking_exit; }
+    // A closed window acts as ESC until the exit questions are asked; a lost session (the
+    // display or the terminal gone) always, as nobody is there to answer.
+    bool quit_as_escape() const {
+        return (m_platform.quit_requested() && !asking_exit) || m_platform.session_lost();
+    }
 
     Platform& m_platform;
 };

@@ -121,8 +121,8 @@ TEST(LibEditImport, CancelledInTheSelectorImportsNothing) {
 }
 
 TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
-    // SYMCTRM = 1997: two entry numbers are free.
-    Workbench wb(1997 - 50, 3);
+    // SYMCTRM = 1996: two entry numbers are free (the library is full at SYMCTRM = 1998).
+    Workbench wb(1996 - 50, 3);
     wb.folder.write("err/list.err",
                     "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N3\r\n"
                     "ERROR PARTS : N4 ERROR PARTS : N5\r\n");
@@ -132,11 +132,74 @@ TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
     wb.plat.esc();  // a second message would take this key and the list would not leave
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->library.SYMCTRM, 1999);
+    EXPECT_EQ(wb.sys->library.SYMCTRM, 1998);
     std::vector<std::string> names = wb.names();
-    ASSERT_EQ(names.size(), 1949u);
-    EXPECT_EQ(names[1947], "N1");
-    EXPECT_EQ(names[1948], "N2");
+    ASSERT_EQ(names.size(), 1948u);
+    EXPECT_EQ(names[1946], "N1");
+    EXPECT_EQ(names[1947], "N2");
+}
+
+TEST(LibEditImport, AWorkFolderLinePaddedWithBlanksFindsItsLists) {
+    // Fixed-width lines of the old machine: the folder name followed by blanks or TABs.
+    for (const std::string& line3 : {"err\\" + std::string(16, ' '), std::string("  err\\\t \t")}) {
+        SCOPED_TRACE(testing::PrintToString(line3));
+        Workbench wb(1, 1);
+        wb.folder.write("tezo.sys", "KORVANEX\r\nboard\\\r\n" + line3 + "\r\nnet\\\r\n");
+        ASSERT_TRUE(wb.sys->system_file.SYSLOAD());
+        EXPECT_EQ(wb.sys->system_file.WORKPATH, "err\\");
+        wb.folder.write("err/list.err", "X ERROR PARTS : PADDED\r\n");
+        wb.plat.chr('E').enter().esc();
+        EXPECT_EQ(wb.run(), 1);
+        EXPECT_TRUE(wb.plat.script_done());
+        EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "PADDED"}));
+    }
+}
+
+// True when the wait notice of the import is on the screen the window last presented.
+bool notice_presented(const ScriptedPlatform& p) {
+    ScriptedPlatform rp;
+    auto ref = std::make_unique<System>(rp);
+    const std::string text = "ERROR FILE READING... JUST MORMENT";
+    ref->font.FONTXY(text, 250, 167, 15, 0);
+    for (int y = 167; y < 167 + 16; ++y) {
+        for (int x = 250; x < 250 + 8 * static_cast<int>(text.size()); ++x) {
+            int c = 0;
+            for (int k = 0; k < 4; ++k) {
+                if (p.presented[k].empty()) return false;
+                if (p.presented[k][y * 80 + x / 8] & (0x80 >> (x % 8))) c |= 1 << k;
+            }
+            if (c != ref->planes.pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST(LibEditImport, ALongListShowsANoticeAndTheWindowKeepsAnsweringWhileItIsRead) {
+    Workbench wb(1, 1);
+    std::string list = "CHECK\r\n";
+    for (int n = 0; list.size() < (std::size_t{300} << 10); ++n)
+        list += "ERROR PARTS : R" + std::to_string(n % 1000) + "\r\n";
+    wb.folder.write("err/long.err", list);
+    wb.plat.chr('E').enter();
+    // The import takes the window's input between its steps: each turn sees the notice up
+    // and presented. Turns left over after the import are polls of the list.
+    int turns_with_notice = 0;
+    for (int i = 0; i < 200; ++i) {
+        wb.plat.call([&] {
+            if (wb.sys->planes.GPUSHCTR == 1 && notice_presented(wb.plat)) ++turns_with_notice;
+        });
+        wb.plat.idle();
+    }
+    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0) << "the notice is gone"; });
+    wb.plat.esc();
+    EXPECT_EQ(wb.run(), 1);
+    EXPECT_TRUE(wb.plat.script_done());
+    EXPECT_GE(turns_with_notice, 10);
+    EXPECT_LT(turns_with_notice, 200);
+    const std::vector<std::string> names = wb.names();
+    ASSERT_EQ(names.size(), 1001u);
+    EXPECT_EQ(names[1], "R0");
+    EXPECT_EQ(names[1000], "R999");
 }
 
 }  // namespace

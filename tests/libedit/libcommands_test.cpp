@@ -300,8 +300,9 @@ TEST(LibEditInsert, RefusedNamesAskForNoUnit) {
 }
 
 TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
-    // SYMCTRM = 1998: one entry number (1998) is still free.
-    Workbench wb(1998 - 50, 3);
+    // SYMCTRM = 1997: one entry number (1997) is still free; the library is full at
+    // SYMCTRM = 1998, the largest count line a loader takes.
+    Workbench wb(1997 - 50, 3);
     wb.plat.chr('I').text("LAST").enter().enter();
     wb.plat.chr('I');
     wb.plat.call([&] { expect_message(*wb.sys, "ERROR SYMBOL OVER..  ENTER ANYKEY"); });
@@ -312,11 +313,11 @@ TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->library.SYMCTRM, 1999);
+    EXPECT_EQ(wb.sys->library.SYMCTRM, 1998);
     std::vector<std::string> names = wb.names();
-    ASSERT_EQ(names.size(), 1949u);
+    ASSERT_EQ(names.size(), 1948u);
     EXPECT_EQ(names.front(), "LAST");
-    EXPECT_EQ(names.back(), "PART1947");
+    EXPECT_EQ(names.back(), "PART1946");
 }
 
 TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {

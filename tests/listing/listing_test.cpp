@@ -74,6 +74,13 @@ TEST(LibraryListing, PrintsEveryEntryInFixedColumnsThenTheFooter) {
          "     \r\n"
          "     TOTAL      4   SYMBOLS\r\n"
          "\f"},
+        {"control codes in names print as question marks, other bytes as they are",
+         {{5, "U\033K\177\261", true}},
+         {{"\x1b@A\tB\r\nC\x0c", 5}},
+         "     1 ?@A?B??C?            5 U?K?\xb1     \r\n"
+         "     \r\n"
+         "     TOTAL      1   SYMBOLS\r\n"
+         "\f"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,15 +101,31 @@ TEST(LibraryListing, PrintsEveryEntryInFixedColumnsThenTheFooter) {
 }
 
 TEST(LibraryListing, NumbersEntriesFromOneAndCountsThemAll) {
+    // A full library: 1,948 part names, entries 50 to 1997.
     ListingRig r;
-    for (int i = 0; i < 1949; ++i) r.entry("P" + std::to_string(i), -1);
+    for (int i = 0; i < 1948; ++i) r.entry("P" + std::to_string(i), -1);
     r.sys.listings.SYMLIST();
     std::string out = bytes_of(r.p.memory_printer);
-    const std::string last = "  1949 P1948               -1 --------------\r\n";
-    const std::string footer = "     \r\n     TOTAL   1949   SYMBOLS\r\n\f";
+    const std::string last = "  1948 P1947               -1 --------------\r\n";
+    const std::string footer = "     \r\n     TOTAL   1948   SYMBOLS\r\n\f";
     ASSERT_GT(out.size(), last.size() + footer.size());
     EXPECT_EQ(out.substr(out.size() - footer.size() - last.size()), last + footer);
-    EXPECT_EQ(out.size(), kLibHeader.size() + 1949 * 46 + footer.size());
+    EXPECT_EQ(out.size(), kLibHeader.size() + 1948 * 46 + footer.size());
+}
+
+TEST(UnitListing, ControlCodesInUnitNamesPrintAsQuestionMarks) {
+    ListingRig r;
+    r.unit(3, std::string("A\033E\0B\177", 6), 2);
+    r.unit(4, "\x0c\x1b[2J", 1);
+    r.sys.units.UNITCTR = 2;
+    r.sys.listings.UNITLIST();
+    const std::string out = bytes_of(r.p.memory_printer);
+    EXPECT_EQ(out, kUnitHeader +
+                       "     3     2 A?E?B?         \r\n"
+                       "     4     1 ??[2J          \r\n"
+                       "     \r\n"
+                       "     TOTAL      2   UNITS\r\n"
+                       "\f");
 }
 
 TEST(UnitListing, PrintsTheSlotsInUseInOrderAndTheFooterCountsUNITCTR) {

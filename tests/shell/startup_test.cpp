@@ -1,8 +1,14 @@
 // Start-up and shutdown as the operator sees them: the console lines, the order of the
 // loads, the exit code (1 when start-up fails, 0 after the main menu), and the screen at
 // the end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <map>
 
 #include "support/test_support.h"
@@ -73,6 +79,53 @@ TEST(Startup, BadFilesAreRefusedLikeMissingOnes) {
         const std::string& log = p.console_log;
         ASSERT_GE(log.size(), std::string(c.error).size());
         EXPECT_EQ(log.substr(log.size() - std::string(c.error).size()), c.error);
+    }
+}
+
+TEST(Startup, AFifoADeviceAFolderOrARunawayFileEndsAtOnceWithThatFilesErrorLine) {
+    struct Odd {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Odd odd[] = {
+        {"a FIFO", [](const std::string& n) { ::mkfifo(n.c_str(), 0644); }},
+        {"a link to /dev/zero", [](const std::string& n) { ::symlink("/dev/zero", n.c_str()); }},
+        {"a folder", [](const std::string& n) { ::mkdir(n.c_str(), 0755); }},
+        {"a sparse file of 40 GiB",
+         [](const std::string& n) {
+             const int fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             EXPECT_EQ(::ftruncate(fd, off_t{40} << 30), 0);
+             ::close(fd);
+         }},
+    };
+    const std::pair<const char*, const char*> files[] = {
+        {"tezo.sys", "[ ERROR ]  System File Not Found .. "},
+        {"tezo.lib", "[ ERROR ]  Library File Not Found .. "},
+        {"tezo.unt", "[ ERROR ]  PartsUnit File Not Found .. "},
+        {"tezo.nam", "[ ERROR ]  PartsName File Not Found .. "},
+    };
+    for (const auto& [file, error] : files) {
+        for (const Odd& o : odd) {
+            SCOPED_TRACE(std::string(file) + " as " + o.what);
+            TempDir dir;
+            test::write_data_set(dir);
+            std::filesystem::remove(dir.path() / file);
+            o.make(file);
+            ScriptedPlatform p;
+            System sys(p);
+            auto run = std::async(std::launch::async, [&] { return run_program(sys); });
+            const bool ended = run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            if (!ended) {
+                // Let a start-up that waits on the FIFO go on, so that the test ends.
+                const int fd = ::open(file, O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+            EXPECT_TRUE(ended) << "start-up waited";
+            EXPECT_EQ(run.get(), 1) << "a failed start-up ends with status 1";
+            const std::string& log = p.console_log;
+            ASSERT_GE(log.size(), std::string(error).size());
+            EXPECT_EQ(log.substr(log.size() - std::string(error).size()), error);
+        }
     }
 }
 

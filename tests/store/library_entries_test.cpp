@@ -108,23 +108,25 @@ TEST_F(LibraryEntries, InsertOutsideTheLibraryProperIsRefusedAndChangesNothing) 
 }
 
 TEST_F(LibraryEntries, AFullLibraryRefusesAnInsertBeforeMovingAnything) {
+    // Full at 1,997 entries: SYMCTRM = 1998, the largest count line the loaders take.
+    constexpr int16_t kFull = SYMCTRM_MAX;
     std::vector<Part> parts;
-    for (int k = 0; k < SYMMAX - SYSTEMSYM - 1; ++k) parts.push_back({"P" + std::to_string(k), k});
+    for (int k = 0; k < kFull - SYSTEMSYM - 1; ++k) parts.push_back({"P" + std::to_string(k), k});
     load(library_file(parts));
-    ASSERT_EQ(library.SYMADDMASTER({CAMPAT, 5, "LAST"}), SYMMAX - 1);
+    ASSERT_EQ(library.SYMADDMASTER({CAMPAT, 5, "LAST"}), kFull - 1);
     const Snapshot before = snapshot();
-    for (const int16_t n : {SYSTEMSYM, int16_t{1000}, int16_t{SYMMAX - 1}, SYMMAX}) {
+    for (const int16_t n : {SYSTEMSYM, int16_t{1000}, int16_t{kFull - 1}, kFull, SYMMAX}) {
         EXPECT_FALSE(library.insert_entry(n, kNew)) << n;
         EXPECT_TRUE(snapshot() == before) << n;
     }
     // One deleted, one fits again.
     ASSERT_TRUE(library.erase_entry(1000));
-    ASSERT_TRUE(library.insert_entry(SYMMAX - 1, kNew));
-    EXPECT_EQ(library.SYMCTRM, SYMMAX);
+    ASSERT_TRUE(library.insert_entry(kFull - 1, kNew));
+    EXPECT_EQ(library.SYMCTRM, kFull);
     SYMREC last;
-    library.SYMGETMASTER(SYMMAX - 1, last);
+    library.SYMGETMASTER(kFull - 1, last);
     EXPECT_EQ(last.WOD, "NEW");
-    library.SYMGETMASTER(SYMMAX - 2, last);
+    library.SYMGETMASTER(kFull - 2, last);
     EXPECT_EQ(last.WOD, "LAST");
 }
 

@@ -221,16 +221,35 @@ TEST_F(LibraryTest, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
 }
 
 TEST_F(LibraryTest, AFullLibraryTakesNoMoreEntries) {
-    load_entries(1998);
-    EXPECT_EQ(lib().SYMADDMASTER({28, -1, "LAST"}), 1998);
+    // The library is full at 1,997 entries (SYMCTRM = 1998): its count line is the largest
+    // that the loaders of the family take.
+    load_entries(1997);
+    EXPECT_EQ(lib().SYMADDMASTER({28, -1, "LAST"}), 1997);
     const auto index = lib().SYMINDEX;
     const uint16_t ptr = lib().SYMPTR;
     EXPECT_FALSE(lib().can_append());
     EXPECT_EQ(lib().SYMADDMASTER({28, -1, "OVER"}), -1);
     EXPECT_FALSE(lib().SYMAPEMASTER(5, {28, -1, "OVER"}));
-    EXPECT_EQ(lib().SYMCTRM, 1999);
+    EXPECT_EQ(lib().SYMCTRM, 1998);
     EXPECT_EQ(lib().SYMINDEX, index);
     EXPECT_EQ(lib().SYMPTR, ptr);
+}
+
+TEST_F(LibraryTest, ALibraryFilledToTheLastEntryIsSavedAsAFileThatLoads) {
+    load_entries(1000);
+    while (lib().SYMADDMASTER({28, 7, "FILL"}) != -1) {
+    }
+    ASSERT_EQ(lib().SYMCTRM, 1998);
+    ASSERT_TRUE(lib().LIBSAVEM());
+    const std::string file = read_file("tezo.lib");
+    EXPECT_EQ(file.substr(0, 10), "    1998\r\n");
+    EXPECT_EQ(file.substr(file.size() - 33), lib_line(28, 7, "FILL"));
+    ASSERT_TRUE(lib().LIBLOADM());
+    EXPECT_EQ(lib().SYMCTRM, 1998);
+    EXPECT_EQ(entry(1997).WOD, "FILL");
+    EXPECT_EQ(entry(999).WOD, "N999");
+    ASSERT_TRUE(lib().LIBSAVEM());
+    EXPECT_EQ(read_file("tezo.lib"), file);
 }
 
 TEST_F(LibraryTest, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {

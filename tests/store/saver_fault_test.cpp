@@ -1,5 +1,5 @@
-// Saving never harms the old file: a folder that cannot be written, a full disk and a
-// rename that fails each leave the old file byte for byte and make the saver return false.
+// Saving never harms the old file: a read-only folder and file, a full disk and a rename
+// that fails each leave the old file byte for byte and make the saver return false.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -96,6 +96,9 @@ TEST_F(SaverFaults, AFolderThatCannotBeWritten) {
         } else if (::geteuid() == 0) {
             GTEST_SKIP() << "cannot mount a tmpfs to make a read-only folder";
         } else {
+            // A folder of its own that takes no new file, holding a file that may not be
+            // written either (a writable file would be written in place).
+            ::chmod((folder / s.file).c_str(), 0444);
             ::chmod(folder.c_str(), 0555);
         }
         std::filesystem::current_path(folder);

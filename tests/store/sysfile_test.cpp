@@ -23,7 +23,9 @@ TEST_F(SystemFileTest, PathsComeFromLinesTwoThreeAndFourWithoutLeadingBlanks) {
         {"20 blanks first", std::string(20, ' ') + "D:\\WORK\\", ""},
         {"19 blanks first", std::string(19, ' ') + "D:\\WORK\\", "D"},
         {"empty line", "", ""},
-        {"trailing blanks kept", "  A B ", "A B "},
+        {"trailing blanks dropped", "  A B ", "A B"},
+        {"trailing TABs and blanks dropped", "ERR\\ \t \t", "ERR\\"},
+        {"a fixed-width line", "ERR\\" + std::string(16, ' '), "ERR\\"},
     };
     for (const auto& c : cases) {
         write_file("tezo.sys", "LINE1\r\nBOARD\\\r\n" + c.line3 + "\r\n  NET\\\r\n");

@@ -115,13 +115,23 @@ void fill_with_replaced(UnitStore& u, std::size_t leave_free) {
     }
 }
 
-TEST_F(UnitStoreTest, ARecordThatFitsExactlyIsAppendedAtTheEnd) {
-    // 63 records of 518 bytes and one of 134 end exactly at 32,768.
+TEST_F(UnitStoreTest, TheRecordsStayBelow32768BytesSoThatTheirFileLoads) {
+    // 63 records of 518 bytes and one of 134 would end exactly at 32,768, which no loader
+    // takes; one of 132 ends 2 bytes before it.
     for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
-    ASSERT_TRUE(u().PUTUNIT(63, make_record(63, 63)));
-    EXPECT_EQ(u().PARTSPTR, UNITMAX);
+    EXPECT_FALSE(u().PUTUNIT(63, make_record(63, 63)));
+    EXPECT_EQ(u().PARTSPTR, UNITMAX - 134);
+    ASSERT_TRUE(u().PUTUNIT(63, make_record(62, 63)));
+    EXPECT_EQ(u().PARTSPTR, UNITMAX - 2);
     EXPECT_EQ(u().GETUNITINDX(63), UNITMAX - 134);
     EXPECT_EQ(u().GETUNITINDX(0), 0) << "nothing was moved";
+    // Saved and loaded again: the same records.
+    u().UNITCTR = 64;
+    const std::string file = u().unit_file_bytes();
+    ASSERT_TRUE(u().UNITSAVE("tezo"));
+    ASSERT_TRUE(u().UNITLOAD("tezo"));
+    EXPECT_EQ(u().UNITTOTAL, UNITMAX - 2);
+    EXPECT_EQ(u().unit_file_bytes(), file);
 }
 
 TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
@@ -176,9 +186,11 @@ TEST_F(UnitStoreTest, ARecordThatCannotFitIsRefusedAndNothingChanges) {
     EXPECT_EQ(u().PARTSPTR, ptr_before);
     EXPECT_EQ(record_bytes(u(), 63).size(), 130u) << "the slot keeps its old record";
 
-    // Replacing a slot's record by one that fits into its own old space plus the rest works.
-    ASSERT_TRUE(u().PUTUNIT(63, make_record(63, 63, 7)));
-    EXPECT_EQ(u().PARTSPTR, UNITMAX);
+    // Replacing a slot's record by one that fits into its own old space plus the rest works,
+    // as long as the records stay below 32,768 bytes.
+    EXPECT_FALSE(u().PUTUNIT(63, make_record(63, 63, 7))) << "134 would make 32,768";
+    ASSERT_TRUE(u().PUTUNIT(63, make_record(62, 63, 7)));
+    EXPECT_EQ(u().PARTSPTR, UNITMAX - 2);
     EXPECT_EQ(record_bytes(u(), 63)[8], 7);
 }
 

@@ -214,7 +214,7 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         {"no entry uses it (the reserved word 2 does not count)", 0, "", 'Y'},
         {"one entry", 1, "USED BY 1 LIBRARY ENTRY.. ENTER ANYKEY", 'N'},
         {"twelve entries", 12, "USED BY 12 LIBRARY ENTRIES.. ENTER ANYKEY", 'Y'},
-        {"all that a library can hold", 1949, "USED BY 1949 LIBRARY ENTRIES.. ENTER ANYKEY", 'N'},
+        {"all that a library can hold", 1948, "USED BY 1948 LIBRARY ENTRIES.. ENTER ANYKEY", 'N'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +225,7 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         Library& lib = f.sys->library;
         ASSERT_EQ(lib.SYMCTRM, 50);
         // Entries bound to the other unit count for nothing.
-        if (c.users < 1949) {
+        if (c.users < 1948) {
             ASSERT_GE(lib.SYMADDMASTER(SYMREC{CAMPAT, 3, "OTHER"}), 50);
         }
         for (int i = 0; i < c.users; ++i) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/keyboard_buffer.h"
+#include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/window_icon.h"
 
@@ -157,6 +158,7 @@ bool SdlPlatform::open_display() {
         return false;
     }
     set_window_icon(m_window);
+    watch_display_connection(m_window, *this);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr) {
@@ -256,6 +258,17 @@ void SdlPlatform::check_frame() {
 }
 
 void SdlPlatform::close_display() {
+    // A lost display is left as it is: closing SDL's connections to it would make Xlib end
+    // the program (display_watch.h).
+    if (display_lost()) {
+        m_capture = CaptureRule(m_settings.capture);
+        m_prescaled = nullptr;
+        m_texture = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        m_sdl_started = false;
+        return;
+    }
     if (m_window != nullptr && m_normal_size.w > 0) {
         if (m_capture.captured()) SDL_SetRelativeMouseMode(SDL_FALSE);
         // The last size is kept only when it is one the operator chose; otherwise the

@@ -1,0 +1,90 @@
+// ERROR ADD on the longest error lists the import reads (ERROR_LIST_MAX) and on a list of
+// ordinary length, beside a plain read of the same bytes in the same run. Every report
+// names a part not yet in the library, so after the library is full each name is still
+// looked up: the slowest list of its length.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/scripted/scripted_platform.h"
+#include "shell/system.h"
+#include "store/filelib.h"
+
+namespace {
+
+using namespace korv;
+
+class InTempDir {
+  public:
+    InTempDir() : m_old(std::filesystem::current_path()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korv_bench_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        m_dir = tmpl;
+        std::filesystem::current_path(m_dir);
+    }
+    ~InTempDir() {
+        std::filesystem::current_path(m_old);
+        std::filesystem::remove_all(m_dir);
+    }
+
+  private:
+    std::filesystem::path m_old, m_dir;
+};
+
+// Reports "ERROR PARTS : Rn" one to a line, up to size bytes.
+std::string error_list(std::size_t size) {
+    std::string list = "CHECK\r\n";
+    char line[64];
+    for (long n = 0;; ++n) {
+        const int len = std::snprintf(line, sizeof line, "ERROR PARTS : R%ld\r\n", n);
+        if (list.size() + static_cast<std::size_t>(len) > size) break;
+        list.append(line, static_cast<std::size_t>(len));
+    }
+    return list;
+}
+
+void write_plain(const char* name, const std::string& bytes) {
+    std::FILE* f = std::fopen(name, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    InTempDir tmp;
+    const std::string list = error_list(static_cast<std::size_t>(state.range(0)));
+    write_plain("list.err", list);
+    std::string bytes;
+    for (auto _ : state) {
+        if (!read_regular_file("list.err", ERROR_LIST_MAX, bytes)) std::abort();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
+}
+
+void BM_Import(benchmark::State& state) {
+    InTempDir tmp;
+    const std::string list = error_list(static_cast<std::size_t>(state.range(0)));
+    write_plain("list.err", list);
+    std::string lib = "      50\r\n";
+    for (int n = 1; n < 50; ++n) lib += "      27       0            RSV\r\n";
+    write_plain("tezo.lib", lib);
+    ScriptedPlatform platform;
+    auto sys = std::make_unique<System>(platform);
+    if (start_devices(*sys) != nullptr) std::abort();
+    sys->icons.SETUPICON(CADICON.data(), 0, 199);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!sys->library.LIBLOADM()) std::abort();
+        state.ResumeTiming();
+        if (!sys->library_editor.ERRORLOAD("list.err")) std::abort();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
+}
+
+BENCHMARK(BM_PlainRead)->Arg(64 << 10)->Arg(ERROR_LIST_MAX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Arg(64 << 10)->Arg(ERROR_LIST_MAX)->Unit(benchmark::kMillisecond);
+
+}  // namespace
