@@ -613,7 +613,9 @@ void remove_stale_temporaries(const std::string& path) {
     std::string target;
     if (!follow_links(path, target)) return;
     const std::string prefix = prefix_of(target);
-    const std::string lead = "." + target.substr(prefix.size()) + ".tmp";
+    std::string lead = ".";
+    lead += target.substr(prefix.size());
+    lead += ".tmp";
     const std::string host = host_name();
     DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
     if (dir == nullptr) return;
