@@ -12,27 +12,12 @@
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
 #include "store/filelib.h"
+#include "temp_dir.h"
 
 namespace {
 
 using namespace korv;
-
-class InTempDir {
-  public:
-    InTempDir() : m_old(std::filesystem::current_path()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korv_bench_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        m_dir = tmpl;
-        std::filesystem::current_path(m_dir);
-    }
-    ~InTempDir() {
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-
-  private:
-    std::filesystem::path m_old, m_dir;
-};
+using bench::InTempDir;
 
 // Reports "ERROR PARTS : Rn" one to a line, up to size bytes.
 std::string error_list(std::size_t size) {

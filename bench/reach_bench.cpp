@@ -11,40 +11,12 @@
 #include <vector>
 
 #include "libedit/partselect.h"
-#include "shell/system.h"
+#include "list_rig.h"
 
 namespace {
 
 using korv::KeyEntry;
 using korv::System;
-
-// A platform that types its script, then ESC for ever, and presents nothing: the time
-// measured is the program's own.
-class KeyScriptPlatform : public korv::Platform {
-  public:
-    std::vector<KeyEntry> script;
-    std::size_t next = 0;
-
-    bool open_display() override { return true; }
-    void close_display() override {}
-    void wait_input(int) override {
-        if (!keyboard.empty()) return;
-        if (next < script.size()) {
-            keyboard.push(script[next].key, script[next].ch);
-            ++next;
-        } else {
-            keyboard.push(0, 27);
-        }
-    }
-    void delay_ms(int) override {}
-    uint64_t now_ms() override { return 0; }
-    void console_write(const std::string&) override {}
-    void console_clear() override {}
-    korv::PrinterPort& printer() override { return m_printer; }
-
-  private:
-    korv::MemoryPrinterPort m_printer;
-};
 
 std::string named(const char* stem, int i) {
     std::string name = stem;
@@ -53,29 +25,13 @@ std::string named(const char* stem, int i) {
 }
 
 struct Rig {
-    KeyScriptPlatform platform;
+    korv::bench::KeyScriptPlatform platform;
     std::unique_ptr<System> sys = std::make_unique<System>(platform);
 
     explicit Rig(int library_entries) {
         System& s = *sys;
-        s.planes.GRAPH98INIT();
-        s.pointer.OPENMOUSE();
-        s.pointer.MOUSESETMIKKYDOT(8);
-        s.pointer.INIT_MOUSE();
-        s.icons.SETUPICON(korv::CADICON.data(), 0, 199);
-        s.units.UNITINIT();
-        s.units.UNAMEINIT();
-        for (int slot = 0; slot < 1000; ++slot) {
-            korv::UNITREC r{};
-            r.NUM = 4;
-            for (int k = 0; k < 4; ++k) {
-                r.LOC[k] = {static_cast<uint8_t>((slot + 3 * k) % 30),
-                            static_cast<uint8_t>((slot / 30 + k) % 30)};
-            }
-            s.units.PUTUNIT(static_cast<int16_t>(slot), korv::unitrec_to_bytes(r));
-            s.units.UNITNAME[slot] = {named("U", slot), 0};
-        }
-        s.units.UNITCTR = 1000;
+        korv::bench::start_screens(s);
+        korv::bench::fill_every_slot(s.units);
         s.library.SYMCTRM = 1;
         for (int i = 1; i < 50; ++i) {
             s.library.SYMADDMASTER(
@@ -85,15 +41,12 @@ struct Rig {
             s.library.SYMADDMASTER(
                 korv::SYMREC{korv::CAMPAT, static_cast<int16_t>(i % 1000), named("PART", i)});
         }
-        s.planes.GCLS(0);
-        s.work_screen.INITSCREEN(korv::ON);
-        s.title.STATBOX();
+        korv::bench::draw_working_screen(s);
     }
 
     // The picker as the library editor makes one, run on the keys; the slot chosen.
     int16_t pick(const std::vector<KeyEntry>& keys) {
-        platform.script = keys;
-        platform.next = 0;
+        platform.play(keys);
         System& s = *sys;
         korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu, s.placement,
                                 s.units, s.unit_drawing, s.finder);
@@ -165,8 +118,7 @@ void reach_entry_1500(benchmark::State& state, const std::vector<KeyEntry>& keys
     const int n = 1500 + 49;  // shown as 1,500
     const std::vector<KeyEntry> script = keys + std::vector<KeyEntry>{chr('U'), chr('\r')};
     for (auto _ : state) {
-        rig.platform.script = script;
-        rig.platform.next = 0;
+        rig.platform.play(script);
         benchmark::DoNotOptimize(rig.sys->library_editor.LIBRARYSELECT());
         korv::SYMREC r;
         rig.sys->library.SYMGETMASTER(n, r);

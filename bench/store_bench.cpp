@@ -14,30 +14,14 @@
 #include <string>
 
 #include "store/filelib.h"
+#include "temp_dir.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 
 namespace {
 
 using namespace korv;
-
-// The current directory is a fresh temporary one while a benchmark runs.
-class InTempDir {
-  public:
-    InTempDir() : m_old(std::filesystem::current_path()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korv_bench_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        m_dir = tmpl;
-        std::filesystem::current_path(m_dir);
-    }
-    ~InTempDir() {
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-
-  private:
-    std::filesystem::path m_old, m_dir;
-};
+using bench::InTempDir;
 
 // The stores that the three files fill.
 struct Rig {
