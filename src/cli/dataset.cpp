@@ -65,9 +65,9 @@ class Scan {
 
     Number number() {
         Number n;
-        const std::size_t before = m_in.offset();
+        const std::size_t before = m_in.position();
         n.result = m_in.read_number(n.value);
-        const std::size_t end = m_in.offset();
+        const std::size_t end = m_in.position();
         std::size_t start = before;
         while (start < end && static_cast<unsigned char>(m_bytes[start]) <= 32) ++start;
         n.line = n.result == ReadResult::end ? m_lines.last_line() : m_lines.line_of(start);
@@ -80,13 +80,13 @@ class Scan {
         return m_in.read_line(max_chars);
     }
     bool at_end() const { return m_in.at_end(); }
-    int line_here() const { return m_lines.line_of(m_in.offset()); }
+    int line_here() const { return m_lines.line_of(m_in.position()); }
     int last_line() const { return m_lines.last_line(); }
 
     // The lines from here on that hold more than blanks and control codes.
     LinesLeftOver left_over() const {
         LinesLeftOver rest;
-        std::size_t i = m_in.offset();
+        std::size_t i = m_in.position();
         int counted_line = 0;
         for (; i < m_bytes.size(); ++i) {
             if (static_cast<unsigned char>(m_bytes[i]) <= 32) continue;

@@ -86,8 +86,6 @@ class TextReader {
 
     // True when nothing is left before the end of the file.
     bool at_end() const { return m_pos >= m_bytes.size(); }
-    // How many bytes of the file have been consumed (to tell where in the file a read was).
-    std::size_t offset() const { return m_pos; }
     // How far reading has come, and where the file (up to its character 26) ends.
     std::size_t position() const { return m_pos; }
     std::size_t size() const { return m_bytes.size(); }
