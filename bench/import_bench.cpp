@@ -11,7 +11,8 @@
 
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "temp_dir.h"
 
 namespace {

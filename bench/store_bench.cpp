@@ -13,10 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "store/filelib.h"
-#include "temp_dir.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "store/filelib.h"
+#include "store/textfile.h"
 
 namespace korv::fuzz {
 

@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "cli/cli.h"
-#include "cli/dataset.h"
 #include "cli/paths.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
@@ -40,9 +39,12 @@ int run_editor(const korv::Command& cmd) {
     }
     korv::SdlPlatform platform;
     korv::System sys(platform);
-    std::string failure;
+    korv::StartupFailure failure;
     const int status = korv::run_program(sys, &failure);
-    if (status != 0) report_failure(failure, korv::startup_hint(failure, korv::absolute_path(".")));
+    if (status != 0) {
+        report_failure(failure.console_text(),
+                       korv::startup_advice(failure, korv::absolute_path(".")));
+    }
     return status;
 }
 

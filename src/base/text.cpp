@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace korv {
 
@@ -70,6 +71,42 @@ std::optional<int64_t> read_whole_number(const std::string& T) {
     }
     if (digits == 0) return std::nullopt;
     return negative ? -value : value;
+}
+
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string join_path(const std::string& path, const std::string& name) {
+    if (path.empty() || path == ".") return name;
+    return path.back() == '/' ? path + name : path + "/" + name;
+}
+
+std::string shell_word(const std::string& path) {
+    bool safe = !path.empty();
+    for (char c : path) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || std::strchr("/._-+,:=@%", c) != nullptr;
+        if (!ok) safe = false;
+    }
+    if (safe) return path;
+    std::string out = "'";
+    for (char c : path) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
 }
 
 }  // namespace korv

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korv {
 
@@ -23,5 +24,17 @@ void CONVDECIMALSTR(int N, char* STR);
 // optional sign, then decimal digits or "$" and hexadecimal digits, and nothing else;
 // the value at most 2,147,483,647 (2,147,483,648 with a minus sign). Empty otherwise.
 std::optional<int64_t> read_whole_number(const std::string& T);
+
+// A to Z as a to z, every other byte as it is.
+char ascii_lower(char c);
+// True when a and b differ at most in the case of the letters A to Z (file names found on
+// old disks are often upper case).
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
+// path/name, or name alone when path is "" or ".".
+std::string join_path(const std::string& path, const std::string& name);
+// path as a word for a shell: unchanged when it holds only safe characters, otherwise in
+// single quotes.
+std::string shell_word(const std::string& path);
 
 }  // namespace korv

@@ -9,7 +9,7 @@
 #include "cli/init.h"
 #include "cli/paths.h"
 #include "listtext/listtext.h"
-#include "store/filelib.h"
+#include "store/safesave.h"
 
 namespace korv {
 
@@ -143,10 +143,8 @@ std::unique_ptr<DataSet> load_in(const char* command, const std::string& dir, Fo
         return nullptr;
     }
     auto data = std::make_unique<DataSet>();
-    if (const std::optional<DataFile> failed = load_data_set(*data)) {
-        const char* text = data_file_error_text(*failed);
-        err << "korvlib " << command << ": " << text << "\n"
-            << startup_hint(text, absolute_path(".")) << "\n";
+    if (const std::optional<LoadFailure> failed = data->load()) {
+        err << load_failure_text(command, *failed, absolute_path("."));
         return nullptr;
     }
     return data;
@@ -394,26 +392,24 @@ int run_check(const std::string& dir, bool json, std::ostream& out, std::ostream
     }
     const std::string where = absolute_path(".");
     auto data = std::make_unique<DataSet>();
-    const std::optional<DataFile> failed = load_data_set(*data);
-    const DataLayout layout = scan_data_set();
+    auto layout = std::make_unique<DataLayout>();
+    const std::optional<LoadFailure> failed = data->load({}, layout.get());
     auto file_of = [&](DataFile f) {
-        return join_path(dir, layout.file_name[static_cast<int>(f)]);
+        return join_path(dir, layout->file_name[static_cast<int>(f)]);
     };
     std::vector<Reported> found;
     if (failed) {
-        const std::optional<LoadProblem> problem = diagnose_data_file(*failed);
-        found.push_back(
-            {file_of(*failed), problem ? problem->line : 0, Finding::Severity::error, "not-loaded",
-             "not loaded: " + (problem ? problem->reason : std::string("refused by its loader"))});
+        found.push_back({join_path(dir, failed->name), failed->problem.line,
+                         Finding::Severity::error, "not-loaded",
+                         "not loaded: " + failed->problem.reason});
         print_findings(found, json, out);
         if (!json) out << "checked " << where << ": the data set cannot be loaded\n";
-        const char* text = data_file_error_text(*failed);
-        err << "korvlib check: " << text << "\n" << startup_hint(text, where) << "\n";
+        err << load_failure_text("check", *failed, where);
         return 2;
     }
     int errors = 0;
     int warnings = 0;
-    for (const Finding& f : check_data_set(*data, layout)) {
+    for (const Finding& f : check_data_set(*data, *layout)) {
         found.push_back({file_of(f.file), f.line, f.severity, f.check, f.message});
         (f.severity == Finding::Severity::error ? errors : warnings)++;
     }

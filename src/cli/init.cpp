@@ -10,7 +10,8 @@
 #include "cli/dataset.h"
 #include "cli/paths.h"
 #include "store/comlib.h"
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/textfile.h"
 
 namespace korv {
 
@@ -99,13 +100,13 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
     std::string files[4];
     for (DataFile f : kDataFileOrder) {
         const std::string path = join_path(template_dir, data_file_name(f));
-        if (!read_whole_file(path, files[static_cast<int>(f)])) {
+        if (!read_regular_file(path, DATA_FILE_MAX, files[static_cast<int>(f)])) {
             err << "korvlib init: the template file " << path << " cannot be read\n";
             return 1;
         }
     }
     std::string error;
-    if (!make_folders(dir, error)) {
+    if (!make_folders(absolute_path(dir), error)) {
         err << "korvlib init: cannot make the folder " << error << "\n";
         return 1;
     }
@@ -127,7 +128,7 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
     }
     std::vector<std::string> made;
     for (DataFile f : kDataFileOrder) {
-        const char* name = data_file_name(f);
+        const std::string& name = data_file_name(f);
         if (!create_new_file(name, files[static_cast<int>(f)], error)) {
             for (const std::string& m : made) ::unlink(m.c_str());
             err << "korvlib init: " << join_path(where, error) << "; nothing written\n";
@@ -135,9 +136,10 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
         }
         made.push_back(name);
     }
-    out << "korvlib init: new data set in " << where
-        << ": tezo.sys, tezo.lib (the reserved words, no parts), tezo.unt and tezo.nam (no "
-           "units)\n";
+    out << "korvlib init: new data set in " << where << ": " << data_file_name(DataFile::system)
+        << ", " << data_file_name(DataFile::library) << " (the reserved words, no parts), "
+        << data_file_name(DataFile::units) << " and " << data_file_name(DataFile::names)
+        << " (no units)\n";
     const std::string work = inner_work_folder(files[static_cast<int>(DataFile::system)]);
     if (!work.empty() && !path_exists(work)) {
         if (::mkdir(work.c_str(), 0777) == 0) {

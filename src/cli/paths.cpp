@@ -8,23 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "store/dataset.h"
+
 namespace korv {
 
 namespace {
-
-const char* const kDataFiles[] = {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam"};
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string current_folder() {
     std::vector<char> buf(4096);
@@ -79,30 +67,6 @@ std::string absolute_path(const std::string& path) {
     return out.empty() ? "/" : out;
 }
 
-std::string join_path(const std::string& path, const std::string& name) {
-    if (path.empty() || path == ".") return name;
-    return path.back() == '/' ? path + name : path + "/" + name;
-}
-
-std::string shell_word(const std::string& path) {
-    bool safe = !path.empty();
-    for (char c : path) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || std::strchr("/._-+,:=@%", c) != nullptr;
-        if (!ok) safe = false;
-    }
-    if (safe) return path;
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
 bool path_exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -113,50 +77,6 @@ bool is_folder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    bytes.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-bool make_folders(const std::string& path, std::string& error) {
-    const std::string full = absolute_path(path);
-    std::size_t i = 1;
-    while (i <= full.size()) {
-        std::size_t j = full.find('/', i);
-        if (j == std::string::npos) j = full.size();
-        const std::string prefix = full.substr(0, j);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
-            error = prefix + ": " + std::strerror(errno);
-            return false;
-        }
-        i = j + 1;
-    }
-    if (!is_folder(full)) {
-        error = full + ": not a folder";
-        return false;
-    }
-    return true;
-}
-
 bool names_a_data_file(const std::string& path, const std::string& dir) {
     const std::string full = absolute_path(path);
     const std::size_t slash = full.rfind('/');
@@ -164,9 +84,9 @@ bool names_a_data_file(const std::string& path, const std::string& dir) {
     const std::string base = full.substr(slash + 1);
     struct stat out_st {};
     const bool out_exists = ::stat(full.c_str(), &out_st) == 0;
-    for (const char* name : kDataFiles) {
+    for (DataFile f : kDataFileOrder) {
         struct stat data_st {};
-        if (out_exists && ::stat(join_path(dir, name).c_str(), &data_st) == 0 &&
+        if (out_exists && ::stat(join_path(dir, data_file_name(f)).c_str(), &data_st) == 0 &&
             same_file(out_st, data_st)) {
             return true;
         }
@@ -177,8 +97,8 @@ bool names_a_data_file(const std::string& path, const std::string& dir) {
         !same_file(folder_st, dir_st)) {
         return false;
     }
-    for (const char* name : kDataFiles) {
-        if (same_ignoring_case(base, name)) return true;
+    for (DataFile f : kDataFileOrder) {
+        if (same_ignoring_case(base, data_file_name(f))) return true;
     }
     return false;
 }

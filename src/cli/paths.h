@@ -1,10 +1,12 @@
 // Folders and files of the command line: the data folder a command works in (the loaders
-// read the current folder, so a command enters it and goes back afterwards), paths as the
-// operator sees them, and whole files read and written.
+// read the current folder, so a command enters it and goes back afterwards) and paths as
+// the operator sees them. Files are read only through the store's careful reader.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "base/folders.h"
+#include "base/text.h"
 
 namespace korv {
 
@@ -28,19 +30,9 @@ class FolderVisit {
 // The absolute form of path (relative to the current folder), with "." and ".." steps and
 // doubled separators taken out; symbolic links are kept as they are.
 std::string absolute_path(const std::string& path);
-// path/name, or name alone when path is "" or ".".
-std::string join_path(const std::string& path, const std::string& name);
-// path as a word for a shell: unchanged when it holds only safe characters, otherwise in
-// single quotes.
-std::string shell_word(const std::string& path);
-
 // True when a file (or folder) of that name exists.
 bool path_exists(const std::string& path);
 bool is_folder(const std::string& path);
-// Reads the whole file; false when it cannot be opened or read, or is a folder.
-bool read_whole_file(const std::string& path, std::string& bytes);
-// Creates the folder and those above it that are missing; false with the reason in error.
-bool make_folders(const std::string& path, std::string& error);
 // True when path names one of the data files of folder dir: the same file, or a file of
 // dir whose name differs from a data file's only in case (the editor would read it).
 bool names_a_data_file(const std::string& path, const std::string& dir);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "store/filelib.h"
+#include "store/safesave.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -224,14 +224,7 @@ bool MainMenu::rescue() {
     };
     // The files of one session share a suffix that is free in the folder they go to.
     auto suffix_in = [&](const std::string& folder) {
-        const std::string prefix = folder.empty() ? std::string() : folder + "/";
-        std::vector<std::string> data;
-        if (library) data.push_back(prefix + Library::file_name());
-        if (units) {
-            data.push_back(prefix + UnitStore::name_file_name());
-            data.push_back(prefix + UnitStore::unit_file_name(IDSTR));
-        }
-        return recovery_suffix(data);
+        return recovery_suffix(DataSet::saved_files(library, units, folder));
     };
     const std::string suffix = suffix_in(std::string());
     std::string elsewhere;  // the backup folder, once it is needed
@@ -265,8 +258,7 @@ bool MainMenu::rescue() {
 }
 
 void MainMenu::look_at_data_files() {
-    const std::vector<std::string> data = {Library::file_name(), UnitStore::name_file_name(),
-                                           UnitStore::unit_file_name(IDSTR)};
+    const std::vector<std::string> data = DataSet::saved_files(true, true);
     for (const std::string& name : data) remove_stale_temporaries(name);
     for (const std::string& name : find_recovery_files(data)) {
         m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");

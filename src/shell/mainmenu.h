@@ -12,6 +12,7 @@
 #include "listing/listing.h"
 #include "platform/platform.h"
 #include "screens/titleband.h"
+#include "store/dataset.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
@@ -23,9 +24,6 @@
 #include "unitedit/unitlist.h"
 
 namespace korv {
-
-// Base name of the unit file (tezo.unt).
-inline const std::string IDSTR = "tezo";
 
 // SYSMODE: the main menu's entry numbers.
 constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUNITLIST = 4,

@@ -1,36 +1,27 @@
+#include <cstdlib>
+
 #include "platform/hangup.h"
 #include "shell/system.h"
 
 namespace korv {
 
 namespace {
-// Console texts of start-up, as UTF-8.
-const char* const kLoadSystem = "システム　ファイルローディング........";
-const char* const kLoadLibrary = "ライブラリファイルローディング........";
-const char* const kLoadUnit = "ユニット　ファイルローディング........";
-const char* const kLoadUnitName = "ユニットネーム　ファイルローディング........";
+// Console texts of the device checks of start-up.
 const char* const kErrGraph = "Error GraphMode MisMatch...";
 const char* const kErrMouse = "[ ERROR ]  MouseMode MisMatch...";
-const char* const kErrSystem = "[ ERROR ]  System File Not Found .. ";
-const char* const kErrLibrary = "[ ERROR ]  Library File Not Found .. ";
-const char* const kErrUnit = "[ ERROR ]  PartsUnit File Not Found .. ";
-const char* const kErrUnitName = "[ ERROR ]  PartsName File Not Found .. ";
-
-// Loads the four files in their fixed order, each after its loading line. Returns the
-// error text of the first that fails, or nullptr when all are loaded.
-const char* load_files(System& sys) {
-    Platform& p = sys.platform;
-    p.console_write(std::string(kLoadSystem) + "\n");
-    if (!sys.system_file.SYSLOAD()) return kErrSystem;
-    p.console_write(std::string(kLoadLibrary) + "\n");
-    if (!sys.library.LIBLOADM()) return kErrLibrary;
-    p.console_write(std::string(kLoadUnit) + "\n");
-    if (!sys.units.UNITLOAD(IDSTR)) return kErrUnit;
-    p.console_write(std::string(kLoadUnitName) + "\n");
-    if (!sys.units.UNAMELOAD()) return kErrUnitName;
-    return nullptr;
-}
 }  // namespace
+
+std::string StartupFailure::console_text() const {
+    switch (stage) {
+        case Stage::graphics:
+            return kErrGraph;
+        case Stage::pointer:
+            return kErrMouse;
+        case Stage::data_file:
+            break;
+    }
+    return load ? load->console_text() : std::string();
+}
 
 const char* start_devices(System& sys) {
     // Display check and graphics start.
@@ -48,7 +39,7 @@ const char* start_devices(System& sys) {
     return nullptr;
 }
 
-int run_program(System& sys, std::string* failure) {
+int run_program(System& sys, StartupFailure* failure) {
     Platform& p = sys.platform;
     // A hang-up ends the session through the main menu, which keeps the changes.
     const HangupWatch hangup;
@@ -58,17 +49,24 @@ int run_program(System& sys, std::string* failure) {
     if (const char* error = start_devices(sys)) {
         p.console_write(error);
         // Nothing was opened when graphics failed; after a missing pointer, the window.
-        if (error == kErrMouse) p.close_display();
-        if (failure != nullptr) *failure = error;
+        const bool no_pointer = error == kErrMouse;
+        if (no_pointer) p.close_display();
+        if (failure != nullptr) {
+            *failure = StartupFailure{};
+            failure->stage =
+                no_pointer ? StartupFailure::Stage::pointer : StartupFailure::Stage::graphics;
+        }
         return 1;
     }
     p.console_clear();
 
     int status = 0;
-    sys.units.UNAMEINIT();
-    if (const char* error = load_files(sys)) {
-        p.console_write(error);
-        if (failure != nullptr) *failure = error;
+    // The four files in their fixed order, each after its loading line.
+    const std::optional<LoadFailure> failed = sys.data.load(
+        [&](DataFile f) { p.console_write(std::string(data_file_loading_text(f)) + "\n"); });
+    if (failed) {
+        p.console_write(failed->console_text());
+        if (failure != nullptr) *failure = StartupFailure{StartupFailure::Stage::data_file, failed};
         status = 1;
     } else {
         sys.icons.SETUPICON(CADICON.data(), 0, 199);
@@ -81,6 +79,35 @@ int run_program(System& sys, std::string* failure) {
     sys.pointer.CLOSEMOUSE();
     p.close_display();
     return status;
+}
+
+std::string startup_advice(const StartupFailure& failure, const std::string& folder) {
+    switch (failure.stage) {
+        case StartupFailure::Stage::graphics: {
+            const char* display = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            const bool none = (display == nullptr || *display == '\0') &&
+                              (wayland == nullptr || *wayland == '\0');
+            return std::string("korvlib: no window could be opened") +
+                   (none ? " (DISPLAY is not set)" : "") +
+                   "; korvlib check, list and export work without one (korvlib --help)";
+        }
+        case StartupFailure::Stage::pointer:
+            return "korvlib: no pointer could be set up for the window";
+        case StartupFailure::Stage::data_file:
+            break;
+    }
+    return failure.load ? load_advice(*failure.load, folder) : std::string();
+}
+
+std::string failure_box_text(const std::string& console_text, const std::string& advice) {
+    std::string text = console_text.empty() ? "" : console_text + "\n\n";
+    for (std::size_t at = 0;;) {
+        const std::size_t end = advice.find("; ", at);
+        if (end == std::string::npos) return text + advice.substr(at);
+        text += advice.substr(at, end - at + 1) + "\n";
+        at = end + 2;
+    }
 }
 
 }  // namespace korv

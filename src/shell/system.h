@@ -3,6 +3,9 @@
 // scripted platform; nothing is global.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "gfx/font.h"
 #include "gfx/graph98.h"
 #include "gfx/wemgrapn.h"
@@ -13,9 +16,7 @@
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
-#include "store/comlib.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/dataset.h"
 #include "store/wemtoken.h"
 #include "ui/filesel.h"
 #include "ui/frames.h"
@@ -43,11 +44,13 @@ struct System {
     Font font;
     WorkScreen work_screen;
 
-    // Data stores and files.
-    UnitStore units;
-    Library library;
+    // Data stores and files: the data set, and its stores under the names the modules know
+    // them by.
+    DataSet data;
+    UnitStore& units;
+    Library& library;
+    SystemFile& system_file;
     TokenReader tokens;
-    SystemFile system_file;
 
     // User-interface toolkit.
     Pointer pointer;
@@ -72,13 +75,32 @@ struct System {
     MainMenu main_menu;
 };
 
+// Why start-up failed: the stage, and for a data file the file and its problem.
+struct StartupFailure {
+    enum class Stage { graphics, pointer, data_file };
+    Stage stage = Stage::graphics;
+    std::optional<LoadFailure> load;  // for Stage::data_file
+
+    // The console text start-up wrote (the old system's, byte for byte).
+    std::string console_text() const;
+};
+
 // The program: start-up, main menu, shutdown. Returns the exit code: 0 after the main menu,
-// 1 when start-up failed; failure, when given, then holds the console text of the failure.
-int run_program(System& sys, std::string* failure = nullptr);
+// 1 when start-up failed; failure, when given, then says why.
+int run_program(System& sys, StartupFailure* failure = nullptr);
 
 // The first stages of start-up: graphics start, then the pointer check and set-up. Returns
 // the console text of the stage that failed, or nullptr when both are ready.
 const char* start_devices(System& sys);
+
+// The line said after a failed start-up, naming what failed and what to do; folder is the
+// data folder (the current one) as the advice names it.
+std::string startup_advice(const StartupFailure& failure, const std::string& folder);
+
+// The text of the message box that says the same when no terminal shows the console: the
+// console text, a blank line, then each part of the advice on a line of its own (a box does
+// not wrap its text).
+std::string failure_box_text(const std::string& console_text, const std::string& advice);
 
 // The text of korvlib --help.
 const char* help_text();

@@ -3,18 +3,16 @@
 #include <new>
 
 #include "base/text.h"
-#include "store/filelib.h"
+#include "store/dataset.h"
+#include "store/layout.h"
+#include "store/textfile.h"
 
 namespace korv {
 
-namespace {
-constexpr const char* kSystemFile = "tezo.sys";
-}
-
-std::string SystemFile::SYMCONV(const std::string& S) {
-    const std::size_t from = static_cast<std::size_t>(SKPSPC(S) - 1);
-    if (from >= S.size()) return std::string();
-    std::string path = S.substr(from, PATH_USED);
+std::string SystemFile::SYMCONV(const std::string& line) {
+    const std::size_t from = static_cast<std::size_t>(SKPSPC(line) - 1);
+    if (from >= line.size()) return std::string();
+    std::string path = line.substr(from, PATH_USED);
     // Fixed-width lines of the old machine are padded with blanks; no file or folder name
     // ended in one there, so the padding is no part of the path.
     const std::size_t last = path.find_last_not_of(" \t");
@@ -35,13 +33,15 @@ bool SystemFile::sys_load_from(TextReader& in) {
     return true;
 }
 
-bool SystemFile::SYSLOAD() {
+bool SystemFile::SYSLOAD(LoadProblem* problem) {
     try {  // a shortage of memory is a failed load
         TextReader in;
-        if (!in.open_data_file(kSystemFile)) return false;
+        if (!in.open_data_file(data_file_name(DataFile::system))) {
+            return refuse_file(problem, in.refusal());
+        }
         return sys_load_from(in);
     } catch (const std::bad_alloc&) {
-        return false;
+        return refuse(problem, 0, "does not fit into memory");
     }
 }
 

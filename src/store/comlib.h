@@ -8,6 +8,7 @@
 namespace korv {
 
 class TextReader;
+struct LoadProblem;
 
 constexpr std::size_t PARADATA_MAX = 20;  // characters kept of a line
 constexpr std::size_t PATH_USED = 15;     // characters of a path taken from a line
@@ -22,16 +23,17 @@ class SystemFile {
     std::string WORKPATH;   // line 3: where error lists are read; the text as read
     std::string NETPATH;    // line 4, not used by this system
 
-    // Reads tezo.sys; true on success, false when it cannot be opened.
-    bool SYSLOAD();
+    // Reads tezo.sys; true on success, false when it cannot be opened (problem, when given,
+    // says why).
+    bool SYSLOAD(LoadProblem* problem = nullptr);
     // The loader's work on a file already opened (also used by tests and fuzzing). Lines
     // the file lacks are empty.
     bool sys_load_from(TextReader& in);
     // The three paths from lines 2, 3 and 4.
     void SYSDECOMP();
-    // At most 15 characters of S from its first character that is not a blank or TAB,
+    // At most 15 characters of line from its first character that is not a blank or TAB,
     // without the blanks and TABs they end in.
-    static std::string SYMCONV(const std::string& S);
+    static std::string SYMCONV(const std::string& line);
 
     // A path of the system file as a path of this machine: a backslash is the folder
     // separator of the old machine.

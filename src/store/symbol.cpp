@@ -5,13 +5,13 @@
 #include <new>
 
 #include "base/text.h"
-#include "store/filelib.h"
+#include "store/dataset.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 
 namespace korv {
 
 namespace {
-
-constexpr const char* kLibraryFile = "tezo.lib";
 
 bool valid_entry(int16_t n) {
     return n >= 0 && n < SYMMAX;
@@ -65,10 +65,10 @@ bool Library::can_append() const {
     return SYMCTRM < SYMCTRM_MAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
 }
 
-int16_t Library::SYMADDMASTER(const SYMREC& MS) {
+int16_t Library::SYMADDMASTER(const SYMREC& record) {
     if (!can_append()) return -1;
     const auto n = static_cast<int16_t>(SYMCTRM);
-    write_record(SYMPTR, MS);
+    write_record(SYMPTR, record);
     SYMINDEX[static_cast<std::size_t>(n)] = SYMPTR;
     SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
     ++SYMCTRM;
@@ -133,7 +133,7 @@ int Library::entries_using_unit(int16_t slot) const {
     return users;
 }
 
-int16_t Library::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const {
+int16_t Library::SYMSEARCHMASTER(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const {
     if (SYMCTRM <= 1) return -1;
     const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
     for (int n = top; n >= 1; --n) {
@@ -141,7 +141,7 @@ int16_t Library::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET
         if (!record_at(pos)) continue;
         const uint8_t* p = SYMBUFF.data() + pos;
         const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
-        if (len == MS.size() && std::memcmp(MS.data(), p + 4, len) == 0) {
+        if (len == name.size() && std::memcmp(name.data(), p + 4, len) == 0) {
             const SYMREC r = read_record(pos);
             PIN = r.PAT;
             SYMS = static_cast<SYMBOL_SET>(r.TYP);
@@ -153,41 +153,71 @@ int16_t Library::SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET
 
 // --- tezo.lib -----------------------------------------------------------------------------
 
-bool Library::lib_load_from(TextReader& in) {
-    int32_t n = 0;
-    if (in.read_number(n) != ReadResult::ok) return false;
+bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout* layout) {
+    if (layout != nullptr) *layout = LibraryLayout{};
+    int32_t count = 0;
+    const ReadResult got = in.read_number(count);
+    if (got != ReadResult::ok) return refuse_count(problem, in, got);
+    const int count_line = in.number_line();
     in.skip_line();
-    if (n < 0 || n >= SYMMAX) return false;
+    if (layout != nullptr) {
+        layout->count_line = count_line;
+        layout->count = count;
+    }
+    if (count < 0 || count >= SYMMAX) {
+        return refuse(problem, count_line,
+                      "the count " + std::to_string(count) + " is not within 0 to " +
+                          std::to_string(SYMMAX - 1));
+    }
     SYMINDEX.fill(SYM_NONE);
     SYMPTR = SYMBUFF_START;
     SYMCTRM = 1;
-    for (int32_t k = 1; k < n; ++k) {
+    const int32_t entries = std::max<int32_t>(count - 1, 0);
+    if (layout != nullptr) layout->entry_line.assign(static_cast<std::size_t>(entries) + 1, 0);
+    for (int32_t k = 1; k <= entries; ++k) {
         // An entry line that the file lacks fails the load: no entry is made up.
-        int32_t typ = 0;
-        int32_t pat = 0;
-        if (in.read_number(typ) != ReadResult::ok) return false;
-        if (in.read_number(pat) != ReadResult::ok) return false;
+        int32_t kind = 0;
+        int32_t unit = 0;
+        int entry_line = 0;
+        for (auto [value, what] : {std::pair{&kind, "the kind of an entry"},
+                                   std::pair{&unit, "the unit number of an entry"}}) {
+            const ReadResult r = in.read_number(*value);
+            if (r == ReadResult::end) {
+                return refuse(problem, in.last_line(),
+                              "the file ends after " + counted(k - 1, "entry", "entries") +
+                                  ", but its count line (" + std::to_string(count) +
+                                  ") announces " + std::to_string(entries));
+            }
+            if (r != ReadResult::ok) return refuse_not_number(problem, in, what);
+            if (value == &kind) entry_line = in.number_line();
+        }
+        if (layout != nullptr) layout->entry_line[static_cast<std::size_t>(k)] = entry_line;
         // The name: at most 15 characters of the rest of the line, from its first character
         // that is neither a blank nor a TAB.
         const std::string rest = in.read_line();
-        SYMREC r;
-        r.TYP = static_cast<uint8_t>(typ);
-        r.PAT = static_cast<int16_t>(pat);
-        r.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
-        if (SYMADDMASTER(r) == -1) return false;
+        SYMREC record;
+        record.TYP = static_cast<uint8_t>(kind);
+        record.PAT = static_cast<int16_t>(unit);
+        record.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
+        if (SYMADDMASTER(record) == -1) {
+            return refuse(problem, entry_line, "the library storage is full");
+        }
     }
+    if (layout != nullptr) layout->left_over = lines_left_over(in);
     return true;
 }
 
-bool Library::LIBLOADM() {
+bool Library::LIBLOADM(LoadProblem* problem, LibraryLayout* layout) {
     // A shortage of memory (a name line of megabytes, say) is a failed load.
     try {
         TextReader in;
-        if (!in.open_data_file(kLibraryFile)) return false;
+        if (!in.open_data_file(data_file_name(DataFile::library))) {
+            return refuse_file(problem, in.refusal());
+        }
         m_disk.seen_fingerprint(in.fingerprint());
-        return lib_load_from(in);
+        return lib_load_from(in, problem, layout);
     } catch (const std::bad_alloc&) {
-        return false;
+        return refuse(problem, 0, "does not fit into memory");
     }
 }
 
@@ -210,7 +240,7 @@ std::string Library::lib_file_bytes() const {
 }
 
 std::string Library::file_name() {
-    return find_data_file(kLibraryFile);
+    return find_data_file(data_file_name(DataFile::library));
 }
 
 bool Library::LIBSAVEM(SaveReport* report) {

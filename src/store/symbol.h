@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "store/filelib.h"
+#include "store/layout.h"
+#include "store/safesave.h"
+#include "store/textfile.h"
 
 namespace korv {
 
@@ -83,9 +85,9 @@ class Library {
     void SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const;
     // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.
     void SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS);
-    // Appends MS as entry SYMCTRM and returns its number; -1 and nothing changed when the
-    // library is full (SYMCTRM = SYMCTRM_MAX) or the record storage is used up.
-    int16_t SYMADDMASTER(const SYMREC& MS);
+    // Appends record as entry SYMCTRM and returns its number; -1 and nothing changed when
+    // the library is full (SYMCTRM = SYMCTRM_MAX) or the record storage is used up.
+    int16_t SYMADDMASTER(const SYMREC& record);
     // Appends a copy of ADRS as entry SYMNUM (whose index slot the caller has freed) and
     // increments SYMCTRM; false and nothing changed when SYMNUM is not below 1999, the
     // library is full or the record storage is used up. Test can_append() before moving
@@ -95,9 +97,9 @@ class Library {
     bool can_append() const;
     uint16_t GETSYMINDEX(int16_t SYMNUM) const;
     uint16_t PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS);
-    // The highest-numbered entry whose WOD equals MS exactly, or -1; on a hit PIN := its
+    // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit PIN := its
     // PAT and SYMS := its TYP.
-    int16_t SYMSEARCHMASTER(const std::string& MS, int16_t& PIN, SYMBOL_SET& SYMS) const;
+    int16_t SYMSEARCHMASTER(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const;
 
     // --- entries as the library editor inserts and deletes them ----------------------------
     // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
@@ -117,8 +119,9 @@ class Library {
     int entries_using_unit(int16_t slot) const;
 
     // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
-    // says.
-    bool LIBLOADM();
+    // says, with problem, when given, saying where and why; layout, when given, gets where
+    // each entry lies.
+    bool LIBLOADM(LoadProblem* problem = nullptr, LibraryLayout* layout = nullptr);
     // Writes tezo.lib (replace_file); false when it could not be written whole, with report
     // saying how the failure left things.
     bool LIBSAVEM(SaveReport* report = nullptr);
@@ -132,7 +135,8 @@ class Library {
     // The name tezo.lib is used under in the current directory (find_data_file).
     static std::string file_name();
     // The loader's work on a file already opened (also used by tests and fuzzing).
-    bool lib_load_from(TextReader& in);
+    bool lib_load_from(TextReader& in, LoadProblem* problem = nullptr,
+                       LibraryLayout* layout = nullptr);
     // The bytes LIBSAVEM writes.
     std::string lib_file_bytes() const;
 

@@ -4,13 +4,12 @@
 #include <new>
 #include <vector>
 
-#include "store/filelib.h"
+#include "store/dataset.h"
+#include "store/folder.h"
 
 namespace korv {
 
 namespace {
-
-constexpr const char* kNameFile = "tezo.nam";
 
 bool valid_slot(int s) {
     return s >= 0 && s < UINXMAX;
@@ -54,8 +53,8 @@ uint16_t UnitStore::GETUNITINDX(int16_t CODE) const {
     return valid_slot(CODE) ? UNITINDX[static_cast<std::size_t>(CODE)] : UNIT_NONE;
 }
 
-void UnitStore::PUTUNITINDX(int16_t CODE, uint16_t N) {
-    if (valid_slot(CODE)) UNITINDX[static_cast<std::size_t>(CODE)] = N;
+void UnitStore::PUTUNITINDX(int16_t CODE, uint16_t position) {
+    if (valid_slot(CODE)) UNITINDX[static_cast<std::size_t>(CODE)] = position;
 }
 
 const uint8_t* UnitStore::UNITADRS(int16_t PART) const {
@@ -100,20 +99,20 @@ void UnitStore::compact(int skip) {
     PARTSPTR = static_cast<uint16_t>(p);
 }
 
-bool UnitStore::PUTUNIT(int16_t I, const BYTETYP& PART) {
-    if (!valid_slot(I)) return false;
+bool UnitStore::PUTUNIT(int16_t slot, const BYTETYP& PART) {
+    if (!valid_slot(slot)) return false;
     const std::size_t len = unit_record_size(PART[0]);
     // The records stay below UNITMAX bytes in all: the unit file's loaders refuse records
     // that add up to 32,768 bytes, so a store filled further would be saved as a file that
     // no program of the family loads.
     if (PARTSPTR + len >= static_cast<std::size_t>(UNITMAX)) {
         // Replaced and forgotten records are reclaimed only when the new one needs their space;
-        // slot I's own old record goes only when the new one then fits.
-        if (live_bytes(I) + len >= static_cast<std::size_t>(UNITMAX)) return false;
-        compact(I);
+        // the slot's own old record goes only when the new one then fits.
+        if (live_bytes(slot) + len >= static_cast<std::size_t>(UNITMAX)) return false;
+        compact(slot);
     }
     std::memcpy(UNITBUFF.data() + PARTSPTR, PART.data(), len);
-    UNITINDX[static_cast<std::size_t>(I)] = PARTSPTR;
+    UNITINDX[static_cast<std::size_t>(slot)] = PARTSPTR;
     PARTSPTR = static_cast<uint16_t>(PARTSPTR + len);
     return true;
 }
@@ -182,54 +181,100 @@ bool UnitStore::UNITSAVE(const std::string& NAME, SaveReport* report) {
     return true;
 }
 
-bool UnitStore::UNITLOAD(const std::string& NAME) {
+bool UnitStore::UNITLOAD(const std::string& NAME, LoadProblem* problem, UnitFileLayout* layout) {
     UNITINIT();  // a failed load leaves no old data behind
-    try {  // a shortage of memory is a failed load
+    try {        // a shortage of memory is a failed load
         TextReader in;
-        if (!in.open_data_file(NAME + ".unt")) return false;
+        if (!in.open_data_file(NAME + ".unt")) return refuse_file(problem, in.refusal());
         m_unit_disk.seen_fingerprint(in.fingerprint());
-        return unit_load_from(in);
+        return unit_load_from(in, problem, layout);
     } catch (const std::bad_alloc&) {
-        return false;
+        return refuse(problem, 0, "does not fit into memory");
     }
 }
 
-bool UnitStore::unit_load_from(TextReader& in) {
+bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLayout* layout) {
+    if (layout != nullptr) *layout = UnitFileLayout{};
     UNITINIT();
     UNITTOTAL = 0;
-    int32_t n = 0;
-    if (in.read_number(n) != ReadResult::ok || n > INT16_MAX) return false;
-    UNITCTR = static_cast<int16_t>(n);
+    int32_t count = 0;
+    const ReadResult got = in.read_number(count);
+    if (got != ReadResult::ok) return refuse_count(problem, in, got);
+    const int count_line = in.number_line();
+    if (layout != nullptr) {
+        layout->count_line = count_line;
+        layout->count = count;
+    }
+    if (count > INT16_MAX) {
+        return refuse(
+            problem, count_line,
+            "the count " + std::to_string(count) + " is more than " + std::to_string(INT16_MAX));
+    }
+    UNITCTR = static_cast<int16_t>(count);
     in.skip_line();
-    if (n < 0) return false;
+    if (count < 0) {
+        return refuse(problem, count_line, "the count " + std::to_string(count) + " is negative");
+    }
 
     uint32_t total = 0;
-    for (int32_t u = 0; u < n; ++u) {
+    for (int32_t u = 0; u < count; ++u) {
         // A unit that the file lacks, wholly or in part, fails the load: nothing is invented.
-        int32_t v = 0;
-        if (in.read_number(v) != ReadResult::ok) return false;
-        BYTETYP rec;
-        rec[0] = static_cast<uint8_t>(v);
-        const std::size_t len = unit_record_size(rec[0]);
-        total += static_cast<uint32_t>(len);
+        int32_t value = 0;
+        ReadResult r = in.read_number(value);
+        if (r == ReadResult::end) {
+            return refuse(problem, in.last_line(),
+                          "the file ends after " + counted(u, "unit", "units") +
+                              ", but its count line announces " + std::to_string(count));
+        }
+        if (r != ReadResult::ok) return refuse_not_number(problem, in, "the pin count of a unit");
+        UnitPlace place;
+        place.line = in.number_line();
+        BYTETYP record;
+        record[0] = static_cast<uint8_t>(value);
+        const std::size_t length = unit_record_size(record[0]);
+        total += static_cast<uint32_t>(length);
         UNITTOTAL = static_cast<uint16_t>(total);
-        if (total >= static_cast<uint32_t>(UNITMAX)) return false;
+        if (total >= static_cast<uint32_t>(UNITMAX)) {
+            return refuse(problem, place.line,
+                          "the units up to this one need " + std::to_string(total) +
+                              " bytes of the unit store, which holds fewer than " +
+                              std::to_string(UNITMAX) + " (8 bytes a unit and 2 a pin)");
+        }
         // Then the seven further head numbers and the pins, each kept as its low byte. The
         // third number of the head is the slot, taken whole.
-        int32_t slot = 0;
-        for (std::size_t k = 1; k < len; ++k) {
-            if (in.read_number(v) != ReadResult::ok) return false;
-            rec[k] = static_cast<uint8_t>(v);
+        for (std::size_t k = 1; k < length; ++k) {
+            r = in.read_number(value);
+            if (r == ReadResult::end) {
+                return refuse(problem, in.last_line(),
+                              "the file ends inside the unit that starts on line " +
+                                  std::to_string(place.line));
+            }
+            if (r != ReadResult::ok) {
+                return refuse_not_number(problem, in,
+                                         k < 8 ? "the head of a unit" : "a pin position");
+            }
+            record[k] = static_cast<uint8_t>(value);
             if (k == 2) {
-                if (!valid_slot(v)) return false;
-                slot = v;
+                if (!valid_slot(value)) {
+                    return refuse(problem, in.number_line(),
+                                  "slot " + std::to_string(value) + " is not within 0 to " +
+                                      std::to_string(UINXMAX - 1));
+                }
+                place.slot = value;
+            }
+            if (layout != nullptr && k >= 8 && (k - 8) % 2 == 0) {
+                place.pin_line.push_back(in.number_line());
             }
         }
         in.skip_line();
         // The records so far lie one after the other from the start and stay below UNITMAX,
         // so this one fits behind them.
-        if (!PUTUNIT(static_cast<int16_t>(slot), rec)) return false;
+        if (!PUTUNIT(static_cast<int16_t>(place.slot), record)) {
+            return refuse(problem, place.line, "the unit store is full");
+        }
+        if (layout != nullptr) layout->units.push_back(std::move(place));
     }
+    if (layout != nullptr) layout->left_over = lines_left_over(in);
     return true;
 }
 
@@ -259,7 +304,7 @@ std::string UnitStore::uname_file_bytes() const {
 }
 
 std::string UnitStore::name_file_name() {
-    return find_data_file(kNameFile);
+    return find_data_file(data_file_name(DataFile::names));
 }
 
 bool UnitStore::UNAMESAVE(SaveReport* report) {
@@ -269,43 +314,72 @@ bool UnitStore::UNAMESAVE(SaveReport* report) {
     return true;
 }
 
-bool UnitStore::UNAMELOAD() {
+bool UnitStore::UNAMELOAD(LoadProblem* problem, NameFileLayout* layout) {
     UNAMEINIT();
     try {  // a shortage of memory is a failed load
         TextReader in;
-        if (!in.open_data_file(kNameFile)) return false;
+        if (!in.open_data_file(data_file_name(DataFile::names))) {
+            return refuse_file(problem, in.refusal());
+        }
         m_name_disk.seen_fingerprint(in.fingerprint());
-        return uname_load_from(in);
+        return uname_load_from(in, problem, layout);
     } catch (const std::bad_alloc&) {
-        return false;
+        return refuse(problem, 0, "does not fit into memory");
     }
 }
 
-bool UnitStore::uname_load_from(TextReader& in) {
+bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLayout* layout) {
+    if (layout != nullptr) *layout = NameFileLayout{};
     UNAMEINIT();
-    int32_t n = 0;
-    if (in.read_number(n) != ReadResult::ok) return false;
+    int32_t count = 0;
+    const ReadResult got = in.read_number(count);
+    if (got != ReadResult::ok) return refuse_count(problem, in, got);
+    const int count_line = in.number_line();
     in.skip_line();
-    if (n == 0) return true;
-    if (n < 0 || n > UNAME_COUNT_MAX) return false;
-    for (int32_t k = 0; k < n; ++k) {
+    if (layout != nullptr) {
+        layout->count_line = count_line;
+        layout->count = count;
+    }
+    if (count != 0 && (count < 0 || count > UNAME_COUNT_MAX)) {
+        return refuse(problem, count_line,
+                      "the count " + std::to_string(count) + " is not within 0 to " +
+                          std::to_string(UNAME_COUNT_MAX));
+    }
+    for (int32_t k = 0; k < count; ++k) {
         // The slot number (the rest of its line is skipped), then the name line.
-        int32_t s = 0;
-        if (in.read_number(s) != ReadResult::ok || !valid_slot(s)) return false;
+        int32_t slot = 0;
+        const ReadResult r = in.read_number(slot);
+        if (r == ReadResult::end) {
+            return refuse(problem, in.last_line(),
+                          "the file ends after " + counted(k, "name", "names") +
+                              ", but its count line announces " + std::to_string(count));
+        }
+        if (r != ReadResult::ok) return refuse_not_number(problem, in, "a slot number");
+        const int slot_line = in.number_line();
+        if (!valid_slot(slot)) {
+            return refuse(problem, slot_line,
+                          "slot " + std::to_string(slot) + " is not within 0 to " +
+                              std::to_string(UINXMAX - 1));
+        }
         in.skip_line();
         // An entry whose name line the file lacks marks no slot in use.
-        if (in.at_end()) return false;
-        NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        e.SYM = in.read_line(SYMNAME_MAX);
-        e.TYP = 0;
+        if (in.at_end()) {
+            return refuse(problem, slot_line,
+                          "the file ends before the name of slot " + std::to_string(slot));
+        }
+        if (layout != nullptr) layout->entries.push_back({slot, slot_line, in.line()});
+        NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
+        entry.SYM = in.read_line(SYMNAME_MAX);
+        entry.TYP = 0;
     }
+    if (layout != nullptr) layout->left_over = lines_left_over(in);
     return true;
 }
 
-bool UnitStore::UNITCHECK(const std::string& S) const {
+bool UnitStore::UNITCHECK(const std::string& name) const {
     for (int s = 0; s < UINXMAX; ++s) {
         const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1 && e.SYM == S) return true;
+        if (e.TYP != -1 && e.SYM == name) return true;
     }
     return false;
 }

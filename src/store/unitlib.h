@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/filelib.h"
+#include "store/layout.h"
+#include "store/safesave.h"
+#include "store/textfile.h"
 
 namespace korv {
 
@@ -70,19 +72,19 @@ class UnitStore {
     // Every slot without a record; the buffer empty; UNITCTR = 0.
     void UNITINIT();
     uint16_t GETUNITINDX(int16_t CODE) const;
-    void PUTUNITINDX(int16_t CODE, uint16_t N);
+    void PUTUNITINDX(int16_t CODE, uint16_t position);
     // The slot's current record for reading in place, or nullptr when it has none (or its
     // index does not point at a whole record inside UNITBUFF).
     const uint8_t* UNITADRS(int16_t PART) const;
     // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
     // is not touched. False (ADRS untouched) when the slot has no record.
     bool GETUNIT(int16_t PART, BYTETYP& ADRS) const;
-    // Appends the record and makes it slot I's current record. The records in use stay
+    // Appends the record and makes it the slot's current record. The records in use stay
     // below UNITMAX bytes in all (a unit file of 32,768 bytes of records does not load).
     // When it does not fit into the rest of UNITBUFF the buffer is first rebuilt from the
     // current records; when it still does not fit it is refused: false, the slot keeps its
     // old record.
-    bool PUTUNIT(int16_t I, const BYTETYP& PART);
+    bool PUTUNIT(int16_t slot, const BYTETYP& PART);
 
     // --- units as the unit commands make and remove them ----------------------------------
     // Sets up a new unit in slot: its name entry gets name and TYP 0, UNITCTR goes up by
@@ -101,21 +103,26 @@ class UnitStore {
     // Writes the file from the store; false when it could not be written whole.
     bool UNITSAVE(const std::string& NAME, SaveReport* report = nullptr);
     // Empties the store, then loads the file into it; false when it cannot be opened or
-    // does not hold what its count line says.
-    bool UNITLOAD(const std::string& NAME);
+    // does not hold what its count line says, with problem, when given, saying where and
+    // why; layout, when given, gets where each unit and pin lies.
+    bool UNITLOAD(const std::string& NAME, LoadProblem* problem = nullptr,
+                  UnitFileLayout* layout = nullptr);
     // The loader's work on a file already opened (also used by tests and fuzzing).
-    bool unit_load_from(TextReader& in);
+    bool unit_load_from(TextReader& in, LoadProblem* problem = nullptr,
+                        UnitFileLayout* layout = nullptr);
     // The bytes UNITSAVE writes.
     std::string unit_file_bytes() const;
 
     // --- unit-name table, file tezo.nam ---------------------------------------------------
     void UNAMEINIT();
     bool UNAMESAVE(SaveReport* report = nullptr);
-    bool UNAMELOAD();
-    bool uname_load_from(TextReader& in);
+    // Empties the table, then loads tezo.nam into it; problem and layout as for UNITLOAD.
+    bool UNAMELOAD(LoadProblem* problem = nullptr, NameFileLayout* layout = nullptr);
+    bool uname_load_from(TextReader& in, LoadProblem* problem = nullptr,
+                         NameFileLayout* layout = nullptr);
     std::string uname_file_bytes() const;
-    // True when a slot in use has exactly the name S.
-    bool UNITCHECK(const std::string& S) const;
+    // True when a slot in use has exactly the given name.
+    bool UNITCHECK(const std::string& name) const;
     // Number of slots in use.
     int16_t UNITCOUNT() const;
 

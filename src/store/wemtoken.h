@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "store/filelib.h"
 #include "store/symbol.h"
+#include "store/textfile.h"
 
 namespace korv {
 

@@ -228,8 +228,8 @@ TEST(Check, ADataSetThatCannotBeLoadedEndsWithTwoAndSaysWhy) {
         std::string bytes;  // nullptr-like: "" with remove = true
         bool remove;
         std::string finding;  // after the folder and "/"
-        std::string console;  // the start-up text
-        std::string advice;   // after "korvlib: " and the folder
+        std::string console;  // the start-up text, for a missing file only
+        std::string advice;   // after "korvlib: " (or "korvlib check: ") and the folder
     };
     const Case cases[] = {
         {"no system file", "tezo.sys", "", true, "tezo.sys: error: not loaded: not found",
@@ -239,43 +239,31 @@ TEST(Check, ADataSetThatCannotBeLoadedEndsWithTwoAndSaysWhy) {
         {"a library that ends early", "tezo.lib", crlf({"      60", lib_line(27, 1, "W1")}), false,
          "tezo.lib:2: error: not loaded: the file ends after 1 entry, but its count line "
          "(60) announces 59",
-         "[ ERROR ]  Library File Not Found .. ",
-         "/tezo.lib:2: the file ends after 1 entry, but its count line (60) announces 59; "
-         "correct the file and start again"},
+         "", "/tezo.lib:2: the file ends after 1 entry, but its count line (60) announces 59"},
         {"a library count out of range", "tezo.lib", crlf({"    1999"}), false,
-         "tezo.lib:1: error: not loaded: the count 1999 is not within 0 to 1998",
-         "[ ERROR ]  Library File Not Found .. ",
-         "/tezo.lib:1: the count 1999 is not within 0 to 1998; correct the file and start again"},
+         "tezo.lib:1: error: not loaded: the count 1999 is not within 0 to 1998", "",
+         "/tezo.lib:1: the count 1999 is not within 0 to 1998"},
         {"a library line without a number", "tezo.lib",
          crlf({"       3", lib_line(27, 1, "W1"), "  xx  1 NAME"}), false,
-         "tezo.lib:3: error: not loaded: 'xx' is not a number (the kind of an entry)",
-         "[ ERROR ]  Library File Not Found .. ",
-         "/tezo.lib:3: 'xx' is not a number (the kind of an entry); correct the file and start "
-         "again"},
+         "tezo.lib:3: error: not loaded: 'xx' is not a number (the kind of an entry)", "",
+         "/tezo.lib:3: 'xx' is not a number (the kind of an entry)"},
         {"a unit in a slot past 999", "tezo.unt",
          crlf({"    1", "  1  0 1000  0  0  0  0  0  0  0"}), false,
-         "tezo.unt:2: error: not loaded: slot 1000 is not within 0 to 999",
-         "[ ERROR ]  PartsUnit File Not Found .. ",
-         "/tezo.unt:2: slot 1000 is not within 0 to 999; correct the file and start again"},
+         "tezo.unt:2: error: not loaded: slot 1000 is not within 0 to 999", "",
+         "/tezo.unt:2: slot 1000 is not within 0 to 999"},
         {"a unit cut short", "tezo.unt", crlf({"    1", "  3  0  1  0  0  0  0  0  0  0  1"}),
          false,
-         "tezo.unt:2: error: not loaded: the file ends inside the unit that starts on line 2",
-         "[ ERROR ]  PartsUnit File Not Found .. ",
-         "/tezo.unt:2: the file ends inside the unit that starts on line 2; correct the file "
-         "and start again"},
+         "tezo.unt:2: error: not loaded: the file ends inside the unit that starts on line 2", "",
+         "/tezo.unt:2: the file ends inside the unit that starts on line 2"},
         {"a negative unit count", "tezo.unt", crlf({"   -1"}), false,
-         "tezo.unt:1: error: not loaded: the count -1 is negative",
-         "[ ERROR ]  PartsUnit File Not Found .. ",
-         "/tezo.unt:1: the count -1 is negative; correct the file and start again"},
+         "tezo.unt:1: error: not loaded: the count -1 is negative", "",
+         "/tezo.unt:1: the count -1 is negative"},
         {"a name file without its last name", "tezo.nam", crlf({"    2", "    0", "DIP8", "    3"}),
-         false, "tezo.nam:4: error: not loaded: the file ends before the name of slot 3",
-         "[ ERROR ]  PartsName File Not Found .. ",
-         "/tezo.nam:4: the file ends before the name of slot 3; correct the file and start again"},
+         false, "tezo.nam:4: error: not loaded: the file ends before the name of slot 3", "",
+         "/tezo.nam:4: the file ends before the name of slot 3"},
         {"an empty name file", "tezo.nam", "", false,
-         "tezo.nam:1: error: not loaded: the file is empty; its first line is the count",
-         "[ ERROR ]  PartsName File Not Found .. ",
-         "/tezo.nam:1: the file is empty; its first line is the count; correct the file and "
-         "start again"},
+         "tezo.nam:1: error: not loaded: the file is empty; its first line is the count", "",
+         "/tezo.nam:1: the file is empty; its first line is the count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,8 +282,11 @@ TEST(Check, ADataSetThatCannotBeLoadedEndsWithTwoAndSaysWhy) {
         }
         EXPECT_EQ(r.out, dir.path() + "/" + c.finding + "\nchecked " + dir.path() +
                              ": the data set cannot be loaded\n");
-        EXPECT_EQ(r.err,
-                  "korvlib check: " + c.console + "\nkorvlib: " + dir.path() + advice + "\n");
+        // A missing file: the start-up text, then the advice; a file that is there but does
+        // not load: its line and reason alone.
+        EXPECT_EQ(r.err, c.console.empty() ? "korvlib check: " + dir.path() + advice + "\n"
+                                           : "korvlib check: " + c.console +
+                                                 "\nkorvlib: " + dir.path() + advice + "\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(dir.files(), before) << "nothing written";
     }
@@ -388,23 +379,6 @@ TEST(ImportMatch, TheNamesAnErrorListCanGive) {
             first != EOFSYM && text == c.name && tokens.INSYMBOL(text, value, word) == EOFSYM;
         EXPECT_EQ(whole, std::string(c.why).empty()) << quoted_name(c.name);
     }
-}
-
-}  // namespace
-}  // namespace korv
-
-namespace korv {
-namespace {
-
-TEST(FailureBox, TheConsoleTextThenEachPartOfTheAdviceOnALine) {
-    EXPECT_EQ(failure_box_text("[ ERROR ]  System File Not Found .. ",
-                               "korvlib: /d/tezo.sys not found, there is no data set in /d; "
-                               "korvlib init /d creates a new data set"),
-              "[ ERROR ]  System File Not Found .. \n\n"
-              "korvlib: /d/tezo.sys not found, there is no data set in /d;\n"
-              "korvlib init /d creates a new data set");
-    EXPECT_EQ(failure_box_text("", "korvlib: cannot open the folder /x: No such file or directory"),
-              "korvlib: cannot open the folder /x: No such file or directory");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ std::map<int, std::vector<std::pair<int, int>>> pins_of(const std::string& dir) 
     std::string error;
     EXPECT_TRUE(visit.enter(dir, error));
     auto data = std::make_unique<DataSet>();
-    EXPECT_EQ(load_data_set(*data), std::nullopt);
+    EXPECT_EQ(data->load(), std::nullopt);
     std::map<int, std::vector<std::pair<int, int>>> all;
     for (int s = 0; s < UINXMAX; ++s) {
         const uint8_t* rec = data->units.UNITADRS(static_cast<int16_t>(s));
@@ -251,7 +251,7 @@ TEST(ExportKicad, TheDemoUnitsAllWithEveryPadOnItsPin) {
     std::string error;
     ASSERT_TRUE(visit.enter(test::demo_folder(), error));
     auto data = std::make_unique<DataSet>();
-    ASSERT_EQ(load_data_set(*data), std::nullopt);
+    ASSERT_EQ(data->load(), std::nullopt);
     const auto names = footprint_names(*data);
     ASSERT_EQ(names.size(), 34u);
     for (const auto& [slot, name] : names) {

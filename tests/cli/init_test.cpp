@@ -18,8 +18,8 @@ const char* const kNames[] = {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam"};
 
 std::string template_file(const std::string& name) {
     std::string bytes;
-    EXPECT_TRUE(
-        read_whole_file(std::string(KORV_SOURCE_DIR) + "/examples/template/" + name, bytes));
+    EXPECT_TRUE(read_regular_file(std::string(KORV_SOURCE_DIR) + "/examples/template/" + name,
+                                  DATA_FILE_MAX, bytes));
     return bytes;
 }
 
@@ -44,8 +44,8 @@ TEST(Init, WritesTheTemplateThatTheEditorLoadsWithTheReservedWordsAlone) {
     // The demo's system file, and its first 49 entries as the library.
     std::string demo_sys;
     std::string demo_lib;
-    ASSERT_TRUE(read_whole_file(test::demo_folder() + "/tezo.sys", demo_sys));
-    ASSERT_TRUE(read_whole_file(test::demo_folder() + "/tezo.lib", demo_lib));
+    ASSERT_TRUE(read_regular_file(test::demo_folder() + "/tezo.sys", DATA_FILE_MAX, demo_sys));
+    ASSERT_TRUE(read_regular_file(test::demo_folder() + "/tezo.lib", DATA_FILE_MAX, demo_lib));
     EXPECT_EQ(template_file("tezo.sys"), demo_sys);
     std::size_t end = 0;
     for (int line = 0; line < 50; ++line) end = demo_lib.find("\r\n", end) + 2;
@@ -59,7 +59,7 @@ TEST(Init, WritesTheTemplateThatTheEditorLoadsWithTheReservedWordsAlone) {
         std::string error;
         ASSERT_TRUE(visit.enter(dir, error));
         auto data = std::make_unique<DataSet>();
-        EXPECT_EQ(load_data_set(*data), std::nullopt);
+        EXPECT_EQ(data->load(), std::nullopt);
         EXPECT_EQ(data->library.SYMCTRM, 50);
         EXPECT_EQ(data->units.UNITCTR, 0);
         EXPECT_EQ(data->units.UNITCOUNT(), 0);

@@ -1,17 +1,16 @@
-// The line of advice after a failed start-up: the command line's reading of the console
-// text start-up wrote names the file that failed, with its full path, and what to do.
+// The line of advice after a failed start-up, made from the failure start-up hands back:
+// it names the file that failed, with its full path, and what to do.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "cli/dataset.h"
 #include "support/test_support.h"
 
 namespace korv {
 namespace {
 
-std::string failure_of(System& sys) {
-    std::string failure;
+StartupFailure failure_of(System& sys) {
+    StartupFailure failure;
     EXPECT_EQ(run_program(sys, &failure), 1);
     return failure;
 }
@@ -49,13 +48,14 @@ TEST(StartupAdvice, NamesTheFileThatFailedAndWhatToDo) {
         }
         ScriptedPlatform p;
         System sys(p);
-        const std::string failure = failure_of(sys);
-        EXPECT_EQ(failure, data_file_error_text(c.file)) << "the console text of that file";
+        const StartupFailure failure = failure_of(sys);
+        EXPECT_EQ(failure.console_text(), data_file_error_text(c.file))
+            << "the console text of that file";
         const std::string folder = dir.path().string();
         std::string want = "korvlib: " + folder + c.advice;
         for (std::size_t at; (at = want.find("DIR is")) != std::string::npos;)
             want.replace(at, 3, folder);
-        EXPECT_EQ(startup_hint(failure, folder), want);
+        EXPECT_EQ(startup_advice(failure, folder), want);
     }
 }
 
@@ -63,15 +63,15 @@ TEST(StartupAdvice, AnEmptyFolderIsToldAboutInit) {
     test::TempDir dir;
     ScriptedPlatform p;
     System sys(p);
-    const std::string failure = failure_of(sys);
+    const StartupFailure failure = failure_of(sys);
     const std::string folder = dir.path().string();
-    EXPECT_EQ(startup_hint(failure, folder), "korvlib: " + folder +
-                                                 "/tezo.sys not found, there is "
-                                                 "no data set in " +
-                                                 folder + "; korvlib init " + folder +
-                                                 " creates a new data set");
+    EXPECT_EQ(startup_advice(failure, folder), "korvlib: " + folder +
+                                                   "/tezo.sys not found, there is "
+                                                   "no data set in " +
+                                                   folder + "; korvlib init " + folder +
+                                                   " creates a new data set");
     // A folder name with a blank is quoted for the shell.
-    EXPECT_EQ(startup_hint(failure, "/data/my lib"),
+    EXPECT_EQ(startup_advice(failure, "/data/my lib"),
               "korvlib: /data/my lib/tezo.sys not found, there is no data set in '/data/my lib'; "
               "korvlib init '/data/my lib' creates a new data set");
 }
@@ -81,17 +81,17 @@ TEST(StartupAdvice, NoWindowAndNoPointer) {
     ScriptedPlatform no_display;
     no_display.set_display_ok(false);
     System a(no_display);
-    const std::string graph = failure_of(a);
+    const StartupFailure graph = failure_of(a);
     const char* saved = std::getenv("DISPLAY");
     const std::string old = saved != nullptr ? saved : "";
     setenv("DISPLAY", ":7", 1);
-    EXPECT_EQ(startup_hint(graph, "/x"),
+    EXPECT_EQ(startup_advice(graph, "/x"),
               "korvlib: no window could be opened; korvlib check, list "
               "and export work without one (korvlib --help)");
     unsetenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland == nullptr || *wayland == '\0') {
-        EXPECT_EQ(startup_hint(graph, "/x"),
+        EXPECT_EQ(startup_advice(graph, "/x"),
                   "korvlib: no window could be opened (DISPLAY is not set); korvlib check, list "
                   "and export work without one (korvlib --help)");
     }
@@ -101,8 +101,19 @@ TEST(StartupAdvice, NoWindowAndNoPointer) {
     ScriptedPlatform no_mouse;
     no_mouse.mouse.set_installed(false);
     System b(no_mouse);
-    EXPECT_EQ(startup_hint(failure_of(b), "/x"),
+    EXPECT_EQ(startup_advice(failure_of(b), "/x"),
               "korvlib: no pointer could be set up for the window");
+}
+
+TEST(StartupAdvice, TheMessageBoxHasTheConsoleTextThenEachPartOfTheAdviceOnALine) {
+    EXPECT_EQ(failure_box_text("[ ERROR ]  System File Not Found .. ",
+                               "korvlib: /d/tezo.sys not found, there is no data set in /d; "
+                               "korvlib init /d creates a new data set"),
+              "[ ERROR ]  System File Not Found .. \n\n"
+              "korvlib: /d/tezo.sys not found, there is no data set in /d;\n"
+              "korvlib init /d creates a new data set");
+    EXPECT_EQ(failure_box_text("", "korvlib: cannot open the folder /x: No such file or directory"),
+              "korvlib: cannot open the folder /x: No such file or directory");
 }
 
 }  // namespace

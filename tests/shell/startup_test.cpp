@@ -41,10 +41,10 @@ TEST(Startup, EachMissingFileEndsWithItsErrorLineAfterItsLoadingLine) {
         std::filesystem::remove(dir.path() / c.missing);
         ScriptedPlatform p;
         System sys(p);
-        std::string failure;
+        StartupFailure failure;
         EXPECT_EQ(run_program(sys, &failure), 1) << "a failed start-up ends with status 1";
         EXPECT_EQ(p.console_log, c.console);
-        EXPECT_EQ(failure, c.console.substr(c.console.rfind('\n') + 1));
+        EXPECT_EQ(failure.console_text(), c.console.substr(c.console.rfind('\n') + 1));
         EXPECT_EQ(p.presentations, 0u) << "nothing is drawn before the main menu";
         for (const auto& plane : sys.planes.plane) {
             for (uint8_t b : plane) ASSERT_EQ(b, 0);
@@ -73,9 +73,9 @@ TEST(Startup, BadFilesAreRefusedLikeMissingOnes) {
         dir.write(c.file, c.bytes);
         ScriptedPlatform p;
         System sys(p);
-        std::string failure;
+        StartupFailure failure;
         EXPECT_EQ(run_program(sys, &failure), 1);
-        EXPECT_EQ(failure, c.error);
+        EXPECT_EQ(failure.console_text(), c.error);
         const std::string& log = p.console_log;
         ASSERT_GE(log.size(), std::string(c.error).size());
         EXPECT_EQ(log.substr(log.size() - std::string(c.error).size()), c.error);
@@ -134,10 +134,10 @@ TEST(Startup, NoDisplayWritesTheGraphModeErrorAndOpensNoFile) {
     ScriptedPlatform p;
     p.set_display_ok(false);
     System sys(p);
-    std::string failure;
+    StartupFailure failure;
     EXPECT_EQ(run_program(sys, &failure), 1);
     EXPECT_EQ(p.console_log, "Error GraphMode MisMatch...");
-    EXPECT_EQ(failure, "Error GraphMode MisMatch...");
+    EXPECT_EQ(failure.console_text(), "Error GraphMode MisMatch...");
 }
 
 TEST(Startup, NoPointerDriverWritesTheMouseError) {
@@ -146,10 +146,10 @@ TEST(Startup, NoPointerDriverWritesTheMouseError) {
     ScriptedPlatform p;
     p.mouse.set_installed(false);
     System sys(p);
-    std::string failure;
+    StartupFailure failure;
     EXPECT_EQ(run_program(sys, &failure), 1);
     EXPECT_EQ(p.console_log, "[ ERROR ]  MouseMode MisMatch...");
-    EXPECT_EQ(failure, "[ ERROR ]  MouseMode MisMatch...");
+    EXPECT_EQ(failure.console_text(), "[ ERROR ]  MouseMode MisMatch...");
 }
 
 TEST(Startup, LeavingAtOnceClearsTheConsoleWritesNothingAndEndsBlack) {

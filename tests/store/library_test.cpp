@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "store/symbol.h"
 #include "store_fixture.h"
 

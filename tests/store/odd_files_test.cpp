@@ -12,7 +12,8 @@
 #include <future>
 #include <new>
 
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "store_fixture.h"
 
 // Allocations of at least g_refuse_from bytes fail while it is set, after g_big_served of

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store_fixture.h"

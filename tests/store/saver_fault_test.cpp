@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store_fixture.h"

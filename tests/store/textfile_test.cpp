@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "store/filelib.h"
+#include "store/folder.h"
+#include "store/safesave.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -1,4 +1,4 @@
-#include "store/filelib.h"
+#include "store/safesave.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,111 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
-#include <new>
+
+#include "base/folders.h"
+#include "base/text.h"
+#include "store/textfile.h"
 
 namespace korv {
-
-namespace {
-
-constexpr char kEndOfFile = 26;
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-// Codes 0 to 32 stand between numbers; a run of codes above 32 is one number's text.
-bool is_blank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-bool is_line_end(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// The number whose text is run: an optional sign, then one or more decimal digits, the
-// value within 32 bits. Empty runs and any other text are no number.
-ReadResult number_of(std::string_view run, int32_t& value) {
-    std::size_t i = 0;
-    const bool negative = !run.empty() && run[0] == '-';
-    if (negative || (!run.empty() && run[0] == '+')) ++i;
-    if (i == run.size()) return ReadResult::not_number;
-    const int64_t limit = negative ? -int64_t{INT32_MIN} : int64_t{INT32_MAX};
-    int64_t v = 0;
-    for (; i < run.size(); ++i) {
-        if (run[i] < '0' || run[i] > '9') return ReadResult::not_number;
-        v = v * 10 + (run[i] - '0');
-        if (v > limit) return ReadResult::not_number;
-    }
-    value = static_cast<int32_t>(negative ? -v : v);
-    return ReadResult::ok;
-}
-
-}  // namespace
-
-// --- Reading whole files ------------------------------------------------------------------
-
-bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes) {
-    bytes.clear();
-    // O_NONBLOCK: opening a FIFO does not wait for a writer (it is refused below); O_NOCTTY:
-    // a terminal never becomes the program's.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-              static_cast<uint64_t>(st.st_size) <= max_bytes;
-    try {
-        // Room for the size the file has and one byte more, to see its end; a file that
-        // grows meanwhile, or whose size the system does not tell (those of /proc say 0),
-        // is read on until its end or until it passes the bound.
-        if (ok) bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t got = 0;
-        while (ok) {
-            if (got == bytes.size()) {
-                if (got > max_bytes) {
-                    ok = false;
-                    break;
-                }
-                bytes.resize(std::min(2 * bytes.size(), max_bytes + 1));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-            } else if (n == 0) {
-                break;
-            } else {
-                got += static_cast<std::size_t>(n);
-            }
-        }
-        if (ok) bytes.resize(got);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    ::close(fd);
-    if (!ok) {
-        bytes.clear();
-        bytes.shrink_to_fit();
-    }
-    return ok;
-}
-
-uint64_t fingerprint_of(std::string_view bytes) {
-    // Compared only within one run, so the library's hash serves; it takes 8 bytes a step,
-    // where a byte-wise hash would add a tenth of a millisecond to loading the library.
-    return static_cast<uint64_t>(std::hash<std::string_view>{}(bytes)) ^ bytes.size();
-}
 
 bool DiskCopy::changed(const std::string& path) const {
     if (!m_known) return false;
@@ -124,116 +27,6 @@ bool DiskCopy::changed(const std::string& path) const {
     std::string bytes;
     if (!read_regular_file(path, DATA_FILE_MAX, bytes)) return false;
     return fingerprint_of(bytes) != m_fingerprint;
-}
-
-// --- TextReader ---------------------------------------------------------------------------
-
-bool TextReader::open(const std::string& path, std::size_t max_bytes) {
-    close();
-    std::string bytes;
-    if (!read_regular_file(path, max_bytes, bytes)) return false;
-    m_fingerprint = fingerprint_of(bytes);
-    // A character 26 ends the file: nothing after it is ever seen.
-    const std::size_t end = bytes.find(kEndOfFile);
-    if (end != std::string::npos) bytes.resize(end);
-    m_bytes = std::move(bytes);
-    m_pos = 0;
-    return true;
-}
-
-bool TextReader::open_data_file(const std::string& name) {
-    if (open(name)) return true;
-    // Only a name that does not open is looked for in another case.
-    const std::string found = find_data_file(name);
-    return found != name && open(found);
-}
-
-void TextReader::open_bytes(std::string_view bytes) {
-    m_fingerprint = fingerprint_of(bytes);
-    // A character 26 ends the file: nothing after it is ever seen.
-    m_bytes.assign(bytes.substr(0, bytes.find(kEndOfFile)));
-    m_pos = 0;
-}
-
-void TextReader::close() {
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
-    m_pos = 0;
-}
-
-ReadResult TextReader::read_number(int32_t& value) {
-    const std::size_t size = m_bytes.size();
-    while (m_pos < size && is_blank(m_bytes[m_pos])) ++m_pos;
-    if (m_pos == size) return ReadResult::end;
-    const std::size_t start = m_pos;
-    while (m_pos < size && !is_blank(m_bytes[m_pos])) ++m_pos;
-    return number_of(std::string_view(m_bytes).substr(start, m_pos - start), value);
-}
-
-std::size_t TextReader::line_end() const {
-    std::size_t i = m_pos;
-    while (i < m_bytes.size() && !is_line_end(m_bytes[i])) ++i;
-    return i;
-}
-
-void TextReader::pass_line_end(std::size_t i) {
-    // CR LF, a lone CR or a lone LF; none at the end of the file.
-    if (i < m_bytes.size()) {
-        if (m_bytes[i] == '\r' && i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n') ++i;
-        ++i;
-    }
-    m_pos = i;
-}
-
-std::string TextReader::read_line(std::size_t max_chars) {
-    const std::size_t end = line_end();
-    std::string line = m_bytes.substr(m_pos, std::min(end - m_pos, max_chars));
-    pass_line_end(end);
-    return line;
-}
-
-void TextReader::skip_line() {
-    pass_line_end(line_end());
-}
-
-uint8_t TextReader::get_char() {
-    if (at_end()) return kEndOfFile;
-    return static_cast<uint8_t>(m_bytes[m_pos++]);
-}
-
-// --- TextWriter ---------------------------------------------------------------------------
-
-void TextWriter::open(const std::string& path) {
-    m_path = path;
-    m_data.clear();
-    m_open = true;
-}
-
-void TextWriter::write_text(std::string_view text) {
-    m_data += text;
-}
-
-void TextWriter::write_int(int64_t value, int width) {
-    char digits[24];
-    const auto res = std::to_chars(digits, digits + sizeof digits, value);
-    const auto len = static_cast<std::size_t>(res.ptr - digits);
-    if (width > 0 && len < static_cast<std::size_t>(width)) {
-        m_data.append(static_cast<std::size_t>(width) - len, ' ');
-    }
-    m_data.append(digits, len);
-}
-
-bool TextWriter::commit() {
-    if (!m_open) return false;
-    bool ok = replace_file(m_path, m_data);
-    discard();
-    return ok;
-}
-
-void TextWriter::discard() {
-    m_data.clear();
-    m_path.clear();
-    m_open = false;
 }
 
 // --- Putting files in place ---------------------------------------------------------------
@@ -334,20 +127,6 @@ mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-bool make_folders(const std::string& path) {
-    std::string sofar;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        std::size_t slash = path.find('/', from);
-        if (slash == std::string::npos) slash = path.size();
-        sofar = path.substr(0, slash);
-        if (!sofar.empty() && ::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        from = slash + 1;
-    }
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Writes bytes to a new file of the backup folder, named after base, the time and the
@@ -512,7 +291,8 @@ std::string backup_folder() {
 
 std::string make_backup_folder() {
     const std::string folder = backup_folder();
-    return !folder.empty() && make_folders(folder) ? folder : std::string();
+    std::string error;
+    return !folder.empty() && make_folders(folder, error, 0700) ? folder : std::string();
 }
 
 bool replace_files(std::span<const FileImage> files, SaveReport* report) {
@@ -675,20 +455,6 @@ std::vector<std::string> find_recovery_files(const std::vector<std::string>& nam
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
-}
-
-std::string find_data_file(const std::string& name) {
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) return name;
-    DIR* dir = ::opendir(".");
-    if (dir == nullptr) return name;
-    std::string best;
-    while (dirent* e = ::readdir(dir)) {
-        std::string entry = e->d_name;
-        if (same_ignoring_case(entry, name) && (best.empty() || entry < best)) best = entry;
-    }
-    ::closedir(dir);
-    return best.empty() ? name : best;
 }
 
 }  // namespace korv

@@ -1,28 +1,29 @@
 // Text files of the data stores: a reader and a writer that behave as the text files of the
-// old machine did, and the helpers that put a data file in place and find its name.
+// old machine did, and the careful reading of a whole file that every data file and error
+// list goes through.
 //
-// Reading (TextReader):
+// Reading (read_regular_file, TextReader):
 // - Only a regular file is read, and only up to a bound that suits what it holds; anything
 //   else (a FIFO, a device, a folder, a file past the bound) is refused before a byte of it
-//   is taken in, and a shortage of memory is a failed open, never the end of the program.
+//   is taken in, with the reason, and a shortage of memory is a failed open, never the end
+//   of the program. Opening never waits.
 // - A file is read whole into memory when it is opened. A character 26 ends it: nothing
 //   from the first one on is ever seen, as if the file ended there.
-// - A line ends with CR LF, a lone LF or a lone CR; the last line needs no end.
+// - A line ends with CR LF, a lone LF or a lone CR; the last line needs no end. The reader
+//   counts the lines it passes, so a loader can say on which line it stopped.
 // - A number: every code 0 to 32 before it (blanks, TABs, line ends, other control codes)
 //   is skipped; the number is the following run of codes above 32, which must be an
 //   optional sign and at least one decimal digit, and fit 32 bits. Any other run is no
 //   number; it is consumed all the same.
 // - Past the end a line is empty and a character is 26.
-// Writing (TextWriter, replace_files): every line ends with CR LF. A file is replaced so
-// that a failure at any point leaves its old bytes readable (see replace_files).
+// Writing (TextWriter): every line ends with CR LF; the file is put in place by
+// replace_file (store/safesave.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace korv {
 
@@ -34,35 +35,23 @@ constexpr std::size_t DATA_FILE_MAX = std::size_t{4} << 20;
 // stay far below this.
 constexpr std::size_t ERROR_LIST_MAX = std::size_t{16} << 20;
 
+// Why a file was not read, in the words the command line and the advice of start-up use.
+struct FileRefusal {
+    enum class Kind { none, missing, folder, not_regular, too_large, unreadable, no_memory };
+    Kind kind = Kind::none;
+    std::string reason;  // "not found", "a folder, not a file", "too large (...)", ...
+
+    explicit operator bool() const { return kind != Kind::none; }
+};
+
 // Reads the whole regular file path into bytes when it holds at most max_bytes; false (and
 // bytes empty) when it cannot be opened, is not a regular file, is bigger, cannot be read
-// or does not fit into memory. Opening never waits (a FIFO is refused at once).
-bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes);
+// or does not fit into memory, with refusal, when given, saying which.
+bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                       FileRefusal* refusal = nullptr);
 
 // A 64-bit fingerprint of a file's bytes, to tell within one run whether a file changed.
 uint64_t fingerprint_of(std::string_view bytes);
-
-// What a store last saw of its data file on disk: the bytes it loaded or saved.
-class DiskCopy {
-  public:
-    void seen(std::string_view bytes) {
-        m_known = true;
-        m_fingerprint = fingerprint_of(bytes);
-    }
-    void seen_fingerprint(uint64_t fingerprint) {
-        m_known = true;
-        m_fingerprint = fingerprint;
-    }
-    // True when the regular file path now holds other bytes than those last seen (another
-    // program, or another copy of this one, saved it meanwhile). A file that is gone, is
-    // not a regular file or cannot be read is not reported: writing it loses nothing of
-    // another's, and the save itself reports what stands in its way.
-    bool changed(const std::string& path) const;
-
-  private:
-    bool m_known = false;
-    uint64_t m_fingerprint = 0;
-};
 
 // Result of reading a number.
 enum class ReadResult {
@@ -75,7 +64,7 @@ enum class ReadResult {
 class TextReader {
   public:
     // Reads the whole file by read_regular_file, at most max_bytes of it; false when it is
-    // refused or cannot be read.
+    // refused or cannot be read (refusal() says why).
     bool open(const std::string& path, std::size_t max_bytes = DATA_FILE_MAX);
     // Opens the data file of the current directory that find_data_file names: the exact
     // name when it opens, otherwise the name that differs only in case.
@@ -83,6 +72,8 @@ class TextReader {
     // Takes the bytes of a file directly (tests, fuzzing, benchmarks).
     void open_bytes(std::string_view bytes);
     void close();
+    // Why the last open failed.
+    const FileRefusal& refusal() const { return m_refusal; }
 
     // True when nothing is left before the end of the file.
     bool at_end() const { return m_pos >= m_bytes.size(); }
@@ -92,6 +83,18 @@ class TextReader {
     // The fingerprint of every byte of the file that open read (a character 26 and what
     // follows it included).
     uint64_t fingerprint() const { return m_fingerprint; }
+
+    // The line (from 1) on which reading stands.
+    int line() const { return m_line; }
+    // The last line that holds a character (1 for an empty file): where a file that ends
+    // too early ends.
+    int last_line() const;
+    // The line on which the run of the last read_number began, and the run itself.
+    int number_line() const { return m_number_line; }
+    std::string_view number_text() const;
+    // The lines from here to the end that hold more than codes 0 to 32: how many, and the
+    // first of them (0 when none).
+    int lines_with_text_ahead(int& first_line) const;
 
     // Skips codes 0 to 32, then reads one number. value is set only when the result is ok.
     ReadResult read_number(int32_t& value);
@@ -108,10 +111,19 @@ class TextReader {
     std::size_t line_end() const;
     // Moves past the line end at i.
     void pass_line_end(std::size_t i);
+    // Moves to position to, counting the line ends passed.
+    void move_to(std::size_t to);
+    // True when the byte at i starts a new line after it: a CR, or an LF not after a CR.
+    bool ends_line(std::size_t i) const;
 
     std::string m_bytes;  // the file up to its end
     std::size_t m_pos = 0;
+    int m_line = 1;
+    int m_number_line = 1;
+    std::size_t m_number_start = 0;  // the run of the last read_number
+    std::size_t m_number_end = 0;
     uint64_t m_fingerprint = 0;
+    FileRefusal m_refusal;
 };
 
 // A text file built in memory and put in place by replace_file on commit().
@@ -137,57 +149,5 @@ class TextWriter {
     std::string m_data;
     bool m_open = false;
 };
-
-// One file of a save: where it goes and what it will hold.
-struct FileImage {
-    std::string path;
-    std::string bytes;
-};
-
-// How a failed save left things, for telling the operator.
-struct SaveReport {
-    std::string failed;  // the file that could not be written
-    std::string kept;    // where its old bytes lie, when they could not be put back
-};
-
-// Replaces every file of files, or none of them. Each file is the one its path names, links
-// followed (the link stays a link). A file that is not writable for the user is not
-// replaced. Otherwise its new bytes go to a temporary file in its folder, which is flushed
-// to disk, given the old file's owner, group and mode, and renamed over it. A file with more
-// than one hard link, whose owner or group cannot be given to the temporary file, or whose
-// folder takes no temporary file is written in place instead: its old bytes are first kept
-// in a file of the backup folder (backup_folder()), flushed to disk, and put back should the
-// writing fail. All new files are complete on disk before the first old one is replaced; a
-// failure after that puts back those replaced so far. False on any failure, with the old
-// files readable; report, when given, says which file failed and where old bytes were left.
-bool replace_files(std::span<const FileImage> files, SaveReport* report = nullptr);
-// replace_files for one file.
-bool replace_file(const std::string& path, std::string_view bytes, SaveReport* report = nullptr);
-
-// The folder where the old bytes of a file written in place are kept while it is written:
-// $XDG_STATE_HOME/korvlib/backup, or ~/.local/state/korvlib/backup. Empty when there is no
-// home folder to put it in.
-std::string backup_folder();
-// backup_folder(), made (private to the user) when it is not there yet; empty when it
-// cannot be made.
-std::string make_backup_folder();
-
-// Removes the temporary files that a save of path (links followed) left in its folder when
-// the process that made them ended before finishing; those of a process still running, or
-// of another machine sharing the folder, are left alone.
-void remove_stale_temporaries(const std::string& path);
-
-// Recovery files: the data of a session that ended without the exit questions, written
-// beside its data file under the data file's name and a suffix ".rec", ".rec2", ".rec3" ...
-// The suffix for one session: the first for which no file names[i] + suffix exists.
-std::string recovery_suffix(const std::vector<std::string>& names);
-// The recovery files of the current directory for the data files names (any case): each
-// name followed by ".rec" and optional digits, in byte order.
-std::vector<std::string> find_recovery_files(const std::vector<std::string>& names);
-
-// The name under which a data file of the current directory is used: the exact name when
-// that file exists, otherwise a name of the directory that differs only in case (the
-// first in byte order when there are several), otherwise the exact name.
-std::string find_data_file(const std::string& name);
 
 }  // namespace korv
