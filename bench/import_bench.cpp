@@ -63,7 +63,7 @@ void BM_Import(benchmark::State& state) {
     sys->icons.SETUPICON(CADICON.data(), 0, 199);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!sys->library.LIBLOADM()) std::abort();
+        if (!sys->library.load_library_file()) std::abort();
         state.ResumeTiming();
         if (!sys->library_editor.ERRORLOAD("list.err")) std::abort();
     }

@@ -55,8 +55,8 @@ inline void start_screens(System& s) {
 // 1,000 units of 4 pins (16,000 bytes of the store), each a different shape, named U0 to
 // U999.
 inline void fill_every_slot(UnitStore& units) {
-    units.UNITINIT();
-    units.UNAMEINIT();
+    units.clear_units();
+    units.clear_names();
     for (int slot = 0; slot < 1000; ++slot) {
         UNITREC r{};
         r.NUM = 4;
@@ -64,7 +64,7 @@ inline void fill_every_slot(UnitStore& units) {
             r.LOC[k] = {static_cast<uint8_t>((slot + 3 * k) % 30),
                         static_cast<uint8_t>((slot / 30 + k) % 30)};
         }
-        units.PUTUNIT(static_cast<int16_t>(slot), unitrec_to_bytes(r));
+        units.put_unit(static_cast<int16_t>(slot), unitrec_to_bytes(r));
         units.UNITNAME[slot] = {"U" + std::to_string(slot), 0};
     }
     units.UNITCTR = 1000;

@@ -34,11 +34,11 @@ struct Rig {
         korv::bench::fill_every_slot(s.units);
         s.library.SYMCTRM = 1;
         for (int i = 1; i < 50; ++i) {
-            s.library.SYMADDMASTER(
+            s.library.add_entry(
                 korv::SYMREC{korv::CAMCOM, static_cast<int16_t>(i), named("RSV", i)});
         }
         for (int i = 0; i < library_entries; ++i) {
-            s.library.SYMADDMASTER(
+            s.library.add_entry(
                 korv::SYMREC{korv::CAMPAT, static_cast<int16_t>(i % 1000), named("PART", i)});
         }
         korv::bench::draw_working_screen(s);
@@ -121,13 +121,13 @@ void reach_entry_1500(benchmark::State& state, const std::vector<KeyEntry>& keys
         rig.platform.play(script);
         benchmark::DoNotOptimize(rig.sys->library_editor.LIBRARYSELECT());
         korv::SYMREC r;
-        rig.sys->library.SYMGETMASTER(n, r);
+        rig.sys->library.get_entry(n, r);
         if (r.PAT != 0) {
             state.SkipWithError("entry 1,500 was not reached");
             return;
         }
         r.PAT = 1499 % 1000;
-        rig.sys->library.SYMPUTMASTER(n, r);
+        rig.sys->library.put_entry(n, r);
     }
     state.counters["keys"] = static_cast<double>(keys.size());
 }

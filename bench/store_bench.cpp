@@ -75,7 +75,7 @@ std::string largest_library() {
     for (int n = 1; n < SYMMAX - 1; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "PART%011d", n);
-        rig.library->SYMADDMASTER({CAMPAT, static_cast<int16_t>(n % 1000), name});
+        rig.library->add_entry({CAMPAT, static_cast<int16_t>(n % 1000), name});
     }
     return rig.library->lib_file_bytes();
 }
@@ -85,7 +85,7 @@ std::string largest_library() {
 std::string fullest_units() {
     Rig rig;
     UnitStore& u = *rig.units;
-    u.UNITINIT();
+    u.clear_units();
     for (int s = 0; s < 64; ++s) {
         UNITREC r{};
         r.NUM = s < 63 ? 255 : 62;
@@ -93,7 +93,7 @@ std::string fullest_units() {
             r.LOC[static_cast<std::size_t>(k)] = {static_cast<uint8_t>(k % 120),
                                                   static_cast<uint8_t>(k % 80)};
         }
-        u.PUTUNIT(static_cast<int16_t>(s * 15), unitrec_to_bytes(r));
+        u.put_unit(static_cast<int16_t>(s * 15), unitrec_to_bytes(r));
     }
     u.UNITCTR = 64;
     return u.unit_file_bytes();
@@ -108,7 +108,7 @@ std::string fullest_names() {
         std::snprintf(name, sizeof name, "UNIT%08d", s);
         u.UNITNAME[static_cast<std::size_t>(s)] = {name, 0};
     }
-    u.UNITCTR = u.UNITCOUNT();
+    u.UNITCTR = u.units_in_use();
     return u.uname_file_bytes();
 }
 
@@ -144,11 +144,11 @@ const std::string& file_bytes(File f) {
 bool load(Rig& rig, File f) {
     switch (f) {
         case File::library:
-            return rig.library->LIBLOADM();
+            return rig.library->load_library_file();
         case File::units:
-            return rig.units->UNITLOAD("tezo");
+            return rig.units->load_unit_file("tezo");
         case File::names:
-            return rig.units->UNAMELOAD();
+            return rig.units->load_name_file();
     }
     return false;
 }
@@ -156,11 +156,11 @@ bool load(Rig& rig, File f) {
 bool save(Rig& rig, File f) {
     switch (f) {
         case File::library:
-            return rig.library->LIBSAVEM();
+            return rig.library->save_library_file();
         case File::units:
-            return rig.units->UNITSAVE("tezo");
+            return rig.units->save_unit_file("tezo");
         case File::names:
-            return rig.units->UNAMESAVE();
+            return rig.units->save_name_file();
     }
     return false;
 }

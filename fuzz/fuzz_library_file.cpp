@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "one record per entry");
     for (int n = 1; n < lib.SYMCTRM; ++n) {
         SYMREC r;
-        lib.SYMGETMASTER(static_cast<int16_t>(n), r);
+        lib.get_entry(static_cast<int16_t>(n), r);
         fuzz::check(r.WOD.size() <= SYMLENGTH, "names of at most 15 characters");
         int16_t pin = 0;
         SYMBOL_SET kind = UNKNOWN;
-        fuzz::check(lib.SYMSEARCHMASTER(r.WOD, pin, kind) >= n, "every name is found");
+        fuzz::check(lib.search_name(r.WOD, pin, kind) >= n, "every name is found");
     }
     const std::string first = lib.lib_file_bytes();
     TextReader again;

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "units: every unit placed");
         for (const UnitPlace& u : layout.units) {
             fuzz::check(on_a_line(u.line), "units: units on lines of the file");
-            fuzz::check(units->UNITADRS(static_cast<int16_t>(u.slot)) != nullptr,
+            fuzz::check(units->record_of_slot(static_cast<int16_t>(u.slot)) != nullptr,
                         "units: the slot has a unit");
             for (int line : u.pin_line)
                 fuzz::check(on_a_line(line) && line >= u.line, "units: pins after their head");

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t sw = 0;
     size_t calls = 0;
     for (;;) {
-        SYMBOL_SET k = tok.INSYMBOL(s, tc, sw);
+        SYMBOL_SET k = tok.next_token(s, tc, sw);
         ++calls;
         fuzz::check(k != UNKNOWN, "UNKNOWN is never returned");
         fuzz::check(!s.empty() && s.size() <= SYMLENGTH, "token texts of 1 to 15 characters");
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(calls <= bytes.size(), "every token consumes a character");
     }
     std::string again;
-    fuzz::check(tok.INSYMBOL(again, tc, sw) == EOFSYM && again == s, "the end token again");
-    tok.TOKENCLOSE();
+    fuzz::check(tok.next_token(again, tc, sw) == EOFSYM && again == s, "the end token again");
+    tok.close_token_file();
     return 0;
 }

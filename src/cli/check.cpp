@@ -106,7 +106,7 @@ class Checker {
     SYMREC entry(int n) const {
         SYMREC r;
         r.PAT = -1;
-        m_data.library.SYMGETMASTER(static_cast<int16_t>(n), r);
+        m_data.library.get_entry(static_cast<int16_t>(n), r);
         return r;
     }
 
@@ -229,7 +229,7 @@ class Checker {
     void names_and_units() {
         for (int s = 0; s < UINXMAX; ++s) {
             const bool named = in_use(s);
-            const bool has_unit = m_data.units.UNITADRS(static_cast<int16_t>(s)) != nullptr;
+            const bool has_unit = m_data.units.record_of_slot(static_cast<int16_t>(s)) != nullptr;
             if (named && !has_unit) {
                 add(DataFile::names, name_line(s), Severity::error, "name-without-unit",
                     "slot " + std::to_string(s) + " " + quoted_name(unit_name(s)) +
@@ -255,7 +255,7 @@ class Checker {
     // Pins on one grid point, and pins the pin editor cannot reach.
     void pins() {
         for (int s = 0; s < UINXMAX; ++s) {
-            const uint8_t* rec = m_data.units.UNITADRS(static_cast<int16_t>(s));
+            const uint8_t* rec = m_data.units.record_of_slot(static_cast<int16_t>(s));
             if (rec == nullptr) continue;
             const int count = rec[0];
             std::map<std::pair<int, int>, int> at;

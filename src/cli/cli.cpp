@@ -179,7 +179,7 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
         }
         bytes = symlist_text(data->library, data->units);
     } else {
-        if (data->units.UNITCOUNT() == 0) {
+        if (data->units.units_in_use() == 0) {
             err << "korvlib list units: no unit is in use (the editor's menu prints nothing "
                    "for it)\n";
         }

@@ -68,7 +68,7 @@ struct Pin {
 
 std::vector<Pin> unit_pins(const DataSet& data, int slot) {
     std::vector<Pin> pins;
-    const uint8_t* rec = data.units.UNITADRS(static_cast<int16_t>(slot));
+    const uint8_t* rec = data.units.record_of_slot(static_cast<int16_t>(slot));
     if (rec == nullptr) return pins;
     for (int k = 0; k < rec[0]; ++k) pins.push_back({rec[8 + 2 * k], rec[9 + 2 * k]});
     return pins;
@@ -216,7 +216,7 @@ std::string library_csv(const DataSet& data) {
     for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
         SYMREC r;
         r.PAT = -1;
-        data.library.SYMGETMASTER(static_cast<int16_t>(n), r);
+        data.library.get_entry(static_cast<int16_t>(n), r);
         const std::string kind =
             r.TYP < std::size(kKindNames) ? kKindNames[r.TYP] : std::to_string(r.TYP);
         std::string unit_name;

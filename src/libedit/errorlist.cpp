@@ -41,7 +41,7 @@ int16_t LibraryScreen::ERRORCHECK() {
 
 bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
     TokenReader& tok = m_tokens;
-    if (!tok.TOKENINIT(PATH)) return false;
+    if (!tok.open_token_file(PATH)) return false;
 
     std::string s;
     int16_t tc = 0;
@@ -56,7 +56,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
     }
     unsigned tokens = 0;
     auto next = [&] {
-        SYMBOL_SET kind = tok.INSYMBOL(s, tc, sw);
+        SYMBOL_SET kind = tok.next_token(s, tc, sw);
         at_end = kind == EOFSYM && s == std::string(1, '\x1A');
         if (long_list && ++tokens % kTokensPerTurn == 0) m_keys.keep_window_alive();
     };
@@ -77,9 +77,9 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         e.PAT = -1;
         e.TYP = CAMPAT;
         // A full library takes no more entries; the file is still read to its end.
-        if (m_library.SYMADDMASTER(e) == -1) m_import_full = true;
+        if (m_library.add_entry(e) == -1) m_import_full = true;
     }
-    tok.TOKENCLOSE();
+    tok.close_token_file();
     if (long_list) m_frames.CLOSEFRAME();
     return true;
 }

@@ -22,7 +22,7 @@ bool cancelled(const std::string& text) {
 bool LibraryScreen::LIBCHECK(const std::string& S) const {
     int16_t pin = 0;
     SYMBOL_SET kind = UNKNOWN;
-    return m_library.SYMSEARCHMASTER(S, pin, kind) != -1;
+    return m_library.search_name(S, pin, kind) != -1;
 }
 
 bool LibraryScreen::SEARCHSYM(const std::string& E) const {
@@ -81,7 +81,7 @@ int16_t LibraryScreen::APPENDCURSOL() {
     int16_t result = -1;
     if (ENTERNAME(VS)) {
         Library& lib = m_library;
-        if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.SYMADDMASTER(SYM) != -1) {
+        if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.add_entry(SYM) != -1) {
             // The cursor goes to the new last entry.
             K = 0;
             last(count());
@@ -102,7 +102,7 @@ int16_t LibraryScreen::DELCURSOL() {
     Library& lib = m_library;
     const int n = K + Y + (SYSTEMSYM - 1);
     if (!listed(n)) return -1;
-    lib.SYMGETMASTER(static_cast<int16_t>(n), SYM);
+    lib.get_entry(static_cast<int16_t>(n), SYM);
 
     int16_t answer = -1;
     {
@@ -139,7 +139,7 @@ int16_t LibraryScreen::RENAMECURSOL() {
     const int n = K + Y + (SYSTEMSYM - 1);
     if (!listed(n)) return -1;
     SYMREC rec;
-    m_library.SYMGETMASTER(static_cast<int16_t>(n), rec);
+    m_library.get_entry(static_cast<int16_t>(n), rec);
     if (rec.PAT == -1) return -1;  // an entry without a unit keeps its name
 
     VS = MSG_ENTER_NAME;
@@ -156,7 +156,7 @@ int16_t LibraryScreen::RENAMECURSOL() {
         return -1;
     }
     rec.WOD = VS;
-    m_library.SYMPUTMASTER(static_cast<int16_t>(n), rec);
+    m_library.put_entry(static_cast<int16_t>(n), rec);
     LIBLIST();
     LIBBAR();
     return 1;

@@ -38,7 +38,7 @@ void LibraryScreen::preview(int n) {
     // Entries outside the list have no record to read: a stale index slot past the
     // last entry must never be followed.
     if (!listed(n)) return;
-    m_library.SYMGETMASTER(static_cast<int16_t>(n), SYM);
+    m_library.get_entry(static_cast<int16_t>(n), SYM);
     if (SYM.PAT > -1 && unit_slot_in_use(m_units, SYM.PAT)) {
         m_drawing.UNITDISP(PX, PY, DIR, SYM.PAT, 4);
     }
@@ -226,7 +226,7 @@ void LibraryScreen::LIBLIST() {
         int n = K + r + (SYSTEMSYM - 1);
         if (n >= 0 && n < static_cast<int>(m_library.SYMCTRM)) {
             SYMREC e;
-            m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
+            m_library.get_entry(static_cast<int16_t>(n), e);
             m_function_menu.DISPPARTPLATE(LIBROW0 + r, LIBROWCOLOR, library_row_text(m_units, n, e));
             ++count;
         } else {
@@ -241,7 +241,7 @@ void LibraryScreen::LIBDSP(int T, int C) {
     int colour = C == -1 ? LIBROWCOLOR : C;
     if (listed(n)) {
         SYMREC e;
-        m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
+        m_library.get_entry(static_cast<int16_t>(n), e);
         m_function_menu.DISPPARTPLATE(LIBROW0 + T, colour, library_row_text(m_units, n, e));
     } else {
         m_function_menu.DISPPARTPLATE(LIBROW0 + T, colour, std::string(LIBROWLEN, ' '));
@@ -342,7 +342,7 @@ void LibraryScreen::find_entry(bool again) {
     // Entries are counted from 0 here (entry 50); the list shows entry 50 as 1.
     const int found = find_in_list(text, count(), K + Y - 1, 1, [&](int i) {
         SYMREC e;
-        m_library.SYMGETMASTER(static_cast<int16_t>(i + SYSTEMSYM), e);
+        m_library.get_entry(static_cast<int16_t>(i + SYSTEMSYM), e);
         return e.WOD.substr(0, SYMWOD_MAX);
     });
     if (found < 0) {
@@ -367,7 +367,7 @@ int16_t LibraryScreen::EXECCURSOL() {
     int16_t p = PARTSELECT();
     if (p != -1) {
         SYM.PAT = p;
-        m_library.SYMPUTMASTER(static_cast<int16_t>(n), SYM);
+        m_library.put_entry(static_cast<int16_t>(n), SYM);
         result = 1;
     }
     redraw_list();

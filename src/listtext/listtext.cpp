@@ -53,7 +53,7 @@ std::string unitlist_header() {
 std::string symlist_line(const Library& library, const UnitStore& units, int n) {
     SYMREC r;
     r.PAT = -1;
-    library.SYMGETMASTER(static_cast<int16_t>(n), r);
+    library.get_entry(static_cast<int16_t>(n), r);
 
     std::string line(30, ' ');
     SETSTR(number_field(n - (SYSTEMSYM - 1), 6), line, 1);
@@ -72,7 +72,7 @@ std::string symlist_line(const Library& library, const UnitStore& units, int n) 
 
 std::string unitlist_line(const UnitStore& units, int s) {
     // A slot named in the name table without a record in the store prints 0 pins.
-    const uint8_t* rec = units.UNITADRS(static_cast<int16_t>(s));
+    const uint8_t* rec = units.record_of_slot(static_cast<int16_t>(s));
     int pins = rec != nullptr ? rec[0] : 0;
 
     std::string line(28, ' ');

@@ -139,7 +139,7 @@ void UnitDrawing::turn(PARTDIR DR, int X, int Y, int& OX, int& OY) {
 void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
     PA = nullptr;
     if (PC < 0 || PC >= 1000) return;
-    const uint8_t* rec = m_units.UNITADRS(PC);
+    const uint8_t* rec = m_units.record_of_slot(PC);
     if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
     const int n = rec[0];
     if (n == 0) return;  // no pins, so no extent and no outline
@@ -160,7 +160,7 @@ void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
 bool UnitDrawing::GETUNITMINMAX3(int PC, PARTDIR DR) {
     PXMAX = PXMIN = PYMAX = PYMIN = 0;
     if (PC < 0 || PC >= 1000) return false;
-    const uint8_t* rec = m_units.UNITADRS(PC);
+    const uint8_t* rec = m_units.record_of_slot(PC);
     if (rec == nullptr || rec[0] == 0) return false;
     const int n = rec[0];
     const uint8_t* p = rec + 8;

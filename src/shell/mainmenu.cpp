@@ -129,7 +129,7 @@ int16_t MainMenu::EXECSELECT(int Y) {
             }
             break;
         case WEMUNITLIST:
-            if (m_units.UNITCOUNT() > 0) {
+            if (m_units.units_in_use() > 0) {
                 m_listings.UNITLIST();
             } else {
                 message("UNIT NOT FOUND... ENTER ANYKEY");
@@ -160,7 +160,7 @@ MainMenu::Saved MainMenu::save_library(SaveReport& report) {
     if (m_library.changed_on_disk() && question(kAskLibraryChanged) != 0) {
         return Saved::other_version_kept;
     }
-    if (!m_library.LIBSAVEM(&report)) return Saved::failed;
+    if (!m_library.save_library_file(&report)) return Saved::failed;
     m_library_saved = true;
     return Saved::yes;
 }

@@ -9,7 +9,7 @@
 
 namespace korv {
 
-std::string SystemFile::SYMCONV(const std::string& line) {
+std::string SystemFile::path_of_line(const std::string& line) {
     const std::size_t from = static_cast<std::size_t>(SKPSPC(line) - 1);
     if (from >= line.size()) return std::string();
     std::string path = line.substr(from, PATH_USED);
@@ -20,20 +20,20 @@ std::string SystemFile::SYMCONV(const std::string& line) {
     return path;
 }
 
-void SystemFile::SYSDECOMP() {
-    BOARDPATH = SYMCONV(PARADATA[1]);
-    WORKPATH = SYMCONV(PARADATA[2]);
-    NETPATH = SYMCONV(PARADATA[3]);
+void SystemFile::take_paths() {
+    BOARDPATH = path_of_line(PARADATA[1]);
+    WORKPATH = path_of_line(PARADATA[2]);
+    NETPATH = path_of_line(PARADATA[3]);
 }
 
 bool SystemFile::sys_load_from(TextReader& in) {
     // Lines the file lacks are empty, as the old text files read them.
     for (std::string& line : PARADATA) line = in.read_line(PARADATA_MAX);
-    SYSDECOMP();
+    take_paths();
     return true;
 }
 
-bool SystemFile::SYSLOAD(LoadProblem* problem) {
+bool SystemFile::load_system_file(LoadProblem* problem) {
     try {  // a shortage of memory is a failed load
         TextReader in;
         if (!in.open_data_file(data_file_name(DataFile::system))) {

@@ -25,15 +25,15 @@ class SystemFile {
 
     // Reads tezo.sys; true on success, false when it cannot be opened (problem, when given,
     // says why).
-    bool SYSLOAD(LoadProblem* problem = nullptr);
+    bool load_system_file(LoadProblem* problem = nullptr);  // SYSLOAD
     // The loader's work on a file already opened (also used by tests and fuzzing). Lines
     // the file lacks are empty.
     bool sys_load_from(TextReader& in);
     // The three paths from lines 2, 3 and 4.
-    void SYSDECOMP();
+    void take_paths();  // SYSDECOMP
     // At most 15 characters of line from its first character that is not a blank or TAB,
     // without the blanks and TABs they end in.
-    static std::string SYMCONV(const std::string& line);
+    static std::string path_of_line(const std::string& line);  // SYMCONV
 
     // A path of the system file as a path of this machine: a backslash is the folder
     // separator of the old machine.

@@ -57,7 +57,7 @@ std::string LoadFailure::described(const std::string& folder) const {
 
 std::optional<LoadFailure> DataSet::load(const std::function<void(DataFile)>& before_each,
                                          DataLayout* layout) {
-    units.UNAMEINIT();
+    units.clear_names();
     if (layout != nullptr) {
         *layout = DataLayout{};
         for (DataFile f : kDataFileOrder) {
@@ -70,16 +70,16 @@ std::optional<LoadFailure> DataSet::load(const std::function<void(DataFile)>& be
         bool loaded = false;
         switch (f) {
             case DataFile::system:
-                loaded = system.SYSLOAD(&problem);
+                loaded = system.load_system_file(&problem);
                 break;
             case DataFile::library:
-                loaded = library.LIBLOADM(&problem, layout ? &layout->library : nullptr);
+                loaded = library.load_library_file(&problem, layout ? &layout->library : nullptr);
                 break;
             case DataFile::units:
-                loaded = units.UNITLOAD(IDSTR, &problem, layout ? &layout->units : nullptr);
+                loaded = units.load_unit_file(IDSTR, &problem, layout ? &layout->units : nullptr);
                 break;
             case DataFile::names:
-                loaded = units.UNAMELOAD(&problem, layout ? &layout->names : nullptr);
+                loaded = units.load_name_file(&problem, layout ? &layout->names : nullptr);
                 break;
         }
         if (!loaded) return LoadFailure{f, find_data_file(data_file_name(f)), std::move(problem)};

@@ -17,7 +17,7 @@
 
 namespace korv {
 
-// Base name of the unit file: UNITLOAD and UNITSAVE append ".unt" (tezo.unt).
+// Base name of the unit file: load_unit_file and save_unit_file append ".unt" (tezo.unt).
 constexpr const char IDSTR[] = "tezo";
 
 // The data files, in the order start-up loads them.

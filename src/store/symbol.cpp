@@ -47,14 +47,14 @@ SYMREC Library::read_record(uint16_t pos) const {
     return r;
 }
 
-void Library::SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const {
+void Library::get_entry(int16_t SYMNUM, SYMREC& ADRS) const {
     if (!valid_entry(SYMNUM)) return;
     const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
     if (!record_at(pos)) return;
     ADRS = read_record(pos);
 }
 
-void Library::SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
+void Library::put_entry(int16_t SYMNUM, const SYMREC& ADRS) {
     if (!valid_entry(SYMNUM)) return;
     const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
     if (!record_at(pos)) return;
@@ -65,7 +65,7 @@ bool Library::can_append() const {
     return SYMCTRM < SYMCTRM_MAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
 }
 
-int16_t Library::SYMADDMASTER(const SYMREC& record) {
+int16_t Library::add_entry(const SYMREC& record) {
     if (!can_append()) return -1;
     const auto n = static_cast<int16_t>(SYMCTRM);
     write_record(SYMPTR, record);
@@ -75,7 +75,7 @@ int16_t Library::SYMADDMASTER(const SYMREC& record) {
     return n;
 }
 
-bool Library::SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
+bool Library::append_entry(int16_t SYMNUM, const SYMREC& ADRS) {
     if (!valid_entry(SYMNUM) || !can_append()) return false;
     write_record(SYMPTR, ADRS);
     SYMINDEX[static_cast<std::size_t>(SYMNUM)] = SYMPTR;
@@ -84,11 +84,11 @@ bool Library::SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS) {
     return true;
 }
 
-uint16_t Library::GETSYMINDEX(int16_t SYMNUM) const {
+uint16_t Library::entry_position(int16_t SYMNUM) const {
     return valid_entry(SYMNUM) ? SYMINDEX[static_cast<std::size_t>(SYMNUM)] : SYM_NONE;
 }
 
-uint16_t Library::PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS) {
+uint16_t Library::set_entry_position(int16_t SYMNUM, uint16_t ADRS) {
     if (!valid_entry(SYMNUM)) return SYM_NONE;
     SYMINDEX[static_cast<std::size_t>(SYMNUM)] = ADRS;
     return ADRS;
@@ -102,7 +102,7 @@ bool Library::insert_entry(int16_t n, const SYMREC& r) {
     for (int i = last; i >= n + 1; --i) {
         SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i - 1)];
     }
-    if (SYMAPEMASTER(n, r)) return true;
+    if (append_entry(n, r)) return true;
     // Refused by the store after all: the entries move back so that none is lost.
     for (int i = n; i < last; ++i) {
         SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
@@ -127,13 +127,13 @@ int Library::entries_using_unit(int16_t slot) const {
     for (int n = SYSTEMSYM; n < end; ++n) {
         SYMREC r;
         r.PAT = -1;  // an entry without a record uses nothing
-        SYMGETMASTER(static_cast<int16_t>(n), r);
+        get_entry(static_cast<int16_t>(n), r);
         if (r.PAT == slot) ++users;
     }
     return users;
 }
 
-int16_t Library::SYMSEARCHMASTER(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const {
+int16_t Library::search_name(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const {
     if (SYMCTRM <= 1) return -1;
     const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
     for (int n = top; n >= 1; --n) {
@@ -199,7 +199,7 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
         record.TYP = static_cast<uint8_t>(kind);
         record.PAT = static_cast<int16_t>(unit);
         record.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
-        if (SYMADDMASTER(record) == -1) {
+        if (add_entry(record) == -1) {
             return refuse(problem, entry_line, "the library storage is full");
         }
     }
@@ -207,7 +207,7 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
     return true;
 }
 
-bool Library::LIBLOADM(LoadProblem* problem, LibraryLayout* layout) {
+bool Library::load_library_file(LoadProblem* problem, LibraryLayout* layout) {
     // A shortage of memory (a name line of megabytes, say) is a failed load.
     try {
         TextReader in;
@@ -227,7 +227,7 @@ std::string Library::lib_file_bytes() const {
     out.end_line();
     for (int n = 1; n < SYMCTRM && n < SYMMAX; ++n) {
         SYMREC r;
-        SYMGETMASTER(static_cast<int16_t>(n), r);
+        get_entry(static_cast<int16_t>(n), r);
         out.write_int(r.TYP, 8);
         out.write_int(r.PAT, 8);
         // The name is right-aligned in 15 characters. A longer name still gets one blank:
@@ -243,7 +243,7 @@ std::string Library::file_name() {
     return find_data_file(data_file_name(DataFile::library));
 }
 
-bool Library::LIBSAVEM(SaveReport* report) {
+bool Library::save_library_file(SaveReport* report) {
     const std::string bytes = lib_file_bytes();
     if (!replace_file(file_name(), bytes, report)) return false;
     m_disk.seen(bytes);

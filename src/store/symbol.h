@@ -82,28 +82,29 @@ class Library {
     uint16_t SYMCTR = 0;
 
     // Copies entry SYMNUM to ADRS; nothing when SYMNUM is not below 1999 (or has no record).
-    void SYMGETMASTER(int16_t SYMNUM, SYMREC& ADRS) const;
+    void get_entry(int16_t SYMNUM, SYMREC& ADRS) const;  // SYMGETMASTER
     // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.
-    void SYMPUTMASTER(int16_t SYMNUM, const SYMREC& ADRS);
+    void put_entry(int16_t SYMNUM, const SYMREC& ADRS);  // SYMPUTMASTER
     // Appends record as entry SYMCTRM and returns its number; -1 and nothing changed when
     // the library is full (SYMCTRM = SYMCTRM_MAX) or the record storage is used up.
-    int16_t SYMADDMASTER(const SYMREC& record);
+    int16_t add_entry(const SYMREC& record);  // SYMADDMASTER
     // Appends a copy of ADRS as entry SYMNUM (whose index slot the caller has freed) and
     // increments SYMCTRM; false and nothing changed when SYMNUM is not below 1999, the
     // library is full or the record storage is used up. Test can_append() before moving
     // index elements.
-    bool SYMAPEMASTER(int16_t SYMNUM, const SYMREC& ADRS);
+    bool append_entry(int16_t SYMNUM, const SYMREC& ADRS);  // SYMAPEMASTER
     // True when one more entry can be appended (count and record storage).
     bool can_append() const;
-    uint16_t GETSYMINDEX(int16_t SYMNUM) const;
-    uint16_t PUTSYMINDEX(int16_t SYMNUM, uint16_t ADRS);
+    uint16_t entry_position(int16_t SYMNUM) const;               // GETSYMINDEX
+    uint16_t set_entry_position(int16_t SYMNUM, uint16_t ADRS);  // PUTSYMINDEX
     // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit PIN := its
     // PAT and SYMS := its TYP.
-    int16_t SYMSEARCHMASTER(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const;
+    int16_t search_name(const std::string& name, int16_t& PIN,
+                        SYMBOL_SET& SYMS) const;  // SYMSEARCHMASTER
 
     // --- entries as the library editor inserts and deletes them ----------------------------
     // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
-    // number (index elements n to SYMCTRM - 1 go to n + 1 to SYMCTRM), then SYMAPEMASTER
+    // number (index elements n to SYMCTRM - 1 go to n + 1 to SYMCTRM), then append_entry
     // (n, r) appends the record, points index element n at it and increments SYMCTRM; n =
     // SYMCTRM appends after the last entry. False, with nothing changed, when n is not within
     // SYSTEMSYM to SYMCTRM or !can_append() (the library full or the record storage used
@@ -121,10 +122,11 @@ class Library {
     // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
     // says, with problem, when given, saying where and why; layout, when given, gets where
     // each entry lies.
-    bool LIBLOADM(LoadProblem* problem = nullptr, LibraryLayout* layout = nullptr);
+    bool load_library_file(LoadProblem* problem = nullptr,
+                           LibraryLayout* layout = nullptr);  // LIBLOADM
     // Writes tezo.lib (replace_file); false when it could not be written whole, with report
     // saying how the failure left things.
-    bool LIBSAVEM(SaveReport* report = nullptr);
+    bool save_library_file(SaveReport* report = nullptr);  // LIBSAVEM
     // True when tezo.lib on disk holds other bytes than those this library last loaded or
     // saved (DiskCopy::changed).
     bool changed_on_disk() const;
@@ -137,7 +139,7 @@ class Library {
     // The loader's work on a file already opened (also used by tests and fuzzing).
     bool lib_load_from(TextReader& in, LoadProblem* problem = nullptr,
                        LibraryLayout* layout = nullptr);
-    // The bytes LIBSAVEM writes.
+    // The bytes save_library_file writes.
     std::string lib_file_bytes() const;
 
   private:

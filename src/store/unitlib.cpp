@@ -38,34 +38,34 @@ UNITREC bytes_to_unitrec(const BYTETYP& b) {
 
 UnitStore::UnitStore() {
     UNITINDX.fill(UNIT_NONE);
-    UNAMEINIT();
+    clear_names();
 }
 
 // --- unit store ---------------------------------------------------------------------------
 
-void UnitStore::UNITINIT() {
+void UnitStore::clear_units() {
     UNITINDX.fill(UNIT_NONE);
     PARTSPTR = 0;
     UNITCTR = 0;
 }
 
-uint16_t UnitStore::GETUNITINDX(int16_t CODE) const {
+uint16_t UnitStore::unit_position(int16_t CODE) const {
     return valid_slot(CODE) ? UNITINDX[static_cast<std::size_t>(CODE)] : UNIT_NONE;
 }
 
-void UnitStore::PUTUNITINDX(int16_t CODE, uint16_t position) {
+void UnitStore::set_unit_position(int16_t CODE, uint16_t position) {
     if (valid_slot(CODE)) UNITINDX[static_cast<std::size_t>(CODE)] = position;
 }
 
-const uint8_t* UnitStore::UNITADRS(int16_t PART) const {
-    uint16_t p = GETUNITINDX(PART);
+const uint8_t* UnitStore::record_of_slot(int16_t PART) const {
+    uint16_t p = unit_position(PART);
     if (p == UNIT_NONE || p >= UNITMAX) return nullptr;
     if (p + unit_record_size(UNITBUFF[p]) > static_cast<std::size_t>(UNITMAX)) return nullptr;
     return UNITBUFF.data() + p;
 }
 
-bool UnitStore::GETUNIT(int16_t PART, BYTETYP& ADRS) const {
-    const uint8_t* rec = UNITADRS(PART);
+bool UnitStore::get_unit(int16_t PART, BYTETYP& ADRS) const {
+    const uint8_t* rec = record_of_slot(PART);
     if (rec == nullptr) return false;
     std::memcpy(ADRS.data(), rec, unit_record_size(rec[0]));
     return true;
@@ -75,7 +75,7 @@ std::size_t UnitStore::live_bytes(int skip) const {
     std::size_t total = 0;
     for (int s = 0; s < UINXMAX; ++s) {
         if (s == skip) continue;
-        if (const uint8_t* rec = UNITADRS(static_cast<int16_t>(s)))
+        if (const uint8_t* rec = record_of_slot(static_cast<int16_t>(s)))
             total += unit_record_size(rec[0]);
     }
     return total;
@@ -85,7 +85,7 @@ void UnitStore::compact(int skip) {
     std::vector<uint8_t> fresh(UNITMAX, 0);
     std::size_t p = 0;
     for (int s = 0; s < UINXMAX; ++s) {
-        const uint8_t* rec = s == skip ? nullptr : UNITADRS(static_cast<int16_t>(s));
+        const uint8_t* rec = s == skip ? nullptr : record_of_slot(static_cast<int16_t>(s));
         if (rec == nullptr) {
             UNITINDX[static_cast<std::size_t>(s)] = UNIT_NONE;
             continue;
@@ -99,7 +99,7 @@ void UnitStore::compact(int skip) {
     PARTSPTR = static_cast<uint16_t>(p);
 }
 
-bool UnitStore::PUTUNIT(int16_t slot, const BYTETYP& PART) {
+bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
     if (!valid_slot(slot)) return false;
     const std::size_t len = unit_record_size(PART[0]);
     // The records stay below UNITMAX bytes in all: the unit file's loaders refuse records
@@ -129,7 +129,7 @@ bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP
     entry.SYM = name;
     entry.TYP = 0;
     UNITCTR = static_cast<int16_t>(UNITCTR + 1);
-    if (PUTUNIT(slot, record)) return true;
+    if (put_unit(slot, record)) return true;
     // The store refused the record: the unit is not created.
     entry = old;
     UNITCTR = old_count;
@@ -139,8 +139,8 @@ bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP
 void UnitStore::delete_unit(int16_t slot) {
     if (!valid_slot(slot)) return;
     UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;  // the name text stays in SYM
-    PUTUNITINDX(slot, UNIT_NONE);
-    UNITCTR = UNITCOUNT();
+    set_unit_position(slot, UNIT_NONE);
+    UNITCTR = units_in_use();
 }
 
 // --- unit file ----------------------------------------------------------------------------
@@ -150,13 +150,13 @@ std::string UnitStore::unit_file_bytes() const {
     // the file; it is UNITCTR whenever every unit in use has its record.
     int16_t lines = 0;
     for (int s = 0; s < UINXMAX; ++s) {
-        if (UNITADRS(static_cast<int16_t>(s)) != nullptr) ++lines;
+        if (record_of_slot(static_cast<int16_t>(s)) != nullptr) ++lines;
     }
     TextWriter out;
     out.write_int(lines, 5);
     out.end_line();
     for (int s = 0; s < UINXMAX; ++s) {
-        const uint8_t* rec = UNITADRS(static_cast<int16_t>(s));
+        const uint8_t* rec = record_of_slot(static_cast<int16_t>(s));
         if (rec == nullptr) continue;
         const int num = rec[0];
         const int head[8] = {num, 0, s, 0, 0, 0, 0, 0};
@@ -174,15 +174,16 @@ std::string UnitStore::unit_file_name(const std::string& NAME) {
     return find_data_file(NAME + ".unt");
 }
 
-bool UnitStore::UNITSAVE(const std::string& NAME, SaveReport* report) {
+bool UnitStore::save_unit_file(const std::string& NAME, SaveReport* report) {
     const std::string bytes = unit_file_bytes();
     if (!replace_file(unit_file_name(NAME), bytes, report)) return false;
     m_unit_disk.seen(bytes);
     return true;
 }
 
-bool UnitStore::UNITLOAD(const std::string& NAME, LoadProblem* problem, UnitFileLayout* layout) {
-    UNITINIT();  // a failed load leaves no old data behind
+bool UnitStore::load_unit_file(const std::string& NAME, LoadProblem* problem,
+                               UnitFileLayout* layout) {
+    clear_units();  // a failed load leaves no old data behind
     try {        // a shortage of memory is a failed load
         TextReader in;
         if (!in.open_data_file(NAME + ".unt")) return refuse_file(problem, in.refusal());
@@ -195,7 +196,7 @@ bool UnitStore::UNITLOAD(const std::string& NAME, LoadProblem* problem, UnitFile
 
 bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLayout* layout) {
     if (layout != nullptr) *layout = UnitFileLayout{};
-    UNITINIT();
+    clear_units();
     UNITTOTAL = 0;
     int32_t count = 0;
     const ReadResult got = in.read_number(count);
@@ -269,7 +270,7 @@ bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLay
         in.skip_line();
         // The records so far lie one after the other from the start and stay below UNITMAX,
         // so this one fits behind them.
-        if (!PUTUNIT(static_cast<int16_t>(place.slot), record)) {
+        if (!put_unit(static_cast<int16_t>(place.slot), record)) {
             return refuse(problem, place.line, "the unit store is full");
         }
         if (layout != nullptr) layout->units.push_back(std::move(place));
@@ -280,7 +281,7 @@ bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLay
 
 // --- unit-name table ----------------------------------------------------------------------
 
-void UnitStore::UNAMEINIT() {
+void UnitStore::clear_names() {
     for (int s = 0; s < UINXMAX; ++s) {
         UNITNAME[static_cast<std::size_t>(s)].SYM.clear();
         UNITNAME[static_cast<std::size_t>(s)].TYP = -1;
@@ -290,7 +291,7 @@ void UnitStore::UNAMEINIT() {
 std::string UnitStore::uname_file_bytes() const {
     TextWriter out;
     // As in the unit file, the count line is the number of entries that follow.
-    out.write_int(UNITCOUNT(), 5);
+    out.write_int(units_in_use(), 5);
     out.end_line();
     for (int s = 0; s < UINXMAX; ++s) {
         const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
@@ -307,15 +308,15 @@ std::string UnitStore::name_file_name() {
     return find_data_file(data_file_name(DataFile::names));
 }
 
-bool UnitStore::UNAMESAVE(SaveReport* report) {
+bool UnitStore::save_name_file(SaveReport* report) {
     const std::string bytes = uname_file_bytes();
     if (!replace_file(name_file_name(), bytes, report)) return false;
     m_name_disk.seen(bytes);
     return true;
 }
 
-bool UnitStore::UNAMELOAD(LoadProblem* problem, NameFileLayout* layout) {
-    UNAMEINIT();
+bool UnitStore::load_name_file(LoadProblem* problem, NameFileLayout* layout) {
+    clear_names();
     try {  // a shortage of memory is a failed load
         TextReader in;
         if (!in.open_data_file(data_file_name(DataFile::names))) {
@@ -330,7 +331,7 @@ bool UnitStore::UNAMELOAD(LoadProblem* problem, NameFileLayout* layout) {
 
 bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLayout* layout) {
     if (layout != nullptr) *layout = NameFileLayout{};
-    UNAMEINIT();
+    clear_names();
     int32_t count = 0;
     const ReadResult got = in.read_number(count);
     if (got != ReadResult::ok) return refuse_count(problem, in, got);
@@ -376,7 +377,7 @@ bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLa
     return true;
 }
 
-bool UnitStore::UNITCHECK(const std::string& name) const {
+bool UnitStore::name_in_use(const std::string& name) const {
     for (int s = 0; s < UINXMAX; ++s) {
         const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
         if (e.TYP != -1 && e.SYM == name) return true;
@@ -407,7 +408,7 @@ bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix
     return replace_files(files);
 }
 
-int16_t UnitStore::UNITCOUNT() const {
+int16_t UnitStore::units_in_use() const {
     int16_t n = 0;
     for (int s = 0; s < UINXMAX; ++s) {
         if (UNITNAME[static_cast<std::size_t>(s)].TYP != -1) ++n;

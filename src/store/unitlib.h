@@ -32,7 +32,7 @@ struct UNITREC {
 };
 static_assert(sizeof(UNITREC) == 520, "UNITREC is 520 bytes");
 
-// The record buffers passed to GETUNIT and PUTUNIT.
+// The record buffers passed to get_unit and put_unit.
 using BYTETYP = std::array<uint8_t, 520>;
 
 // Bytes a record of NUM pins takes in the store.
@@ -70,61 +70,62 @@ class UnitStore {
     std::array<NAMEREC, 2000> UNITNAME;
 
     // Every slot without a record; the buffer empty; UNITCTR = 0.
-    void UNITINIT();
-    uint16_t GETUNITINDX(int16_t CODE) const;
-    void PUTUNITINDX(int16_t CODE, uint16_t position);
+    void clear_units();                                       // UNITINIT
+    uint16_t unit_position(int16_t CODE) const;               // GETUNITINDX
+    void set_unit_position(int16_t CODE, uint16_t position);  // PUTUNITINDX
     // The slot's current record for reading in place, or nullptr when it has none (or its
     // index does not point at a whole record inside UNITBUFF).
-    const uint8_t* UNITADRS(int16_t PART) const;
+    const uint8_t* record_of_slot(int16_t PART) const;
     // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
     // is not touched. False (ADRS untouched) when the slot has no record.
-    bool GETUNIT(int16_t PART, BYTETYP& ADRS) const;
+    bool get_unit(int16_t PART, BYTETYP& ADRS) const;  // GETUNIT
     // Appends the record and makes it the slot's current record. The records in use stay
     // below UNITMAX bytes in all (a unit file of 32,768 bytes of records does not load).
     // When it does not fit into the rest of UNITBUFF the buffer is first rebuilt from the
     // current records; when it still does not fit it is refused: false, the slot keeps its
     // old record.
-    bool PUTUNIT(int16_t slot, const BYTETYP& PART);
+    bool put_unit(int16_t slot, const BYTETYP& PART);  // PUTUNIT
 
     // --- units as the unit commands make and remove them ----------------------------------
     // Sets up a new unit in slot: its name entry gets name and TYP 0, UNITCTR goes up by
-    // one, and record is stored as the slot's record by PUTUNIT. When PUTUNIT refuses the
+    // one, and record is stored as the slot's record by put_unit. When put_unit refuses the
     // record (the store is full), the name entry and UNITCTR are put back as they were and
     // the result is false. Also false, with nothing changed, for a slot outside 0 to 999,
     // a slot already in use (TYP not -1) or a name longer than 12 characters.
     bool create_unit(int16_t slot, const std::string& name, const BYTETYP& record);
     // Deletes the unit of slot: TYP := -1 (the name text stays in SYM, as every reader looks
     // at TYP first), the slot's index entry := FFFFh (its record's bytes stay in UNITBUFF
-    // until PUTUNIT needs their space or the file is loaded again), UNITCTR := UNITCOUNT().
+    // until put_unit needs their space or the file is loaded again), UNITCTR := units_in_use().
     // A slot not in use is treated the same way; nothing for a slot outside 0 to 999.
     void delete_unit(int16_t slot);
 
     // --- unit file NAME + ".unt" ----------------------------------------------------------
     // Writes the file from the store; false when it could not be written whole.
-    bool UNITSAVE(const std::string& NAME, SaveReport* report = nullptr);
+    bool save_unit_file(const std::string& NAME, SaveReport* report = nullptr);  // UNITSAVE
     // Empties the store, then loads the file into it; false when it cannot be opened or
     // does not hold what its count line says, with problem, when given, saying where and
     // why; layout, when given, gets where each unit and pin lies.
-    bool UNITLOAD(const std::string& NAME, LoadProblem* problem = nullptr,
-                  UnitFileLayout* layout = nullptr);
+    bool load_unit_file(const std::string& NAME, LoadProblem* problem = nullptr,
+                        UnitFileLayout* layout = nullptr);  // UNITLOAD
     // The loader's work on a file already opened (also used by tests and fuzzing).
     bool unit_load_from(TextReader& in, LoadProblem* problem = nullptr,
                         UnitFileLayout* layout = nullptr);
-    // The bytes UNITSAVE writes.
+    // The bytes save_unit_file writes.
     std::string unit_file_bytes() const;
 
     // --- unit-name table, file tezo.nam ---------------------------------------------------
-    void UNAMEINIT();
-    bool UNAMESAVE(SaveReport* report = nullptr);
-    // Empties the table, then loads tezo.nam into it; problem and layout as for UNITLOAD.
-    bool UNAMELOAD(LoadProblem* problem = nullptr, NameFileLayout* layout = nullptr);
+    void clear_names();                                 // UNAMEINIT
+    bool save_name_file(SaveReport* report = nullptr);  // UNAMESAVE
+    // Empties the table, then loads tezo.nam into it; problem and layout as for load_unit_file.
+    bool load_name_file(LoadProblem* problem = nullptr,
+                        NameFileLayout* layout = nullptr);  // UNAMELOAD
     bool uname_load_from(TextReader& in, LoadProblem* problem = nullptr,
                          NameFileLayout* layout = nullptr);
     std::string uname_file_bytes() const;
     // True when a slot in use has exactly the given name.
-    bool UNITCHECK(const std::string& name) const;
+    bool name_in_use(const std::string& name) const;  // UNITCHECK
     // Number of slots in use.
-    int16_t UNITCOUNT() const;
+    int16_t units_in_use() const;  // UNITCOUNT
 
     // --- the two unit files together ------------------------------------------------------
     // Writes tezo.nam and the unit file NAME + ".unt" as one save (replace_files): both new

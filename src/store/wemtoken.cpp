@@ -53,76 +53,76 @@ SYMBOL_SET punctuation(uint8_t c) {
 
 }  // namespace
 
-bool TokenReader::TOKENINIT(const std::string& FNAME) {
+bool TokenReader::open_token_file(const std::string& FNAME) {
     if (!m_src.open(SystemFile::host_path(FNAME), ERROR_LIST_MAX)) {
         m_c = kEndOfFile;
         return false;
     }
-    m_c = GETCHR();
+    m_c = next_char();
     return true;
 }
 
 void TokenReader::token_init_bytes(const std::string& bytes) {
     m_src.open_bytes(bytes);
-    m_c = GETCHR();
+    m_c = next_char();
 }
 
-void TokenReader::TOKENCLOSE() {
+void TokenReader::close_token_file() {
     m_src.close();
     m_c = kEndOfFile;
 }
 
-uint8_t TokenReader::GETCHR() {
+uint8_t TokenReader::next_char() {
     uint8_t c = m_src.get_char();
     if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
     return c;
 }
 
-void TokenReader::IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_t& PCODE) {
-    S.clear();
+void TokenReader::read_word(std::string& text, int16_t& is_word, SYMBOL_SET& kind, int16_t& code) {
+    text.clear();
     bool word = false;  // the token holds a character that no number has
     for (;;) {
         if (m_c == '-' || m_c == '/' || m_c == '_' || is_letter(m_c)) word = true;
-        if (S.size() < SYMLENGTH) S.push_back(static_cast<char>(m_c));
-        m_c = GETCHR();
+        if (text.size() < SYMLENGTH) text.push_back(static_cast<char>(m_c));
+        m_c = next_char();
         if (!(is_letter(m_c) || is_digit(m_c) || m_c == '_' || m_c == '-' || m_c == '/')) break;
     }
     if (word) {
-        SW = 1;
-        const int16_t found = m_library.SYMSEARCHMASTER(S, PCODE, SCODE);
+        is_word = 1;
+        const int16_t found = m_library.search_name(text, code, kind);
         if (found == -1) {
-            SCODE = IDSYM;
-        } else if (SCODE == LABELSYM) {
-            PCODE = found;
+            kind = IDSYM;
+        } else if (kind == LABELSYM) {
+            code = found;
         }
         return;
     }
     // Digits after an optional leading "+"; a lone "+" is worth 0. The value wraps to 16
     // bits like the counter it was read into.
-    std::size_t i = (!S.empty() && S[0] == '+') ? 1 : 0;
-    uint16_t v = 0;
-    for (; i < S.size(); ++i) v = static_cast<uint16_t>(v * 10 + (S[i] - '0'));
-    PCODE = static_cast<int16_t>(v);
-    SCODE = NUMERICSYM;
+    std::size_t i = (!text.empty() && text[0] == '+') ? 1 : 0;
+    uint16_t number = 0;
+    for (; i < text.size(); ++i) number = static_cast<uint16_t>(number * 10 + (text[i] - '0'));
+    code = static_cast<int16_t>(number);
+    kind = NUMERICSYM;
 }
 
-SYMBOL_SET TokenReader::INSYMBOL(std::string& S, int16_t& TC, int16_t& SW) {
-    SYMBOL_SET SCODE = UNKNOWN;
-    int16_t PCODE = 0;
+SYMBOL_SET TokenReader::next_token(std::string& text, int16_t& value, int16_t& is_word) {
+    SYMBOL_SET kind = UNKNOWN;
+    int16_t code = 0;
     do {
         if (is_letter(m_c) || is_digit(m_c) || m_c == '-' || m_c == '+') {
-            IDENTIFIER(S, SW, SCODE, PCODE);
+            read_word(text, is_word, kind, code);
         } else if (m_c == kEndOfFile) {
-            S.assign(1, static_cast<char>(kEndOfFile));
-            SCODE = EOFSYM;
+            text.assign(1, static_cast<char>(kEndOfFile));
+            kind = EOFSYM;
         } else {
-            S.assign(1, static_cast<char>(m_c));
-            SCODE = punctuation(m_c);
-            m_c = GETCHR();
+            text.assign(1, static_cast<char>(m_c));
+            kind = punctuation(m_c);
+            m_c = next_char();
         }
-    } while (SCODE == UNKNOWN);
-    TC = PCODE;
-    return SCODE;
+    } while (kind == UNKNOWN);
+    value = code;
+    return kind;
 }
 
 }  // namespace korv

@@ -20,21 +20,23 @@ class TokenReader {
     // Opens FNAME (a backslash counts as folder separator) and reads the first character
     // into the look-ahead; false when the file cannot be opened, is no regular file or is
     // longer than ERROR_LIST_MAX.
-    bool TOKENINIT(const std::string& FNAME);
+    bool open_token_file(const std::string& FNAME);  // TOKENINIT
     // Takes the bytes of a file directly (tests, fuzzing).
     void token_init_bytes(const std::string& bytes);
-    // The next token's kind; S := its text; TC := its value; SW := 1 when it is a word.
-    SYMBOL_SET INSYMBOL(std::string& S, int16_t& TC, int16_t& SW);
-    void TOKENCLOSE();
+    // The next token's kind; text := its text; value := its value; is_word := 1 when it is
+    // a word.
+    SYMBOL_SET next_token(std::string& text, int16_t& value, int16_t& is_word);  // INSYMBOL
+    void close_token_file();                                                     // TOKENCLOSE
     // The next character upper-cased (a to z only), or 26 at the end of the file.
-    uint8_t GETCHR();
+    uint8_t next_char();  // GETCHR
     // How far reading has come in the file, and its size (for showing a long read's way).
     std::size_t position() const { return m_src.position(); }
     std::size_t size() const { return m_src.size(); }
 
   private:
     // Reads a word or a number starting at the look-ahead character.
-    void IDENTIFIER(std::string& S, int16_t& SW, SYMBOL_SET& SCODE, int16_t& PCODE);
+    void read_word(std::string& text, int16_t& is_word, SYMBOL_SET& kind,
+                   int16_t& code);  // IDENTIFIER
 
     const Library& m_library;
     TextReader m_src;

@@ -30,7 +30,7 @@ void PinEditor::SETPINBUF(int N) {
     if (N < 0 || N >= UINXMAX) return;
     BYTETYP rec{};
     // A slot in use without a record opens as a unit of 0 pins.
-    if (!m_units.GETUNIT(static_cast<int16_t>(N), rec)) return;
+    if (!m_units.get_unit(static_cast<int16_t>(N), rec)) return;
     const UNITREC u = bytes_to_unitrec(rec);
     PINCTR = u.NUM;
     for (int k = 0; k < u.NUM; ++k) PINBUF[k] = u.LOC[k];
@@ -55,7 +55,7 @@ BYTETYP PinEditor::unit_record(int N) const {
 bool PinEditor::PINCONVOUT(int N) {
     if (N < 0 || N >= UINXMAX) return false;
     if (m_units.UNITNAME[N].TYP == -1) return false;
-    return m_units.PUTUNIT(static_cast<int16_t>(N), unit_record(N));
+    return m_units.put_unit(static_cast<int16_t>(N), unit_record(N));
 }
 
 void PinEditor::GETUNITMINMAX() {

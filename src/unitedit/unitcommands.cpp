@@ -53,7 +53,7 @@ bool UnitListScreen::name_check() {
     }
     if (VS.size() > SYMNAME_MAX) VS.resize(SYMNAME_MAX);
     // Every slot in use counts, the one being renamed included.
-    if (m_units.UNITCHECK(VS)) {
+    if (m_units.name_in_use(VS)) {
         error_frame(kRedefinition);
         return false;
     }

@@ -374,9 +374,9 @@ TEST(ImportMatch, TheNamesAnErrorListCanGive) {
         std::string text;
         int16_t value = 0;
         int16_t word = 0;
-        const SYMBOL_SET first = tokens.INSYMBOL(text, value, word);
+        const SYMBOL_SET first = tokens.next_token(text, value, word);
         const bool whole =
-            first != EOFSYM && text == c.name && tokens.INSYMBOL(text, value, word) == EOFSYM;
+            first != EOFSYM && text == c.name && tokens.next_token(text, value, word) == EOFSYM;
         EXPECT_EQ(whole, std::string(c.why).empty()) << quoted_name(c.name);
     }
 }

@@ -92,7 +92,7 @@ std::map<int, std::vector<std::pair<int, int>>> pins_of(const std::string& dir) 
     EXPECT_EQ(data->load(), std::nullopt);
     std::map<int, std::vector<std::pair<int, int>>> all;
     for (int s = 0; s < UINXMAX; ++s) {
-        const uint8_t* rec = data->units.UNITADRS(static_cast<int16_t>(s));
+        const uint8_t* rec = data->units.record_of_slot(static_cast<int16_t>(s));
         if (data->units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1 || rec == nullptr) continue;
         for (int k = 0; k < rec[0]; ++k) all[s].push_back({rec[8 + 2 * k], rec[9 + 2 * k]});
     }

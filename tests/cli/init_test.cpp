@@ -62,7 +62,7 @@ TEST(Init, WritesTheTemplateThatTheEditorLoadsWithTheReservedWordsAlone) {
         EXPECT_EQ(data->load(), std::nullopt);
         EXPECT_EQ(data->library.SYMCTRM, 50);
         EXPECT_EQ(data->units.UNITCTR, 0);
-        EXPECT_EQ(data->units.UNITCOUNT(), 0);
+        EXPECT_EQ(data->units.units_in_use(), 0);
         EXPECT_EQ(data->system.WORKPATH, "err\\");
     }
     const auto check = run_korvlib({"check", dir});

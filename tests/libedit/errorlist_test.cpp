@@ -74,9 +74,9 @@ TEST(LibEditImport, AWordOfTheEndKindDoesNotEndTheImport) {
     Workbench wb(1, 1);
     // A reserved word whose kind is that of the end token (22).
     SYMREC rsv;
-    wb.sys->library.SYMGETMASTER(5, rsv);
+    wb.sys->library.get_entry(5, rsv);
     rsv.TYP = EOFSYM;
-    wb.sys->library.SYMPUTMASTER(5, rsv);
+    wb.sys->library.put_entry(5, rsv);
     wb.folder.write("err/list.err", "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD +
                                         " ERROR PARTS : Q1\r\n");
     wb.plat.chr('e').enter();
@@ -145,7 +145,7 @@ TEST(LibEditImport, AWorkFolderLinePaddedWithBlanksFindsItsLists) {
         SCOPED_TRACE(testing::PrintToString(line3));
         Workbench wb(1, 1);
         wb.folder.write("tezo.sys", "KORVANEX\r\nboard\\\r\n" + line3 + "\r\nnet\\\r\n");
-        ASSERT_TRUE(wb.sys->system_file.SYSLOAD());
+        ASSERT_TRUE(wb.sys->system_file.load_system_file());
         EXPECT_EQ(wb.sys->system_file.WORKPATH, "err\\");
         wb.folder.write("err/list.err", "X ERROR PARTS : PADDED\r\n");
         wb.plat.chr('E').enter().esc();

@@ -79,11 +79,11 @@ std::string pick_row(int slot, const std::string& name) {
 Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat)) {
     System& s = *sys;
     EXPECT_EQ(start_devices(s), nullptr);
-    s.units.UNAMEINIT();
-    s.units.UNITINIT();
+    s.units.clear_names();
+    s.units.clear_units();
 
     folder.write("tezo.sys", "KORVANEX\r\nboard\\\r\nerr\\\r\nnet\\\r\n");
-    EXPECT_TRUE(s.system_file.SYSLOAD());
+    EXPECT_TRUE(s.system_file.load_system_file());
     std::vector<std::string> lines;
     for (int i = 0; i < entries; ++i) {
         lines.push_back(lib_line(28, units > 0 ? i % units : -1, "PART" + std::to_string(i)));
@@ -102,7 +102,7 @@ Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat
 
 void Workbench::load_library(const std::vector<std::string>& entry_lines) {
     folder.write("tezo.lib", lib_file(entry_lines));
-    ASSERT_TRUE(sys->library.LIBLOADM());
+    ASSERT_TRUE(sys->library.load_library_file());
 }
 
 void Workbench::add_unit(int slot, const std::string& name) {
@@ -111,14 +111,14 @@ void Workbench::add_unit(int slot, const std::string& name) {
     r.LOC[0] = {0, 0};
     r.LOC[1] = {static_cast<uint8_t>(1 + slot % 20), static_cast<uint8_t>(1 + (slot / 20) % 30)};
     sys->units.UNITNAME[static_cast<std::size_t>(slot)] = {name, 0};
-    ASSERT_TRUE(sys->units.PUTUNIT(static_cast<int16_t>(slot), unitrec_to_bytes(r)));
-    sys->units.UNITCTR = sys->units.UNITCOUNT();
+    ASSERT_TRUE(sys->units.put_unit(static_cast<int16_t>(slot), unitrec_to_bytes(r)));
+    sys->units.UNITCTR = sys->units.units_in_use();
 }
 
 void Workbench::remove_unit(int slot) {
     sys->units.UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;
-    sys->units.PUTUNITINDX(static_cast<int16_t>(slot), UNIT_NONE);
-    sys->units.UNITCTR = sys->units.UNITCOUNT();
+    sys->units.set_unit_position(static_cast<int16_t>(slot), UNIT_NONE);
+    sys->units.UNITCTR = sys->units.units_in_use();
 }
 
 int16_t Workbench::run() {
@@ -134,7 +134,7 @@ std::vector<std::string> Workbench::names() const {
     std::vector<std::string> v;
     for (int n = 50; n < sys->library.SYMCTRM; ++n) {
         SYMREC r;
-        sys->library.SYMGETMASTER(static_cast<int16_t>(n), r);
+        sys->library.get_entry(static_cast<int16_t>(n), r);
         v.push_back(r.WOD);
     }
     return v;
@@ -144,14 +144,14 @@ std::vector<int> Workbench::units() const {
     std::vector<int> v;
     for (int n = 50; n < sys->library.SYMCTRM; ++n) {
         SYMREC r;
-        sys->library.SYMGETMASTER(static_cast<int16_t>(n), r);
+        sys->library.get_entry(static_cast<int16_t>(n), r);
         v.push_back(r.PAT);
     }
     return v;
 }
 
 std::string Workbench::saved_library() {
-    EXPECT_TRUE(sys->library.LIBSAVEM());
+    EXPECT_TRUE(sys->library.save_library_file());
     return folder.read("tezo.lib");
 }
 

@@ -76,7 +76,7 @@ class Workbench {
     // Names and units of the entries 50 .. SYMCTRM - 1.
     std::vector<std::string> names() const;
     std::vector<int> units() const;
-    // The bytes LIBSAVEM writes.
+    // The bytes save_library_file writes.
     std::string saved_library();
 };
 

@@ -19,8 +19,8 @@ struct ListingRig {
     ListingRig() {
         EXPECT_EQ(start_devices(sys), nullptr);
         sys.icons.SETUPICON(CADICON.data(), 0, 199);
-        sys.units.UNITINIT();
-        sys.units.UNAMEINIT();
+        sys.units.clear_units();
+        sys.units.clear_names();
         sys.library.SYMCTRM = 1;
         for (int i = 1; i < SYSTEMSYM; ++i) entry("RSV" + std::to_string(i), 0, CAMCOM);
         for (int y = 0; y < 400; y += 20) sys.planes.GBOXFILL(0, y, 639, y + 9, 1 + y / 20 % 15);
@@ -32,7 +32,7 @@ struct ListingRig {
         r.TYP = typ;
         r.PAT = pat;
         r.WOD = name;
-        sys.library.SYMADDMASTER(r);
+        sys.library.add_entry(r);
     }
     // A unit in use: its name and a record of `pins` pins.
     void unit(int slot, const std::string& name, int pins) {
@@ -40,7 +40,7 @@ struct ListingRig {
         rec.NUM = static_cast<uint8_t>(pins);
         for (int k = 0; k < pins; ++k)
             rec.LOC[k] = {static_cast<uint8_t>(k % 2), static_cast<uint8_t>(k / 2)};
-        sys.units.PUTUNIT(static_cast<int16_t>(slot), unitrec_to_bytes(rec));
+        sys.units.put_unit(static_cast<int16_t>(slot), unitrec_to_bytes(rec));
         name_only(slot, name);
     }
     // A slot in use in the name table without a record in the store.

@@ -180,9 +180,9 @@ TEST(MainMenu, ExitQuestionsAreAskedOnlyForChangesAndWriteOnlyOnYes) {
             if (c.lib) {
                 r.sys->main_menu.LIBRARYFLAG = 1;
                 SYMREC rec;
-                r.sys->library.SYMGETMASTER(50, rec);
+                r.sys->library.get_entry(50, rec);
                 rec.WOD = "CHANGED";
-                r.sys->library.SYMPUTMASTER(50, rec);
+                r.sys->library.put_entry(50, rec);
             }
             if (c.unit) {
                 r.sys->main_menu.UNITFLAG = 1;

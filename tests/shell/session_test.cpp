@@ -35,9 +35,9 @@ bool question_shows(const System& sys, const std::string& text) {
 // A change of the library as an editor makes it: entry n renamed, the flag raised.
 void rename_entry(System& sys, int n, const std::string& name) {
     SYMREC r;
-    sys.library.SYMGETMASTER(static_cast<int16_t>(n), r);
+    sys.library.get_entry(static_cast<int16_t>(n), r);
     r.WOD = name;
-    sys.library.SYMPUTMASTER(static_cast<int16_t>(n), r);
+    sys.library.put_entry(static_cast<int16_t>(n), r);
     sys.main_menu.LIBRARYFLAG = 1;
 }
 

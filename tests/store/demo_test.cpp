@@ -27,25 +27,25 @@ class DemoSet : public StoreTest {
 };
 
 TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
-    units.UNAMEINIT();
-    ASSERT_TRUE(sysfile.SYSLOAD());
-    ASSERT_TRUE(library.LIBLOADM());
-    ASSERT_TRUE(units.UNITLOAD("tezo"));
-    ASSERT_TRUE(units.UNAMELOAD());
+    units.clear_names();
+    ASSERT_TRUE(sysfile.load_system_file());
+    ASSERT_TRUE(library.load_library_file());
+    ASSERT_TRUE(units.load_unit_file("tezo"));
+    ASSERT_TRUE(units.load_name_file());
 
     EXPECT_EQ(sysfile.WORKPATH, "err\\");
     const Library& lib = library;
     ASSERT_GT(lib.SYMCTRM, SYSTEMSYM + 24) << "a few dozen part types";
     const UnitStore& u = units;
-    EXPECT_GE(u.UNITCOUNT(), 24);
-    EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
+    EXPECT_GE(u.units_in_use(), 24);
+    EXPECT_EQ(u.UNITCTR, u.units_in_use());
     for (int16_t s = 0; s < UINXMAX; ++s) {
         const bool named = u.UNITNAME[static_cast<std::size_t>(s)].TYP == 0;
-        EXPECT_EQ(u.UNITADRS(s) != nullptr, named) << "slot " << s << ": a record iff a name";
+        EXPECT_EQ(u.record_of_slot(s) != nullptr, named) << "slot " << s << ": a record iff a name";
     }
     for (int n = 1; n < lib.SYMCTRM; ++n) {
         SYMREC r;
-        lib.SYMGETMASTER(static_cast<int16_t>(n), r);
+        lib.get_entry(static_cast<int16_t>(n), r);
         EXPECT_FALSE(r.WOD.empty()) << n;
         if (n < SYSTEMSYM) {
             EXPECT_NE(r.TYP, CAMPAT) << "entry " << n << " is a reserved word";
@@ -59,9 +59,9 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
         }
     }
 
-    ASSERT_TRUE(library.LIBSAVEM());
-    ASSERT_TRUE(units.UNAMESAVE());
-    ASSERT_TRUE(units.UNITSAVE("tezo"));
+    ASSERT_TRUE(library.save_library_file());
+    ASSERT_TRUE(units.save_name_file());
+    ASSERT_TRUE(units.save_unit_file("tezo"));
     for (const char* f : {"tezo.lib", "tezo.unt", "tezo.nam"}) {
         EXPECT_EQ(read_file(f), read_file(kDemo + f)) << f;
     }
@@ -76,15 +76,15 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
 }
 
 TEST_F(DemoSet, TheSampleErrorListIsReadFromTheWorkDirectory) {
-    ASSERT_TRUE(sysfile.SYSLOAD());
-    ASSERT_TRUE(library.LIBLOADM());
+    ASSERT_TRUE(sysfile.load_system_file());
+    ASSERT_TRUE(library.load_library_file());
     TokenReader& tok = tokens;
-    ASSERT_TRUE(tok.TOKENINIT(sysfile.WORKPATH + "sample" + ".err"));
+    ASSERT_TRUE(tok.open_token_file(sysfile.WORKPATH + "sample" + ".err"));
     std::vector<std::string> texts;
     std::string s;
     int16_t tc = 0, sw = 0;
-    while (tok.INSYMBOL(s, tc, sw) != EOFSYM) texts.push_back(s);
-    tok.TOKENCLOSE();
+    while (tok.next_token(s, tc, sw) != EOFSYM) texts.push_back(s);
+    tok.close_token_file();
     std::vector<std::string> reported;
     for (std::size_t i = 0; i + 3 < texts.size(); ++i) {
         if (texts[i] == "ERROR" && texts[i + 1] == "PARTS" && texts[i + 2] == ":") {
@@ -95,9 +95,9 @@ TEST_F(DemoSet, TheSampleErrorListIsReadFromTheWorkDirectory) {
                                                   "74HC14", "2SK30ATM-GR"}));
     int16_t pin = 0;
     SYMBOL_SET kind = UNKNOWN;
-    EXPECT_GT(library.SYMSEARCHMASTER("74LS00", pin, kind), SYSTEMSYM - 1)
+    EXPECT_GT(library.search_name("74LS00", pin, kind), SYSTEMSYM - 1)
         << "one report names a part type the library already has";
-    EXPECT_EQ(library.SYMSEARCHMASTER("LM317T", pin, kind), -1);
+    EXPECT_EQ(library.search_name("LM317T", pin, kind), -1);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ class LibraryEntries : public StoreTest {
   protected:
     void load(const std::string& file) {
         write_file("tezo.lib", file);
-        ASSERT_TRUE(library.LIBLOADM());
+        ASSERT_TRUE(library.load_library_file());
     }
     std::string saved() {
-        EXPECT_TRUE(library.LIBSAVEM());
+        EXPECT_TRUE(library.save_library_file());
         return read_file("tezo.lib");
     }
     // Everything the library holds, to see that a refusal changes nothing.
@@ -72,7 +72,7 @@ TEST_F(LibraryEntries, InsertPutsTheEntryAtItsNumberAndMovesTheOthersUp) {
         EXPECT_EQ(library.SYMPTR, ptr + SYMREC_SIZE) << "one new record";
         int16_t pin = 0;
         SYMBOL_SET kind = UNKNOWN;
-        EXPECT_EQ(library.SYMSEARCHMASTER("NEW", pin, kind), c.n);
+        EXPECT_EQ(library.search_name("NEW", pin, kind), c.n);
         EXPECT_EQ(saved(), library_file(c.after));
     }
 }
@@ -113,7 +113,7 @@ TEST_F(LibraryEntries, AFullLibraryRefusesAnInsertBeforeMovingAnything) {
     std::vector<Part> parts;
     for (int k = 0; k < kFull - SYSTEMSYM - 1; ++k) parts.push_back({"P" + std::to_string(k), k});
     load(library_file(parts));
-    ASSERT_EQ(library.SYMADDMASTER({CAMPAT, 5, "LAST"}), kFull - 1);
+    ASSERT_EQ(library.add_entry({CAMPAT, 5, "LAST"}), kFull - 1);
     const Snapshot before = snapshot();
     for (const int16_t n : {SYSTEMSYM, int16_t{1000}, int16_t{kFull - 1}, kFull, SYMMAX}) {
         EXPECT_FALSE(library.insert_entry(n, kNew)) << n;
@@ -124,9 +124,9 @@ TEST_F(LibraryEntries, AFullLibraryRefusesAnInsertBeforeMovingAnything) {
     ASSERT_TRUE(library.insert_entry(kFull - 1, kNew));
     EXPECT_EQ(library.SYMCTRM, kFull);
     SYMREC last;
-    library.SYMGETMASTER(kFull - 1, last);
+    library.get_entry(kFull - 1, last);
     EXPECT_EQ(last.WOD, "NEW");
-    library.SYMGETMASTER(kFull - 2, last);
+    library.get_entry(kFull - 2, last);
     EXPECT_EQ(last.WOD, "LAST");
 }
 
@@ -204,7 +204,7 @@ TEST_F(LibraryEntries, AnEntryDeletedAndInsertedAgainAtItsNumberGivesTheSameFile
     for (const int16_t n : {int16_t{50}, int16_t{51}, int16_t{53}}) {
         load(file);
         SYMREC r;
-        library.SYMGETMASTER(n, r);
+        library.get_entry(n, r);
         ASSERT_TRUE(library.erase_entry(n));
         ASSERT_TRUE(library.insert_entry(n, r));
         EXPECT_EQ(saved(), file) << n;

@@ -253,16 +253,16 @@ TEST_F(LoadFileTest, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
             bool loaded = true;
             switch (f) {
                 case DataFile::system:
-                    loaded = sysfile.SYSLOAD(&problem);
+                    loaded = sysfile.load_system_file(&problem);
                     break;
                 case DataFile::library:
-                    loaded = library.LIBLOADM(&problem);
+                    loaded = library.load_library_file(&problem);
                     break;
                 case DataFile::units:
-                    loaded = units.UNITLOAD(IDSTR, &problem);
+                    loaded = units.load_unit_file(IDSTR, &problem);
                     break;
                 case DataFile::names:
-                    loaded = units.UNAMELOAD(&problem);
+                    loaded = units.load_name_file(&problem);
                     break;
             }
             EXPECT_FALSE(loaded) << name;

@@ -22,46 +22,46 @@ class NameTable : public StoreTest {
 
 TEST_F(NameTable, TheTwoNameExampleLoadsAndSavesByteForByte) {
     write_file("tezo.nam", kTwoNames);
-    ASSERT_TRUE(u().UNAMELOAD());
+    ASSERT_TRUE(u().load_name_file());
     EXPECT_EQ(slots_in_use(), (std::vector<int>{7, 12}));
     EXPECT_EQ(u().UNITNAME[7].SYM, "ABC");
     EXPECT_EQ(u().UNITNAME[12].SYM, "74LS00");
-    EXPECT_EQ(u().UNITCOUNT(), 2);
-    EXPECT_TRUE(u().UNITCHECK("ABC"));
-    EXPECT_FALSE(u().UNITCHECK("abc"));
-    EXPECT_FALSE(u().UNITCHECK("ABC "));
-    EXPECT_FALSE(u().UNITCHECK(""));
+    EXPECT_EQ(u().units_in_use(), 2);
+    EXPECT_TRUE(u().name_in_use("ABC"));
+    EXPECT_FALSE(u().name_in_use("abc"));
+    EXPECT_FALSE(u().name_in_use("ABC "));
+    EXPECT_FALSE(u().name_in_use(""));
     u().UNITCTR = 2;
-    ASSERT_TRUE(u().UNAMESAVE());
+    ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), kTwoNames);
 }
 
 TEST_F(NameTable, ADeletedUnitIsNoLongerFoundNorWritten) {
     write_file("tezo.nam", kTwoNames);
-    ASSERT_TRUE(u().UNAMELOAD());
+    ASSERT_TRUE(u().load_name_file());
     u().UNITNAME[7].TYP = -1;
-    u().UNITCTR = u().UNITCOUNT();
-    EXPECT_FALSE(u().UNITCHECK("ABC"));
-    ASSERT_TRUE(u().UNAMESAVE());
+    u().UNITCTR = u().units_in_use();
+    EXPECT_FALSE(u().name_in_use("ABC"));
+    ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n   12\r\n74LS00\r\n");
 }
 
 TEST_F(NameTable, NoSlotInUseIsTheCountLineAloneAndLoadsEmpty) {
-    u().UNAMEINIT();
+    u().clear_names();
     u().UNITCTR = 0;
-    ASSERT_TRUE(u().UNAMESAVE());
+    ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    0\r\n");
     u().UNITNAME[3] = {"OLD", 0};
-    ASSERT_TRUE(u().UNAMELOAD());
+    ASSERT_TRUE(u().load_name_file());
     EXPECT_TRUE(slots_in_use().empty());
     EXPECT_EQ(u().UNITNAME[3].SYM, "") << "the load empties the table first";
 }
 
 TEST_F(NameTable, AnEmptyNameIsFoundOnlyWhenASlotInUseHasIt) {
     write_file("tezo.nam", "1\r\n5\r\n\r\n");
-    ASSERT_TRUE(u().UNAMELOAD());
+    ASSERT_TRUE(u().load_name_file());
     EXPECT_EQ(slots_in_use(), std::vector<int>{5});
-    EXPECT_TRUE(u().UNITCHECK(""));
+    EXPECT_TRUE(u().name_in_use(""));
 }
 
 TEST_F(NameTable, NameLinesKeepTheirFirstTwelveCharactersBlanksIncluded) {
@@ -76,16 +76,16 @@ TEST_F(NameTable, NameLinesKeepTheirFirstTwelveCharactersBlanksIncluded) {
     };
     for (const auto& c : cases) {
         write_file("tezo.nam", "1\r\n  9\r\n" + c.line + "\r\n");
-        ASSERT_TRUE(u().UNAMELOAD()) << c.line;
+        ASSERT_TRUE(u().load_name_file()) << c.line;
         EXPECT_EQ(u().UNITNAME[9].SYM, c.name);
     }
 }
 
 TEST_F(NameTable, LineEndsOfEveryKindAndAMissingLastEndAreRead) {
     write_file("tezo.nam", "2\n7\nABC\n12\r\n74LS00");
-    ASSERT_TRUE(u().UNAMELOAD());
+    ASSERT_TRUE(u().load_name_file());
     u().UNITCTR = 2;
-    ASSERT_TRUE(u().UNAMESAVE());
+    ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), kTwoNames);
 }
 
@@ -109,20 +109,20 @@ TEST_F(NameTable, LoadsThatFailMarkNoSlotTheFileDoesNotName) {
     };
     for (const Case& c : cases) {
         write_file("tezo.nam", c.bytes);
-        EXPECT_FALSE(u().UNAMELOAD()) << c.what;
+        EXPECT_FALSE(u().load_name_file()) << c.what;
         EXPECT_EQ(slots_in_use(), c.in_use) << c.what;
     }
     ::unlink("tezo.nam");
-    EXPECT_FALSE(u().UNAMELOAD());
+    EXPECT_FALSE(u().load_name_file());
 }
 
 TEST_F(NameTable, ALaterEntryForTheSameSlotReplacesTheEarlier) {
     write_file("tezo.nam", "2\r\n7\r\nABC\r\n7\r\nXYZ\r\n");
-    ASSERT_TRUE(u().UNAMELOAD());
+    ASSERT_TRUE(u().load_name_file());
     EXPECT_EQ(u().UNITNAME[7].SYM, "XYZ");
-    EXPECT_EQ(u().UNITCOUNT(), 1);
+    EXPECT_EQ(u().units_in_use(), 1);
     u().UNITCTR = 2;  // the count said 2; the file written says what follows
-    ASSERT_TRUE(u().UNAMESAVE());
+    ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n    7\r\nXYZ\r\n");
 }
 

@@ -80,10 +80,10 @@ struct Loader {
 };
 
 const Loader kLoaders[] = {
-    {"tezo.sys", [](SystemFile& s, Library&, UnitStore&) { return s.SYSLOAD(); }},
-    {"tezo.lib", [](SystemFile&, Library& l, UnitStore&) { return l.LIBLOADM(); }},
-    {"tezo.unt", [](SystemFile&, Library&, UnitStore& u) { return u.UNITLOAD("tezo"); }},
-    {"tezo.nam", [](SystemFile&, Library&, UnitStore& u) { return u.UNAMELOAD(); }},
+    {"tezo.sys", [](SystemFile& s, Library&, UnitStore&) { return s.load_system_file(); }},
+    {"tezo.lib", [](SystemFile&, Library& l, UnitStore&) { return l.load_library_file(); }},
+    {"tezo.unt", [](SystemFile&, Library&, UnitStore& u) { return u.load_unit_file("tezo"); }},
+    {"tezo.nam", [](SystemFile&, Library&, UnitStore& u) { return u.load_name_file(); }},
 };
 
 // What stands under the data file's name.
@@ -144,8 +144,8 @@ TEST_F(OddFiles, AFileAtTheBoundStillLoads) {
     // Padded to the bound by hand: one unit, then blanks to the last byte allowed.
     const std::string unit = "    1\r\n  1  0  7  0  0  0  0  0  2  3\r\n";
     write_file("tezo.unt", unit + std::string(DATA_FILE_MAX - unit.size(), ' '));
-    ASSERT_TRUE(units.UNITLOAD("tezo"));
-    EXPECT_NE(units.UNITADRS(7), nullptr);
+    ASSERT_TRUE(units.load_unit_file("tezo"));
+    EXPECT_NE(units.record_of_slot(7), nullptr);
 }
 
 TEST_F(OddFiles, AShortageOfMemoryIsAFailedLoadAndTheNextLoadWorks) {
@@ -156,14 +156,14 @@ TEST_F(OddFiles, AShortageOfMemoryIsAFailedLoadAndTheNextLoadWorks) {
         SCOPED_TRACE(served == 0 ? "reading the file" : "taking the line out");
         g_big_served = served;
         g_refuse_from = std::size_t{1} << 20;
-        const bool loaded = library.LIBLOADM();
+        const bool loaded = library.load_library_file();
         g_refuse_from = SIZE_MAX;
         EXPECT_FALSE(loaded);
     }
-    ASSERT_TRUE(library.LIBLOADM());
+    ASSERT_TRUE(library.load_library_file());
     EXPECT_EQ(library.SYMCTRM, 3);
     SYMREC r;
-    library.SYMGETMASTER(2, r);
+    library.get_entry(2, r);
     EXPECT_EQ(r.WOD, std::string(15, 'N'));
 }
 
@@ -172,7 +172,8 @@ TEST_F(OddFiles, AnErrorListIsReadOnlyWhenItIsARegularFileWithinItsBound) {
         SCOPED_TRACE(o.what);
         fs::remove_all("list.err");
         ASSERT_TRUE(o.make("list.err"));
-        auto result = std::async(std::launch::async, [&] { return tokens.TOKENINIT("list.err"); });
+        auto result =
+            std::async(std::launch::async, [&] { return tokens.open_token_file("list.err"); });
         const bool ended = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
         if (!ended) {
             const int fd = ::open("list.err", O_WRONLY | O_NONBLOCK);
@@ -182,18 +183,18 @@ TEST_F(OddFiles, AnErrorListIsReadOnlyWhenItIsARegularFileWithinItsBound) {
         const bool opened = result.get();
         // A data file's bound is not an error list's: one byte past it is still read.
         EXPECT_EQ(opened, std::string(o.what) == "a file one byte past the bound");
-        tokens.TOKENCLOSE();
+        tokens.close_token_file();
     }
     fs::remove_all("list.err");
     write_file("list.err", "X ERROR PARTS : R1" + std::string(ERROR_LIST_MAX - 18 + 1, ' '));
-    EXPECT_FALSE(tokens.TOKENINIT("list.err")) << "one byte past the error lists' bound";
+    EXPECT_FALSE(tokens.open_token_file("list.err")) << "one byte past the error lists' bound";
     write_file("list.err", "X ERROR PARTS : R1" + std::string(ERROR_LIST_MAX - 18, ' '));
-    ASSERT_TRUE(tokens.TOKENINIT("list.err"));
+    ASSERT_TRUE(tokens.open_token_file("list.err"));
     std::string s;
     int16_t tc = 0, sw = 0;
-    EXPECT_EQ(tokens.INSYMBOL(s, tc, sw), IDSYM);
+    EXPECT_EQ(tokens.next_token(s, tc, sw), IDSYM);
     EXPECT_EQ(s, "X");
-    tokens.TOKENCLOSE();
+    tokens.close_token_file();
 }
 
 TEST(ReadRegularFile, ReadsFilesWhoseSizeTheSystemDoesNotTellUpToTheBound) {

@@ -101,11 +101,11 @@ class Replace : public StoreTest {
     // bytes that a save of it writes.
     std::string load_and_change_library() {
         write_file("tezo.lib", kLibrary);
-        EXPECT_TRUE(library.LIBLOADM());
+        EXPECT_TRUE(library.load_library_file());
         SYMREC r;
-        library.SYMGETMASTER(2, r);
+        library.get_entry(2, r);
         r.WOD = "CHANGED";
-        library.SYMPUTMASTER(2, r);
+        library.put_entry(2, r);
         return library.lib_file_bytes();
     }
 
@@ -160,12 +160,12 @@ TEST_F(Replace, ALinkOrAHardLinkToASharedLibraryInAnotherFolderSeesTheSave) {
         const ino_t inode = stat_of((shared / "tezo.lib").string()).st_ino;
 
         fs::current_path(here);
-        ASSERT_TRUE(library.LIBLOADM());
+        ASSERT_TRUE(library.load_library_file());
         SYMREC r;
-        library.SYMGETMASTER(2, r);
+        library.get_entry(2, r);
         r.WOD = "CHANGED";
-        library.SYMPUTMASTER(2, r);
-        ASSERT_TRUE(library.LIBSAVEM());
+        library.put_entry(2, r);
+        ASSERT_TRUE(library.save_library_file());
         fs::current_path(dir());
 
         const std::string want =
@@ -439,14 +439,14 @@ TEST_F(Replace, TheUnitFilesAreReplacedTogetherOrNotAtAll) {
 
 // Stores large enough that their files fill a small disk.
 void fill_units(UnitStore& u) {
-    u.UNITINIT();
+    u.clear_units();
     for (int16_t s = 0; s < 60; ++s) {
         UNITREC r{};
         r.NUM = 255;
-        ASSERT_TRUE(u.PUTUNIT(s, unitrec_to_bytes(r)));
+        ASSERT_TRUE(u.put_unit(s, unitrec_to_bytes(r)));
         u.UNITNAME[static_cast<std::size_t>(s)] = {"UNIT" + std::to_string(s), 0};
     }
-    u.UNITCTR = u.UNITCOUNT();
+    u.UNITCTR = u.units_in_use();
 }
 
 TEST_F(Replace, AFullDiskBetweenTheTwoUnitFilesLeavesTheOldPairWhole) {
@@ -495,7 +495,7 @@ TEST_F(Replace, AStoreTellsWhenItsFileWasChangedOnDiskSinceItWasLoadedOrSaved) {
     // Another program's save.
     write_file("tezo.lib", kLibrary + lib_line(28, 3, "THEIRS"));
     EXPECT_TRUE(library.changed_on_disk());
-    ASSERT_TRUE(library.LIBSAVEM());
+    ASSERT_TRUE(library.save_library_file());
     EXPECT_FALSE(library.changed_on_disk()) << "as saved";
     EXPECT_EQ(read_file("tezo.lib"), mine);
     // Gone, or no longer a file: writing loses nothing of another's.
@@ -504,8 +504,8 @@ TEST_F(Replace, AStoreTellsWhenItsFileWasChangedOnDiskSinceItWasLoadedOrSaved) {
 
     write_file("tezo.nam", "    1\r\n    0\r\nA\r\n");
     write_file("tezo.unt", "    0\r\n");
-    ASSERT_TRUE(units.UNAMELOAD());
-    ASSERT_TRUE(units.UNITLOAD("tezo"));
+    ASSERT_TRUE(units.load_name_file());
+    ASSERT_TRUE(units.load_unit_file("tezo"));
     EXPECT_FALSE(units.unit_files_changed_on_disk("tezo"));
     for (const char* other : {"tezo.nam", "tezo.unt"}) {
         SCOPED_TRACE(other);

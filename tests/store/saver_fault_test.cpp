@@ -42,9 +42,9 @@ struct Saver {
 };
 
 const Saver kSavers[] = {
-    {"tezo.lib", [](Library& lib, UnitStore&) { return lib.LIBSAVEM(); }},
-    {"tezo.nam", [](Library&, UnitStore& u) { return u.UNAMESAVE(); }},
-    {"tezo.unt", [](Library&, UnitStore& u) { return u.UNITSAVE("tezo"); }},
+    {"tezo.lib", [](Library& lib, UnitStore&) { return lib.save_library_file(); }},
+    {"tezo.nam", [](Library&, UnitStore& u) { return u.save_name_file(); }},
+    {"tezo.unt", [](Library&, UnitStore& u) { return u.save_unit_file("tezo"); }},
 };
 
 const std::string kOld = "    1\r\nthe old file, which must survive\r\n";
@@ -58,19 +58,19 @@ class SaverFaults : public StoreTest {
         for (int n = 1; n < 1998; ++n)
             lib += "      28      " + std::to_string(n % 90 + 10) + " NAME\r\n";
         write_file("tezo.lib", lib);
-        ASSERT_TRUE(library.LIBLOADM());
+        ASSERT_TRUE(library.load_library_file());
         ::unlink("tezo.lib");
         UnitStore& u = units;
-        u.UNITINIT();
+        u.clear_units();
         for (int16_t s = 0; s < 60; ++s) {
             UNITREC r{};
             r.NUM = 255;
-            ASSERT_TRUE(u.PUTUNIT(s, unitrec_to_bytes(r)));
+            ASSERT_TRUE(u.put_unit(s, unitrec_to_bytes(r)));
             u.UNITNAME[static_cast<std::size_t>(s)] = {"UNIT" + std::to_string(s), 0};
         }
         for (int s = 60; s < 1000; ++s)
             u.UNITNAME[static_cast<std::size_t>(s)] = {"N" + std::to_string(s), 0};
-        u.UNITCTR = u.UNITCOUNT();
+        u.UNITCTR = u.units_in_use();
     }
     void expect_untouched(const std::string& folder, const char* file) {
         EXPECT_EQ(read_file(folder + "/" + file), kOld) << file;

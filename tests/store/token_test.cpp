@@ -29,16 +29,16 @@ class TokenReaderTest : public StoreTest {
         for (int guard = 0; guard < 1000; ++guard) {
             std::string s;
             int16_t tc = 0, sw = 0;
-            SYMBOL_SET k = tok().INSYMBOL(s, tc, sw);
+            SYMBOL_SET k = tok().next_token(s, tc, sw);
             out.push_back({k, s});
             if (k == EOFSYM) break;
         }
-        tok().TOKENCLOSE();
+        tok().close_token_file();
         return out;
     }
     void load_library(const std::string& lines) {
         write_file("tezo.lib", lines);
-        ASSERT_TRUE(library.LIBLOADM());
+        ASSERT_TRUE(library.load_library_file());
     }
 };
 
@@ -51,9 +51,9 @@ TEST_F(TokenReaderTest, ErrorReportsWithNoWordInTheLibrary) {
     tok().token_init_bytes("X");
     std::string s;
     int16_t tc = 0, sw = 0;
-    EXPECT_EQ(tok().INSYMBOL(s, tc, sw), IDSYM);
+    EXPECT_EQ(tok().next_token(s, tc, sw), IDSYM);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(tok().INSYMBOL(s, tc, sw), EOFSYM) << "again on every further call";
+        EXPECT_EQ(tok().next_token(s, tc, sw), EOFSYM) << "again on every further call";
         EXPECT_EQ(s, kEnd);
     }
 }
@@ -131,7 +131,7 @@ TEST_F(TokenReaderTest, ValuesOfNumbersAndOfWordsFoundInTheLibrary) {
         tok().token_init_bytes(c.text);
         std::string s;
         int16_t tc = -99, sw = 0;
-        EXPECT_EQ(tok().INSYMBOL(s, tc, sw), c.kind) << c.text;
+        EXPECT_EQ(tok().next_token(s, tc, sw), c.kind) << c.text;
         EXPECT_EQ(tc, c.tc) << c.text;
     }
 }
@@ -146,7 +146,7 @@ TEST_F(TokenReaderTest, TheWordSwitchIsSetByWordsOnly) {
         tok().token_init_bytes(c.text);
         std::string s;
         int16_t tc = 0, sw = 0;
-        tok().INSYMBOL(s, tc, sw);
+        tok().next_token(s, tc, sw);
         EXPECT_EQ(sw, c.sw) << c.text;
     }
 }
@@ -156,23 +156,23 @@ TEST_F(TokenReaderTest, LowerCaseLibraryNamesAreNeverMatched) {
     tok().token_init_bytes("abc");
     std::string s;
     int16_t tc = 0, sw = 0;
-    EXPECT_EQ(tok().INSYMBOL(s, tc, sw), CAMPAT);
+    EXPECT_EQ(tok().next_token(s, tc, sw), CAMPAT);
     EXPECT_EQ(tc, 4);
     load_library("2\r\n28 3 abc\r\n");
     tok().token_init_bytes("abc");
-    EXPECT_EQ(tok().INSYMBOL(s, tc, sw), IDSYM);
+    EXPECT_EQ(tok().next_token(s, tc, sw), IDSYM);
 }
 
 TEST_F(TokenReaderTest, FilesAreOpenedByPathWithBackslashesAsSeparators) {
     load_library("1\r\n");
-    EXPECT_FALSE(tok().TOKENINIT("missing.err"));
+    EXPECT_FALSE(tok().open_token_file("missing.err"));
     ::mkdir("err", 0755);
     write_file("err/sample.err", "first ERROR PARTS : r12\r\n");
-    ASSERT_TRUE(tok().TOKENINIT("err\\sample.err"));
+    ASSERT_TRUE(tok().open_token_file("err\\sample.err"));
     std::string s, last;
     int16_t tc = 0, sw = 0;
-    while (tok().INSYMBOL(s, tc, sw) != EOFSYM) last = s;
-    tok().TOKENCLOSE();
+    while (tok().next_token(s, tc, sw) != EOFSYM) last = s;
+    tok().close_token_file();
     EXPECT_EQ(last, "R12");
 }
 

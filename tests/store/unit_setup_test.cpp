@@ -33,18 +33,18 @@ class UnitSetup : public StoreTest {
     void load(const std::string& names = kNames, const std::string& units_file = kUnits) {
         write_file("tezo.nam", names);
         write_file("tezo.unt", units_file);
-        ASSERT_TRUE(units.UNAMELOAD());
-        ASSERT_TRUE(units.UNITLOAD("tezo"));
+        ASSERT_TRUE(units.load_name_file());
+        ASSERT_TRUE(units.load_unit_file("tezo"));
     }
     // The name file and the unit file as the exit writes them.
     std::pair<std::string, std::string> saved() {
-        EXPECT_TRUE(units.UNAMESAVE());
-        EXPECT_TRUE(units.UNITSAVE("tezo"));
+        EXPECT_TRUE(units.save_name_file());
+        EXPECT_TRUE(units.save_unit_file("tezo"));
         return {read_file("tezo.nam"), read_file("tezo.unt")};
     }
     std::vector<uint8_t> record_of(int16_t slot) {
         BYTETYP out{};
-        if (!units.GETUNIT(slot, out)) return {};
+        if (!units.get_unit(slot, out)) return {};
         return std::vector<uint8_t>(out.begin(),
                                     out.begin() + static_cast<long>(unit_record_size(out[0])));
     }
@@ -70,7 +70,7 @@ TEST_F(UnitSetup, ANewUnitIsNamedCountedAndStoredAndBothFilesHoldIt) {
     EXPECT_EQ(units.UNITNAME[7].SYM, "NEW");
     EXPECT_EQ(units.UNITNAME[7].TYP, 0);
     EXPECT_EQ(units.UNITCTR, 3);
-    EXPECT_TRUE(units.UNITCHECK("NEW"));
+    EXPECT_TRUE(units.name_in_use("NEW"));
     EXPECT_EQ(record_of(7), (std::vector<uint8_t>{1, 0, 7, 0, 0, 0, 0, 0, 4, 4}));
     const auto [names, unit_file] = saved();
     EXPECT_EQ(names, "    3\r\n    3\r\nDIP2\r\n    7\r\nNEW\r\n   12\r\nR1\r\n");
@@ -100,7 +100,7 @@ TEST_F(UnitSetup, AnySlotAndAnyNameOfUpToTwelveCharactersCanBeSetUp) {
         const BYTETYP rec = record(c.slot, pins);
         ASSERT_TRUE(units.create_unit(c.slot, c.name, rec));
         EXPECT_EQ(units.UNITNAME[static_cast<std::size_t>(c.slot)].SYM, c.name);
-        EXPECT_EQ(units.UNITCOUNT(), 3);
+        EXPECT_EQ(units.units_in_use(), 3);
         EXPECT_EQ(units.UNITCTR, 3);
         EXPECT_EQ(record_of(c.slot),
                   std::vector<uint8_t>(rec.begin(), rec.begin() + 8 + 2 * c.pins));
@@ -134,8 +134,8 @@ TEST_F(UnitSetup, ASetUpThatTheStoreCannotTakeIsRefusedAndChangesNothing) {
 
 TEST_F(UnitSetup, WhenTheRecordDoesNotFitTheNameEntryAndTheCountArePutBack) {
     // 63 units of 255 pins and one of 61 in slots 0 to 63: 32,764 bytes, 4 left.
-    units.UNITINIT();
-    units.UNAMEINIT();
+    units.clear_units();
+    units.clear_names();
     for (int16_t s = 0; s < 64; ++s) {
         std::vector<std::pair<int, int>> pins(s < 63 ? 255 : 61, {1, 2});
         ASSERT_TRUE(units.create_unit(s, "U" + std::to_string(s), record(s, pins)));
@@ -151,7 +151,7 @@ TEST_F(UnitSetup, WhenTheRecordDoesNotFitTheNameEntryAndTheCountArePutBack) {
     EXPECT_EQ(units.UNITNAME[100].SYM, "OLD");
     EXPECT_EQ(units.UNITNAME[100].TYP, -1);
     EXPECT_EQ(units.UNITCTR, 64);
-    EXPECT_FALSE(units.UNITCHECK("NEW"));
+    EXPECT_FALSE(units.name_in_use("NEW"));
     EXPECT_EQ(saved(), files);
 
     // With one unit deleted its space is taken back, and the set-up goes through.
@@ -167,10 +167,10 @@ TEST_F(UnitSetup, ADeletedUnitLeavesBothFilesAndKeepsItsNameTextInTheTable) {
     units.delete_unit(3);
     EXPECT_EQ(units.UNITNAME[3].TYP, -1);
     EXPECT_EQ(units.UNITNAME[3].SYM, "DIP2") << "the name text stays";
-    EXPECT_EQ(units.GETUNITINDX(3), UNIT_NONE);
+    EXPECT_EQ(units.unit_position(3), UNIT_NONE);
     EXPECT_EQ(units.PARTSPTR, ptr) << "its bytes stay in the store until the next load";
     EXPECT_EQ(units.UNITCTR, 1);
-    EXPECT_FALSE(units.UNITCHECK("DIP2"));
+    EXPECT_FALSE(units.name_in_use("DIP2"));
     EXPECT_EQ(saved(), std::make_pair(std::string("    1\r\n   12\r\nR1\r\n"),
                                       std::string("    1\r\n  1  0 12  0  0  0  0  0  2  5\r\n")));
 }

@@ -20,9 +20,9 @@ BYTETYP make_record(int num, int slot = 0, int base = 0) {
     return unitrec_to_bytes(r);
 }
 
-// The bytes slot s holds in the store, as GETUNIT copies them.
+// The bytes slot s holds in the store, as get_unit copies them.
 std::vector<uint8_t> record_bytes(const UnitStore& u, int16_t s) {
-    const uint8_t* p = u.UNITADRS(s);
+    const uint8_t* p = u.record_of_slot(s);
     if (p == nullptr) return {};
     return std::vector<uint8_t>(p, p + unit_record_size(p[0]));
 }
@@ -31,18 +31,18 @@ class UnitStoreTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
-        u().UNITINIT();
+        u().clear_units();
     }
     UnitStore& u() { return units; }
 };
 
 TEST_F(UnitStoreTest, InitEmptiesEveryIndexEntryAndTheCounters) {
-    u().PUTUNIT(3, make_record(2));
+    u().put_unit(3, make_record(2));
     u().UNITCTR = 7;
-    u().UNITINIT();
+    u().clear_units();
     for (int16_t s = 0; s < UINXMAX; ++s) {
-        ASSERT_EQ(u().GETUNITINDX(s), 0xFFFF) << s;
-        ASSERT_EQ(u().UNITADRS(s), nullptr) << s;
+        ASSERT_EQ(u().unit_position(s), 0xFFFF) << s;
+        ASSERT_EQ(u().record_of_slot(s), nullptr) << s;
     }
     EXPECT_EQ(u().PARTSPTR, 0);
     EXPECT_EQ(u().UNITCTR, 0);
@@ -50,11 +50,11 @@ TEST_F(UnitStoreTest, InitEmptiesEveryIndexEntryAndTheCounters) {
 
 TEST_F(UnitStoreTest, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) {
     const BYTETYP rec = make_record(3, 5);
-    ASSERT_TRUE(u().PUTUNIT(5, rec));
+    ASSERT_TRUE(u().put_unit(5, rec));
     EXPECT_EQ(u().PARTSPTR, 14);
     BYTETYP out;
     out.fill(0xEE);
-    ASSERT_TRUE(u().GETUNIT(5, out));
+    ASSERT_TRUE(u().get_unit(5, out));
     EXPECT_EQ(0, std::memcmp(out.data(), rec.data(), 14));
     EXPECT_EQ(out[14], 0xEE);
     EXPECT_EQ(out[519], 0xEE);
@@ -65,20 +65,20 @@ TEST_F(UnitStoreTest, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) 
 }
 
 TEST_F(UnitStoreTest, StoringASlotAgainIndexesTheNewCopyAndKeepsTheOld) {
-    ASSERT_TRUE(u().PUTUNIT(5, make_record(3, 5, 0)));
-    ASSERT_TRUE(u().PUTUNIT(5, make_record(2, 5, 40)));
-    EXPECT_EQ(u().GETUNITINDX(5), 14);
+    ASSERT_TRUE(u().put_unit(5, make_record(3, 5, 0)));
+    ASSERT_TRUE(u().put_unit(5, make_record(2, 5, 40)));
+    EXPECT_EQ(u().unit_position(5), 14);
     EXPECT_EQ(u().PARTSPTR, 14 + 12);
     EXPECT_EQ(u().UNITBUFF[0], 3) << "the old record stays in the buffer";
     EXPECT_EQ(record_bytes(u(), 5)[8], 40);
 }
 
 TEST_F(UnitStoreTest, ForgettingASlotKeepsItsBytesAndTheAppendPosition) {
-    ASSERT_TRUE(u().PUTUNIT(5, make_record(3)));
-    u().PUTUNITINDX(5, 0xFFFF);
-    EXPECT_EQ(u().UNITADRS(5), nullptr);
+    ASSERT_TRUE(u().put_unit(5, make_record(3)));
+    u().set_unit_position(5, 0xFFFF);
+    EXPECT_EQ(u().record_of_slot(5), nullptr);
     BYTETYP out{};
-    EXPECT_FALSE(u().GETUNIT(5, out));
+    EXPECT_FALSE(u().get_unit(5, out));
     EXPECT_EQ(u().PARTSPTR, 14);
     EXPECT_EQ(u().UNITBUFF[0], 3);
 }
@@ -89,54 +89,54 @@ TEST_F(UnitStoreTest, RecordSizeIsEightPlusTwoPerPin) {
         int bytes;
     } cases[] = {{0, 8}, {1, 10}, {3, 14}, {255, 518}};
     for (const auto& c : cases) {
-        u().UNITINIT();
-        ASSERT_TRUE(u().PUTUNIT(9, make_record(c.pins)));
+        u().clear_units();
+        ASSERT_TRUE(u().put_unit(9, make_record(c.pins)));
         EXPECT_EQ(u().PARTSPTR, c.bytes) << c.pins;
     }
 }
 
 TEST_F(UnitStoreTest, AnIndexThatPointsPastTheEndGivesNoRecord) {
     u().UNITBUFF[UNITMAX - 1] = 200;  // a record head whose pins would run past the end
-    u().PUTUNITINDX(5, UNITMAX - 1);
-    EXPECT_EQ(u().UNITADRS(5), nullptr);
-    u().PUTUNITINDX(5, 0x9000);
-    EXPECT_EQ(u().UNITADRS(5), nullptr);
+    u().set_unit_position(5, UNITMAX - 1);
+    EXPECT_EQ(u().record_of_slot(5), nullptr);
+    u().set_unit_position(5, 0x9000);
+    EXPECT_EQ(u().record_of_slot(5), nullptr);
     u().UNITBUFF[UNITMAX - 8] = 0;  // an empty record that ends exactly at the end
-    u().PUTUNITINDX(5, UNITMAX - 8);
-    EXPECT_NE(u().UNITADRS(5), nullptr);
-    EXPECT_EQ(u().GETUNITINDX(-1), 0xFFFF);
-    EXPECT_EQ(u().GETUNITINDX(1000), 0xFFFF);
+    u().set_unit_position(5, UNITMAX - 8);
+    EXPECT_NE(u().record_of_slot(5), nullptr);
+    EXPECT_EQ(u().unit_position(-1), 0xFFFF);
+    EXPECT_EQ(u().unit_position(1000), 0xFFFF);
 }
 
 // Fills the store by replacing slot 0 over and over: little live data, a full buffer.
 void fill_with_replaced(UnitStore& u, std::size_t leave_free) {
     while (UNITMAX - u.PARTSPTR >= static_cast<int>(518 + leave_free)) {
-        ASSERT_TRUE(u.PUTUNIT(0, make_record(255, 0, 1)));
+        ASSERT_TRUE(u.put_unit(0, make_record(255, 0, 1)));
     }
 }
 
 TEST_F(UnitStoreTest, TheRecordsStayBelow32768BytesSoThatTheirFileLoads) {
     // 63 records of 518 bytes and one of 134 would end exactly at 32,768, which no loader
     // takes; one of 132 ends 2 bytes before it.
-    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
-    EXPECT_FALSE(u().PUTUNIT(63, make_record(63, 63)));
+    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().put_unit(s, make_record(255, s)));
+    EXPECT_FALSE(u().put_unit(63, make_record(63, 63)));
     EXPECT_EQ(u().PARTSPTR, UNITMAX - 134);
-    ASSERT_TRUE(u().PUTUNIT(63, make_record(62, 63)));
+    ASSERT_TRUE(u().put_unit(63, make_record(62, 63)));
     EXPECT_EQ(u().PARTSPTR, UNITMAX - 2);
-    EXPECT_EQ(u().GETUNITINDX(63), UNITMAX - 134);
-    EXPECT_EQ(u().GETUNITINDX(0), 0) << "nothing was moved";
+    EXPECT_EQ(u().unit_position(63), UNITMAX - 134);
+    EXPECT_EQ(u().unit_position(0), 0) << "nothing was moved";
     // Saved and loaded again: the same records.
     u().UNITCTR = 64;
     const std::string file = u().unit_file_bytes();
-    ASSERT_TRUE(u().UNITSAVE("tezo"));
-    ASSERT_TRUE(u().UNITLOAD("tezo"));
+    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(u().load_unit_file("tezo"));
     EXPECT_EQ(u().UNITTOTAL, UNITMAX - 2);
     EXPECT_EQ(u().unit_file_bytes(), file);
 }
 
 TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
-    ASSERT_TRUE(u().PUTUNIT(7, make_record(4, 7, 9)));
-    ASSERT_TRUE(u().PUTUNIT(900, make_record(1, 132, 50)));
+    ASSERT_TRUE(u().put_unit(7, make_record(4, 7, 9)));
+    ASSERT_TRUE(u().put_unit(900, make_record(1, 132, 50)));
     const auto rec7 = record_bytes(u(), 7);
     const auto rec900 = record_bytes(u(), 900);
     fill_with_replaced(u(), 0);
@@ -144,7 +144,7 @@ TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
     ASSERT_LT(UNITMAX - u().PARTSPTR, 518);
 
     const BYTETYP rec500 = make_record(255, 500, 3);
-    ASSERT_TRUE(u().PUTUNIT(500, rec500));
+    ASSERT_TRUE(u().put_unit(500, rec500));
     // Slots 0, 7 and 900 keep their records; the buffer holds the current records only.
     EXPECT_EQ(record_bytes(u(), 0), rec0);
     EXPECT_EQ(record_bytes(u(), 7), rec7);
@@ -153,16 +153,16 @@ TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
     EXPECT_EQ(record_bytes(u(), 500), std::vector<uint8_t>(rec500.begin(), rec500.begin() + 518));
     for (int16_t s = 1; s < UINXMAX; ++s) {
         if (s == 7 || s == 900 || s == 500) continue;
-        ASSERT_EQ(u().GETUNITINDX(s), 0xFFFF) << s;
+        ASSERT_EQ(u().unit_position(s), 0xFFFF) << s;
     }
 }
 
 TEST_F(UnitStoreTest, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
-    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
-    for (int16_t s = 10; s < 20; ++s) u().PUTUNITINDX(s, 0xFFFF);
-    ASSERT_TRUE(u().PUTUNIT(70, make_record(255, 70)));
-    ASSERT_TRUE(u().PUTUNIT(71, make_record(255, 71)));
-    for (int16_t s = 10; s < 20; ++s) EXPECT_EQ(u().UNITADRS(s), nullptr) << s;
+    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().put_unit(s, make_record(255, s)));
+    for (int16_t s = 10; s < 20; ++s) u().set_unit_position(s, 0xFFFF);
+    ASSERT_TRUE(u().put_unit(70, make_record(255, 70)));
+    ASSERT_TRUE(u().put_unit(71, make_record(255, 71)));
+    for (int16_t s = 10; s < 20; ++s) EXPECT_EQ(u().record_of_slot(s), nullptr) << s;
     for (int16_t s : {0, 9, 20, 62, 70, 71}) {
         const auto bytes = record_bytes(u(), s);
         ASSERT_EQ(bytes.size(), 518u) << s;
@@ -173,14 +173,14 @@ TEST_F(UnitStoreTest, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
 
 TEST_F(UnitStoreTest, ARecordThatCannotFitIsRefusedAndNothingChanges) {
     // 63 live records of 518 bytes and one of 130: 32,764 bytes in use.
-    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().PUTUNIT(s, make_record(255, s)));
-    ASSERT_TRUE(u().PUTUNIT(63, make_record(61, 63)));
+    for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().put_unit(s, make_record(255, s)));
+    ASSERT_TRUE(u().put_unit(63, make_record(61, 63)));
     const auto before = u().UNITBUFF;
     const auto index_before = u().UNITINDX;
     const uint16_t ptr_before = u().PARTSPTR;
 
-    EXPECT_FALSE(u().PUTUNIT(64, make_record(0, 64))) << "8 bytes do not fit into 4";
-    EXPECT_FALSE(u().PUTUNIT(63, make_record(65, 63))) << "its own old record of 130 + 4 < 138";
+    EXPECT_FALSE(u().put_unit(64, make_record(0, 64))) << "8 bytes do not fit into 4";
+    EXPECT_FALSE(u().put_unit(63, make_record(65, 63))) << "its own old record of 130 + 4 < 138";
     EXPECT_EQ(u().UNITBUFF, before);
     EXPECT_EQ(u().UNITINDX, index_before);
     EXPECT_EQ(u().PARTSPTR, ptr_before);
@@ -188,15 +188,15 @@ TEST_F(UnitStoreTest, ARecordThatCannotFitIsRefusedAndNothingChanges) {
 
     // Replacing a slot's record by one that fits into its own old space plus the rest works,
     // as long as the records stay below 32,768 bytes.
-    EXPECT_FALSE(u().PUTUNIT(63, make_record(63, 63, 7))) << "134 would make 32,768";
-    ASSERT_TRUE(u().PUTUNIT(63, make_record(62, 63, 7)));
+    EXPECT_FALSE(u().put_unit(63, make_record(63, 63, 7))) << "134 would make 32,768";
+    ASSERT_TRUE(u().put_unit(63, make_record(62, 63, 7)));
     EXPECT_EQ(u().PARTSPTR, UNITMAX - 2);
     EXPECT_EQ(record_bytes(u(), 63)[8], 7);
 }
 
 TEST_F(UnitStoreTest, SlotsOutsideTheTableAreRefused) {
-    EXPECT_FALSE(u().PUTUNIT(-1, make_record(1)));
-    EXPECT_FALSE(u().PUTUNIT(1000, make_record(1)));
+    EXPECT_FALSE(u().put_unit(-1, make_record(1)));
+    EXPECT_FALSE(u().put_unit(1000, make_record(1)));
     EXPECT_EQ(u().PARTSPTR, 0);
 }
 

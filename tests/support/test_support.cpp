@@ -88,9 +88,9 @@ void write_data_set(const TempDir& dir, int library_entries, int units) {
 
 bool start_system(System& sys) {
     if (start_devices(sys) != nullptr) return false;
-    sys.units.UNAMEINIT();
-    if (!sys.system_file.SYSLOAD() || !sys.library.LIBLOADM() || !sys.units.UNITLOAD(IDSTR) ||
-        !sys.units.UNAMELOAD()) {
+    sys.units.clear_names();
+    if (!sys.system_file.load_system_file() || !sys.library.load_library_file() ||
+        !sys.units.load_unit_file(IDSTR) || !sys.units.load_name_file()) {
         return false;
     }
     sys.icons.SETUPICON(CADICON.data(), 0, 199);

@@ -226,10 +226,10 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         ASSERT_EQ(lib.SYMCTRM, 50);
         // Entries bound to the other unit count for nothing.
         if (c.users < 1948) {
-            ASSERT_GE(lib.SYMADDMASTER(SYMREC{CAMPAT, 3, "OTHER"}), 50);
+            ASSERT_GE(lib.add_entry(SYMREC{CAMPAT, 3, "OTHER"}), 50);
         }
         for (int i = 0; i < c.users; ++i) {
-            ASSERT_GE(lib.SYMADDMASTER(SYMREC{CAMPAT, 2, "P" + std::to_string(i)}), 50) << i;
+            ASSERT_GE(lib.add_entry(SYMREC{CAMPAT, 2, "P" + std::to_string(i)}), 50) << i;
         }
         const auto files = files_of(f.dir);
         std::string warning, question, question_after;
@@ -267,7 +267,7 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
 TEST(UnitListDelete, AnEmptySlotAsksNothingAndWarnsOfNothing) {
     test::UnitEditFixture f;
     f.p.set_idle_limit(20);
-    f.sys->library.SYMADDMASTER(SYMREC{CAMPAT, 4, "BOUND"});  // to the empty slot 4
+    f.sys->library.add_entry(SYMREC{CAMPAT, 4, "BOUND"});  // to the empty slot 4
     const auto files = files_of(f.dir);
     f.p.down().down().down().down().chr('D');
     f.p.call([&] { EXPECT_EQ(f.sys->planes.GPUSHCTR, 0) << "no frame for an empty slot"; });

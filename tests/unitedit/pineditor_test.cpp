@@ -237,7 +237,7 @@ TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
     EXPECT_EQ(cells, 2) << "only the pins inside the map are on it";
     ASSERT_TRUE(sys->pin_editor.PINCONVOUT(4));
     BYTETYP rec{};
-    ASSERT_TRUE(sys->units.GETUNIT(4, rec));
+    ASSERT_TRUE(sys->units.get_unit(4, rec));
     const uint8_t want[] = {4, 0, 4, 0, 0, 0, 0, 0, 1, 0, 150, 3, 3, 100, 2, 2};
     EXPECT_EQ(0, std::memcmp(rec.data(), want, sizeof want));
 }

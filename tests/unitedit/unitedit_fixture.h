@@ -46,23 +46,23 @@ class UnitEditFixture {
         for (std::size_t k = 0; k < pins.size(); ++k) {
             r.LOC[k] = {static_cast<uint8_t>(pins[k].x), static_cast<uint8_t>(pins[k].y)};
         }
-        ASSERT_TRUE(sys->units.PUTUNIT(static_cast<int16_t>(s), unitrec_to_bytes(r)));
+        ASSERT_TRUE(sys->units.put_unit(static_cast<int16_t>(s), unitrec_to_bytes(r)));
     }
     // Only the name entry (a slot in use without a record).
     void add_name(int s, const std::string& name) {
         sys->units.UNITNAME[s] = {name, 0};
-        sys->units.UNITCTR = sys->units.UNITCOUNT();
+        sys->units.UNITCTR = sys->units.units_in_use();
     }
 
     int16_t select() { return sys->unit_editor.UNITSELECT(); }
 
     // The files the main menu would write on YES.
     std::string saved_units() {
-        EXPECT_TRUE(sys->units.UNITSAVE(IDSTR));
+        EXPECT_TRUE(sys->units.save_unit_file(IDSTR));
         return dir.read("tezo.unt");
     }
     std::string saved_names() {
-        EXPECT_TRUE(sys->units.UNAMESAVE());
+        EXPECT_TRUE(sys->units.save_name_file());
         return dir.read("tezo.nam");
     }
 

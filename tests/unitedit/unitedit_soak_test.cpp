@@ -52,12 +52,12 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
             // The script ended inside a screen: the state up to there is checked.
         }
         UnitStore& u = f.sys->units;
-        EXPECT_EQ(u.UNITCTR, u.UNITCOUNT());
+        EXPECT_EQ(u.UNITCTR, u.units_in_use());
         for (int s = 0; s < 1000; ++s) {
             if (u.UNITNAME[s].TYP == -1) continue;
             EXPECT_LE(u.UNITNAME[s].SYM.size(), 12u) << s;
             BYTETYP rec{};
-            ASSERT_TRUE(u.GETUNIT(static_cast<int16_t>(s), rec)) << s;
+            ASSERT_TRUE(u.get_unit(static_cast<int16_t>(s), rec)) << s;
             for (int k = 0; k < rec[0]; ++k) {
                 EXPECT_LE(rec[8 + 2 * k], 35) << s;  // pins stay where the pointer reaches
                 EXPECT_LE(rec[9 + 2 * k], 39) << s;
@@ -65,12 +65,12 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         }
         const std::string units = u.unit_file_bytes();
         const std::string names = u.uname_file_bytes();
-        ASSERT_TRUE(u.UNITSAVE(IDSTR));
-        ASSERT_TRUE(u.UNAMESAVE());
+        ASSERT_TRUE(u.save_unit_file(IDSTR));
+        ASSERT_TRUE(u.save_name_file());
         ScriptedPlatform p2;
         System again(p2);
-        ASSERT_TRUE(again.units.UNITLOAD(IDSTR));
-        ASSERT_TRUE(again.units.UNAMELOAD());
+        ASSERT_TRUE(again.units.load_unit_file(IDSTR));
+        ASSERT_TRUE(again.units.load_name_file());
         EXPECT_EQ(again.units.unit_file_bytes(), units);
         EXPECT_EQ(again.units.uname_file_bytes(), names);
     }

@@ -241,7 +241,7 @@ TEST_F(UnitListTest, SetupAbandonedInThePinEditorLeavesTheSlotEmpty) {
     EXPECT_EQ(select(), -1);
     EXPECT_EQ(area, background);
     EXPECT_EQ(sys->units.UNITNAME[0].TYP, -1);
-    EXPECT_EQ(sys->units.GETUNITINDX(0), UNIT_NONE);
+    EXPECT_EQ(sys->units.unit_position(0), UNIT_NONE);
     EXPECT_EQ(saved_names(), kNoUnits);
     EXPECT_EQ(saved_units(), kNoUnits);
 }
@@ -346,7 +346,7 @@ TEST_F(UnitListTest, ANewUnitTheStoreCannotHoldIsNotCreated) {
     EXPECT_EQ(seen, "ERROR OUT OF MEMORY...  ENTER ANYKEY");
     EXPECT_EQ(last_row, "999 -------------- ");
     EXPECT_EQ(sys->units.UNITNAME[999].TYP, -1);
-    EXPECT_EQ(sys->units.GETUNITINDX(999), UNIT_NONE);
+    EXPECT_EQ(sys->units.unit_position(999), UNIT_NONE);
     EXPECT_EQ(sys->units.UNITCTR, 63);
     EXPECT_EQ(sys->units.unit_file_bytes(), records);
     EXPECT_EQ(sys->units.uname_file_bytes(), names);
@@ -395,7 +395,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             EXPECT_EQ(row, "  0 -------------- ");
             EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, -1);
             EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, "ABC") << "the name text stays";
-            EXPECT_EQ(f.sys->units.GETUNITINDX(0), UNIT_NONE);
+            EXPECT_EQ(f.sys->units.unit_position(0), UNIT_NONE);
             EXPECT_EQ(f.sys->units.UNITCTR, 1);
             EXPECT_NE(after, with_preview);
             EXPECT_EQ(f.saved_names(), "    1\r\n    3\r\nDEF\r\n");
@@ -479,7 +479,7 @@ TEST_F(UnitListTest, EditWithAPinMovedByTheKeysReplacesTheRecord) {
     EXPECT_EQ(row, "  0 ABC            ");
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  0  0  0  0  0  0  1  0  0  1  2  1\r\n");
     BYTETYP rec{};
-    ASSERT_TRUE(sys->units.GETUNIT(0, rec));
+    ASSERT_TRUE(sys->units.get_unit(0, rec));
     EXPECT_EQ(rec[1], 0);
     EXPECT_EQ(rec[2], 0) << "head bytes 0, slot, 0 ...";
 }
@@ -498,13 +498,13 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
 TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     add_unit(0, "ABC", {{0, 0}, {0, 1}});
     sys->title.STATBOX();  // the title band counts the unit, as the main menu shows it
-    const uint16_t index = sys->units.GETUNITINDX(0);
+    const uint16_t index = sys->units.unit_position(0);
     decltype(sys->planes.plane) at_entry{}, in_editor{}, after{};
     p.call([&] { at_entry = sys->planes.plane; });
     p.chr('E').call([&] { in_editor = sys->planes.plane; }).esc();
     p.call([&] { after = sys->planes.plane; }).esc();
     EXPECT_EQ(select(), -1);
-    EXPECT_EQ(sys->units.GETUNITINDX(0), index);
+    EXPECT_EQ(sys->units.unit_position(0), index);
     EXPECT_NE(in_editor, at_entry);
     EXPECT_TRUE(after == at_entry) << "rows, bar, preview and title band rebuilt";
 }
