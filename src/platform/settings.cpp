@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/text.h"
+
 namespace korv {
 
 namespace fs = std::filesystem;
@@ -20,18 +22,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // A whole number of 1 to 5 digits, nothing else.
@@ -142,18 +132,18 @@ Settings parse_settings(std::string_view text) {
             }
         }
         value = trim(value);
-        if (equal_ignoring_case(key, "scale")) {
-            if (equal_ignoring_case(value, "sharp")) s.scale = ScaleMode::sharp;
-            if (equal_ignoring_case(value, "integer")) s.scale = ScaleMode::integer;
-        } else if (equal_ignoring_case(key, "aspect")) {
-            if (equal_ignoring_case(value, "square")) s.aspect = Aspect::square;
+        if (same_ignoring_case(key, "scale")) {
+            if (same_ignoring_case(value, "sharp")) s.scale = ScaleMode::sharp;
+            if (same_ignoring_case(value, "integer")) s.scale = ScaleMode::integer;
+        } else if (same_ignoring_case(key, "aspect")) {
+            if (same_ignoring_case(value, "square")) s.aspect = Aspect::square;
             if (value == "4:3") s.aspect = Aspect::four_by_three;
-        } else if (equal_ignoring_case(key, "capture")) {
-            if (equal_ignoring_case(value, "click")) s.capture = CaptureMode::click;
-            if (equal_ignoring_case(value, "focus")) s.capture = CaptureMode::focus;
-        } else if (equal_ignoring_case(key, "window")) {
+        } else if (same_ignoring_case(key, "capture")) {
+            if (same_ignoring_case(value, "click")) s.capture = CaptureMode::click;
+            if (same_ignoring_case(value, "focus")) s.capture = CaptureMode::focus;
+        } else if (same_ignoring_case(key, "window")) {
             parse_window(value, &s.window);
-        } else if (equal_ignoring_case(key, "screenshots")) {
+        } else if (same_ignoring_case(key, "screenshots")) {
             if (value.empty() || acceptable_folder(value)) s.screenshot_folder = std::string(value);
         }
     }
