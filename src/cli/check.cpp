@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "base/text.h"
+
 namespace korv {
 
 namespace {
@@ -11,36 +13,11 @@ using Severity = Finding::Severity;
 
 constexpr int kListedPins = 4;  // pins named in one finding before "and n more"
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
+// A name as an error list gives it, which is read without regard to case.
 std::string folded(const std::string& s) {
     std::string out = s;
-    for (char& c : out) c = upper(c);
+    for (char& c : out) c = ascii_lower(c);
     return out;
-}
-
-bool is_word_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '/';
-}
-
-bool is_word_start(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-';
-}
-
-// The marks the token reader returns as tokens of one character.
-bool is_mark(char c) {
-    return std::string_view("*/,.:;()=?{}[]").find(c) != std::string_view::npos;
-}
-
-std::string shown_char(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u == ' ') return "a blank";
-    if (u == '\t') return "a TAB";
-    if (u > 32 && u < 127) return std::string("'") + c + "'";
-    static const char hex[] = "0123456789ABCDEF";
-    return std::string("the byte \\x") + hex[u >> 4] + hex[u & 15];
 }
 
 // Entry n as the editor numbers it: the library proper from 1, the reserved words apart.
@@ -317,30 +294,6 @@ std::string quoted_name(const std::string& name) {
         }
     }
     return out + "\"";
-}
-
-std::string why_import_never_matches(const std::string& name) {
-    if (name.empty()) return "the name is empty";
-    if (name.size() > SYMLENGTH) {
-        return "only the first " + std::to_string(SYMLENGTH) + " characters of a name are read";
-    }
-    if (name[0] == ' ' || name[0] == '\t') return "it begins with blanks";
-    const std::size_t last = name.find_last_not_of(" \t");
-    if (last != name.size() - 1) return "it ends in blanks";
-    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-        return "it has lower-case letters, and error lists are read in upper case";
-    }
-    if (name.size() == 1 && is_mark(name[0])) return "";
-    if (!is_word_start(name[0])) {
-        return "it begins with " + shown_char(name[0]) +
-               ", which no name in an error list begins with";
-    }
-    for (std::size_t i = 1; i < name.size(); ++i) {
-        if (!is_word_char(name[i])) {
-            return "it holds " + shown_char(name[i]) + ", which ends a name in an error list";
-        }
-    }
-    return "";
 }
 
 std::vector<Finding> check_data_set(const DataSet& data, const DataLayout& layout) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/dataset.h"
+#include "store/wemtoken.h"  // why_import_never_matches
 
 namespace korv {
 
@@ -24,11 +25,6 @@ constexpr int kPinEditorMaxY = 39;
 
 // Every finding of a loaded data set, ordered by file (in loading order) and line.
 std::vector<Finding> check_data_set(const DataSet& data, const DataLayout& layout);
-
-// Why the error-list import could never match a library name, or "" when it can: a
-// part name is read from an error list as a token, upper case, of letters, digits and
-// "_", "-", "/" after a first letter, digit, "+" or "-", or as a single mark.
-std::string why_import_never_matches(const std::string& name);
 
 // A name in double quotes, with '"' and '\' escaped and bytes outside printable ASCII as \xNN.
 std::string quoted_name(const std::string& name);

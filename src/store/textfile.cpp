@@ -273,8 +273,8 @@ std::size_t TextReader::line_end() const {
 }
 
 void TextReader::pass_line_end(std::size_t i) {
-    // CR LF, a lone CR or a lone LF; none at the end of the file.
-    m_pos = i;
+    // CR LF, a lone CR or a lone LF; none at the end of the file. The line itself holds
+    // no line end, so only this one is counted.
     if (i < m_bytes.size()) {
         if (m_bytes[i] == '\r' && i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n') ++i;
         ++i;

@@ -1,5 +1,7 @@
 #include "store/wemtoken.h"
 
+#include <algorithm>
+
 #include "store/comlib.h"
 
 namespace korv {
@@ -13,6 +15,25 @@ bool is_letter(uint8_t c) {
 }
 bool is_digit(uint8_t c) {
     return c >= '0' && c <= '9';
+}
+
+// A word or a number starts with a letter, a digit, "+" or "-", and goes on with letters,
+// digits, "_", "-" and "/".
+bool starts_word(uint8_t c) {
+    return is_letter(c) || is_digit(c) || c == '-' || c == '+';
+}
+bool continues_word(uint8_t c) {
+    return is_letter(c) || is_digit(c) || c == '_' || c == '-' || c == '/';
+}
+
+// A character as a reason names it.
+std::string shown_char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == ' ') return "a blank";
+    if (u == '\t') return "a TAB";
+    if (u > 32 && u < 127) return std::string("'") + c + "'";
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("the byte \\x") + hex[u >> 4] + hex[u & 15];
 }
 
 // The kind of a one-character token, or UNKNOWN for a character that is no token.
@@ -85,7 +106,7 @@ void TokenReader::read_word(std::string& text, int16_t& is_word, SYMBOL_SET& kin
         if (m_c == '-' || m_c == '/' || m_c == '_' || is_letter(m_c)) word = true;
         if (text.size() < SYMLENGTH) text.push_back(static_cast<char>(m_c));
         m_c = next_char();
-        if (!(is_letter(m_c) || is_digit(m_c) || m_c == '_' || m_c == '-' || m_c == '/')) break;
+        if (!continues_word(m_c)) break;
     }
     if (word) {
         is_word = 1;
@@ -110,7 +131,7 @@ SYMBOL_SET TokenReader::next_token(std::string& text, int16_t& value, int16_t& i
     SYMBOL_SET kind = UNKNOWN;
     int16_t code = 0;
     do {
-        if (is_letter(m_c) || is_digit(m_c) || m_c == '-' || m_c == '+') {
+        if (starts_word(m_c)) {
             read_word(text, is_word, kind, code);
         } else if (m_c == kEndOfFile) {
             text.assign(1, static_cast<char>(kEndOfFile));
@@ -123,6 +144,30 @@ SYMBOL_SET TokenReader::next_token(std::string& text, int16_t& value, int16_t& i
     } while (kind == UNKNOWN);
     value = code;
     return kind;
+}
+
+std::string why_import_never_matches(const std::string& name) {
+    if (name.empty()) return "the name is empty";
+    if (name.size() > SYMLENGTH) {
+        return "only the first " + std::to_string(SYMLENGTH) + " characters of a name are read";
+    }
+    if (name[0] == ' ' || name[0] == '\t') return "it begins with blanks";
+    const std::size_t last = name.find_last_not_of(" \t");
+    if (last != name.size() - 1) return "it ends in blanks";
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        return "it has lower-case letters, and error lists are read in upper case";
+    }
+    if (name.size() == 1 && punctuation(static_cast<uint8_t>(name[0])) != UNKNOWN) return "";
+    if (!starts_word(static_cast<uint8_t>(name[0]))) {
+        return "it begins with " + shown_char(name[0]) +
+               ", which no name in an error list begins with";
+    }
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (!continues_word(static_cast<uint8_t>(name[i]))) {
+            return "it holds " + shown_char(name[i]) + ", which ends a name in an error list";
+        }
+    }
+    return "";
 }
 
 }  // namespace korv

@@ -43,4 +43,9 @@ class TokenReader {
     uint8_t m_c = 26;  // the look-ahead character C
 };
 
+// Why the error-list import could never match a library name, or "" when it can: a part
+// name is read from an error list as a token, upper case, of letters, digits and "_", "-",
+// "/" after a first letter, digit, "+" or "-", or as a single mark.
+std::string why_import_never_matches(const std::string& name);
+
 }  // namespace korv
