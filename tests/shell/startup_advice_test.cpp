@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "support/test_support.h"
 
@@ -56,6 +58,35 @@ TEST(StartupAdvice, NamesTheFileThatFailedAndWhatToDo) {
         for (std::size_t at; (at = want.find("DIR is")) != std::string::npos;)
             want.replace(at, 3, folder);
         EXPECT_EQ(startup_advice(failure, folder), want);
+    }
+}
+
+TEST(StartupAdvice, AFileThatIsThereButCannotBeReadIsNamedWithTheReason) {
+    struct Case {
+        DataFile file;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {DataFile::library, [](const auto& p) { std::filesystem::create_directory(p); },
+         "a folder, not a file"},
+        {DataFile::names,
+         [](const auto& p) { std::filesystem::resize_file(p, std::uintmax_t{5} << 20); },
+         "too large: 5242880 bytes, more than the 4194304 that are read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        test::TempDir dir;
+        test::write_data_set(dir);
+        const std::filesystem::path path = dir.path() / data_file_name(c.file);
+        if (c.file == DataFile::library) std::filesystem::remove(path);
+        c.make(path);
+        ScriptedPlatform p;
+        System sys(p);
+        const StartupFailure failure = failure_of(sys);
+        EXPECT_EQ(failure.console_text(), data_file_error_text(c.file));
+        EXPECT_EQ(startup_advice(failure, dir.path().string()),
+                  "korvlib: " + path.string() + ": " + c.reason);
     }
 }
 
