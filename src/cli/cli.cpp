@@ -392,10 +392,10 @@ int run_check(const std::string& dir, bool json, std::ostream& out, std::ostream
     }
     const std::string where = absolute_path(".");
     auto data = std::make_unique<DataSet>();
-    auto layout = std::make_unique<DataLayout>();
-    const std::optional<LoadFailure> failed = data->load({}, layout.get());
+    DataLayout layout;
+    const std::optional<LoadFailure> failed = data->load({}, &layout);
     auto file_of = [&](DataFile f) {
-        return join_path(dir, layout->file_name[static_cast<int>(f)]);
+        return join_path(dir, layout.file_name[static_cast<int>(f)]);
     };
     std::vector<Reported> found;
     if (failed) {
@@ -409,7 +409,7 @@ int run_check(const std::string& dir, bool json, std::ostream& out, std::ostream
     }
     int errors = 0;
     int warnings = 0;
-    for (const Finding& f : check_data_set(*data, *layout)) {
+    for (const Finding& f : check_data_set(*data, layout)) {
         found.push_back({file_of(f.file), f.line, f.severity, f.check, f.message});
         (f.severity == Finding::Severity::error ? errors : warnings)++;
     }
