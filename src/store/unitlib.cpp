@@ -183,8 +183,9 @@ bool UnitStore::save_unit_file(const std::string& NAME, SaveReport* report) {
 
 bool UnitStore::load_unit_file(const std::string& NAME, LoadProblem* problem,
                                UnitFileLayout* layout) {
-    clear_units();  // a failed load leaves no old data behind
-    try {        // a shortage of memory is a failed load
+    // A failed load leaves no old data behind; a shortage of memory is a failed load.
+    clear_units();
+    try {
         TextReader in;
         if (!in.open_data_file(NAME + ".unt")) return refuse_file(problem, in.refusal());
         m_unit_disk.seen_fingerprint(in.fingerprint());
