@@ -189,8 +189,7 @@ PixelSize SdlPlatform::choose_window_size(PixelSize frame) const {
     if (kept.w >= min_px.w && kept.h >= min_px.h && kept.w + frame.w <= m_usable.w &&
         kept.h + frame.h <= m_usable.h)
         return kept;
-    return picture_size_at(opening_multiple(m_usable, frame, m_settings.scale, m_settings.aspect),
-                           m_settings.scale, m_settings.aspect);
+    return opening_size(m_usable, frame, m_settings.scale, m_settings.aspect);
 }
 
 void SdlPlatform::resize_window(PixelSize px) {
@@ -248,6 +247,7 @@ void SdlPlatform::check_frame() {
         return;
     const PixelSize frame{to_pixels(left + right, m_drawable.w, m_window_units.w),
                           to_pixels(top + bottom, m_drawable.h, m_window_units.h)};
+    m_frame_size = frame;
     const PixelSize size = choose_window_size(frame);
     if (size == m_opening_size) return;
     resize_window(size);
@@ -741,8 +741,22 @@ void SdlPlatform::toggle_fullscreen() {
     const bool to_full = !m_fullscreen;
     if (SDL_SetWindowFullscreen(m_window, to_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         m_fullscreen = to_full;
+    if (!to_full && !m_fullscreen) restore_window_size();
     refresh_geometry();
     m_must_present = true;
+}
+
+void SdlPlatform::restore_window_size() {
+    // The mode or the shape may have changed in full screen; the size from before would
+    // then squeeze the picture below 1x.
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    const PixelSize size = restored_window_size(m_normal_size, m_usable, m_frame_size,
+                                                m_settings.scale, m_settings.aspect);
+    if (size == m_normal_size) return;
+    resize_window(size);
+    // Not a size the operator chose: the next start picks its own again.
+    if (m_normal_size == m_opening_size) m_opening_size = size;
+    m_normal_size = size;
 }
 
 void SdlPlatform::switch_scale_mode() {

@@ -76,6 +76,9 @@ class SdlPlatform : public Platform {
     // The last size kept when it fits with the frame, else the largest whole multiple.
     PixelSize choose_window_size(PixelSize frame) const;
     void resize_window(PixelSize px);
+    // Leaving full screen: a window that would show the picture below 1x (the shape was
+    // switched meanwhile) gets the opening size.
+    void restore_window_size();
     // Once the window manager has told its frame: a window that does not fit beside it is
     // made one multiple smaller.
     void check_frame();
@@ -101,6 +104,7 @@ class SdlPlatform : public Platform {
     PixelSize m_opening_size;          // the size chosen at open, in real pixels
     uint64_t m_frame_check_until = 0;  // 0: the frame is known or no longer waited for
     PixelSize m_normal_size;           // the last size neither full screen nor maximised
+    PixelSize m_frame_size;            // the window manager's frame, once it is known
 
     FrameConverter m_converter;
     std::vector<uint32_t> m_frame_pixels;  // the planes as ARGB, without the pointer
