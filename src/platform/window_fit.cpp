@@ -91,8 +91,8 @@ PixelSize opening_size(PixelSize usable, PixelSize frame, ScaleMode mode, Aspect
     return {std::max(min_px.w, fit.w), std::max(min_px.h, fit.h)};
 }
 
-PixelSize restored_window_size(PixelSize before, PixelSize usable, PixelSize frame,
-                               ScaleMode mode, Aspect aspect) {
+PixelSize restored_window_size(PixelSize before, PixelSize usable, PixelSize frame, ScaleMode mode,
+                               Aspect aspect) {
     const PixelSize min_px = minimum_window(mode, aspect);
     if (before.w >= min_px.w && before.h >= min_px.h) return before;
     return opening_size(usable, frame, mode, aspect);

@@ -71,8 +71,8 @@ PixelSize opening_size(PixelSize usable, PixelSize frame, ScaleMode mode, Aspect
 // before, as long as that shows the picture at 1x or more in the current mode and shape;
 // otherwise (the shape was switched meanwhile, and the old size is below the new
 // minimum) the opening size for the mode and shape.
-PixelSize restored_window_size(PixelSize before, PixelSize usable, PixelSize frame,
-                               ScaleMode mode, Aspect aspect);
+PixelSize restored_window_size(PixelSize before, PixelSize usable, PixelSize frame, ScaleMode mode,
+                               Aspect aspect);
 
 // Desktop motion to screen pixels on one axis: a motion of d desktop units is d * num / den
 // screen pixels. A window of window_units whose drawable has drawable_px real pixels, with

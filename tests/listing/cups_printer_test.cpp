@@ -74,7 +74,10 @@ class PrivateCups {
                    "if [ $# -eq 0 ]; then echo 'direct korvout \"Unknown\" \"test output\"'; "
                    "exit 0; fi\n"
                    "path=${DEVICE_URI#korvout:}\n"
-                   "if [ -n \"$6\" ]; then cat \"$6\" >> \"$path\"; else cat >> \"$path\"; fi\n");
+                   "if [ -n \"$6\" ]; then cat \"$6\" >> \"$path\"; else cat >> \"$path\"; fi\n"
+                   // The job's title, as the scheduler hands it to every backend (a PDF
+                   // printer names its file after it).
+                   "printf '%s\\n' \"$3\" >> \"$path.titles\"\n");
         // Owned by root and private: cupsd then runs it as root.
         fs::permissions(backend, fs::perms::owner_all);
         m_socket = (m_dir / "cups.sock").string();
@@ -260,6 +263,23 @@ TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
     r.list(port);
     EXPECT_EQ(r.frames, 0);
     EXPECT_EQ(s_cups->wait_output("korvtest", kStream.size()), kStream);
+}
+
+// Each listing is its own job under its own name, so a PDF printer keeps both files.
+TEST_F(CupsPrinter, EachListingReachesTheSchedulerUnderItsOwnJobName) {
+    ASSERT_TRUE(s_cups->add_queue("named"));
+    CupsPrinterPort port("named", s_cups->socket());
+    Printing r;
+    r.p.set_printer(&port);
+    r.sys.listings.SYMLIST();
+    r.sys.listings.UNITLIST();
+    EXPECT_EQ(r.frames, 0);
+    EXPECT_EQ(s_cups->wait_output("named", kStream.size()).substr(0, kStream.size()), kStream);
+    const fs::path titles = s_cups->out("named").string() + ".titles";
+    std::string got;
+    for (int i = 0; i < 400 && (got = read_file(titles)).size() < 47; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(got, "KORVANEX library listing\nKORVANEX unit listing\n");
 }
 
 TEST_F(CupsPrinter, TheQueueIsLpdestOrPrinterOrTheDesktopDefault) {

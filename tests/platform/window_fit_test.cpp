@@ -139,10 +139,10 @@ TEST(WindowFit, TheWindowOpensAtTheLargestSizeThatFitsWithItsFrame) {
     };
     for (const Case& c : cases) {
         const int n = opening_multiple(c.usable, c.frame, c.mode, c.aspect);
-        SCOPED_TRACE(testing::Message() << c.usable.w << "x" << c.usable.h << " frame "
-                                        << c.frame.w << "x" << c.frame.h << " "
-                                        << (c.mode == kSharp ? "sharp" : "integer") << " "
-                                        << (c.aspect == kSquare ? "square" : "4:3"));
+        SCOPED_TRACE(testing::Message()
+                     << c.usable.w << "x" << c.usable.h << " frame " << c.frame.w << "x"
+                     << c.frame.h << " " << (c.mode == kSharp ? "sharp" : "integer") << " "
+                     << (c.aspect == kSquare ? "square" : "4:3"));
         EXPECT_EQ(n, c.want_n);
         EXPECT_EQ(picture_size_at(n, c.mode, c.aspect), c.want_size);
         const PixelSize got = opening_size(c.usable, c.frame, c.mode, c.aspect);
@@ -165,8 +165,8 @@ TEST(WindowFit, LeavingFullScreenAfterAShapeChangeShowsAtLeastOnce) {
         // Opened at 640 x 400 (a size kept from before), then 4:3: the old size would
         // squeeze the 640 x 480 picture to 533 x 400.
         {{640, 400}, kSharp, k43, {960, 720}},
-        {{1152, 720}, kSharp, k43, {1152, 720}},  // shows 960 x 720: kept
-        {{640, 400}, kInteger, k43, {640, 400}},  // whole multiples at 4:3 need only 640 x 400
+        {{1152, 720}, kSharp, k43, {1152, 720}},    // shows 960 x 720: kept
+        {{640, 400}, kInteger, k43, {640, 400}},    // whole multiples at 4:3 need only 640 x 400
         {{960, 720}, kSharp, kSquare, {960, 720}},  // and back to square pixels: kept
         {{640, 479}, kSharp, k43, {960, 720}},
         {{639, 480}, kSharp, k43, {960, 720}},
