@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/display_advice.h"
 #include "cli/paths.h"
 #include "store/filelib.h"
 
@@ -364,13 +365,8 @@ std::optional<LoadProblem> diagnose_data_file(DataFile f) {
 std::string startup_hint(const std::string& failure_text, const std::string& folder) {
     const std::string dir = shell_word(folder);
     if (failure_text == kErrGraph) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool none =
-            (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0');
-        return std::string("korvlib: no window could be opened") +
-               (none ? " (DISPLAY is not set)" : "") +
-               "; korvlib check, list and export work without one (korvlib --help)";
+        return no_display_advice(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                 std::getenv("SDL_VIDEODRIVER"));
     }
     if (failure_text == kErrMouse) {
         return "korvlib: no pointer could be set up for the window";

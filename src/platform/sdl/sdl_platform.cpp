@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/display_advice.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
@@ -82,16 +83,23 @@ namespace {
 // try every driver and the window system's libraries would print their own complaints
 // (XDG_RUNTIME_DIR and the like) before the program's message.
 bool desktop_named() {
-    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;  // asked for by name
-    const char* x11 = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    const bool have_x11 = x11 != nullptr && *x11 != '\0';
-    const bool have_wayland = wayland != nullptr && *wayland != '\0';
     // Only the one that is named is tried, so a display that cannot be opened is reported
-    // as such and not by the other's library.
-    if (have_x11 && !have_wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (have_wayland && !have_x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    return have_x11 || have_wayland;
+    // as such and not by the other's library; start-up's advice names the same one.
+    switch (display_tried(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"),
+                          SDL_getenv("SDL_VIDEODRIVER"))) {
+        case DisplayTried::driver_named:  // asked for by name
+        case DisplayTried::both:
+            return true;
+        case DisplayTried::x11:
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            return true;
+        case DisplayTried::wayland:
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+            return true;
+        case DisplayTried::none:
+            return false;
+    }
+    return false;
 }
 
 constexpr uint64_t kNoticeMs = 4000;
