@@ -6,7 +6,9 @@
 
 #include "cli/cli.h"
 #include "cli/dataset.h"
+#include "cli/init.h"
 #include "cli/paths.h"
+#include "desktop/first_run.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/system.h"
@@ -26,7 +28,7 @@ void report_failure(const std::string& console_text, const std::string& advice) 
     }
 }
 
-int run_editor(const korv::Command& cmd) {
+int run_editor(const korv::Command& cmd, bool folder_named) {
     // The data files, and the work folder of the error lists, are read relative to the
     // current folder: the editor works in the data folder.
     korv::FolderVisit visit;
@@ -40,6 +42,11 @@ int run_editor(const korv::Command& cmd) {
     }
     korv::SdlPlatform platform;
     korv::System sys(platform);
+    // Started from the desktop menu without a data set here: the folder opened last, or
+    // the operator's choice in a frame (desktop/first_run.h).
+    if (korv::first_run(sys, folder_named, korv::started_from_terminal(), korv::process_env(),
+                        korv::own_program_path()) == korv::FirstRunOutcome::quit)
+        return 0;
     std::string failure;
     const int status = korv::run_program(sys, &failure);
     if (status != 0) report_failure(failure, korv::startup_hint(failure, korv::absolute_path(".")));
@@ -58,7 +65,7 @@ int main(int argc, char** argv) {
             std::printf("korvlib %s\n", KORV_VERSION);
             return 0;
         case korv::Command::Action::editor:
-            return run_editor(cmd);
+            return run_editor(cmd, argc > 1);
         default:
             return korv::run_command(cmd, std::cout, std::cerr);
     }

@@ -733,7 +733,20 @@ void SdlPlatform::expire_notice() {
 
 void SdlPlatform::set_title_detail(const std::string& folder, bool modified) {
     Platform::set_title_detail(folder, modified);
+    if (!folder.empty()) remember_data_folder();
     update_title();
+}
+
+void SdlPlatform::remember_data_folder() {
+    // The program names its data folder once the data set has loaded; a start from the
+    // desktop menu opens that folder again.
+    if (m_window == nullptr || m_folder_remembered) return;
+    m_folder_remembered = true;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    if (ec || here.empty()) return;
+    m_settings.last_folder = here;
+    save_settings_now();
 }
 
 void SdlPlatform::update_title() {

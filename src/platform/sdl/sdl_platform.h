@@ -86,6 +86,8 @@ class SdlPlatform : public Platform {
     void refresh_geometry();
     void note_window_size();
     void save_settings_now();
+    // Keeps the current folder in the settings as the data folder opened last.
+    void remember_data_folder();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -105,6 +107,7 @@ class SdlPlatform : public Platform {
     uint64_t m_frame_check_until = 0;  // 0: the frame is known or no longer waited for
     PixelSize m_normal_size;           // the last size neither full screen nor maximised
     PixelSize m_frame_size;            // the window manager's frame, once it is known
+    bool m_folder_remembered = false;  // the data folder is in the settings
 
     FrameConverter m_converter;
     std::vector<uint32_t> m_frame_pixels;  // the planes as ARGB, without the pointer
