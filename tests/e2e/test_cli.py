@@ -88,7 +88,7 @@ def main():
         # one that is not there (no XDG_RUNTIME_DIR either, which the Wayland library
         # complains about): no line of the window system's libraries.
         for what, extra in (("no display named", {}), ("a display that is not there",
-                                                       {"DISPLAY": ":97"})):
+                                                       {"DISPLAY": ":59997"})):
             r = run(korvlib, [], tmp, dict(env, **extra))
             err = r.stderr.decode().splitlines()
             check.equal((r.stdout.decode(), r.returncode), ("Error GraphMode MisMatch...", 1),
@@ -96,7 +96,7 @@ def main():
             check.that(len(err) == 1 and err[0].startswith("korvlib: no window could be opened"),
                        what + ": the advice is the only other line: %r" % err)
             if "DISPLAY" in extra:
-                check.that("on the X display :97 (DISPLAY)" in err[0],
+                check.that("on the X display :59997 (DISPLAY)" in err[0],
                            what + ": the advice names the display tried: %r" % err)
 
         # A folder that does not exist.
