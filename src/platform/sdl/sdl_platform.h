@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
     void console_write(const std::string& text) override;
     void console_clear() override;
     PrinterPort& printer() override;
+    // The first folder the program names is the data folder whose data set loaded: it is
+    // kept in the settings as the folder opened last.
     void set_title_detail(const std::string& folder, bool modified) override;
 
     bool mouse_captured() const { return m_capture.captured(); }
@@ -71,16 +73,18 @@ class SdlPlatform : public Platform {
     // After the mode or the aspect changed: the new minimum size and picture.
     void apply_shape();
     // Sizes the window at open: the last size kept in the settings when it still fits,
-    // else the largest whole multiple that fits the usable desktop area.
+    // else the opening size for the usable desktop area (sharp: the largest size of the
+    // picture's shape; whole multiples: the largest multiple).
     void size_window_at_open();
-    // The last size kept when it fits with the frame, else the largest whole multiple.
+    // The last size kept when it fits with the frame, else the opening size of the mode
+    // and shape (window_fit.h).
     PixelSize choose_window_size(PixelSize frame) const;
     void resize_window(PixelSize px);
     // Leaving full screen: a window that would show the picture below 1x (the shape was
     // switched meanwhile) gets the opening size.
     void restore_window_size();
     // Once the window manager has told its frame: a window that does not fit beside it is
-    // made one multiple smaller.
+    // made smaller, to the size that does.
     void check_frame();
     // Reads the window's size in desktop units and in real pixels, and the picture's place.
     void refresh_geometry();
