@@ -1,8 +1,9 @@
 """From the desktop menu to work: the installed program started from its desktop entry as a
 launcher starts it (no terminal, in the home folder, no settings yet) shows the first-run
 frame; "Try the demo" (its key T) copies the installed demo under the documents folder and
-opens it; the next start from the menu opens that folder again without a question. From a
-terminal the same start still ends with the console text, the advice and status 1."""
+opens it; the next start from the menu opens that folder again without a question; Quit
+makes nothing. From a terminal the same start still ends with the console text, the advice
+and status 1."""
 
 import os
 import pty
@@ -112,6 +113,20 @@ def main():
                 check.equal(app.wait_exit(), 0, "and ends with 0")
             check.equal(sorted(os.listdir(copy)), sorted(DATA_FILES + ["err"]),
                         "the copy holds the demo's files only")
+
+            # Without the settings the frame asks again; Quit (its key Q) ends with 0 and
+            # makes nothing.
+            os.remove(d.settings_file())
+            before = sorted(os.listdir(os.path.join(d.home, "Documents")))
+            with d.start(argv, cwd=d.home, env=env) as app:
+                app.wait_window()
+                harness.wait_until(lambda: app.proc.poll() is None and len(app.output()) == 0 and
+                                   app.title().startswith("KORVANEX LIBRARY EDITOR"), "the frame")
+                app.key("q")
+                check.equal(app.wait_exit(), 0, "Quit in the frame ends with 0")
+                check.equal(app.output(), [], "Quit loads nothing")
+            check.equal(sorted(os.listdir(os.path.join(d.home, "Documents"))), before,
+                        "Quit makes no folder")
 
             # From a terminal, in a folder without a data set: nothing has changed.
             empty = os.path.join(d.home, "empty")
