@@ -14,12 +14,12 @@ RUN="g++ make cmake pkg-config libsdl2-dev libpng-dev libcups2-dev"
 # The walkthrough of `make run` without a display drives the program on Xvfb.
 WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
 # The tests: the sanitizers' runtimes and clang for the fuzzers, the test and benchmark
-# libraries, a print server for the printer tests, a window manager for the window
-# tests, the validators of the desktop entry and the metainfo, groff for the man page
-# and dpkg-dev for the package.
+# libraries, a print server and a PDF printer (cups-pdf) for the printer tests, a window
+# manager for the window tests, the validators of the desktop entry and the metainfo,
+# groff for the man page and dpkg-dev for the package.
 TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev libgtest-dev libgmock-dev
-googletest libbenchmark-dev cups-daemon cups-client cups-bsd openbox desktop-file-utils
-appstream groff-base dpkg-dev"
+googletest libbenchmark-dev cups-daemon cups-client cups-bsd printer-driver-cups-pdf openbox
+desktop-file-utils appstream groff-base dpkg-dev"
 
 set_of() {
     case "$1" in

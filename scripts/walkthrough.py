@@ -45,7 +45,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
 
     stages = []  # (file name in --out, path of the program's screenshot)
-    with harness.Display(1600, 1200) as d, harness.temp_folder("korv-walk-") as tmp:
+    with harness.Display(1280, 1024) as d, harness.temp_folder("korv-walk-") as tmp:
         harness.copy_tree(args.data, tmp)
         with d.start([korvlib], cwd=tmp) as app:
             app.wait_window()

@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/init.h"
 #include "cli/paths.h"
+#include "desktop/first_run.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/system.h"
@@ -25,7 +27,7 @@ void report_failure(const std::string& console_text, const std::string& advice) 
     }
 }
 
-int run_editor(const korv::Command& cmd) {
+int run_editor(const korv::Command& cmd, bool folder_named) {
     // The data files, and the work folder of the error lists, are read relative to the
     // current folder: the editor works in the data folder.
     korv::FolderVisit visit;
@@ -39,6 +41,11 @@ int run_editor(const korv::Command& cmd) {
     }
     korv::SdlPlatform platform;
     korv::System sys(platform);
+    // Started from the desktop menu without a data set here: the folder opened last, or
+    // the operator's choice in a frame (desktop/first_run.h).
+    if (korv::first_run(sys, folder_named, korv::started_from_terminal(), korv::process_env(),
+                        korv::own_program_path()) == korv::FirstRunOutcome::quit)
+        return 0;
     korv::StartupFailure failure;
     const int status = korv::run_program(sys, &failure);
     if (status != 0) {
@@ -60,7 +67,7 @@ int main(int argc, char** argv) {
             std::printf("korvlib %s\n", KORV_VERSION);
             return 0;
         case korv::Command::Action::editor:
-            return run_editor(cmd);
+            return run_editor(cmd, argc > 1);
         default:
             return korv::run_command(cmd, std::cout, std::cerr);
     }

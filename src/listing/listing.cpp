@@ -10,6 +10,10 @@ constexpr int kFrameEntry = icon::PRINTER_FRAME;
 constexpr int kFrameButton = icon::PRINTER_BUTTON;
 constexpr int kNoticeEntry = icon::MESSAGE_FRAME;  // the wait notice
 constexpr int kMessageColour = 10;
+// The print system's names of the two jobs: one each, so that a PDF printer, which names
+// its files after the job, keeps both.
+constexpr const char* kLibraryJob = "KORVANEX library listing";
+constexpr const char* kUnitJob = "KORVANEX unit listing";
 
 }  // namespace
 
@@ -84,8 +88,9 @@ std::string Listings::unitlist_footer() const {
 }
 
 template <typename Lines>
-void Listings::print_listing(const std::string& header, const char* notice, Lines&& lines,
-                             const std::string& footer) {
+void Listings::print_listing(const char* job_name, const std::string& header, const char* notice,
+                             Lines&& lines, const std::string& footer) {
+    m_platform.printer().name_job(job_name);
     // The three header lines go out before the notice, one at a time: a printer that is
     // off shows its error at the first byte, with no notice up.
     std::size_t start = 0;
@@ -116,7 +121,7 @@ void Listings::SYMLIST() {
         line = symlist_line(n++);
         return true;
     };
-    print_listing(symlist_header(), "LIBRARY LIST PRINT OUT... JUST MORMENT", next,
+    print_listing(kLibraryJob, symlist_header(), "LIBRARY LIST PRINT OUT... JUST MORMENT", next,
                   symlist_footer());
 }
 
@@ -128,7 +133,7 @@ void Listings::UNITLIST() {
         line = unitlist_line(s++);
         return true;
     };
-    print_listing(unitlist_header(), "UNIT LIST PRINT OUT... JUST MORMENT", next,
+    print_listing(kUnitJob, unitlist_header(), "UNIT LIST PRINT OUT... JUST MORMENT", next,
                   unitlist_footer());
 }
 

@@ -83,10 +83,11 @@ class Listings {
     // Hands the job to the printer; shows the error frame when that fails and no error
     // has been shown for this listing yet.
     void finish_job(bool error_shown);
-    // Prints a listing of the given lines, the notice up while the lines are sent.
+    // Prints a listing of the given lines as the job job_name, the notice up while the
+    // lines are sent.
     template <typename Lines>
-    void print_listing(const std::string& header, const char* notice, Lines&& lines,
-                       const std::string& footer);
+    void print_listing(const char* job_name, const std::string& header, const char* notice,
+                       Lines&& lines, const std::string& footer);
 
     Platform& m_platform;  // its printer port
     Pointer& m_pointer;

@@ -18,6 +18,15 @@ class PrinterPort {
     // False when bytes that were taken could not be handed over (the operator must
     // be told: the listing did not reach the printer).
     virtual bool end_job() { return true; }
+
+    // Names the job that starts: the print system shows the name, and a PDF printer
+    // names its file after it, so each listing has its own. Kept until the next job is
+    // named.
+    void name_job(const std::string& name) { m_job_name = name; }
+    const std::string& job_name() const { return m_job_name; }
+
+  protected:
+    std::string m_job_name = "KORVANEX listing";
 };
 
 // A port that keeps the bytes in memory; tests use it, and it can be told to stop
@@ -30,6 +39,7 @@ class MemoryPrinterPort : public PrinterPort {
     void put(uint8_t byte) override { bytes.push_back(byte); }
     bool end_job() override {
         ++jobs;
+        job_names.push_back(m_job_name);
         return true;
     }
     void set_ready(bool r) { m_ready = r; }
@@ -38,6 +48,7 @@ class MemoryPrinterPort : public PrinterPort {
 
     std::vector<uint8_t> bytes;
     int jobs = 0;
+    std::vector<std::string> job_names;  // the name of each job, as it ended
 
   private:
     bool m_ready = true;

@@ -56,9 +56,10 @@ bool absolute(const char* p) {
     return p != nullptr && p[0] == '/';
 }
 
-// XDG_PICTURES_DIR from the text of user-dirs.dirs: "$HOME/..." or an absolute path, in
-// double quotes. "" when the file does not set it in that form.
-std::string pictures_from_user_dirs(std::string_view text, const std::string& home) {
+// A folder of user-dirs.dirs (key XDG_PICTURES_DIR, say) from its text: "$HOME/..." or an
+// absolute path, in double quotes. "" when the file does not set it in that form.
+std::string folder_from_user_dirs(std::string_view text, std::string_view key,
+                                  const std::string& home) {
     std::string found;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -66,8 +67,8 @@ std::string pictures_from_user_dirs(std::string_view text, const std::string& ho
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = trim(text.substr(pos, end - pos));
         pos = end + 1;
-        if (!line.starts_with("XDG_PICTURES_DIR")) continue;
-        line = trim(line.substr(16));
+        if (!line.starts_with(key)) continue;
+        line = trim(line.substr(key.size()));
         if (!line.starts_with("=")) continue;
         line = trim(line.substr(1));
         if (line.size() < 2 || line.front() != '"' || line.back() != '"') continue;
@@ -145,6 +146,8 @@ Settings parse_settings(std::string_view text) {
             parse_window(value, &s.window);
         } else if (same_ignoring_case(key, "screenshots")) {
             if (value.empty() || acceptable_folder(value)) s.screenshot_folder = std::string(value);
+        } else if (same_ignoring_case(key, "folder")) {
+            if (value.empty() || value.starts_with("/")) s.last_folder = std::string(value);
         }
     }
     return s;
@@ -170,6 +173,8 @@ std::string format_settings(const Settings& s) {
         "\n# the folder for screenshots (Ctrl+F5), absolute or ~/...; empty: the pictures folder\n";
     out += s.screenshot_folder.empty() ? std::string("screenshots =\n")
                                        : "screenshots = " + s.screenshot_folder + "\n";
+    out += "\n# the data folder opened last; a start from the desktop menu opens it again\n";
+    out += s.last_folder.empty() ? std::string("folder =\n") : "folder = " + s.last_folder + "\n";
     return out;
 }
 
@@ -209,9 +214,13 @@ bool save_settings(const std::string& path, const Settings& s) {
     return true;
 }
 
-std::string pictures_folder(const EnvLookup& env) {
-    const char* pictures = env("XDG_PICTURES_DIR");
-    if (absolute(pictures)) return pictures;
+namespace {
+
+// A folder of the desktop's user-dirs: the variable from the environment, else from
+// user-dirs.dirs in the config folder, else fallback under the home folder.
+std::string user_folder(const EnvLookup& env, const char* key, const char* fallback) {
+    const char* named = env(key);
+    if (absolute(named)) return named;
     const char* home_env = env("HOME");
     const std::string home = absolute(home_env) ? home_env : "";
     const char* config = env("XDG_CONFIG_HOME");
@@ -225,12 +234,22 @@ std::string pictures_folder(const EnvLookup& env) {
         bool ok = false;
         const std::string text = read_small_file(dirs_file, &ok);
         if (ok) {
-            std::string found = pictures_from_user_dirs(text, home);
+            std::string found = folder_from_user_dirs(text, key, home);
             if (!found.empty()) return found;
         }
     }
-    if (!home.empty()) return (fs::path(home) / "Pictures").string();
+    if (!home.empty()) return (fs::path(home) / fallback).string();
     return {};
+}
+
+}  // namespace
+
+std::string pictures_folder(const EnvLookup& env) {
+    return user_folder(env, "XDG_PICTURES_DIR", "Pictures");
+}
+
+std::string documents_folder(const EnvLookup& env) {
+    return user_folder(env, "XDG_DOCUMENTS_DIR", "Documents");
 }
 
 std::string screenshot_folder(const Settings& s, const EnvLookup& env,

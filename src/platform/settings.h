@@ -12,6 +12,7 @@
 //   capture = click        click or focus
 //   window = 1280x800      the window's last size in pixels
 //   screenshots =          a folder (absolute, or starting with ~/); empty: the pictures folder
+//   folder = /home/me/lib  the data folder whose data set loaded last (absolute)
 #pragma once
 
 #include <functional>
@@ -29,6 +30,9 @@ struct Settings {
     CaptureMode capture = CaptureMode::click;
     PixelSize window;               // 0 x 0: none kept
     std::string screenshot_folder;  // as written in the file; empty: the pictures folder
+    // The data folder whose data set loaded last, absolute; "" when none. A start from the
+    // desktop menu (no folder, no terminal) opens it again.
+    std::string last_folder;
     bool operator==(const Settings&) const = default;
 };
 
@@ -54,6 +58,10 @@ bool save_settings(const std::string& path, const Settings& s);
 // user-dirs.dirs in the config folder (what xdg-user-dir reads), else ~/Pictures; "" when
 // none can be named.
 std::string pictures_folder(const EnvLookup& env);
+
+// The documents folder of the desktop, found the same way: XDG_DOCUMENTS_DIR, else from
+// user-dirs.dirs, else ~/Documents; "" when none can be named.
+std::string documents_folder(const EnvLookup& env);
 
 // Where screenshots go: the settings' folder when it names one (~/ is the home folder),
 // else the pictures folder. The folder is made when it is missing. It is refused when it is

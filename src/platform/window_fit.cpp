@@ -80,6 +80,24 @@ int opening_multiple(PixelSize usable, PixelSize frame, ScaleMode mode, Aspect a
     return n;
 }
 
+PixelSize opening_size(PixelSize usable, PixelSize frame, ScaleMode mode, Aspect aspect) {
+    if (mode == ScaleMode::integer)
+        return picture_size_at(opening_multiple(usable, frame, mode, aspect), mode, aspect);
+    const PixelSize min_px = minimum_window(mode, aspect);
+    const int room_w = usable.w - std::max(0, frame.w);
+    const int room_h = usable.h - std::max(0, frame.h);
+    if (room_w <= min_px.w || room_h <= min_px.h) return min_px;
+    const PictureFit fit = fit_picture(room_w, room_h, mode, aspect);
+    return {std::max(min_px.w, fit.w), std::max(min_px.h, fit.h)};
+}
+
+PixelSize restored_window_size(PixelSize before, PixelSize usable, PixelSize frame, ScaleMode mode,
+                               Aspect aspect) {
+    const PixelSize min_px = minimum_window(mode, aspect);
+    if (before.w >= min_px.w && before.h >= min_px.h) return before;
+    return opening_size(usable, frame, mode, aspect);
+}
+
 MotionRatio motion_ratio(int screen_px, int picture_px, int window_units, int drawable_px) {
     if (screen_px < 1 || picture_px < 1 || window_units < 1 || drawable_px < 1) return {};
     MotionRatio r{static_cast<int64_t>(screen_px) * drawable_px,

@@ -61,6 +61,19 @@ PixelSize minimum_window(ScaleMode mode, Aspect aspect);
 // the window manager's frame around it) fits the usable desktop area.
 int opening_multiple(PixelSize usable, PixelSize frame, ScaleMode mode, Aspect aspect);
 
+// The size the window opens at, with the frame fitting the usable area beside it. Sharp:
+// the largest size of the picture's shape (16:10, or 4:3) that fits, since sharp scaling
+// fills any such size; whole multiples only: the largest whole multiple. Never below the
+// picture at 1x.
+PixelSize opening_size(PixelSize usable, PixelSize frame, ScaleMode mode, Aspect aspect);
+
+// The window's size when it leaves full screen (or is maximised no more): the size it had
+// before, as long as that shows the picture at 1x or more in the current mode and shape;
+// otherwise (the shape was switched meanwhile, and the old size is below the new
+// minimum) the opening size for the mode and shape.
+PixelSize restored_window_size(PixelSize before, PixelSize usable, PixelSize frame, ScaleMode mode,
+                               Aspect aspect);
+
 // Desktop motion to screen pixels on one axis: a motion of d desktop units is d * num / den
 // screen pixels. A window of window_units whose drawable has drawable_px real pixels, with
 // the picture picture_px real pixels across screen_px screen pixels, gives

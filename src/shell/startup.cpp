@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "platform/hangup.h"
+#include "base/display_advice.h"
 #include "shell/system.h"
 
 namespace korv {
@@ -83,15 +84,9 @@ int run_program(System& sys, StartupFailure* failure) {
 
 std::string startup_advice(const StartupFailure& failure, const std::string& folder) {
     switch (failure.stage) {
-        case StartupFailure::Stage::graphics: {
-            const char* display = std::getenv("DISPLAY");
-            const char* wayland = std::getenv("WAYLAND_DISPLAY");
-            const bool none = (display == nullptr || *display == '\0') &&
-                              (wayland == nullptr || *wayland == '\0');
-            return std::string("korvlib: no window could be opened") +
-                   (none ? " (DISPLAY is not set)" : "") +
-                   "; korvlib check, list and export work without one (korvlib --help)";
-        }
+        case StartupFailure::Stage::graphics:
+            return no_display_advice(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                     std::getenv("SDL_VIDEODRIVER"));
         case StartupFailure::Stage::pointer:
             return "korvlib: no pointer could be set up for the window";
         case StartupFailure::Stage::data_file:

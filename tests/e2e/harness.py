@@ -295,7 +295,9 @@ class Display:
     window_manager=True openbox manages the windows on it (title bars, the minimum size,
     full screen), as on a desktop."""
 
-    def __init__(self, width=1600, height=1200, window_manager=False):
+    # 1280 x 1024 by default: the window then opens at exactly twice 640 x 400 (the largest
+    # 16:10 size that fits), so the scenarios read the screen's pixels as 2 x 2 blocks.
+    def __init__(self, width=1280, height=1024, window_manager=False):
         need_tools(*(("openbox", "xprop") if window_manager else ()))
         self.size = (width, height)
         self.proc = None

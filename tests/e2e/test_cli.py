@@ -78,21 +78,26 @@ def main():
         check.equal(r.stdout.decode(), "Error GraphMode MisMatch...",
                     "no display: the graphics error on the console, as the system writes it")
         check.equal(r.stderr.decode().splitlines()[-1],
-                    "korvlib: no window could be opened (DISPLAY is not set); korvlib check, "
-                    "list and export work without one (korvlib --help)",
-                    "no display: the line of advice")
+                    "korvlib: no window could be opened: no display is named (DISPLAY and "
+                    "WAYLAND_DISPLAY are not set); start korvlib from a desktop session, or set "
+                    "DISPLAY to a running X server; korvlib check, list and export work without "
+                    "one (korvlib --help)",
+                    "no display: the line of advice names what was tried and what to do")
 
         # Nothing but the program's message and its advice, with no display named and with
         # one that is not there (no XDG_RUNTIME_DIR either, which the Wayland library
         # complains about): no line of the window system's libraries.
         for what, extra in (("no display named", {}), ("a display that is not there",
-                                                       {"DISPLAY": ":97"})):
+                                                       {"DISPLAY": ":59997"})):
             r = run(korvlib, [], tmp, dict(env, **extra))
             err = r.stderr.decode().splitlines()
             check.equal((r.stdout.decode(), r.returncode), ("Error GraphMode MisMatch...", 1),
                         what + ": the program's message on the console, status 1")
             check.that(len(err) == 1 and err[0].startswith("korvlib: no window could be opened"),
                        what + ": the advice is the only other line: %r" % err)
+            if "DISPLAY" in extra:
+                check.that("on the X display :59997 (DISPLAY)" in err[0],
+                           what + ": the advice names the display tried: %r" % err)
 
         # A folder that does not exist.
         r = run(korvlib, ["missing"], tmp, env)

@@ -63,7 +63,7 @@ def one_change_answered_yes(d, check):
 
 def main():
     check = harness.Checks()
-    with harness.Display(1600, 1200) as d:
+    with harness.Display(1280, 1024) as d:
         leave_at_once(d, check)
         one_change_answered_yes(d, check)
     check.finish()

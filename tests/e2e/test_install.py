@@ -26,7 +26,8 @@ WANT = sorted(
      "share/icons/hicolor/scalable/apps/korvlib.svg"] +
     ["share/icons/hicolor/%dx%d/apps/korvlib.png" % (n, n) for n in ICON_SIZES] +
     ["share/korvlib/demo/" + f for f in DATA_FILES + ["err/sample.err"]] +
-    ["share/korvlib/template/" + f for f in DATA_FILES])
+    ["share/korvlib/template/" + f for f in DATA_FILES] +
+    ["share/korvlib/screenshot.png", "share/doc/korvlib/copyright"])
 
 
 def files_under(root):
@@ -77,12 +78,29 @@ def main():
         with open(desktop, encoding="utf-8") as f:
             entry = dict(l.split("=", 1) for l in f.read().splitlines() if "=" in l)
         check.equal((entry.get("Exec"), entry.get("Icon"), entry.get("Terminal")),
-                    ("korvlib", "korvlib", "false"),
-                    "the entry starts korvlib with its icon and no terminal")
+                    ("korvlib %f", "korvlib", "false"),
+                    "the entry starts korvlib (on a folder dropped on it) with its icon and "
+                    "no terminal")
         metainfo = os.path.join(usr, "share/metainfo/%s.metainfo.xml" % APP_ID)
         r = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo])
-        check.that(r.returncode == 0, "appstreamcli validate accepts the metainfo: " +
-                   " | ".join((r.stdout + r.stderr).split("\n")[:4]))
+        said = [l for l in (r.stdout + r.stderr).splitlines() if l.strip()]
+        check.equal((r.returncode, said), (0, ["\u2714 Validation was successful."]),
+                    "appstreamcli validate --pedantic accepts the metainfo without a remark")
+        root = ET.parse(metainfo).getroot()
+        check.equal((root.findtext("project_license"), root.findtext("url[@type='homepage']"),
+                     root.find("content_rating").get("type")),
+                    ("GPL-3.0-or-later", "https://www.korvanex.org/korvlib/", "oars-1.1"),
+                    "the metainfo names the licence, the home page and the content rating")
+        image = root.findtext("screenshots/screenshot[@type='default']/image")
+        check.equal(image.rsplit("/", 1)[-1], "screenshot.png",
+                    "the metainfo's screenshot is the picture installed beside the data sets")
+        with open(os.path.join(usr, "share/korvlib/screenshot.png"), "rb") as a, \
+                open(os.path.join(source, "docs/screenshot.png"), "rb") as b:
+            check.that(a.read() == b.read(), "share/korvlib/screenshot.png is docs/screenshot.png")
+        with open(os.path.join(usr, "share/doc/korvlib/copyright"), encoding="utf-8") as f:
+            check.that("GNU GENERAL PUBLIC LICENSE" in f.read(2000) and
+                       "Version 3" in open(os.path.join(source, "LICENSE")).read(2000),
+                       "the package's copyright file is the GPL, version 3")
         r = run(["appstreamcli", "validate-tree", "--no-net", usr])
         check.that(r.returncode == 0, "appstreamcli validate-tree accepts the installed tree: " +
                    " | ".join((r.stdout + r.stderr).split("\n")[:4]))

@@ -41,7 +41,7 @@ def start_korvlib(d, folder, env=None):
 
 def main():
     check = harness.Checks()
-    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp:
+    with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp:
         harness.write_data_set(tmp, library_entries=10, units=5)
         before = harness.snapshot_files(tmp)
         with start_korvlib(d, tmp) as app:

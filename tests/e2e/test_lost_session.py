@@ -36,7 +36,7 @@ def delete_first_entry(app):
 
 
 def lost(check, what, end):
-    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp:
+    with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp:
         harness.write_data_set(tmp, library_entries=10, units=5)
         before = harness.snapshot_files(tmp)
         app = start(d, tmp)
@@ -69,7 +69,7 @@ def lose_display(d, app):
 
 
 def next_start_names_the_recovery_file(check):
-    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp:
+    with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp:
         harness.write_data_set(tmp, library_entries=10, units=5)
         with open(os.path.join(tmp, "tezo.lib.rec"), "wb") as f:
             f.write(b"       1\r\n")
@@ -81,7 +81,7 @@ def next_start_names_the_recovery_file(check):
 
 
 def terminate_asks_the_questions(check):
-    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp:
+    with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp:
         harness.write_data_set(tmp, library_entries=10, units=5)
         before = harness.snapshot_files(tmp)
         app = start(d, tmp)

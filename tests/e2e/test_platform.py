@@ -95,12 +95,12 @@ def main():
         return 1
     probe = os.path.abspath(probe)
     check = harness.Checks()
-    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp, \
+    with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp, \
             d.start([probe], cwd=tmp) as app:
         app.wait_line("^ready")
         app.wait_window()
         _, _, w, h = app.geometry()
-        check.equal((w, h), (1280, 800), "window at twice 640 x 400 on a 1600 x 1200 desktop")
+        check.equal((w, h), (1280, 800), "window at twice 640 x 400 on a 1280 x 1024 desktop (sharp: the largest 16:10 size)")
         sync(app)  # the focus has arrived with the keys before the marker
         check.that(app.title().endswith(FREE),
                    "focus alone does not capture the mouse, the title says so: %r" % app.title())

@@ -20,7 +20,7 @@ def main():
         print("KORV_E2E_KORVLIB and KORV_E2E_SOURCE_DIR name the program and the sources")
         return 1
     check = harness.Checks()
-    with harness.Display(1600, 1200) as d, harness.temp_folder() as tmp:
+    with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp:
         harness.copy_tree(template, tmp)
         before = harness.snapshot_files(tmp)
         check.equal(sorted(before), ["tezo.lib", "tezo.nam", "tezo.sys", "tezo.unt"],

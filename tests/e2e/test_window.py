@@ -11,6 +11,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -77,10 +78,10 @@ def main():
     probe = probe_path()
     check = harness.Checks()
 
-    # The opening size on common screens: the largest whole multiple that fits with the
-    # title bar openbox puts on it.
-    for screen, want in [((1280, 800), (640, 400)), ((1366, 768), (640, 400)),
-                         ((1920, 1080), (1280, 800)), ((3840, 2160), (3200, 2000))]:
+    # The opening size on common screens, sharp scaling: the largest 16:10 size that fits
+    # with the title bar openbox puts on it (25 pixels high under Xvfb).
+    for screen, want in [((1280, 800), (1240, 775)), ((1366, 768), (1188, 743)),
+                         ((1920, 1080), (1688, 1055)), ((3840, 2160), (3416, 2135))]:
         with harness.Display(*screen, window_manager=True) as d, harness.temp_folder() as tmp, \
                 d.start([probe], cwd=tmp, env=PROBE_ENV) as app:
             app.wait_line("^ready")
@@ -92,7 +93,7 @@ def main():
         with d.start([probe], cwd=tmp, env=PROBE_ENV) as app:
             app.wait_line("^ready")
             app.wait_window()
-            settled_geometry(app, (640, 400))
+            settled_geometry(app, (1188, 743))
             sync(app)
             check.that(app.title().endswith(FREE),
                        "focus alone does not capture the mouse: %r" % app.title())
@@ -197,6 +198,31 @@ def main():
             _, _, w, h = settled_geometry(app, (1000, 600))
             check.equal((w, h), (1000, 600), "the next start opens at the last size")
         check.equal(os.listdir(tmp), [], "nothing written into the program's folder")
+
+    # A 640 x 400 window, full screen, 4:3, full screen off: the window that comes back
+    # shows the 640 x 480 picture at 1x at least (the opening size of 4:3 in 743 rows).
+    with harness.Display(1366, 768, window_manager=True) as d, harness.temp_folder() as tmp, \
+            d.start([probe], cwd=tmp, env=PROBE_ENV) as app:
+        app.wait_line("^ready")
+        app.wait_window()
+        settled_geometry(app, (1188, 743))
+        d.xdotool("windowsize", app.window, 640, 400)
+        settled_geometry(app, (640, 400))
+        start = len(app.output())
+        app.key("alt+Return")
+        app.wait_line("^fullscreen 1", start)
+        settled_geometry(app, (1366, 768))
+        app.key("ctrl+F12")
+        harness.wait_until(lambda: app.title().endswith("4:3 picture"), "the 4:3 shape")
+        app.key("alt+Return")
+        app.wait_line("^fullscreen 0", start)
+        _, _, w, h = settled_geometry(app, (990, 743))
+        check.equal((w, h), (990, 743), "leaving full screen after 4:3: the window is 990 x 743")
+        d.xdotool("windowmove", app.window, 0, 0)  # wholly on the screen, to be grabbed
+        time.sleep(0.3)
+        g = app.wait_still()
+        check.equal(picture_row(g, 0, (526,)) + picture_row(g, 741, (526,)), [GREY, GREY],
+                    "after the round trip the 4:3 picture fills the height (at least 1x)")
     check.finish()
 
 

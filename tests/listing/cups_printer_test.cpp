@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "listing_rig.h"
 #include "platform/printer_ports.h"
@@ -42,6 +44,10 @@ void write_file(const fs::path& p, const std::string& s) {
     std::ofstream out(p, std::ios::binary);
     out << s;
 }
+
+// The PDF printer of the desktop (printer-driver-cups-pdf): its backend and its driver.
+constexpr const char* kPdfBackend = "/usr/lib/cups/backend/cups-pdf";
+constexpr const char* kPdfDriver = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 
 // A cupsd of our own. Queues print through the backend "korvout", which appends the job
 // to the file named in the device URI.
@@ -68,13 +74,23 @@ class PrivateCups {
         fs::permissions(m_dir / "tmp", fs::perms::all | fs::perms::sticky_bit);
         fs::permissions(m_dir / "out", fs::perms::all);
         fs::create_symlink(exec_helper, m_dir / "bin/daemon/cups-exec");
+        // The system's filters and the PDF printer's backend, for queues with a driver;
+        // the raw test queues need none of them.
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator("/usr/lib/cups/filter", ec))
+            fs::create_symlink(f.path(), m_dir / "bin/filter" / f.path().filename(), ec);
+        if (fs::exists(kPdfBackend, ec))
+            fs::create_symlink(kPdfBackend, m_dir / "bin/backend/cups-pdf", ec);
         const fs::path backend = m_dir / "bin/backend/korvout";
         write_file(backend,
                    "#!/bin/sh\n"
                    "if [ $# -eq 0 ]; then echo 'direct korvout \"Unknown\" \"test output\"'; "
                    "exit 0; fi\n"
                    "path=${DEVICE_URI#korvout:}\n"
-                   "if [ -n \"$6\" ]; then cat \"$6\" >> \"$path\"; else cat >> \"$path\"; fi\n");
+                   "if [ -n \"$6\" ]; then cat \"$6\" >> \"$path\"; else cat >> \"$path\"; fi\n"
+                   // The job's title, as the scheduler hands it to every backend (a PDF
+                   // printer names its file after it).
+                   "printf '%s\\n' \"$3\" >> \"$path.titles\"\n");
         // Owned by root and private: cupsd then runs it as root.
         fs::permissions(backend, fs::perms::owner_all);
         m_socket = (m_dir / "cups.sock").string();
@@ -153,6 +169,8 @@ class PrivateCups {
     }
 
     const std::string& socket() const { return m_socket; }
+    // What the server said, for a failure's report.
+    std::string error_log() const { return read_file(m_dir / "log/error_log"); }
     // An empty folder of the server's temporary tree, removed with it.
     fs::path scratch(const std::string& name) const {
         fs::create_directories(m_dir / "scratch" / name);
@@ -260,6 +278,81 @@ TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
     r.list(port);
     EXPECT_EQ(r.frames, 0);
     EXPECT_EQ(s_cups->wait_output("korvtest", kStream.size()), kStream);
+}
+
+// Each listing is its own job under its own name, so a PDF printer keeps both files.
+TEST_F(CupsPrinter, EachListingReachesTheSchedulerUnderItsOwnJobName) {
+    ASSERT_TRUE(s_cups->add_queue("named"));
+    CupsPrinterPort port("named", s_cups->socket());
+    Printing r;
+    r.p.set_printer(&port);
+    r.sys.listings.SYMLIST();
+    r.sys.listings.UNITLIST();
+    EXPECT_EQ(r.frames, 0);
+    EXPECT_EQ(s_cups->wait_output("named", kStream.size()).substr(0, kStream.size()), kStream);
+    const fs::path titles = s_cups->out("named").string() + ".titles";
+    std::string got;
+    for (int i = 0; i < 400 && (got = read_file(titles)).size() < 47; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(got, "KORVANEX library listing\nKORVANEX unit listing\n");
+}
+
+// Through the PDF printer itself: it names each job's file after the job, so the two
+// listings printed one after the other are two files.
+TEST_F(CupsPrinter, APdfPrinterKeepsBothListings) {
+    if (access(kPdfBackend, X_OK) != 0 || access(kPdfDriver, R_OK) != 0)
+        GTEST_SKIP() << "cups-pdf is not installed (printer-driver-cups-pdf)";
+    // cups-pdf reads the settings of the device cups-pdf:/NAME from
+    // /etc/cups/cups-pdf-NAME.conf: a device of this run only, whose files go to the
+    // server's temporary tree, named after the job's title alone.
+    const std::string queue = "korvpdf" + std::to_string(getpid());
+    const fs::path conf = fs::path("/etc/cups") / ("cups-pdf-" + queue + ".conf");
+    const fs::path out = s_cups->scratch("pdf");
+    fs::permissions(out, fs::perms::all);
+    {
+        std::ofstream f(conf);
+        if (!f) GTEST_SKIP() << "cannot write " << conf << " (cups-pdf's settings)";
+        f << "Label 0\nTitlePref 1\nUserUMask 0000\nOut " << out.string() << "\nAnonDirName "
+          << out.string() << "\nLog " << s_cups->scratch("pdflog").string() << "\n";
+    }
+    struct Remove {
+        fs::path path;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } remove_conf{conf};
+    ASSERT_TRUE(s_cups->run("lpadmin -p " + queue + " -v cups-pdf:/" + queue + " -P " + kPdfDriver +
+                            " -E"));
+
+    CupsPrinterPort port(queue, s_cups->socket());
+    Printing r;
+    r.p.set_printer(&port);
+    r.sys.listings.SYMLIST();
+    r.sys.listings.UNITLIST();
+    EXPECT_EQ(r.frames, 0);
+    // cups-pdf names the file after the job's title (blanks made _), then adds its own
+    // tail (the job number here); so each file begins with its listing's job name.
+    const auto pdfs = [&] {
+        std::map<std::string, std::string> found;  // prefix -> contents of a whole PDF
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(out, ec)) {
+            const std::string name = e.path().filename().string();
+            const std::string bytes = read_file(e.path());
+            if (name.ends_with(".pdf") && bytes.starts_with("%PDF-") &&
+                bytes.find("%%EOF") != std::string::npos) {
+                for (const char* prefix : {"KORVANEX_library_listing", "KORVANEX_unit_listing"})
+                    if (name.starts_with(prefix)) found[prefix] = name;
+            }
+        }
+        return found;
+    };
+    std::map<std::string, std::string> got;
+    for (int i = 0; i < 1200 && (got = pdfs()).size() < 2; ++i)  // ghostscript takes a moment
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(got.size(), 2u) << "the PDF files of both listings: "
+                              << (got.empty() ? "none" : got.begin()->second) << "\n"
+                              << s_cups->error_log();
 }
 
 TEST_F(CupsPrinter, TheQueueIsLpdestOrPrinterOrTheDesktopDefault) {

@@ -134,7 +134,7 @@ TEST(UnitListing, PrintsTheSlotsInUseInOrderAndTheFooterCountsUNITCTR) {
     r.unit(0, "DIP14", 14);
     r.unit(5, "DELETED", 8);
     r.sys.units.UNITNAME[5].TYP = -1;  // deleted: its name and record are left behind
-    r.name_only(999, "GHOST");           // named in the name file, no record in the store
+    r.name_only(999, "GHOST");         // named in the name file, no record in the store
     r.unit(998, "NOPINS", 0);
     r.sys.units.UNITCTR = 7;
     r.sys.listings.UNITLIST();
@@ -334,6 +334,9 @@ TEST(ListingsFromTheMainMenu, PrintTheLoadedFiles) {
                                               "     TOTAL      1   UNITS\r\n"
                                               "\f");
     EXPECT_EQ(p.memory_printer.jobs, 2);
+    // A job name of its own for each listing: a PDF printer names its files after them.
+    EXPECT_EQ(p.memory_printer.job_names,
+              (std::vector<std::string>{"KORVANEX library listing", "KORVANEX unit listing"}));
 }
 
 }  // namespace

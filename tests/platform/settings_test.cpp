@@ -57,6 +57,11 @@ Settings make(ScaleMode scale, Aspect aspect, CaptureMode capture, PixelSize win
     return s;
 }
 
+Settings with_folder(Settings s, std::string last_folder) {
+    s.last_folder = std::move(last_folder);
+    return s;
+}
+
 TEST(Settings, TheFileLivesInTheDesktopsConfigFolder) {
     struct Case {
         std::map<std::string, std::string> env;
@@ -109,6 +114,10 @@ TEST(Settings, BrokenLinesKeepTheirDefaultsAndTheRestIsRead) {
          make(ScaleMode::integer, Aspect::square, CaptureMode::click, {}, "~/a#b")},
         {"unknown keys", "colour = 7\nscale = integer\n",
          make(ScaleMode::integer, Aspect::square, CaptureMode::click, {}, "")},
+        {"the last data folder", "folder = /home/op/Documents/korvlib demo\n",
+         with_folder(Settings{}, "/home/op/Documents/korvlib demo")},
+        {"a relative data folder is none", "folder = lib\n", defaults},
+        {"a data folder under ~ is none (it is written absolute)", "folder = ~/lib\n", defaults},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_settings(c.text), c.want) << c.what;
 }
@@ -121,6 +130,8 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
         make(ScaleMode::sharp, Aspect::four_by_three, CaptureMode::click, {640, 480}, "~"),
         make(ScaleMode::integer, Aspect::square, CaptureMode::click, {3840, 2160},
              "~/Bilder mit Leerzeichen"),
+        with_folder(make(ScaleMode::sharp, Aspect::square, CaptureMode::click, {}, ""),
+                    "/home/op/Documents/korvlib-demo"),
     };
     Folder dir;
     const std::string path = (dir.path() / "cfg" / "korvlib" / "korvlib.conf").string();
@@ -193,6 +204,18 @@ TEST(Screenshots, TheFolderIsTheSettingsOneElseTheDesktopsPicturesFolder) {
         {"no home", {}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(pictures_folder(env_of(c.env)), c.want) << c.what;
+
+    // The documents folder, where a first start from the desktop menu puts its data sets,
+    // is found the same way.
+    std::ofstream(cfg + "/user-dirs.dirs", std::ios::app)
+        << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    const Case documents[] = {
+        {"from the environment", {{"XDG_DOCUMENTS_DIR", "/d"}, {"HOME", home}}, "/d"},
+        {"from user-dirs.dirs", {{"XDG_CONFIG_HOME", cfg}, {"HOME", home}}, home + "/Dokumente"},
+        {"not in user-dirs.dirs", {{"HOME", home}}, home + "/Documents"},
+        {"no home", {}, ""},
+    };
+    for (const Case& c : documents) EXPECT_EQ(documents_folder(env_of(c.env)), c.want) << c.what;
 
     // The settings' folder comes first; ~/ is the home folder; the folder is made.
     Settings s;

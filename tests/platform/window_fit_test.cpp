@@ -104,35 +104,94 @@ TEST(WindowFit, InEveryCaseThePictureIsCentredAndKeepsItsShape) {
     }
 }
 
-TEST(WindowFit, TheWindowOpensAtTheLargestWholeMultipleThatFitsWithItsFrame) {
+TEST(WindowFit, TheWindowOpensAtTheLargestSizeThatFitsWithItsFrame) {
     struct Case {
         PixelSize usable, frame;
         ScaleMode mode;
         Aspect aspect;
         int want_n;
-        PixelSize want_size;
+        PixelSize want_size;    // the picture at whole multiple n
+        PixelSize want_window;  // the opening size: sharp fills the room in its shape
     };
     const Case cases[] = {
-        {{1366, 768}, {0, 0}, kSharp, kSquare, 1, {640, 400}},
-        {{1280, 800}, {0, 0}, kSharp, kSquare, 2, {1280, 800}},  // no frame: exactly fits
-        {{1280, 800}, {2, 24}, kSharp, kSquare, 1, {640, 400}},  // a title bar does not
-        {{1600, 1200}, {0, 0}, kSharp, kSquare, 2, {1280, 800}},
-        {{1920, 1040}, {0, 30}, kSharp, kSquare, 2, {1280, 800}},
-        {{2560, 1400}, {2, 30}, kSharp, kSquare, 3, {1920, 1200}},
-        {{3840, 2120}, {0, 30}, kSharp, kSquare, 5, {3200, 2000}},
-        {{3840, 2160}, {0, 0}, kInteger, kSquare, 5, {3200, 2000}},
-        {{640, 400}, {0, 0}, kSharp, kSquare, 1, {640, 400}},
-        {{600, 300}, {0, 30}, kSharp, kSquare, 1, {640, 400}},  // at least 1x
-        {{1920, 1040}, {0, 30}, kSharp, k43, 2, {1280, 960}},
-        {{1366, 768}, {0, 30}, kSharp, k43, 1, {640, 480}},
-        {{3840, 2160}, {0, 0}, kInteger, k43, 4, {2560, 2000}},
-        {{2560, 1600}, {0, 0}, kInteger, kSquare, 4, {2560, 1600}},
+        {{1366, 768}, {0, 0}, kSharp, kSquare, 1, {640, 400}, {1228, 768}},
+        {{1280, 800}, {0, 0}, kSharp, kSquare, 2, {1280, 800}, {1280, 800}},  // exactly fits
+        {{1280, 800}, {2, 24}, kSharp, kSquare, 1, {640, 400}, {1241, 776}},  // with a title bar
+        {{1600, 1200}, {0, 0}, kSharp, kSquare, 2, {1280, 800}, {1600, 1000}},
+        {{1920, 1040}, {0, 30}, kSharp, kSquare, 2, {1280, 800}, {1616, 1010}},
+        {{2560, 1400}, {2, 30}, kSharp, kSquare, 3, {1920, 1200}, {2192, 1370}},
+        {{3840, 2120}, {0, 30}, kSharp, kSquare, 5, {3200, 2000}, {3344, 2090}},
+        {{3840, 2160}, {0, 0}, kInteger, kSquare, 5, {3200, 2000}, {3200, 2000}},
+        {{640, 400}, {0, 0}, kSharp, kSquare, 1, {640, 400}, {640, 400}},
+        {{600, 300}, {0, 30}, kSharp, kSquare, 1, {640, 400}, {640, 400}},  // at least 1x
+        {{600, 300}, {0, 30}, kSharp, k43, 1, {640, 480}, {640, 480}},
+        {{1920, 1040}, {0, 30}, kSharp, k43, 2, {1280, 960}, {1346, 1010}},
+        {{1366, 768}, {0, 30}, kSharp, k43, 1, {640, 480}, {984, 738}},
+        {{3840, 2160}, {0, 0}, kInteger, k43, 4, {2560, 2000}, {2560, 2000}},
+        {{2560, 1600}, {0, 0}, kInteger, kSquare, 4, {2560, 1600}, {2560, 1600}},
+        // 1366 x 768 under a panel of 24 pixels, with a title bar of 24: 1366 x 720 of room.
+        {{1366, 744}, {0, 24}, kSharp, kSquare, 1, {640, 400}, {1152, 720}},
+        {{1366, 744}, {0, 24}, kInteger, kSquare, 1, {640, 400}, {640, 400}},
+        {{1366, 744}, {0, 24}, kSharp, k43, 1, {640, 480}, {960, 720}},
+        {{1366, 744}, {0, 24}, kInteger, k43, 1, {640, 400}, {640, 400}},
+        // Before the window manager has told its frame, the whole usable area is room.
+        {{1366, 744}, {0, 0}, kSharp, kSquare, 1, {640, 400}, {1190, 744}},
     };
     for (const Case& c : cases) {
         const int n = opening_multiple(c.usable, c.frame, c.mode, c.aspect);
-        EXPECT_EQ(n, c.want_n) << c.usable.w << "x" << c.usable.h;
-        EXPECT_EQ(picture_size_at(n, c.mode, c.aspect), c.want_size)
-            << c.usable.w << "x" << c.usable.h;
+        SCOPED_TRACE(testing::Message()
+                     << c.usable.w << "x" << c.usable.h << " frame " << c.frame.w << "x"
+                     << c.frame.h << " " << (c.mode == kSharp ? "sharp" : "integer") << " "
+                     << (c.aspect == kSquare ? "square" : "4:3"));
+        EXPECT_EQ(n, c.want_n);
+        EXPECT_EQ(picture_size_at(n, c.mode, c.aspect), c.want_size);
+        const PixelSize got = opening_size(c.usable, c.frame, c.mode, c.aspect);
+        EXPECT_EQ(got, c.want_window) << "got " << got.w << "x" << got.h;
+    }
+}
+
+// Full screen, Ctrl+F12 (or Ctrl+F11), full screen off: the window comes back at its size
+// from before when that still shows the picture at 1x, else at the opening size.
+TEST(WindowFit, LeavingFullScreenAfterAShapeChangeShowsAtLeastOnce) {
+    const PixelSize usable{1366, 744};
+    const PixelSize frame{0, 24};
+    struct Case {
+        PixelSize before;
+        ScaleMode mode;
+        Aspect aspect;  // the shape chosen while in full screen
+        PixelSize want;
+    };
+    const Case cases[] = {
+        // Opened at 640 x 400 (a size kept from before), then 4:3: the old size would
+        // squeeze the 640 x 480 picture to 533 x 400.
+        {{640, 400}, kSharp, k43, {960, 720}},
+        {{1152, 720}, kSharp, k43, {1152, 720}},    // shows 960 x 720: kept
+        {{640, 400}, kInteger, k43, {640, 400}},    // whole multiples at 4:3 need only 640 x 400
+        {{960, 720}, kSharp, kSquare, {960, 720}},  // and back to square pixels: kept
+        {{640, 479}, kSharp, k43, {960, 720}},
+        {{639, 480}, kSharp, k43, {960, 720}},
+        {{640, 480}, kSharp, k43, {640, 480}},
+        {{600, 380}, kSharp, kSquare, {1152, 720}},
+    };
+    for (const Case& c : cases) {
+        const PixelSize got = restored_window_size(c.before, usable, frame, c.mode, c.aspect);
+        EXPECT_EQ(got, c.want) << c.before.w << "x" << c.before.h << ": got " << got.w << "x"
+                               << got.h;
+    }
+    // Whatever the size before, the restored window shows the picture at 1x or more.
+    for (int w = 400; w <= 1400; w += 37) {
+        for (int h = 300; h <= 800; h += 29) {
+            for (ScaleMode mode : {kSharp, kInteger}) {
+                for (Aspect aspect : {kSquare, k43}) {
+                    const PixelSize r = restored_window_size({w, h}, usable, frame, mode, aspect);
+                    const PictureFit f = fit_picture(r.w, r.h, mode, aspect);
+                    const PixelSize one = picture_size_at(1, mode, aspect);
+                    SCOPED_TRACE(testing::Message() << w << "x" << h);
+                    EXPECT_GE(f.w, one.w);
+                    EXPECT_GE(f.h, one.h);
+                }
+            }
+        }
     }
 }
 

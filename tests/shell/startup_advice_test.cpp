@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/display_advice.h"
 #include "support/test_support.h"
 
 namespace korv {
@@ -116,16 +117,15 @@ TEST(StartupAdvice, NoWindowAndNoPointer) {
     const char* saved = std::getenv("DISPLAY");
     const std::string old = saved != nullptr ? saved : "";
     setenv("DISPLAY", ":7", 1);
-    EXPECT_EQ(startup_advice(graph, "/x"),
-              "korvlib: no window could be opened; korvlib check, list "
-              "and export work without one (korvlib --help)");
-    unsetenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland == nullptr || *wayland == '\0') {
-        EXPECT_EQ(startup_advice(graph, "/x"),
-                  "korvlib: no window could be opened (DISPLAY is not set); korvlib check, list "
-                  "and export work without one (korvlib --help)");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    // The advice names the display tried (its texts: base/display_advice.h).
+    EXPECT_EQ(startup_advice(graph, "/x"), no_display_advice(":7", wayland, driver));
+    if (display_tried(":7", wayland, driver) == DisplayTried::x11) {
+        EXPECT_NE(startup_advice(graph, "/x").find("the X display :7 (DISPLAY)"), std::string::npos);
     }
+    unsetenv("DISPLAY");
+    EXPECT_EQ(startup_advice(graph, "/x"), no_display_advice(nullptr, wayland, driver));
     if (saved != nullptr) setenv("DISPLAY", old.c_str(), 1);
 
     test::write_data_set(dir);

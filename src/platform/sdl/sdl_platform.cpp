@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/display_advice.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
@@ -82,16 +83,23 @@ namespace {
 // try every driver and the window system's libraries would print their own complaints
 // (XDG_RUNTIME_DIR and the like) before the program's message.
 bool desktop_named() {
-    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;  // asked for by name
-    const char* x11 = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    const bool have_x11 = x11 != nullptr && *x11 != '\0';
-    const bool have_wayland = wayland != nullptr && *wayland != '\0';
     // Only the one that is named is tried, so a display that cannot be opened is reported
-    // as such and not by the other's library.
-    if (have_x11 && !have_wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (have_wayland && !have_x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    return have_x11 || have_wayland;
+    // as such and not by the other's library; start-up's advice names the same one.
+    switch (display_tried(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"),
+                          SDL_getenv("SDL_VIDEODRIVER"))) {
+        case DisplayTried::driver_named:  // asked for by name
+        case DisplayTried::both:
+            return true;
+        case DisplayTried::x11:
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            return true;
+        case DisplayTried::wayland:
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+            return true;
+        case DisplayTried::none:
+            return false;
+    }
+    return false;
 }
 
 constexpr uint64_t kNoticeMs = 4000;
@@ -189,8 +197,7 @@ PixelSize SdlPlatform::choose_window_size(PixelSize frame) const {
     if (kept.w >= min_px.w && kept.h >= min_px.h && kept.w + frame.w <= m_usable.w &&
         kept.h + frame.h <= m_usable.h)
         return kept;
-    return picture_size_at(opening_multiple(m_usable, frame, m_settings.scale, m_settings.aspect),
-                           m_settings.scale, m_settings.aspect);
+    return opening_size(m_usable, frame, m_settings.scale, m_settings.aspect);
 }
 
 void SdlPlatform::resize_window(PixelSize px) {
@@ -248,6 +255,7 @@ void SdlPlatform::check_frame() {
         return;
     const PixelSize frame{to_pixels(left + right, m_drawable.w, m_window_units.w),
                           to_pixels(top + bottom, m_drawable.h, m_window_units.h)};
+    m_frame_size = frame;
     const PixelSize size = choose_window_size(frame);
     if (size == m_opening_size) return;
     resize_window(size);
@@ -725,7 +733,20 @@ void SdlPlatform::expire_notice() {
 
 void SdlPlatform::set_title_detail(const std::string& folder, bool modified) {
     Platform::set_title_detail(folder, modified);
+    if (!folder.empty()) remember_data_folder();
     update_title();
+}
+
+void SdlPlatform::remember_data_folder() {
+    // The program names its data folder once the data set has loaded; a start from the
+    // desktop menu opens that folder again.
+    if (m_window == nullptr || m_folder_remembered) return;
+    m_folder_remembered = true;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    if (ec || here.empty()) return;
+    m_settings.last_folder = here;
+    save_settings_now();
 }
 
 void SdlPlatform::update_title() {
@@ -741,8 +762,22 @@ void SdlPlatform::toggle_fullscreen() {
     const bool to_full = !m_fullscreen;
     if (SDL_SetWindowFullscreen(m_window, to_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         m_fullscreen = to_full;
+    if (!to_full && !m_fullscreen) restore_window_size();
     refresh_geometry();
     m_must_present = true;
+}
+
+void SdlPlatform::restore_window_size() {
+    // The mode or the shape may have changed in full screen; the size from before would
+    // then squeeze the picture below 1x.
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    const PixelSize size = restored_window_size(m_normal_size, m_usable, m_frame_size,
+                                                m_settings.scale, m_settings.aspect);
+    if (size == m_normal_size) return;
+    resize_window(size);
+    // Not a size the operator chose: the next start picks its own again.
+    if (m_normal_size == m_opening_size) m_opening_size = size;
+    m_normal_size = size;
 }
 
 void SdlPlatform::switch_scale_mode() {

@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
     void console_write(const std::string& text) override;
     void console_clear() override;
     PrinterPort& printer() override;
+    // The first folder the program names is the data folder whose data set loaded: it is
+    // kept in the settings as the folder opened last.
     void set_title_detail(const std::string& folder, bool modified) override;
 
     bool mouse_captured() const { return m_capture.captured(); }
@@ -71,18 +73,25 @@ class SdlPlatform : public Platform {
     // After the mode or the aspect changed: the new minimum size and picture.
     void apply_shape();
     // Sizes the window at open: the last size kept in the settings when it still fits,
-    // else the largest whole multiple that fits the usable desktop area.
+    // else the opening size for the usable desktop area (sharp: the largest size of the
+    // picture's shape; whole multiples: the largest multiple).
     void size_window_at_open();
-    // The last size kept when it fits with the frame, else the largest whole multiple.
+    // The last size kept when it fits with the frame, else the opening size of the mode
+    // and shape (window_fit.h).
     PixelSize choose_window_size(PixelSize frame) const;
     void resize_window(PixelSize px);
+    // Leaving full screen: a window that would show the picture below 1x (the shape was
+    // switched meanwhile) gets the opening size.
+    void restore_window_size();
     // Once the window manager has told its frame: a window that does not fit beside it is
-    // made one multiple smaller.
+    // made smaller, to the size that does.
     void check_frame();
     // Reads the window's size in desktop units and in real pixels, and the picture's place.
     void refresh_geometry();
     void note_window_size();
     void save_settings_now();
+    // Keeps the current folder in the settings as the data folder opened last.
+    void remember_data_folder();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -101,6 +110,8 @@ class SdlPlatform : public Platform {
     PixelSize m_opening_size;          // the size chosen at open, in real pixels
     uint64_t m_frame_check_until = 0;  // 0: the frame is known or no longer waited for
     PixelSize m_normal_size;           // the last size neither full screen nor maximised
+    PixelSize m_frame_size;            // the window manager's frame, once it is known
+    bool m_folder_remembered = false;  // the data folder is in the settings
 
     FrameConverter m_converter;
     std::vector<uint32_t> m_frame_pixels;  // the planes as ARGB, without the pointer
