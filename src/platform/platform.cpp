@@ -12,6 +12,7 @@ std::string compose_title(const std::string& name, const TitleDetail& detail,
     };
     add(detail.folder);
     if (detail.modified) add("modified");
+    add(detail.warning);
     add(state);
     return title;
 }

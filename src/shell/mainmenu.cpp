@@ -33,6 +33,14 @@ void MainMenu::note_change() {
     update_title();
 }
 
+void MainMenu::note_undo(bool library, bool modified) {
+    (library ? LIBRARYFLAG : UNITFLAG) = modified ? 1 : -1;
+    if (modified) (library ? m_library_saved : m_units_saved) = false;
+    // The flags say it all from here: the editor reports a new change as it comes.
+    m_changed = false;
+    update_title();
+}
+
 void MainMenu::update_title() {
     const TitleDetail detail{m_folder, m_changed || LIBRARYFLAG != -1 || UNITFLAG != -1};
     if (m_title_given && detail == m_title_shown) return;
@@ -162,6 +170,7 @@ MainMenu::Saved MainMenu::save_library(SaveReport& report) {
     }
     if (!m_library.LIBSAVEM(&report)) return Saved::failed;
     m_library_saved = true;
+    if (library_history != nullptr) library_history->mark_saved();
     return Saved::yes;
 }
 
@@ -171,6 +180,7 @@ MainMenu::Saved MainMenu::save_units(SaveReport& report) {
     }
     if (!m_units.save_unit_files(IDSTR, &report)) return Saved::failed;
     m_units_saved = true;
+    if (unit_history != nullptr) unit_history->mark_saved();
     return Saved::yes;
 }
 

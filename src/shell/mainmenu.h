@@ -12,6 +12,7 @@
 #include "listing/listing.h"
 #include "platform/platform.h"
 #include "screens/titleband.h"
+#include "store/history.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
@@ -67,6 +68,12 @@ public:
     std::string data_folder;
     // An editor has changed something during its visit: the title shows "modified".
     void note_change();
+    // An undo or a redo in the library editor (LIBRARY) or the unit editor: the file's
+    // change flag becomes MODIFIED, so that data back as loaded are not asked about.
+    void note_undo(bool library, bool modified);
+    // The histories, told when their data were saved; none: nobody to tell.
+    LibraryHistory* library_history = nullptr;
+    UnitHistory* unit_history = nullptr;
 
     // Observers for tests and tools: called at every pass of the menu's poll loop, and the
     // number of exit questions answered YES so far.

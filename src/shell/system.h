@@ -14,6 +14,7 @@
 #include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
 #include "store/comlib.h"
+#include "store/history.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store/wemtoken.h"
@@ -48,6 +49,9 @@ struct System {
     Library library;
     TokenReader tokens;
     SystemFile system_file;
+    // What the editors changed, for undo and redo across their visits.
+    LibraryHistory library_history{library};
+    UnitHistory unit_history{units};
 
     // User-interface toolkit.
     Pointer pointer;

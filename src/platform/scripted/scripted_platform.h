@@ -47,6 +47,8 @@ public:
     ScriptedPlatform& down() { return special(keycode::DOWN); }
     ScriptedPlatform& left() { return special(keycode::LEFT); }
     ScriptedPlatform& right() { return special(keycode::RIGHT); }
+    ScriptedPlatform& undo() { return special(keycode::UNDO); }  // Ctrl+Z
+    ScriptedPlatform& redo() { return special(keycode::REDO); }  // Ctrl+Y, Ctrl+Shift+Z
     ScriptedPlatform& move(int dx, int dy);
     ScriptedPlatform& press(int button);
     ScriptedPlatform& release(int button);
@@ -70,6 +72,10 @@ public:
         Platform::set_title_detail(folder, modified);
         title_details.push_back(title_detail());
     }
+    void notify(const std::string& text) override {
+        Platform::notify(text);
+        notices.push_back(text);
+    }
 
     void set_display_ok(bool ok) { m_display_ok = ok; }
     void set_printer(PrinterPort* port) { m_printer = port ? port : &memory_printer; }
@@ -86,6 +92,7 @@ public:
     int console_clears = 0;
     MemoryPrinterPort memory_printer;
     std::vector<TitleDetail> title_details;  // every detail the program gave, in order
+    std::vector<std::string> notices;        // every notice, in order
 
 private:
     void present_if_changed();
