@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <cstdio>
+
 namespace korv {
 
 std::string compose_title(const std::string& name, const TitleDetail& detail,
@@ -15,6 +17,11 @@ std::string compose_title(const std::string& name, const TitleDetail& detail,
     add(detail.warning);
     add(state);
     return title;
+}
+
+void Platform::error_write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace korv

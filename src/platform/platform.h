@@ -60,6 +60,8 @@ public:
     // Text console (start-up messages). Text is UTF-8.
     virtual void console_write(const std::string& text) = 0;
     virtual void console_clear() = 0;
+    // What went wrong, for whoever started the program: standard error. Text is UTF-8.
+    virtual void error_write(const std::string& text);
 
     virtual PrinterPort& printer() = 0;
 

@@ -67,6 +67,7 @@ public:
     uint64_t now_ms() override { return m_clock_ms; }
     void console_write(const std::string& text) override { console_text += text; console_log += text; }
     void console_clear() override { console_text.clear(); ++console_clears; }
+    void error_write(const std::string& text) override { error_log += text; }
     PrinterPort& printer() override { return *m_printer; }
     void set_title_detail(const std::string& folder, bool modified) override {
         Platform::set_title_detail(folder, modified);
@@ -93,6 +94,7 @@ public:
     MemoryPrinterPort memory_printer;
     std::vector<TitleDetail> title_details;  // every detail the program gave, in order
     std::vector<std::string> notices;        // every notice, in order
+    std::string error_log;                   // everything written to standard error
 
 private:
     void present_if_changed();
