@@ -13,6 +13,7 @@
 
 #include "store/discarded.h"
 #include "support/test_support.h"
+#include "unitedit/unitedit_fixture.h"
 
 namespace korv {
 namespace {
@@ -183,12 +184,16 @@ TEST(ReadOnlyDataFolder, ToldAtStartAndAFailedSaveEndsInRecoveryFiles) {
     });
     rename_first_entry(p, "RESCUED");
     p.esc().chr('Y');  // the save fails: the old message, then the menu again
-    std::string title_after;
-    p.call([&] { title_after = p.title_detail().warning; });
+    std::string title_after, message;
+    p.call([&] {
+        title_after = p.title_detail().warning;
+        message = test::message_text(*sys);
+    });
     p.enter();  // the message frame
     p.esc().chr('N');
     ASSERT_EQ(run_program(*sys), 0);
     EXPECT_EQ(dir.read("tezo.lib"), lib_on_disk);
+    EXPECT_EQ(message, "ERROR FILE WRITE... ENTER ANYKEY");  // as the old system says it
 
     const std::string lib = (fs::current_path() / "tezo.lib").string();
     const std::string rec = (state.backup() / "tezo.lib.rec").string();
