@@ -75,6 +75,7 @@ int16_t LibraryScreen::run() {
     ESCAPE = false;
     EXT = -1;
     m_change_reported = false;
+    if (history != nullptr) history->sync();
 
     poll_until(
         m_pointer, m_keys, [&] { return ESCAPE; },
@@ -140,6 +141,12 @@ void LibraryScreen::on_key(uint16_t code) {
             break;
         case KEY_F3:
             find_entry(true);
+            break;
+        case KEY_UNDO:
+            undo_step(false);
+            break;
+        case KEY_REDO:
+            undo_step(true);
             break;
         // The command letters run the function of the same menu item.
         case 'T':
@@ -217,6 +224,7 @@ void LibraryScreen::run_function(int item) {
         default:  // cancelled
             break;
     }
+    record_step(item);
 }
 
 void LibraryScreen::LIBLIST() {

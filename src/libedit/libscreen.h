@@ -12,6 +12,7 @@
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "store/comlib.h"
+#include "store/history.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store/wemtoken.h"
@@ -86,6 +87,13 @@ class LibraryScreen : private PagingCursor {
     // 1), so that the window's title can say so before the operator leaves.
     std::function<void()> on_change;
 
+    // The library's edit history, the same for every visit (undo reaches back across
+    // visits); none: Ctrl+Z and Ctrl+Y do nothing. Set by the composition root.
+    LibraryHistory* history = nullptr;
+    // Called after an undo or a redo: whether the library still differs from what was
+    // loaded or last saved.
+    std::function<void(bool modified)> on_history;
+
     // --- the list (libscreen.cpp) --------------------------------------------------------
     void LIBLIST();
     void LIBDSP(int T, int C);
@@ -149,6 +157,12 @@ class LibraryScreen : private PagingCursor {
     // the command letters of the list run the same functions.
     void run_function(int item);
     void on_key(uint16_t code);
+    // --- undo and redo (libundo.cpp) -------------------------------------------------------
+    // After function ITEM ran: what it changed becomes one step of the history.
+    void record_step(int item);
+    // Ctrl+Z (REDO false) or Ctrl+Y: the step taken back or made again, the cursor onto the
+    // entry it changed, the screen drawn as after a command, the title told.
+    void undo_step(bool redo);
 
     Planes& m_planes;
     Pointer& m_pointer;

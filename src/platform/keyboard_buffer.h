@@ -23,6 +23,10 @@ constexpr uint8_t DOWN = 0x3D;
 constexpr uint8_t HOME = 0x3E;  // HOME CLR: Home
 constexpr uint8_t HELP = 0x3F;  // HELP: End, the key in its place on today's keyboards
 constexpr uint8_t F3 = 0x64;
+// Undo and redo: codes the old keyboard never gave, for keys it did not have (Ctrl+Z;
+// Ctrl+Y and Ctrl+Shift+Z).
+constexpr uint8_t UNDO = 0x90;
+constexpr uint8_t REDO = 0x91;
 }  // namespace keycode
 
 struct KeyEntry {

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <cstdio>
+
 namespace korv {
 
 std::string compose_title(const std::string& name, const TitleDetail& detail,
@@ -12,8 +14,14 @@ std::string compose_title(const std::string& name, const TitleDetail& detail,
     };
     add(detail.folder);
     if (detail.modified) add("modified");
+    add(detail.warning);
     add(state);
     return title;
+}
+
+void Platform::error_write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace korv

@@ -27,11 +27,12 @@ struct FrameSource {
 struct TitleDetail {
     std::string folder;
     bool modified = false;
+    std::string warning = {};  // what the operator must know while it lasts (a failed save)
     bool operator==(const TitleDetail&) const = default;
 };
 
 // The window's title: NAME, then the folder and "modified" while there are unsaved
-// changes, then the backend's own STATE (the mouse capture, a notice), each after " - ":
+// changes, then a warning when there is one, then the backend's own STATE (the mouse capture, a notice), each after " - ":
 // "KORVANEX LIBRARY EDITOR - parts - modified - click to capture the mouse". Empty parts
 // are left out.
 std::string compose_title(const std::string& name, const TitleDetail& detail,
@@ -59,6 +60,8 @@ public:
     // Text console (start-up messages). Text is UTF-8.
     virtual void console_write(const std::string& text) = 0;
     virtual void console_clear() = 0;
+    // What went wrong, for whoever started the program: standard error. Text is UTF-8.
+    virtual void error_write(const std::string& text);
 
     virtual PrinterPort& printer() = 0;
 
@@ -70,9 +73,20 @@ public:
     // The program tells what the title should show besides the backend's own state; a
     // backend with a title shows it again (compose_title). Kept here for whoever asks.
     virtual void set_title_detail(const std::string& folder, bool modified) {
-        m_title_detail = TitleDetail{folder, modified};
+        m_title_detail.folder = folder;
+        m_title_detail.modified = modified;
     }
     const TitleDetail& title_detail() const { return m_title_detail; }
+    // A warning that stays in the title until it is replaced ("read-only: changes will go
+    // to PATH"); empty: none. The title is shown again as set_title_detail does.
+    void set_title_warning(const std::string& text) {
+        m_title_detail.warning = text;
+        set_title_detail(m_title_detail.folder, m_title_detail.modified);
+    }
+    // A short notice that a backend with a title shows there for a few seconds ("undone:
+    // DELETE 74LS00"). Kept here for whoever asks.
+    virtual void notify(const std::string& text) { m_last_notice = text; }
+    const std::string& last_notice() const { return m_last_notice; }
     // Set when the session ended without the operator: the connection to the display was
     // lost (the backend calls set_display_lost) or the terminal hung up (SIGHUP while a
     // HangupWatch lives). Every screen, the exit questions included, then behaves as if
@@ -88,6 +102,7 @@ protected:
     FrameSource m_frame;
     bool m_quit_requested = false;
     TitleDetail m_title_detail;
+    std::string m_last_notice;
     bool m_display_lost = false;
 };
 

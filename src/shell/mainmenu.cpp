@@ -26,10 +26,24 @@ const char* const kAskLibraryChanged = "LIBRARY FILE CHANGED  REPLACE [Y] or [N]
 const char* const kAskUnitsChanged = "UNIT FILE CHANGED  REPLACE [Y] or [N]";
 const char* const kFileWriteError = "ERROR FILE WRITE... ENTER ANYKEY";
 
+std::string full_path(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(name, ec);
+    return ec ? name : p.lexically_normal().string();
+}
+
 }  // namespace
 
 void MainMenu::note_change() {
     m_changed = true;
+    update_title();
+}
+
+void MainMenu::note_undo(bool library, bool modified) {
+    (library ? LIBRARYFLAG : UNITFLAG) = modified ? 1 : -1;
+    if (modified) (library ? m_library_saved : m_units_saved) = false;
+    // The flags say it all from here: the editor reports a new change as it comes.
+    m_changed = false;
     update_title();
 }
 
@@ -162,6 +176,7 @@ MainMenu::Saved MainMenu::save_library(SaveReport& report) {
     }
     if (!m_library.save_library_file(&report)) return Saved::failed;
     m_library_saved = true;
+    if (library_history != nullptr) library_history->mark_saved();
     return Saved::yes;
 }
 
@@ -171,6 +186,7 @@ MainMenu::Saved MainMenu::save_units(SaveReport& report) {
     }
     if (!m_units.save_unit_files(IDSTR, &report)) return Saved::failed;
     m_units_saved = true;
+    if (unit_history != nullptr) unit_history->mark_saved();
     return Saved::yes;
 }
 
@@ -185,17 +201,29 @@ bool MainMenu::exit_questions() {
     m_keys.asking_exit = true;
     Saved outcome = Saved::yes;
     SaveReport report;
-    if (LIBRARYFLAG != -1 && question(kAskLibrary) == 0) {
-        ++yes_answers;
-        outcome = save_library(report);
+    bool discarded = false;  // a question answered N: those changes are given up
+    if (LIBRARYFLAG != -1) {
+        if (question(kAskLibrary) == 0) {
+            ++yes_answers;
+            outcome = save_library(report);
+        } else {
+            discarded = true;
+        }
     }
-    if (outcome == Saved::yes && UNITFLAG != -1 && question(kAskUnits) == 0) {
-        ++yes_answers;
-        outcome = save_units(report);
+    if (outcome == Saved::yes && UNITFLAG != -1) {
+        if (question(kAskUnits) == 0) {
+            ++yes_answers;
+            outcome = save_units(report);
+        } else {
+            discarded = true;
+        }
     }
     m_keys.asking_exit = false;
     if (m_platform.session_lost()) return rescue();
-    if (outcome == Saved::yes) return true;
+    if (outcome == Saved::yes) {
+        if (discarded) keep_discarded();
+        return true;
+    }
     // The run goes on: a pending close request is dropped so that the menu waits.
     m_platform.set_quit_requested(false);
     if (outcome == Saved::failed) {
@@ -203,6 +231,7 @@ bool MainMenu::exit_questions() {
         if (!report.kept.empty()) {
             m_platform.console_write("[ ERROR ]  Old File Kept .. " + report.kept + "\n");
         }
+        rescue_failed_save(report);
         message(kFileWriteError);
     }
     return false;
@@ -215,8 +244,10 @@ bool MainMenu::rescue() {
     const bool library = LIBRARYFLAG != -1 && !m_library_saved;
     const bool units = UNITFLAG != -1 && !m_units_saved;
     if (!library && !units) return true;
+    m_rescued.clear();
     auto tell = [&](bool written, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
+            if (written) m_rescued.push_back(full_path(name));
             m_platform.console_write((written ? "[ NOTICE ]  Recovery File Written .. "
                                               : "[ ERROR ]  Recovery File Not Written .. ") +
                                      name + "\n");
@@ -263,6 +294,7 @@ void MainMenu::look_at_data_files() {
     for (const std::string& name : find_recovery_files(data)) {
         m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");
     }
+    tell_read_only();
 }
 
 int16_t MainMenu::WEMMAINMENU() {

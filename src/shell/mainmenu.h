@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "screens/titleband.h"
 #include "store/dataset.h"
+#include "store/history.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
@@ -65,6 +66,12 @@ public:
     std::string data_folder;
     // An editor has changed something during its visit: the title shows "modified".
     void note_change();
+    // An undo or a redo in the library editor (LIBRARY) or the unit editor: the file's
+    // change flag becomes MODIFIED, so that data back as loaded are not asked about.
+    void note_undo(bool library, bool modified);
+    // The histories, told when their data were saved; none: nobody to tell.
+    LibraryHistory* library_history = nullptr;
+    UnitHistory* unit_history = nullptr;
 
     // Observers for tests and tools: called at every pass of the menu's poll loop, and the
     // number of exit questions answered YES so far.
@@ -88,6 +95,15 @@ private:
     Saved save_units(SaveReport& report);
     // The session ended without the operator: what no save wrote goes to recovery files.
     bool rescue();
+    // Nothing lost (nothinglost.cpp). A save failed: what it could not write goes to
+    // recovery files too, named with the failure on standard error and in the title.
+    void rescue_failed_save(const SaveReport& report);
+    // The operator leaves without saving changes: the session's data files are kept as a
+    // set of the backup folder, named on the console.
+    void keep_discarded();
+    // At the start: data files the user may not write are told, with where changes will
+    // go, on the console and in the title.
+    void tell_read_only();
     // Before the menu: temporary files of saves killed halfway are removed, and recovery
     // files of an earlier session are named on the console.
     void look_at_data_files();
@@ -127,6 +143,7 @@ private:
     // the other file needs no recovery file of this one).
     bool m_library_saved = false;
     bool m_units_saved = false;
+    std::vector<std::string> m_rescued;  // full paths of the recovery files written last
 };
 
 }  // namespace korv

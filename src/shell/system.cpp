@@ -38,6 +38,14 @@ System::System(Platform& p)
     // operator is back in the main menu.
     unit_editor.on_change = [this] { main_menu.note_change(); };
     library_editor.on_change = [this] { main_menu.note_change(); };
+    // Undo and redo reach back across visits; back where the data were loaded or saved,
+    // the exit question for them is not asked.
+    library_editor.history = &library_history;
+    unit_editor.history = &unit_history;
+    library_editor.on_history = [this](bool modified) { main_menu.note_undo(true, modified); };
+    unit_editor.on_history = [this](bool modified) { main_menu.note_undo(false, modified); };
+    main_menu.library_history = &library_history;
+    main_menu.unit_history = &unit_history;
 }
 
 }  // namespace korv

@@ -17,6 +17,7 @@
 #include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
 #include "store/dataset.h"
+#include "store/history.h"
 #include "store/wemtoken.h"
 #include "ui/filesel.h"
 #include "ui/frames.h"
@@ -51,6 +52,9 @@ struct System {
     Library& library;
     SystemFile& system_file;
     TokenReader tokens;
+    // What the editors changed, for undo and redo across their visits.
+    LibraryHistory library_history{library};
+    UnitHistory unit_history{units};
 
     // User-interface toolkit.
     Pointer pointer;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -178,8 +179,13 @@ struct Replacement {
     bool done = false;  // the old file has been replaced
 };
 
-void fail_on(SaveReport* report, const Replacement& r) {
-    if (report != nullptr && report->failed.empty()) report->failed = r.target;
+// The first failure of a save is the one reported, with the system's reason for it (errno
+// as the failing call left it), unless a reason is given.
+void fail_on(SaveReport* report, const Replacement& r, const char* reason = nullptr) {
+    const int error = errno;
+    if (report == nullptr || !report->failed.empty()) return;
+    report->failed = r.target;
+    report->reason = reason != nullptr ? reason : error != 0 ? std::strerror(error) : "failed";
 }
 
 // Writes the new bytes to a temporary file beside the old one, with the old file's owner,
@@ -312,7 +318,11 @@ bool replace_files(std::span<const FileImage> files, SaveReport* report) {
         r.existed = ::lstat(r.target.c_str(), &r.old) == 0;
         // Only a regular file is replaced; one the user may not write is left as it is, as
         // opening it for writing would have failed.
-        if (r.existed && (!S_ISREG(r.old.st_mode) || ::access(r.target.c_str(), W_OK) != 0)) {
+        if (r.existed && !S_ISREG(r.old.st_mode)) {
+            fail_on(report, r, "not a regular file");
+            return fail(plan);
+        }
+        if (r.existed && ::access(r.target.c_str(), W_OK) != 0) {
             fail_on(report, r);
             return fail(plan);
         }

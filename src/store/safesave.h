@@ -47,6 +47,7 @@ struct FileImage {
 struct SaveReport {
     std::string failed;  // the file that could not be written
     std::string kept;    // where its old bytes lie, when they could not be put back
+    std::string reason;  // why it could not be written ("Permission denied")
 };
 
 // Replaces every file of files, or none of them. Each file is the one its path names, links

@@ -28,6 +28,8 @@ constexpr uint16_t KEY_DOWN = 0xFF3D;
 constexpr uint16_t KEY_HOME = 0xFF3E;  // HOME CLR (Home)
 constexpr uint16_t KEY_HELP = 0xFF3F;  // HELP (End)
 constexpr uint16_t KEY_F3 = 0xFF64;
+constexpr uint16_t KEY_UNDO = 0xFF90;  // Ctrl+Z
+constexpr uint16_t KEY_REDO = 0xFF91;  // Ctrl+Y, Ctrl+Shift+Z
 
 
 // KEYLIB: key reading, and the console's key test, key read and delay.
@@ -52,6 +54,8 @@ public:
     // the input waiting is taken, without waiting for more (keys typed are kept), so that
     // the window shows the work's notice and keeps answering its desktop.
     void keep_window_alive() { m_platform.wait_input(0); }
+    // A short notice in the window's title, for a few seconds ("undone: DELETE 74LS00").
+    void notify(const std::string& text) { m_platform.notify(text); }
 
     // The exit questions are being asked: a closed window no longer acts as ESC, so that
     // the questions are answered as usual.

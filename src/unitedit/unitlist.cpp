@@ -72,6 +72,7 @@ void UnitListScreen::function_menu() {
         default:  // cancelled
             break;
     }
+    record_step();
 }
 
 void UnitListScreen::on_key() {
@@ -133,9 +134,16 @@ void UnitListScreen::on_key() {
         case 'r':
             EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
             break;
+        case KEY_UNDO:
+            undo_step(false);
+            break;
+        case KEY_REDO:
+            undo_step(true);
+            break;
         default:
             break;
     }
+    record_step();
 }
 
 int16_t UnitListScreen::UNITSELECT() const {
@@ -151,6 +159,7 @@ int16_t UnitListScreen::run() {
     ESCAPE = false;
 
     m_change_reported = false;
+    if (history != nullptr) history->sync();
 
     poll_until(
         m_pointer, m_keys, [&] { return ESCAPE; },

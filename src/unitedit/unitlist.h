@@ -13,6 +13,7 @@
 #include "screens/slotlist.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
+#include "store/history.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
@@ -52,6 +53,13 @@ class UnitListScreen : public UnitSlotList {
     // Called once in a visit, as soon as a command has changed a unit (EXT became 1), so
     // that the window's title can say so before the operator leaves.
     std::function<void()> on_change;
+
+    // The units' edit history, the same for every visit (undo reaches back across visits);
+    // none: Ctrl+Z and Ctrl+Y do nothing. Set by the composition root.
+    UnitHistory* history = nullptr;
+    // Called after an undo or a redo: whether the units still differ from what was loaded
+    // or last saved.
+    std::function<void(bool modified)> on_history;
 
     // Screen state besides the list's (16-bit signed as the screen keeps it).
     int16_t TC = 0;
@@ -93,6 +101,12 @@ class UnitListScreen : public UnitSlotList {
     bool name_check();
     // Rebuilds the list screen after the pin editor.
     void recover();
+
+    // Undo and redo (unitundo.cpp). After a command: what it changed becomes one step.
+    void record_step();
+    // Ctrl+Z (REDO false) or Ctrl+Y: the step taken back or made again, the cursor onto
+    // the slot it changed, the list drawn again, the title told.
+    void undo_step(bool redo);
 
     Keyboard& m_keys;
     MenuTables& m_menus;

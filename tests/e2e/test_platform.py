@@ -110,7 +110,9 @@ def main():
             ("Up", "3A 00"), ("Left", "3B 00"), ("Right", "3C 00"), ("Down", "3D 00"),
             ("Next", "36 00"), ("Prior", "37 00"), ("Insert", "38 00"), ("Delete", "39 00"),
             ("F12", "1B 00"), ("Escape", "00 1B"), ("Return", "1C 0D"), ("KP_Enter", "1C 0D"),
-            ("BackSpace", "0E 08"), ("Tab", "0F 09"), ("ctrl+a", "20 01"), ("ctrl+z", "20 1A"),
+            ("BackSpace", "0E 08"), ("Tab", "0F 09"), ("ctrl+a", "20 01"), ("ctrl+x", "20 18"),
+            # Undo and redo: codes of their own, no control code.
+            ("ctrl+z", "90 00"), ("ctrl+y", "91 00"), ("ctrl+shift+z", "91 00"),
             ("t", "20 74"), ("shift+t", "20 54"), ("5", "20 35"), ("exclam", "20 21"),
             ("space", "20 20"), ("bracketleft", "20 5B"),
             ("Home", "3E 00"), ("End", "3F 00"), ("F3", "64 00"),

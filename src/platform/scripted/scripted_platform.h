@@ -47,6 +47,8 @@ public:
     ScriptedPlatform& down() { return special(keycode::DOWN); }
     ScriptedPlatform& left() { return special(keycode::LEFT); }
     ScriptedPlatform& right() { return special(keycode::RIGHT); }
+    ScriptedPlatform& undo() { return special(keycode::UNDO); }  // Ctrl+Z
+    ScriptedPlatform& redo() { return special(keycode::REDO); }  // Ctrl+Y, Ctrl+Shift+Z
     ScriptedPlatform& move(int dx, int dy);
     ScriptedPlatform& press(int button);
     ScriptedPlatform& release(int button);
@@ -65,10 +67,15 @@ public:
     uint64_t now_ms() override { return m_clock_ms; }
     void console_write(const std::string& text) override { console_text += text; console_log += text; }
     void console_clear() override { console_text.clear(); ++console_clears; }
+    void error_write(const std::string& text) override { error_log += text; }
     PrinterPort& printer() override { return *m_printer; }
     void set_title_detail(const std::string& folder, bool modified) override {
         Platform::set_title_detail(folder, modified);
         title_details.push_back(title_detail());
+    }
+    void notify(const std::string& text) override {
+        Platform::notify(text);
+        notices.push_back(text);
     }
 
     void set_display_ok(bool ok) { m_display_ok = ok; }
@@ -86,6 +93,8 @@ public:
     int console_clears = 0;
     MemoryPrinterPort memory_printer;
     std::vector<TitleDetail> title_details;  // every detail the program gave, in order
+    std::vector<std::string> notices;        // every notice, in order
+    std::string error_log;                   // everything written to standard error
 
 private:
     void present_if_changed();

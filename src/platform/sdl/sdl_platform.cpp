@@ -690,6 +690,13 @@ void SdlPlatform::handle_key(const SDL_KeyboardEvent& key) {
         }
     }
 
+    // Undo and redo come as keys of their own, which the old keyboard did not have; Ctrl+Z
+    // and Ctrl+Y give no control code then.
+    if (ctrl && !alt && (sym == SDLK_z || sym == SDLK_y)) {
+        const bool shift = (mod & KMOD_SHIFT) != 0;
+        keyboard.push(sym == SDLK_z && !shift ? keycode::UNDO : keycode::REDO, 0);
+        return;
+    }
     // Ctrl+letter gives its control code 1-26; no text input comes for it.
     if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
         keyboard.push(kKeyCharacter, static_cast<uint8_t>(sym - SDLK_a + 1));

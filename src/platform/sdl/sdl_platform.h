@@ -64,7 +64,7 @@ class SdlPlatform : public Platform {
     void report_timing(bool drawn);
     void apply_capture(CaptureRule::Answer answer);
     // Shows a short message in the title for a few seconds (a screenshot, a mode switch).
-    void notify(const std::string& text);
+    void notify(const std::string& text) override;
     void expire_notice();
     void update_title();
     void toggle_fullscreen();

@@ -1,0 +1,29 @@
+// Discarded edits: when the operator answers N at a question to replace a data file, the
+// version given up is not lost but kept as a set of data files in a folder of its own in the
+// backup folder, named for the local date and time ("discarded-20261221-031518"). A set holds
+// all four data files as the session had them, so the editor runs on it as on any data
+// folder; copying its tezo.lib (or tezo.nam and tezo.unt) back into the data folder takes the
+// version back. The newest kDiscardedSetsKept sets are kept, older ones removed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/safesave.h"
+#include "store/textfile.h"
+#include "store/folder.h"
+
+namespace korv {
+
+constexpr int kDiscardedSetsKept = 20;
+inline constexpr const char* kDiscardedPrefix = "discarded-";
+
+// Writes FILES (each a bare file name and its bytes) as a new set of the backup folder and
+// removes the oldest sets beyond kDiscardedSetsKept. The set's folder, or empty with ERROR
+// saying why.
+std::string keep_discarded_set(const std::vector<FileImage>& files, std::string& error);
+
+// The sets of the backup folder, oldest first (full paths).
+std::vector<std::string> discarded_sets();
+
+}  // namespace korv

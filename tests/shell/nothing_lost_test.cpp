@@ -1,0 +1,210 @@
+// Nothing of a session is lost: changes given up at the exit stay in a dated set of the
+// backup folder that the editor loads, a save that fails leaves recovery files named on
+// standard error and in the title, and a data folder that takes no changes is told at the
+// start.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "store/discarded.h"
+#include "support/test_support.h"
+#include "unitedit/unitedit_fixture.h"
+
+namespace korv {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// XDG_STATE_HOME pointed at a folder of the test's own while it lives.
+class StateHome {
+  public:
+    StateHome() {
+        const char* old = std::getenv("XDG_STATE_HOME");
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
+        ::setenv("XDG_STATE_HOME", m_dir.path().c_str(), 1);
+    }
+    ~StateHome() {
+        if (m_had) {
+            ::setenv("XDG_STATE_HOME", m_old.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_STATE_HOME");
+        }
+    }
+    fs::path backup() const { return m_dir.path() / "korvlib" / "backup"; }
+
+  private:
+    TempDir m_dir;
+    bool m_had = false;
+    std::string m_old;
+};
+
+// The data folder made read-only: by a read-only bind mount for root (who writes anywhere
+// else), by its modes otherwise. ok() is false when that could not be done.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(const fs::path& dir) : m_dir(dir) {
+        if (::geteuid() == 0) {
+            m_mounted = ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                        ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                                nullptr) == 0;
+            fs::current_path(dir);  // the folder under the mount
+            m_ok = m_mounted;
+        } else {
+            for (const auto& e : fs::directory_iterator(dir)) ::chmod(e.path().c_str(), 0444);
+            ::chmod(dir.c_str(), 0555);
+            m_ok = true;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (m_mounted) {
+            fs::current_path("/");
+            ::umount2(m_dir.c_str(), MNT_DETACH);
+            fs::current_path(m_dir);
+        }
+        ::chmod(m_dir.c_str(), 0755);
+        for (const auto& e : fs::directory_iterator(m_dir)) ::chmod(e.path().c_str(), 0644);
+    }
+    bool ok() const { return m_ok; }
+
+  private:
+    fs::path m_dir;
+    bool m_mounted = false;
+    bool m_ok = false;
+};
+
+void rename_first_entry(ScriptedPlatform& p, const std::string& name) {
+    p.enter().chr('R').text(name).enter().esc();
+}
+
+TEST(DiscardedChanges, AnsweringNKeepsADatedSetThatLoadsInTheEditor) {
+    StateHome state;
+    TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    const std::string lib_on_disk = dir.read("tezo.lib");
+    ScriptedPlatform p;
+    auto sys = std::make_unique<System>(p);
+    rename_first_entry(p, "KEPTNAME");
+    p.esc().chr('N');
+    ASSERT_EQ(run_program(*sys), 0);
+    EXPECT_EQ(dir.read("tezo.lib"), lib_on_disk);  // N writes nothing into the data folder
+
+    const std::vector<std::string> sets = discarded_sets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(fs::path(sets[0]).parent_path(), state.backup());
+    EXPECT_TRUE(holds(p.console_log, "[ NOTICE ]  Discarded Changes Kept .. " + sets[0] + "\n"))
+        << p.console_log;
+    // The set is a data folder of its own: the editor starts on it and shows the change.
+    fs::current_path(sets[0]);
+    ScriptedPlatform p2;
+    System sys2(p2);
+    ASSERT_TRUE(test::start_system(sys2));
+    SYMREC e;
+    sys2.library.get_entry(SYSTEMSYM, e);
+    EXPECT_EQ(e.WOD, "KEPTNAME");
+    EXPECT_EQ(sys2.units.uname_file_bytes(), sys->units.uname_file_bytes());
+    fs::current_path(dir.path());
+}
+
+TEST(DiscardedChanges, TheNewestTwentySetsStay) {
+    StateHome state;
+    fs::create_directories(state.backup());
+    // Twenty older sets, two of them of one second.
+    for (int i = 0; i < 19; ++i) {
+        fs::create_directory(state.backup() / ("discarded-20000101-0000" +
+                                               std::string(i < 10 ? "0" : "") + std::to_string(i)));
+    }
+    fs::create_directory(state.backup() / "discarded-20000101-000000-2");
+    fs::create_directory(state.backup() / "tezo.lib-20000101-000000-77");  // not a set
+    TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    ScriptedPlatform p;
+    auto sys = std::make_unique<System>(p);
+    rename_first_entry(p, "NEWEST");
+    p.esc().chr('N');
+    ASSERT_EQ(run_program(*sys), 0);
+    const std::vector<std::string> sets = discarded_sets();
+    ASSERT_EQ(sets.size(), 20u);
+    // The oldest went; the second set of that second stayed, the new one is the last.
+    EXPECT_FALSE(fs::exists(state.backup() / "discarded-20000101-000000"));
+    EXPECT_EQ(fs::path(sets.front()).filename(), "discarded-20000101-000000-2");
+    EXPECT_TRUE(holds(read_file(sets.back() + "/tezo.lib"), "NEWEST"));
+    EXPECT_TRUE(fs::exists(state.backup() / "tezo.lib-20000101-000000-77"));
+}
+
+TEST(DiscardedChanges, NothingIsKeptWhenEverythingWasSavedOrNothingChanged) {
+    StateHome state;
+    TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    {
+        ScriptedPlatform p;
+        auto sys = std::make_unique<System>(p);
+        rename_first_entry(p, "SAVED");
+        p.esc().chr('Y');
+        ASSERT_EQ(run_program(*sys), 0);
+    }
+    {
+        ScriptedPlatform p;
+        auto sys = std::make_unique<System>(p);
+        p.enter().esc().esc();
+        ASSERT_EQ(run_program(*sys), 0);
+    }
+    EXPECT_TRUE(discarded_sets().empty());
+    EXPECT_TRUE(holds(dir.read("tezo.lib"), "SAVED"));
+}
+
+TEST(ReadOnlyDataFolder, ToldAtStartAndAFailedSaveEndsInRecoveryFiles) {
+    StateHome state;
+    TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    const std::string lib_on_disk = dir.read("tezo.lib");
+    ReadOnlyFolder read_only(dir.path());
+    if (!read_only.ok()) GTEST_SKIP() << "cannot make the folder read-only";
+    ScriptedPlatform p;
+    auto sys = std::make_unique<System>(p);
+    const std::string told = "read-only: changes will go to " + state.backup().string();
+    p.call([&] {
+        EXPECT_TRUE(holds(p.console_log, "[ NOTICE ]  " + told + "\n")) << p.console_log;
+        EXPECT_EQ(p.title_detail().warning, told);
+    });
+    rename_first_entry(p, "RESCUED");
+    p.esc().chr('Y');  // the save fails: the old message, then the menu again
+    std::string title_after, message;
+    p.call([&] {
+        title_after = p.title_detail().warning;
+        message = test::message_text(*sys);
+    });
+    p.enter();  // the message frame
+    p.esc().chr('N');
+    ASSERT_EQ(run_program(*sys), 0);
+    EXPECT_EQ(dir.read("tezo.lib"), lib_on_disk);
+    EXPECT_EQ(message, "ERROR FILE WRITE... ENTER ANYKEY");  // as the old system says it
+
+    const std::string lib = (fs::current_path() / "tezo.lib").string();
+    const std::string rec = (state.backup() / "tezo.lib.rec").string();
+    EXPECT_TRUE(holds(p.error_log, "korvlib: " + lib + " not saved: ")) << p.error_log;
+    EXPECT_TRUE(holds(p.error_log, "korvlib: changes kept in " + rec + "\n")) << p.error_log;
+    EXPECT_TRUE(holds(title_after, "not saved: " + lib + ": ")) << title_after;
+    EXPECT_TRUE(holds(title_after, "kept in " + rec)) << title_after;
+    EXPECT_TRUE(holds(read_file(rec), "RESCUED"));
+    // Leaving with N then keeps the set as well: nothing of the session is lost.
+    ASSERT_EQ(discarded_sets().size(), 1u);
+}
+
+}  // namespace
+}  // namespace korv
