@@ -345,7 +345,7 @@ std::string man_page(std::string_view page_template) {
 
     std::string commands;
     for (const SubcommandDoc& d : subcommand_docs()) {
-        commands += ".SS " + roff(short_synopsis(d)) + "\n" + roff(d.text) + "\n";
+        commands += ".SS " + roff(synopsis_line(d)) + "\n" + roff(d.text) + "\n";
         for (const OptionDoc& o : d.options) {
             commands += ".TP\n" + roff_option(o) + "\n" + roff(o.text) + "\n";
         }
@@ -372,11 +372,11 @@ std::string man_page(std::string_view page_template) {
         std::size_t end = page_template.find('\n', i);
         if (end == std::string_view::npos) end = page_template.size();
         const std::string_view line = page_template.substr(i, end - i);
-        if (line == ".\\\" @SYNOPSIS@") {
+        if (line == ".\\\" [synopsis]") {
             out += synopsis;
-        } else if (line == ".\\\" @SUBCOMMANDS@") {
+        } else if (line == ".\\\" [subcommands]") {
             out += commands;
-        } else if (line == ".\\\" @EXIT_STATUS@") {
+        } else if (line == ".\\\" [exit-status]") {
             out += exits;
         } else {
             out += line;

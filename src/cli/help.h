@@ -51,8 +51,8 @@ std::string subcommand_help_text(const SubcommandDoc& doc);
 // The short usage said after a usage error.
 std::string usage_text();
 
-// The man page: page_template with the lines `.\" @SYNOPSIS@`, `.\" @SUBCOMMANDS@` and
-// `.\" @EXIT_STATUS@` replaced by those sections' text in roff.
+// The man page: page_template with the lines `.\" [synopsis]`, `.\" [subcommands]` and
+// `.\" [exit-status]` replaced by those sections' text in roff.
 std::string man_page(std::string_view page_template);
 
 }  // namespace korv
