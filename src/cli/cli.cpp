@@ -244,6 +244,7 @@ const SubcommandDoc* named_subcommand(const std::vector<std::string>& words) {
 }
 
 bool is_group_word(const std::string& word) {
+    if (word.empty()) return false;
     for (const SubcommandDoc& d : subcommand_docs()) {
         if (group_of(d.name) == word) return true;
     }
@@ -298,8 +299,7 @@ Command parse_command_line(const std::vector<std::string>& args) {
             c.action = Action::version;
             return c;
         }
-        const bool known = name == "-q" || name == "--quiet" || option_takes_value(name) ||
-                           std::any_of(subcommand_docs().begin(), subcommand_docs().end(),
+        const bool known = std::any_of(subcommand_docs().begin(), subcommand_docs().end(),
                                        [&](const SubcommandDoc& d) {
                                            return find_option_doc(d, name) != nullptr;
                                        });
@@ -348,7 +348,11 @@ Command parse_command_line(const std::vector<std::string>& args) {
         return usage_error(std::string(doc->name) + " needs " + doc->operands);
     }
     for (const std::string& w : c.operands) {
-        if (w.empty()) return usage_error("an empty name is no file or folder");
+        if (w.empty()) {
+            return usage_error(c.action == Action::diff || c.action == Action::show
+                                   ? "an empty name is no file or folder"
+                                   : "the data folder is an empty name");
+        }
     }
     // The data folder: the last operand of a subcommand that works on one.
     if (c.action != Action::diff && c.action != Action::show && !c.operands.empty() &&
@@ -392,7 +396,10 @@ Command parse_command_line(const std::vector<std::string>& args) {
                 return find_option_doc(*doc, p.first) == &o;
             });
             if (o.required && !given) {
-                return usage_error(std::string(doc->name) + " needs " + option_label(o));
+                const std::string written = o.short_name != 0
+                                                ? std::string("-") + o.short_name
+                                                : std::string("--") + o.long_name;
+                return usage_error(std::string(doc->name) + " needs " + written + " " + o.value);
             }
         }
     }

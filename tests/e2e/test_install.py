@@ -1,8 +1,8 @@
 """korvlib installed as a packager installs it: `cmake --install` with DESTDIR (what
 `make install DESTDIR=...` runs) lays out the program, the man page, the desktop entry, the
-icons, the AppStream metainfo, the shell completions and the two data sets; the desktop entry and the metainfo
-pass desktop-file-validate and appstreamcli validate, the man page renders without a
-warning, the icons have their sizes; the uninstall step removes every file again; and the
+icons, the AppStream metainfo, the shell completions and the two data sets; the desktop
+entry and the metainfo pass desktop-file-validate and appstreamcli validate, the man page
+renders without a warning, the icons have their sizes; the uninstall step removes every file again; and the
 Debian package made by CPack holds the same files."""
 
 import os
