@@ -92,10 +92,21 @@ std::optional<DataFile> data_file_kind(const std::string& path) {
     if (ends_with(name, ".lib")) return DataFile::library;
     if (ends_with(name, ".unt")) return DataFile::units;
     if (ends_with(name, ".nam")) return DataFile::names;
-    for (DataFile kind : {DataFile::library, DataFile::units, DataFile::names}) {
-        auto data = std::make_unique<DataSet>();
-        std::string why;
-        if (load_data_file(path, kind, *data, why)) return kind;
+    // The loaders are lenient (a library loader takes a unit file whose count line is 1),
+    // so the kind is the one whose loader takes the file and leaves nothing of it unread.
+    for (DataFile kind : {DataFile::units, DataFile::names, DataFile::library}) {
+        try {
+            auto data = std::make_unique<DataSet>();
+            TextReader in;
+            if (!in.open(path) || !run_loader(in, kind, *data)) continue;
+            bool rest_blank = true;
+            for (uint8_t c = in.get_char(); c != 26; c = in.get_char()) {
+                if (c > 32) rest_blank = false;
+            }
+            if (rest_blank) return kind;
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
