@@ -40,8 +40,9 @@ def main():
                        (flag, len(lines), max((len(l) for l in lines), default=0)))
             for word in ("Usage: korvlib", "tezo.lib", "tezo.unt", "tezo.nam", "tezo.sys", "F12",
                          "Ctrl+F10", "Ctrl+F5", "Alt+Enter", "korvlib init", "korvlib check",
-                         "korvlib list library|units", "korvlib export kicad",
-                         "korvlib export csv"):
+                         "korvlib list library", "korvlib list units", "korvlib export kicad",
+                         "korvlib export csv", "korvlib diff", "korvlib show",
+                         "korvlib SUBCOMMAND --help"):
                 check.that(word in text, flag + " mentions " + word)
 
         for flag in ("--version", "-V"):
@@ -66,8 +67,8 @@ def main():
             r = run(korvlib, args, tmp, env)
             err = r.stderr.decode().splitlines()
             check.equal(r.returncode, 2, "%s ends with 2" % " ".join(args))
-            check.equal(err[:2], [reason, "usage: korvlib [DIR]                 edit the data "
-                                          "set in DIR (default: here)"],
+            check.equal(err[:2], [reason, "usage: korvlib [DIR]                     edit the "
+                                          "data set in DIR (or here)"],
                         "%s: the reason, then the usage" % " ".join(args))
             check.equal(r.stdout, b"", "%s prints nothing on standard output" % " ".join(args))
         check.equal(os.listdir(tmp), [], "no file written by a usage error")
