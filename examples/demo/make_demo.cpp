@@ -122,7 +122,8 @@ const std::vector<Word> kReserved = {
     {"ALL", NUMERICSYM, -1},
 };
 
-// Part types from entry 50 on, each bound to a unit slot (-1: not yet bound).
+// Part types from entry 50 on, each bound to a unit slot (-1: not yet bound). Every unit is
+// used by a part, so the demo passes `korvlib check --strict`.
 const std::vector<std::pair<const char*, int16_t>> kParts = {
     {"74LS00", 1},   {"74LS02", 1},   {"74LS04", 1},    {"74LS08", 1},     {"74LS14", 1},
     {"74LS32", 1},   {"74LS74", 1},   {"74LS138", 2},   {"74LS161", 2},    {"74LS244", 4},
@@ -134,7 +135,6 @@ const std::vector<std::pair<const char*, int16_t>> kParts = {
     {"C104", 41},    {"C103", 40},    {"C220P", 40},    {"CE10U", 43},     {"CE100U", 44},
     {"1S1588", 31},  {"1N4002", 50},  {"LED", 51},      {"X8MHZ", 52},     {"VR10K", 53},
     {"CN10P", 60},   {"CN20P", 61},   {"CN40P", 62},    {"PHONEJACK", 63}, {"SW4P", -1},
-    // Every unit is used by a part, so the demo passes `korvlib check --strict`.
     {"ULN2803", 3},  {"TMM2016", 5},  {"GAL22V10", 8},  {"CN4P", 10},      {"CN8P", 11},
     {"RN47K", 13},   {"LM317K", 23},  {"RD18W", 30},    {"C102", 42},
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "cli/check.h"
@@ -299,10 +299,9 @@ Command parse_command_line(const std::vector<std::string>& args) {
             c.action = Action::version;
             return c;
         }
-        const bool known = std::any_of(subcommand_docs().begin(), subcommand_docs().end(),
-                                       [&](const SubcommandDoc& d) {
-                                           return find_option_doc(d, name) != nullptr;
-                                       });
+        const bool known = std::any_of(
+            subcommand_docs().begin(), subcommand_docs().end(),
+            [&](const SubcommandDoc& d) { return find_option_doc(d, name) != nullptr; });
         if (!known) return usage_error("unknown option '" + a + "'");
         if (option_takes_value(name) && !has_value) {
             if (i + 1 >= args.size()) return usage_error("option " + name + " needs an argument");
@@ -325,8 +324,9 @@ Command parse_command_line(const std::vector<std::string>& args) {
     std::size_t next = 0;
     if (doc != nullptr) {
         next = std::string_view(doc->name).find(' ') == std::string_view::npos ? 1 : 2;
-        const auto it = std::find_if(std::begin(kDispatch), std::end(kDispatch),
-                                     [&](const Dispatch& d) { return doc->name == std::string(d.name); });
+        const auto it =
+            std::find_if(std::begin(kDispatch), std::end(kDispatch),
+                         [&](const Dispatch& d) { return doc->name == std::string(d.name); });
         if (it == std::end(kDispatch)) {
             return usage_error(std::string(doc->name) + " is not part of this build of korvlib");
         }
@@ -339,8 +339,10 @@ Command parse_command_line(const std::vector<std::string>& args) {
         return usage_error(group + " takes " + choices_of(group) + ", not '" + words[1] + "'");
     }
 
-    const std::size_t max_operands = doc != nullptr ? static_cast<std::size_t>(doc->max_operands) : 1;
-    const std::size_t min_operands = doc != nullptr ? static_cast<std::size_t>(doc->min_operands) : 0;
+    const std::size_t max_operands =
+        doc != nullptr ? static_cast<std::size_t>(doc->max_operands) : 1;
+    const std::size_t min_operands =
+        doc != nullptr ? static_cast<std::size_t>(doc->min_operands) : 0;
     if (words.size() > next + max_operands)
         return usage_error("unexpected argument '" + words[next + max_operands] + "'");
     c.operands.assign(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
@@ -396,9 +398,8 @@ Command parse_command_line(const std::vector<std::string>& args) {
                 return find_option_doc(*doc, p.first) == &o;
             });
             if (o.required && !given) {
-                const std::string written = o.short_name != 0
-                                                ? std::string("-") + o.short_name
-                                                : std::string("--") + o.long_name;
+                const std::string written = o.short_name != 0 ? std::string("-") + o.short_name
+                                                              : std::string("--") + o.long_name;
                 return usage_error(std::string(doc->name) + " needs " + written + " " + o.value);
             }
         }
@@ -418,9 +419,7 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string& dir = cmd.dir;
     const bool json = cmd.json;
     // Whether a finding fails the check, and whether it is printed.
-    auto fails = [&](Finding::Severity s) {
-        return s == Finding::Severity::error || cmd.strict;
-    };
+    auto fails = [&](Finding::Severity s) { return s == Finding::Severity::error || cmd.strict; };
     auto shown = [&](const Reported& f) { return !cmd.quiet || fails(f.severity); };
     auto printed = [&](std::vector<Reported> found) {
         found.erase(std::remove_if(found.begin(), found.end(),
@@ -495,9 +494,8 @@ int run_command(const Command& cmd, std::ostream& out, std::ostream& err) {
             const SubcommandDoc* doc = find_subcommand_doc(cmd.subcommand);
             if (doc == nullptr) break;
             const std::string command = cmd.subcommand + " --help";
-            return write_standard_output(command.c_str(), subcommand_help_text(*doc), out, err)
-                       ? 0
-                       : 1;
+            return write_standard_output(command.c_str(), subcommand_help_text(*doc), out, err) ? 0
+                                                                                                : 1;
         }
         case Action::init: {
             const std::vector<std::string> candidates = template_candidates(own_program_path());

@@ -51,7 +51,8 @@ class Differ {
     }
 
     static bool named(const DataSet& d, int slot) {
-        return slot >= 0 && slot < UINXMAX && d.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+        return slot >= 0 && slot < UINXMAX &&
+               d.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
     }
     static const std::string& name_of(const DataSet& d, int slot) {
         return d.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
@@ -170,14 +171,13 @@ class Differ {
                 } else if (i < ki) {
                     add(entry_words(n) + " " + quoted_name(xs[i].WOD) + ": removed (was bound to " +
                             unit_words(m_a, xs[i].PAT) + ")",
-                        entry_json("removed", n, xs[i]) + ", \"unit\": " +
-                            std::to_string(xs[i].PAT));
+                        entry_json("removed", n, xs[i]) +
+                            ", \"unit\": " + std::to_string(xs[i].PAT));
                     ++i;
                 } else {
                     add(entry_words(m) + " " + quoted_name(ys[j].WOD) + ": added (bound to " +
                             unit_words(m_b, ys[j].PAT) + ")",
-                        entry_json("added", m, ys[j]) + ", \"unit\": " +
-                            std::to_string(ys[j].PAT));
+                        entry_json("added", m, ys[j]) + ", \"unit\": " + std::to_string(ys[j].PAT));
                     ++j;
                 }
             }
@@ -234,8 +234,8 @@ class Differ {
             if (m_names && name_of(m_a, s) != name_of(m_b, s)) {
                 add("unit " + std::to_string(s) + " " + quoted_name(name_of(m_a, s)) +
                         ": renamed to " + quoted_name(name_of(m_b, s)),
-                    slot_json + ", \"change\": \"renamed\", \"name\": " +
-                        json_string(name_of(m_a, s)) +
+                    slot_json +
+                        ", \"change\": \"renamed\", \"name\": " + json_string(name_of(m_a, s)) +
                         ", \"new_name\": " + json_string(name_of(m_b, s)));
             }
             if (!records) continue;
@@ -307,7 +307,8 @@ std::optional<Side> load_side(const std::string& given, std::ostream& err) {
 }
 
 std::string kind_words(const std::vector<DataFile>& kinds) {
-    return kinds.size() != 1 ? "a data folder" : std::string("a file like ") + data_file_name(kinds[0]);
+    return kinds.size() != 1 ? "a data folder"
+                             : std::string("a file like ") + data_file_name(kinds[0]);
 }
 
 }  // namespace

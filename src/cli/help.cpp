@@ -29,7 +29,8 @@ std::vector<SubcommandDoc> make_docs() {
          "folder its system file names. Writes nothing when DIR holds a data file already, in "
          "any case of its name.",
          {},
-         {"the data set is written", "DIR holds a data file already, or a file could not be written",
+         {"the data set is written",
+          "DIR holds a data file already, or a file could not be written",
           "a usage error, or no template is found"}},
         {"check",
          "[DIR]",
@@ -112,8 +113,9 @@ std::vector<SubcommandDoc> make_docs() {
          "reason, one line on standard error; the rest are added and the data set is saved.",
          {{0, "pitch", "MM", false, "one grid step in millimetres"},
           {0, "dry-run", "", false, "say what would be added, write nothing"}},
-         {"every footprint was added", "some footprints were refused, or the data set could "
-                                       "not be saved",
+         {"every footprint was added",
+          "some footprints were refused, or the data set could "
+          "not be saved",
           "a usage error, the data set or SOURCE cannot be read, or nothing could be added"}},
         {"diff",
          "A B",
@@ -211,8 +213,8 @@ std::string roff_synopsis(const SubcommandDoc& doc) {
     std::string out = ".B korvlib " + roff(doc.name) + "\n";
     std::string rest = roff(doc.operands);
     for (const OptionDoc& o : doc.options) {
-        std::string one = o.short_name != 0 ? "\\-" + std::string(1, o.short_name)
-                                             : "\\-\\-" + roff(o.long_name);
+        std::string one =
+            o.short_name != 0 ? "\\-" + std::string(1, o.short_name) : "\\-\\-" + roff(o.long_name);
         if (o.value[0] != '\0') one += " " + roff(o.value);
         rest += o.required ? " " + one : " [" + one + "]";
     }
@@ -273,8 +275,8 @@ std::string option_label(const OptionDoc& o) {
 std::string synopsis_line(const SubcommandDoc& doc) {
     std::string out = short_synopsis(doc);
     for (const OptionDoc& o : doc.options) {
-        std::string one = o.short_name != 0 ? std::string("-") + o.short_name
-                                            : std::string("--") + o.long_name;
+        std::string one =
+            o.short_name != 0 ? std::string("-") + o.short_name : std::string("--") + o.long_name;
         if (o.value[0] != '\0') one += std::string(" ") + o.value;
         out += o.required ? " " + one : " [" + one + "]";
     }

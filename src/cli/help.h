@@ -12,20 +12,20 @@
 namespace korv {
 
 struct OptionDoc {
-    char short_name = 0;          // 'o' for -o, 0 for none
-    const char* long_name = "";   // "output" for --output, "" for none
-    const char* value = "";       // the value's name ("FILE", "text|json"), "" for a switch
-    bool required = false;        // the subcommand cannot run without it
-    const char* text = "";        // what it does, one sentence
+    char short_name = 0;         // 'o' for -o, 0 for none
+    const char* long_name = "";  // "output" for --output, "" for none
+    const char* value = "";      // the value's name ("FILE", "text|json"), "" for a switch
+    bool required = false;       // the subcommand cannot run without it
+    const char* text = "";       // what it does, one sentence
 };
 
 struct SubcommandDoc {
-    const char* name;        // "check", "list library": the words that name it
-    const char* operands;    // as the usage shows them: "[DIR]", "A B"
-    int min_operands;        // how many words may follow the name
+    const char* name;      // "check", "list library": the words that name it
+    const char* operands;  // as the usage shows them: "[DIR]", "A B"
+    int min_operands;      // how many words may follow the name
     int max_operands;
-    const char* summary;     // what it does, in a few words (the usage list of --help)
-    const char* text;        // what it does, a paragraph
+    const char* summary;  // what it does, in a few words (the usage list of --help)
+    const char* text;     // what it does, a paragraph
     std::vector<OptionDoc> options;
     std::array<const char*, 3> exits;  // what the exit statuses 0, 1 and 2 mean
 };

@@ -16,8 +16,8 @@ bool finish_standard_output(const char* command, std::ostream& out, std::ostream
     errno = 0;
     out.flush();
     if (out) return true;
-    err << "korvlib " << command << ": standard output: "
-        << failure_reason(errno, "it could not be written") << "\n";
+    err << "korvlib " << command
+        << ": standard output: " << failure_reason(errno, "it could not be written") << "\n";
     return false;
 }
 
@@ -26,8 +26,8 @@ bool write_standard_output(const char* command, std::string_view bytes, std::ost
     errno = 0;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
-        err << "korvlib " << command << ": standard output: "
-            << failure_reason(errno, "it could not be written") << "\n";
+        err << "korvlib " << command
+            << ": standard output: " << failure_reason(errno, "it could not be written") << "\n";
         return false;
     }
     return finish_standard_output(command, out, err);

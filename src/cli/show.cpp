@@ -171,13 +171,14 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
                 if (rec == nullptr) continue;
                 out += "unit " + right(s, 3);
                 if (names_known && in_use(data, s)) {
-                    out += " " + padded(shown_name(data.units.UNITNAME[static_cast<std::size_t>(s)].SYM),
-                                        12);
+                    out += " " +
+                           padded(shown_name(data.units.UNITNAME[static_cast<std::size_t>(s)].SYM),
+                                  12);
                 }
                 out += " " + right(rec[0], 3) + (rec[0] == 1 ? " pin: " : " pins:");
                 for (int k = 0; k < rec[0]; ++k) {
-                    out += " " + std::to_string(rec[8 + 2 * k]) + "," +
-                           std::to_string(rec[9 + 2 * k]);
+                    out +=
+                        " " + std::to_string(rec[8 + 2 * k]) + "," + std::to_string(rec[9 + 2 * k]);
                 }
                 out += "\n";
             }
@@ -217,8 +218,7 @@ int run_show(const std::string& file, bool unit_names, std::ostream& out, std::o
         if (visit.enter(folder_of(path), error)) names_known = data->units.UNAMELOAD();
         if (!names_known) data->units.UNAMEINIT();
     }
-    return write_standard_output("show", shown_file(*data, *kind, names_known), out, err) ? 0
-                                                                                          : 1;
+    return write_standard_output("show", shown_file(*data, *kind, names_known), out, err) ? 0 : 1;
 }
 
 }  // namespace korv

@@ -349,8 +349,9 @@ TEST(Check, StrictAndQuietDecideTheStatusAndWhatIsPrinted) {
     Folder warned;  // the warning alone
     test::write_data_set(warned, kParts,
                          {{0, "DIP8", kDip8}, {3, "TO92", kTo92}, {5, "SPARE", kTo92}});
-    const std::string error_line = ":53: error: entry 3 \"LM358\" is bound to unit slot 7, "
-                                   "which holds no unit\n";
+    const std::string error_line =
+        ":53: error: entry 3 \"LM358\" is bound to unit slot 7, "
+        "which holds no unit\n";
     const std::string warning_line = ":6: warning: unit 5 \"SPARE\" is used by no library entry\n";
     struct Case {
         const Folder* dir;
@@ -378,8 +379,7 @@ TEST(Check, StrictAndQuietDecideTheStatusAndWhatIsPrinted) {
         EXPECT_EQ(r.status, c.status);
         const std::string p = c.dir->path();
         EXPECT_EQ(r.out.find(p + "/tezo.lib" + error_line) != std::string::npos, c.error_shown);
-        EXPECT_EQ(r.out.find(p + "/tezo.nam" + warning_line) != std::string::npos,
-                  c.warning_shown);
+        EXPECT_EQ(r.out.find(p + "/tezo.nam" + warning_line) != std::string::npos, c.warning_shown);
         EXPECT_EQ(r.out.find("checked " + p) != std::string::npos, c.summary_shown);
         args.insert(args.end(), {"--format", "json"});
         const auto j = run_korvlib(args);

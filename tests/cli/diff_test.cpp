@@ -76,10 +76,7 @@ TEST(Diff, ListsEachChangeOfTheLibraryAndTheUnits) {
          kParts,
          {{0, "DIP8N", kDip8}, {3, "TO92", kTo92}, {7, "SIP3", kTo92}},
          {"unit 0 \"DIP8\": renamed to \"DIP8N\"", "unit 7 \"SIP3\": added, 3 pins"}},
-        {"a unit deleted",
-         kParts,
-         {{0, "DIP8", kDip8}},
-         {"unit 3 \"TO92\": removed, 3 pins"}},
+        {"a unit deleted", kParts, {{0, "DIP8", kDip8}}, {"unit 3 \"TO92\": removed, 3 pins"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,11 +203,12 @@ TEST(Diff, TheDemoAndAnEditedCopy) {
         ASSERT_TRUE(data->units.save_unit_files("tezo"));
     }
     const auto r = run_korvlib({"diff", test::demo_folder(), copy.path()});
-    EXPECT_EQ(r.out, "entry 4 \"74LS08\": renamed to \"74HC08\"\n"
-                     "unit 20 \"TO92\": pin 3 moved from (4, 0) to (4, 2)\n"
-                     "unit 53 \"VR3\": removed, 3 pins\n"
-                     "3 changes from " +
-                         test::demo_folder() + " to " + copy.path() + "\n");
+    EXPECT_EQ(r.out,
+              "entry 4 \"74LS08\": renamed to \"74HC08\"\n"
+              "unit 20 \"TO92\": pin 3 moved from (4, 0) to (4, 2)\n"
+              "unit 53 \"VR3\": removed, 3 pins\n"
+              "3 changes from " +
+                  test::demo_folder() + " to " + copy.path() + "\n");
     EXPECT_EQ(r.status, 1);
 }
 

@@ -1,8 +1,9 @@
 // korvlib show: one data file a record a line, its kind found from its name or its
 // contents, the unit names from tezo.nam beside it unless told not to.
+#include "cli/show.h"
+
 #include <gtest/gtest.h>
 
-#include "cli/show.h"
 #include "cli_fixture.h"
 
 namespace korv {
@@ -14,8 +15,7 @@ using test::run_korvlib;
 const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
 
 void write_small(const Folder& dir) {
-    test::write_data_set(dir, {{"2SC1815", 3}, {"SW4P", -1}, {"LM 358", 3}},
-                         {{3, "TO92", kTo92}});
+    test::write_data_set(dir, {{"2SC1815", 3}, {"SW4P", -1}, {"LM 358", 3}}, {{3, "TO92", kTo92}});
 }
 
 TEST(Show, EachKindOneRecordALine) {
