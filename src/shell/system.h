@@ -80,7 +80,4 @@ int run_program(System& sys, std::string* failure = nullptr);
 // the console text of the stage that failed, or nullptr when both are ready.
 const char* start_devices(System& sys);
 
-// The text of korvlib --help.
-const char* help_text();
-
 }  // namespace korv
