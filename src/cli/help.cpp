@@ -1,5 +1,7 @@
 #include "cli/help.h"
 
+#include <cstring>
+
 namespace korv {
 
 namespace {
@@ -301,12 +303,32 @@ std::string program_help_text() {
         "Exit:  0 done, 1 an error found, a difference or a failed write, 2 a usage\n"
         "       error or data that cannot be read (man korvlib: all of it, every key)\n"
         "Keys:  cursor keys move   RETURN chooses   ESC goes back   F12 quits a menu\n"
-        "       Alt+Enter full screen   Ctrl+F5 screenshot   Ctrl+F10 releases the mouse\n";
+        "       Alt+Enter full screen   Ctrl+F5 screenshot   Ctrl+F10 releases the mouse\n"
+        "Printer: KORVANEX_PRINTER=file:PATH or =none, else the desktop's printer.\n";
     return out;
 }
 
 std::string subcommand_help_text(const SubcommandDoc& doc) {
-    std::string out = "usage: " + synopsis_line(doc) + "\n\n";
+    // The usage line, wrapped between options where it is too long for the terminal.
+    std::string out = "usage: " + short_synopsis(doc);
+    std::size_t column = out.size();
+    const std::size_t indent = 7 + std::string_view("korvlib ").size() + std::strlen(doc.name) + 1;
+    for (const OptionDoc& o : doc.options) {
+        std::string one =
+            o.short_name != 0 ? std::string("-") + o.short_name : std::string("--") + o.long_name;
+        if (o.value[0] != '\0') one += std::string(" ") + o.value;
+        if (!o.required) one = "[" + one + "]";
+        if (column + 1 + one.size() > kTextWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else {
+            out += ' ';
+            ++column;
+        }
+        out += one;
+        column += one.size();
+    }
+    out += "\n\n";
     append_wrapped(out, doc.text, 0, 0);
     out += "\nOptions:\n";
     std::vector<std::pair<std::string, std::string>> rows;

@@ -32,7 +32,10 @@ def subcommands(korvlib):
 def parse_help(text):
     """The usage line, the option labels and the exit statuses of a subcommand's help."""
     lines = text.splitlines()
-    usage = lines[0][len("usage: "):]
+    # The usage runs to the first blank line (a long one is wrapped between options).
+    first = lines.index("")
+    usage = squeeze(" ".join(lines[:first]))[len("usage: "):]
+    lines = lines[first:]
     options, exits = [], {}
     part = None
     for line in lines[1:]:
