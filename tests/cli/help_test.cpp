@@ -52,7 +52,7 @@ TEST(Help, TheParserTakesTheOptionsEachHelpNamesAndNoOthers) {
         std::vector<std::string> operands;
         for (int k = 0; k < doc.min_operands; ++k) operands.push_back("op" + std::to_string(k));
         for (const OptionDoc& o : doc.options) {
-            for (const std::string written :
+            for (const std::string& written :
                  {o.short_name != 0 ? std::string("-") + o.short_name : std::string(),
                   o.long_name[0] != '\0' ? std::string("--") + o.long_name : std::string()}) {
                 if (written.empty()) continue;
