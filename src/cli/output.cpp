@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -13,9 +15,12 @@ std::string failure_reason(int error_number, const char* otherwise) {
 }
 
 bool finish_standard_output(const char* command, std::ostream& out, std::ostream& err) {
-    errno = 0;
-    out.flush();
-    if (out) return true;
+    // A stream that failed before keeps the errno of the write that failed.
+    if (out) {
+        errno = 0;
+        out.flush();
+        if (out) return true;
+    }
     err << "korvlib " << command
         << ": standard output: " << failure_reason(errno, "it could not be written") << "\n";
     return false;
@@ -40,7 +45,14 @@ bool write_output_file(const char* command, const std::string& path, const std::
             << " is a data file of the data set; it is never written\n";
         return false;
     }
-    // The saver leaves errno as the step that failed set it: the reason to give.
+    // The saver replaces regular files only, and leaves errno as the step that failed set
+    // it: the reason to give.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        err << "korvlib " << command << ": " << path << ": "
+            << (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file") << "\n";
+        return false;
+    }
     errno = 0;
     if (!replace_file(path, bytes)) {
         err << "korvlib " << command << ": " << path << ": "
