@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kUsageData = "a usage error, or the data set cannot be read";
 constexpr const char* kWriteFailed = "the output could not be written";
 constexpr const char* kOutputText =
-    "write to FILE, which is replaced, instead of standard output; - is standard output";
+    "the file to write (replaced when it is there) instead of standard output; - is "
+    "standard output";
 
 // What the editor is, for the help's usage list (it is no subcommand).
 constexpr const char* kEditorSynopsis = "korvlib [DIR]";
