@@ -18,6 +18,16 @@ def run(korvlib, args, cwd, env):
                           timeout=harness.WAIT_S, stdin=subprocess.DEVNULL)
 
 
+def absent_display():
+    """A display name that no X server of this machine answers to (other tests start their
+    own servers at the same time, so no fixed number will do)."""
+    for n in range(97, 1000):
+        taken = ("/tmp/.X11-unix/X%d" % n, "/tmp/.X%d-lock" % n)
+        if not any(os.path.exists(p) for p in taken):
+            return ":%d" % n
+    raise AssertionError("every display number from 97 to 999 is taken")
+
+
 def main():
     korvlib = os.environ.get("KORV_E2E_KORVLIB")
     if not korvlib or not os.path.exists(korvlib):
@@ -87,7 +97,7 @@ def main():
         # one that is not there (no XDG_RUNTIME_DIR either, which the Wayland library
         # complains about): no line of the window system's libraries.
         for what, extra in (("no display named", {}), ("a display that is not there",
-                                                       {"DISPLAY": ":97"})):
+                                                       {"DISPLAY": absent_display()})):
             r = run(korvlib, [], tmp, dict(env, **extra))
             err = r.stderr.decode().splitlines()
             check.equal((r.stdout.decode(), r.returncode), ("Error GraphMode MisMatch...", 1),
