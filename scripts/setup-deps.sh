@@ -16,10 +16,11 @@ WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
 # The tests: the sanitizers' runtimes and clang for the fuzzers, the test and benchmark
 # libraries, a print server and a PDF printer (cups-pdf) for the printer tests, a window
 # manager for the window tests, the validators of the desktop entry and the metainfo,
-# groff for the man page and dpkg-dev for the package.
+# groff for the man page, dpkg-dev for the package, the three shells whose completion is
+# tested and git for the textconv test.
 TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev libgtest-dev libgmock-dev
 googletest libbenchmark-dev cups-daemon cups-client cups-bsd printer-driver-cups-pdf openbox
-desktop-file-utils appstream groff-base dpkg-dev"
+desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git"
 
 set_of() {
     case "$1" in

@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     const korv::Command cmd = korv::parse_command_line(argc, argv);
     switch (cmd.action) {
         case korv::Command::Action::help:
-            std::fputs(korv::help_text(), stdout);
-            return 0;
+            return korv::run_command(cmd, std::cout, std::cerr);
         case korv::Command::Action::version:
             std::printf("korvlib %s\n", KORV_VERSION);
             return 0;

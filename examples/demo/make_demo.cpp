@@ -1,14 +1,17 @@
 // Writes the demo data set of this folder with the program's own savers, so that every
 // byte is as the program writes it. Build and run from the repository root:
-//   c++ -std=c++20 -Isrc examples/demo/make_demo.cpp <build>/libkorv_core.a -o /tmp/make_demo
+//   c++ -std=c++20 -Isrc examples/demo/make_demo.cpp -o /tmp/make_demo -L<build>/src \
+//       -lkorv_store -lkorv_base
+//   (with the build's sanitizers, -fsanitize=address,undefined, for build-test)
 //   (cd examples/demo && /tmp/make_demo)
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scripted/scripted_platform.h"
-#include "shell/system.h"
 #include "store/filelib.h"
+#include "store/symbol.h"
+#include "store/unitlib.h"
 
 using namespace korv;
 
@@ -41,6 +44,17 @@ std::vector<std::pair<int, int>> header(int n) {
     for (int k = 0; k < n / 2; ++k) {
         p.push_back({2 * k, 0});
         p.push_back({2 * k, 2});
+    }
+    return p;
+}
+
+// A pin header standing upright: two columns. A 40-pin header lying down would reach x 38,
+// past the 35 columns the pin editor reaches; upright it ends at row 38.
+std::vector<std::pair<int, int>> header_upright(int n) {
+    std::vector<std::pair<int, int>> p;
+    for (int k = 0; k < n / 2; ++k) {
+        p.push_back({0, 2 * k});
+        p.push_back({2, 2 * k});
     }
     return p;
 }
@@ -78,7 +92,7 @@ const std::vector<Unit> kUnits = {
     {53, "VR3", {{0, 0}, {2, 2}, {4, 0}}},
     {60, "HDR10", header(10)},
     {61, "HDR20", header(20)},
-    {62, "HDR40", header(40)},
+    {62, "HDR40", header_upright(40)},
     {63, "JACK3", {{0, 0}, {6, 0}, {3, 6}}},
 };
 
@@ -108,7 +122,8 @@ const std::vector<Word> kReserved = {
     {"ALL", NUMERICSYM, -1},
 };
 
-// Part types from entry 50 on, each bound to a unit slot (-1: not yet bound).
+// Part types from entry 50 on, each bound to a unit slot (-1: not yet bound). Every unit is
+// used by a part, so the demo passes `korvlib check --strict`.
 const std::vector<std::pair<const char*, int16_t>> kParts = {
     {"74LS00", 1},   {"74LS02", 1},   {"74LS04", 1},    {"74LS08", 1},     {"74LS14", 1},
     {"74LS32", 1},   {"74LS74", 1},   {"74LS138", 2},   {"74LS161", 2},    {"74LS244", 4},
@@ -120,15 +135,15 @@ const std::vector<std::pair<const char*, int16_t>> kParts = {
     {"C104", 41},    {"C103", 40},    {"C220P", 40},    {"CE10U", 43},     {"CE100U", 44},
     {"1S1588", 31},  {"1N4002", 50},  {"LED", 51},      {"X8MHZ", 52},     {"VR10K", 53},
     {"CN10P", 60},   {"CN20P", 61},   {"CN40P", 62},    {"PHONEJACK", 63}, {"SW4P", -1},
+    {"ULN2803", 3},  {"TMM2016", 5},  {"GAL22V10", 8},  {"CN4P", 10},      {"CN8P", 11},
+    {"RN47K", 13},   {"LM317K", 23},  {"RD18W", 30},    {"C102", 42},
 };
 
 }  // namespace
 
 int main() {
-    ScriptedPlatform platform;
-    System sys(platform);
-
-    UnitStore& u = sys.unitlib;
+    const auto units = std::make_unique<UnitStore>();
+    UnitStore& u = *units;
     u.UNITINIT();
     u.UNAMEINIT();
     for (const Unit& unit : kUnits) {
@@ -144,7 +159,8 @@ int main() {
     }
     u.UNITCTR = u.UNITCOUNT();
 
-    Library& lib = sys.symbol;
+    const auto library = std::make_unique<Library>();
+    Library& lib = *library;
     TextReader empty;
     empty.open_bytes("1\r\n");
     if (!lib.lib_load_from(empty)) return 1;

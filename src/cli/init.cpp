@@ -102,7 +102,7 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
         const std::string path = join_path(template_dir, data_file_name(f));
         if (!read_regular_file(path, DATA_FILE_MAX, files[static_cast<int>(f)])) {
             err << "korvlib init: the template file " << path << " cannot be read\n";
-            return 1;
+            return 2;  // as every subcommand whose input cannot be read
         }
     }
     std::string error;

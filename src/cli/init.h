@@ -19,7 +19,7 @@ std::string own_program_path();
 // Writes the four data files of template_dir into dir (made when missing), and the work
 // folder that the system file names when it is a folder inside dir. Refuses, writing
 // nothing, when dir already holds any data file (in any case of its name). Returns the
-// exit status: 0 written, 1 refused or failed.
+// exit status: 0 written, 1 refused or failed, 2 the template cannot be read.
 int init_data_set(const std::string& dir, const std::string& template_dir, std::ostream& out,
                   std::ostream& err);
 

@@ -106,7 +106,4 @@ std::string startup_advice(const StartupFailure& failure, const std::string& fol
 // not wrap its text).
 std::string failure_box_text(const std::string& console_text, const std::string& advice);
 
-// The text of korvlib --help.
-const char* help_text();
-
 }  // namespace korv

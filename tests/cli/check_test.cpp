@@ -29,6 +29,14 @@ const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
 const std::vector<TestPart> kParts = {{"NE555", 0}, {"2SC1815", 3}};
 const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
 
+// The last element of check's JSON array.
+std::string summary_json(int errors, int warnings, bool strict, int status) {
+    return "  {\"summary\": {\"errors\": " + std::to_string(errors) +
+           ", \"warnings\": " + std::to_string(warnings) +
+           ", \"strict\": " + (strict ? "true" : "false") +
+           ", \"status\": " + std::to_string(status) + ", \"version\": \"" KORV_VERSION "\"}}\n";
+}
+
 TEST(Check, ACleanDataSetHasNoFindingsAndEndsWithZero) {
     Folder dir;
     test::write_data_set(dir, kParts, kUnits);
@@ -37,7 +45,7 @@ TEST(Check, ACleanDataSetHasNoFindingsAndEndsWithZero) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     const auto j = run_korvlib({"check", dir.path(), "--format", "json"});
-    EXPECT_EQ(j.out, "[]\n");
+    EXPECT_EQ(j.out, "[\n" + summary_json(0, 0, false, 0) + "]\n");
     EXPECT_EQ(j.status, 0);
 }
 
@@ -168,7 +176,10 @@ TEST(Check, EachFindingNamesItsFileAndLine) {
         const auto r = run_korvlib({"check", dir.path()});
         EXPECT_EQ(r.out, want);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 1) << "findings end with 1";
+        const bool errors = std::string(c.summary).rfind("0 errors", 0) != 0;
+        EXPECT_EQ(r.status, errors ? 1 : 0) << "errors end with 1, warnings alone with 0";
+        EXPECT_EQ(run_korvlib({"check", "--strict", dir.path()}).status, 1)
+            << "with --strict every finding ends with 1";
     }
 }
 
@@ -216,8 +227,8 @@ TEST(Check, JsonGivesTheSameFindingsAsAnArray) {
             p +
             "/tezo.nam\", \"line\": 6, \"severity\": \"warning\", "
             "\"check\": \"unit-unused\", \"message\": \"unit 5 \\\"SPARE\\\" is used by no "
-            "library entry\"}\n"
-            "]\n");
+            "library entry\"},\n" +
+            summary_json(1, 2, false, 1) + "]\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -298,7 +309,8 @@ TEST(Check, AnEmptyFolderIsNoDataSetAndInitIsTheAdvice) {
     EXPECT_EQ(r.out, "[\n  {\"file\": \"" + dir.path() +
                          "/tezo.sys\", \"line\": null, "
                          "\"severity\": \"error\", \"check\": \"not-loaded\", \"message\": \"not "
-                         "loaded: not found\"}\n]\n");
+                         "loaded: not found\"},\n" +
+                         summary_json(1, 0, false, 2) + "]\n");
     EXPECT_EQ(r.err, "korvlib check: [ ERROR ]  System File Not Found .. \nkorvlib: " + dir.path() +
                          "/tezo.sys not found, there is no data set in " + dir.path() +
                          "; korvlib init " + dir.path() + " creates a new data set\n");
@@ -310,27 +322,65 @@ TEST(Check, AnEmptyFolderIsNoDataSetAndInitIsTheAdvice) {
     EXPECT_EQ(missing.status, 2);
 }
 
-TEST(Check, TheDemoData) {
-    const std::string demo = test::demo_folder();
-    const auto r = run_korvlib({"check", demo});
-    std::string want;
-    for (const char* line :
-         {"/tezo.unt:34: warning: unit 62 \"HDR40\": pin 37 at (36, 0), pin 38 at (36, 2), "
-          "pin 39 at (38, 0), pin 40 at (38, 2) lie outside the grid the pin editor reaches "
-          "(x 0 to 35, y 0 to 39)",
-          "/tezo.nam:8: warning: unit 3 \"DIP18\" is used by no library entry",
-          "/tezo.nam:12: warning: unit 5 \"DIP24\" is used by no library entry",
-          "/tezo.nam:18: warning: unit 8 \"DIP24S\" is used by no library entry",
-          "/tezo.nam:20: warning: unit 10 \"SIP4\" is used by no library entry",
-          "/tezo.nam:22: warning: unit 11 \"SIP8\" is used by no library entry",
-          "/tezo.nam:26: warning: unit 13 \"SIP10\" is used by no library entry",
-          "/tezo.nam:34: warning: unit 23 \"TO3\" is used by no library entry",
-          "/tezo.nam:36: warning: unit 30 \"R300\" is used by no library entry",
-          "/tezo.nam:48: warning: unit 42 \"C250\" is used by no library entry"}) {
-        want += demo + line + "\n";
+TEST(Check, TheShippedDataSetsPassStrict) {
+    for (const std::string& folder :
+         {test::demo_folder(), std::string(KORV_SOURCE_DIR) + "/examples/template"}) {
+        SCOPED_TRACE(folder);
+        const auto r = run_korvlib({"check", "--strict", folder});
+        EXPECT_EQ(r.out, "checked " + folder + ": no findings\n");
+        EXPECT_EQ(r.status, 0);
     }
-    EXPECT_EQ(r.out, want + "checked " + demo + ": 0 errors, 10 warnings\n");
-    EXPECT_EQ(r.status, 1);
+}
+
+// What a CI job sees: errors fail, warnings pass unless --strict, -q leaves the rest out.
+TEST(Check, StrictAndQuietDecideTheStatusAndWhatIsPrinted) {
+    Folder both;  // an error (slot 7 is empty) and a warning (unit 5 is unused)
+    test::write_data_set(both, {{"NE555", 0}, {"2SC1815", 3}, {"LM358", 7}},
+                         {{0, "DIP8", kDip8}, {3, "TO92", kTo92}, {5, "SPARE", kTo92}});
+    Folder warned;  // the warning alone
+    test::write_data_set(warned, kParts,
+                         {{0, "DIP8", kDip8}, {3, "TO92", kTo92}, {5, "SPARE", kTo92}});
+    const std::string error_line =
+        ":53: error: entry 3 \"LM358\" is bound to unit slot 7, "
+        "which holds no unit\n";
+    const std::string warning_line = ":6: warning: unit 5 \"SPARE\" is used by no library entry\n";
+    struct Case {
+        const Folder* dir;
+        std::vector<std::string> flags;
+        int status;
+        bool error_shown, warning_shown, summary_shown;
+    };
+    const Case cases[] = {
+        {&both, {}, 1, true, true, true},
+        {&both, {"-q"}, 1, true, false, false},
+        {&both, {"--strict"}, 1, true, true, true},
+        {&both, {"--strict", "--quiet"}, 1, true, true, false},
+        {&warned, {}, 0, false, true, true},
+        {&warned, {"-q"}, 0, false, false, false},
+        {&warned, {"--strict"}, 1, false, true, true},
+        {&warned, {"--strict", "-q"}, 1, false, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"check", c.dir->path()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const auto r = run_korvlib(args);
+        EXPECT_EQ(r.status, c.status);
+        const std::string p = c.dir->path();
+        EXPECT_EQ(r.out.find(p + "/tezo.lib" + error_line) != std::string::npos, c.error_shown);
+        EXPECT_EQ(r.out.find(p + "/tezo.nam" + warning_line) != std::string::npos, c.warning_shown);
+        EXPECT_EQ(r.out.find("checked " + p) != std::string::npos, c.summary_shown);
+        args.insert(args.end(), {"--format", "json"});
+        const auto j = run_korvlib(args);
+        EXPECT_EQ(j.status, c.status);
+        const bool strict = std::find(c.flags.begin(), c.flags.end(), "--strict") != c.flags.end();
+        const int errors = c.dir == &both ? 1 : 0;
+        EXPECT_NE(j.out.find(summary_json(errors, 1, strict, c.status)), std::string::npos)
+            << j.out;
+        EXPECT_EQ(j.out.find("\"severity\": \"warning\"") != std::string::npos, c.warning_shown);
+    }
 }
 
 TEST(ImportMatch, TheNamesAnErrorListCanGive) {

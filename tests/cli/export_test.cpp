@@ -293,7 +293,7 @@ TEST(ExportCsv, TheDemoLibrary) {
         lines.push_back(csv.substr(at, end - at));
         at = end + 2;
     }
-    ASSERT_EQ(lines.size(), 51u) << "the header and the demo's 50 parts";
+    ASSERT_EQ(lines.size(), 60u) << "the header and the demo's 59 parts";
     EXPECT_EQ(lines[1], "1,74LS00,CAMPAT,1,DIP14,DIP14");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), std::to_string(i));
@@ -305,8 +305,13 @@ TEST(Export, TheOutputIsNamedAndNoDataFileIsWritten) {
     test::write_data_set(dir, {{"NE555", 0}}, {{0, "DIP8", kDip8}});
     const auto before = dir.files();
     const auto no_o = run_korvlib({"export", "csv", dir.path()});
-    EXPECT_EQ(no_o.status, 2);
-    EXPECT_EQ(no_o.err.substr(0, no_o.err.find('\n')), "korvlib: export csv needs -o FILE.csv");
+    const auto dash = run_korvlib({"export", "csv", dir.path(), "-o", "-"});
+    EXPECT_EQ(no_o.status, 0);
+    EXPECT_EQ(no_o.out.substr(0, no_o.out.find('\r')),
+              "entry,name,type,unit_slot,unit_name,footprint")
+        << "without -o the table goes to standard output";
+    EXPECT_EQ(no_o.err, "");
+    EXPECT_EQ(dash.out, no_o.out) << "-o - is standard output";
     const auto into_lib = run_korvlib({"export", "csv", dir.path(), "-o", dir / "tezo.lib"});
     EXPECT_EQ(into_lib.status, 1);
     EXPECT_EQ(into_lib.err, "korvlib export csv: " + (dir / "tezo.lib") +

@@ -112,7 +112,7 @@ TEST(List, ADataSetThatCannotBeLoadedListsNothing) {
     std::filesystem::remove(dir / "tezo.unt");
     Folder out;
     const auto r = run_korvlib({"list", "units", dir.path(), "-o", out / "units.txt"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2) << "a data set that cannot be read ends with 2, as in check";
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "korvlib list units: [ ERROR ]  PartsUnit File Not Found .. \nkorvlib: " +
                          dir.path() + "/tezo.unt not found; the data set in " + dir.path() +

@@ -64,10 +64,11 @@ TEST(CommandOnOddFiles, EveryCommandRefusesThemAtOnceWithTheFileAndTheReason) {
 
         Folder out;
         const auto list = run_korvlib({"list", "library", dir.path(), "-o", out / "x"});
-        EXPECT_EQ(list.status, 1);
+        // A data set that cannot be read ends every subcommand with 2.
+        EXPECT_EQ(list.status, 2);
         EXPECT_EQ(list.err, "korvlib list library: " + problem + "\n");
         const auto csv = run_korvlib({"export", "csv", dir.path(), "-o", out / "x.csv"});
-        EXPECT_EQ(csv.status, 1);
+        EXPECT_EQ(csv.status, 2);
         EXPECT_EQ(csv.err, "korvlib export csv: " + problem + "\n");
         EXPECT_TRUE(out.files().empty()) << "nothing written";
     }

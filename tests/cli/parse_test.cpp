@@ -25,7 +25,9 @@ TEST(CommandLine, ReadsTheActionTheFolderAndTheOptions) {
         {{"--", "-odd"}, Action::editor, "-odd", "", false, 2.54, 0.8, 1.6},
         {{"./check"}, Action::editor, "./check", "", false, 2.54, 0.8, 1.6},
         {{"-h"}, Action::help, ".", "", false, 2.54, 0.8, 1.6},
-        {{"check", "--help"}, Action::help, ".", "", false, 2.54, 0.8, 1.6},
+        {{"check", "--help"}, Action::subcommand_help, ".", "", false, 2.54, 0.8, 1.6},
+        {{"export", "kicad", "-h", "-x"}, Action::subcommand_help, ".", "", false, 2.54, 0.8, 1.6},
+        {{"--help", "frobnicate"}, Action::help, ".", "", false, 2.54, 0.8, 1.6},
         {{"--version"}, Action::version, ".", "", false, 2.54, 0.8, 1.6},
         {{"-V", "--frobnicate"}, Action::version, ".", "", false, 2.54, 0.8, 1.6},
         {{"init", "new"}, Action::init, "new", "", false, 2.54, 0.8, 1.6},
@@ -58,6 +60,10 @@ TEST(CommandLine, ReadsTheActionTheFolderAndTheOptions) {
          1.0,
          2.0},
         {{"export", "csv", "-o", "t.csv"}, Action::export_csv, ".", "t.csv", false, 2.54, 0.8, 1.6},
+        {{"export", "csv", "lib"}, Action::export_csv, "lib", "", false, 2.54, 0.8, 1.6},
+        {{"list", "units", "-o", "-"}, Action::list_units, ".", "-", false, 2.54, 0.8, 1.6},
+        {{"diff", "a", "b", "--format", "json"}, Action::diff, ".", "", true, 2.54, 0.8, 1.6},
+        {{"show", "lib/tezo.lib"}, Action::show, ".", "", false, 2.54, 0.8, 1.6},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -74,6 +80,24 @@ TEST(CommandLine, ReadsTheActionTheFolderAndTheOptions) {
     }
 }
 
+TEST(CommandLine, ReadsTheOperandsAndSwitchesOfDiffShowAndCheck) {
+    const Command diff = parse_command_line({"diff", "old", "--", "-new"});
+    EXPECT_EQ(diff.action, Action::diff);
+    EXPECT_EQ(diff.operands, (std::vector<std::string>{"old", "-new"}));
+    const Command show = parse_command_line({"show", "--no-names", "TEZO.UNT"});
+    EXPECT_EQ(show.operands, (std::vector<std::string>{"TEZO.UNT"}));
+    EXPECT_FALSE(show.unit_names);
+    EXPECT_TRUE(parse_command_line({"show", "x"}).unit_names);
+    const Command check = parse_command_line({"check", "-q", "lib", "--strict"});
+    EXPECT_EQ(check.dir, "lib");
+    EXPECT_TRUE(check.quiet);
+    EXPECT_TRUE(check.strict);
+    const Command plain = parse_command_line({"check"});
+    EXPECT_FALSE(plain.quiet || plain.strict);
+    EXPECT_EQ(parse_command_line({"check", "--help"}).subcommand, "check");
+    EXPECT_EQ(parse_command_line({"list", "units", "--help"}).subcommand, "list units");
+}
+
 TEST(CommandLine, AUsageErrorSaysWhatAndShowsTheUsageWithStatusTwo) {
     struct Case {
         std::vector<std::string> args;
@@ -87,10 +111,19 @@ TEST(CommandLine, AUsageErrorSaysWhatAndShowsTheUsageWithStatusTwo) {
         {{"list", "units", "-o", ""}, "option -o needs a file name"},
         {{"list"}, "list needs what to list: library or units"},
         {{"list", "parts"}, "list takes library or units, not 'parts'"},
-        {{"export"}, "export needs a format: kicad or csv"},
-        {{"export", "gerber"}, "export takes kicad or csv, not 'gerber'"},
+        {{"export"}, "export needs what to export: kicad, csv or equ"},
+        {{"export", "gerber"}, "export takes kicad, csv or equ, not 'gerber'"},
         {{"export", "kicad"}, "export kicad needs -o OUT.pretty"},
-        {{"export", "csv", "lib"}, "export csv needs -o FILE.csv"},
+        {{"export", "kicad", "-o", "-"},
+         "export kicad writes a folder of files, never standard output"},
+        {{"diff", "a"}, "diff needs A B"},
+        {{"diff", "a", "b", "c"}, "unexpected argument 'c'"},
+        {{"diff", "a", "b", "-o", "x"}, "diff takes no option -o"},
+        {{"diff", "a", ""}, "an empty name is no file or folder"},
+        {{"show"}, "show needs FILE"},
+        {{"show", "tezo.lib", "--strict"}, "show takes no option --strict"},
+        {{"check", "--strict=yes"}, "option --strict takes no value"},
+        {{"check", "-qx"}, "unknown option '-qx'"},
         {{"export", "kicad", "-o", "x", "--pitch", "0"},
          "--pitch takes a length in millimetres above 0, not '0'"},
         {{"export", "kicad", "-o", "x", "--pitch", "-1"},

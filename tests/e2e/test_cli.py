@@ -18,6 +18,16 @@ def run(korvlib, args, cwd, env):
                           timeout=harness.WAIT_S, stdin=subprocess.DEVNULL)
 
 
+def absent_display():
+    """A display name that no X server of this machine answers to (other tests start their
+    own servers at the same time, so no fixed number will do)."""
+    for n in range(97, 1000):
+        taken = ("/tmp/.X11-unix/X%d" % n, "/tmp/.X%d-lock" % n)
+        if not any(os.path.exists(p) for p in taken):
+            return ":%d" % n
+    raise AssertionError("every display number from 97 to 999 is taken")
+
+
 def main():
     korvlib = os.environ.get("KORV_E2E_KORVLIB")
     if not korvlib or not os.path.exists(korvlib):
@@ -40,8 +50,9 @@ def main():
                        (flag, len(lines), max((len(l) for l in lines), default=0)))
             for word in ("Usage: korvlib", "tezo.lib", "tezo.unt", "tezo.nam", "tezo.sys", "F12",
                          "Ctrl+F10", "Ctrl+F5", "Alt+Enter", "korvlib init", "korvlib check",
-                         "korvlib list library|units", "korvlib export kicad",
-                         "korvlib export csv"):
+                         "korvlib list library", "korvlib list units", "korvlib export kicad",
+                         "korvlib export csv", "korvlib diff", "korvlib show",
+                         "korvlib SUBCOMMAND --help"):
                 check.that(word in text, flag + " mentions " + word)
 
         for flag in ("--version", "-V"):
@@ -66,8 +77,8 @@ def main():
             r = run(korvlib, args, tmp, env)
             err = r.stderr.decode().splitlines()
             check.equal(r.returncode, 2, "%s ends with 2" % " ".join(args))
-            check.equal(err[:2], [reason, "usage: korvlib [DIR]                 edit the data "
-                                          "set in DIR (default: here)"],
+            check.equal(err[:2], [reason, "usage: korvlib [DIR]                     edit the "
+                                          "data set in DIR (or here)"],
                         "%s: the reason, then the usage" % " ".join(args))
             check.equal(r.stdout, b"", "%s prints nothing on standard output" % " ".join(args))
         check.equal(os.listdir(tmp), [], "no file written by a usage error")
@@ -88,7 +99,7 @@ def main():
         # one that is not there (no XDG_RUNTIME_DIR either, which the Wayland library
         # complains about): no line of the window system's libraries.
         for what, extra in (("no display named", {}), ("a display that is not there",
-                                                       {"DISPLAY": ":59997"})):
+                                                       {"DISPLAY": absent_display()})):
             r = run(korvlib, [], tmp, dict(env, **extra))
             err = r.stderr.decode().splitlines()
             check.equal((r.stdout.decode(), r.returncode), ("Error GraphMode MisMatch...", 1),
@@ -96,7 +107,7 @@ def main():
             check.that(len(err) == 1 and err[0].startswith("korvlib: no window could be opened"),
                        what + ": the advice is the only other line: %r" % err)
             if "DISPLAY" in extra:
-                check.that("on the X display :59997 (DISPLAY)" in err[0],
+                check.that("on the X display %s (DISPLAY)" % extra["DISPLAY"] in err[0],
                            what + ": the advice names the display tried: %r" % err)
 
         # A folder that does not exist.

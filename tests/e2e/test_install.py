@@ -1,8 +1,8 @@
 """korvlib installed as a packager installs it: `cmake --install` with DESTDIR (what
 `make install DESTDIR=...` runs) lays out the program, the man page, the desktop entry, the
-icons, the AppStream metainfo and the two data sets; the desktop entry and the metainfo
-pass desktop-file-validate and appstreamcli validate, the man page renders without a
-warning, the icons have their sizes; the uninstall step removes every file again; and the
+icons, the AppStream metainfo, the shell completions and the two data sets; the desktop
+entry and the metainfo pass desktop-file-validate and appstreamcli validate, the man page
+renders without a warning, the icons have their sizes; the uninstall step removes every file again; and the
 Debian package made by CPack holds the same files."""
 
 import os
@@ -23,7 +23,9 @@ DATA_FILES = ["tezo.lib", "tezo.nam", "tezo.sys", "tezo.unt"]
 WANT = sorted(
     ["bin/korvlib", "share/man/man1/korvlib.1.gz", "share/applications/korvlib.desktop",
      "share/metainfo/%s.metainfo.xml" % APP_ID,
-     "share/icons/hicolor/scalable/apps/korvlib.svg"] +
+     "share/icons/hicolor/scalable/apps/korvlib.svg",
+     "share/bash-completion/completions/korvlib", "share/zsh/site-functions/_korvlib",
+     "share/fish/vendor_completions.d/korvlib.fish"] +
     ["share/icons/hicolor/%dx%d/apps/korvlib.png" % (n, n) for n in ICON_SIZES] +
     ["share/korvlib/demo/" + f for f in DATA_FILES + ["err/sample.err"]] +
     ["share/korvlib/template/" + f for f in DATA_FILES] +

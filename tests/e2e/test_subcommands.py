@@ -1,5 +1,5 @@
 """The subcommands of the real korvlib, run without a display: init writes the template and
-never overwrites, check reports and ends with 0, 1 or 2, list writes what the editor's own
+never overwrites, check reports and ends with 0, 1 or 2 (the shipped demo passes --strict), list writes what the editor's own
 LIST LIBRARY and LIST UNIT send to the printer (the editor run under Xvfb with its printer
 going to a file), export writes the footprints and the table. A start-up failure under a
 display shows its text in a message box when no terminal shows the console, and not when one
@@ -54,14 +54,13 @@ def subcommands(korvlib, check, tmp):
                 "check of the new data set: clean")
     demo = os.path.join(tmp, "demo")
     shutil.copytree(DEMO, demo)
-    r = run(korvlib, ["check", "demo", "--format", "json"], tmp, env)
-    findings = json.loads(r.stdout.decode())
-    check.equal(r.returncode, 1, "check of the demo: exit 1 (it has warnings)")
-    check.equal(sorted({(f["file"], f["severity"], f["check"]) for f in findings}),
-                [("demo/tezo.nam", "warning", "unit-unused"),
-                 ("demo/tezo.unt", "warning", "pin-unreachable")],
-                "check of the demo as JSON: the files and kinds of its findings")
-    check.equal(len(findings), 10, "check of the demo: ten findings")
+    r = run(korvlib, ["check", "demo", "--strict", "--format", "json"], tmp, env)
+    found = json.loads(r.stdout.decode())
+    check.equal(r.returncode, 0, "check --strict of the demo: exit 0 (no finding at all)")
+    check.equal([f.get("summary", {}).get("errors") for f in found], [0],
+                "check of the demo as JSON: the summary alone, 0 errors")
+    check.equal((found[-1]["summary"]["warnings"], found[-1]["summary"]["status"]), (0, 0),
+                "check of the demo as JSON: 0 warnings, status 0")
     r = run(korvlib, ["check", tmp], tmp, env)
     check.equal(r.returncode, 2, "check of a folder without a data set: exit 2")
 
@@ -143,10 +142,10 @@ def edit_in_dir(korvlib, check, tmp):
             app.key("y")
             check.equal(app.wait_exit(), 0, "the editor on DIR after an import: exit 0")
     after = harness.snapshot_files(data)
-    added = [l.split()[-1] for l in after["tezo.lib"].split(b"\r\n")[100:] if l]
+    added = [l.split()[-1] for l in after["tezo.lib"].split(b"\r\n")[109:] if l]
     check.equal(added, [b"74HC14", b"LM317T", b"SN75176BP", b"2SK30ATM-GR"],
                 "DIR/err/sample.err imported into DIR/tezo.lib")
-    check.equal(after["tezo.lib"][:8], b"     104", "DIR/tezo.lib counts the four new entries")
+    check.equal(after["tezo.lib"][:8], b"     113", "DIR/tezo.lib counts the four new entries")
     check.equal({n: after[n] for n in after if n != "tezo.lib"},
                 {n: before[n] for n in before if n != "tezo.lib"}, "the other files of DIR untouched")
     check.that(not any(os.path.exists(os.path.join(tmp, n)) for n in NAMES),

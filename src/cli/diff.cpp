@@ -1,0 +1,352 @@
+#include "cli/diff.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "cli/check.h"
+#include "cli/output.h"
+#include "cli/paths.h"
+#include "cli/show.h"
+
+namespace korv {
+
+namespace {
+
+bool has(const std::vector<DataFile>& kinds, DataFile k) {
+    return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+}
+
+SYMREC entry_of(const Library& lib, int n) {
+    SYMREC r;
+    r.PAT = -1;
+    lib.get_entry(static_cast<int16_t>(n), r);
+    return r;
+}
+
+// Entry n as the editor numbers it: the library proper from 1, the reserved words apart.
+std::string entry_words(int n) {
+    return n >= SYSTEMSYM ? "entry " + std::to_string(n - (SYSTEMSYM - 1))
+                          : "reserved word " + std::to_string(n);
+}
+
+int shown_number(int n) {
+    return n >= SYSTEMSYM ? n - (SYSTEMSYM - 1) : n;
+}
+
+class Differ {
+  public:
+    Differ(const DataSet& a, const DataSet& b, const std::vector<DataFile>& kinds)
+        : m_a(a), m_b(b), m_names(has(kinds, DataFile::names)) {
+        if (has(kinds, DataFile::system)) system_lines();
+        if (has(kinds, DataFile::library)) library();
+        if (has(kinds, DataFile::units) || has(kinds, DataFile::names)) units(kinds);
+    }
+
+    std::vector<Change> take() { return std::move(m_changes); }
+
+  private:
+    void add(std::string text, std::string json) {
+        m_changes.push_back({std::move(text), "{" + json + "}"});
+    }
+
+    static bool named(const DataSet& d, int slot) {
+        return slot >= 0 && slot < UINXMAX &&
+               d.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+    }
+    static const std::string& name_of(const DataSet& d, int slot) {
+        return d.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
+    }
+
+    // "unit 4 \"DIP20\"", "unit 4" without its name, "no unit".
+    std::string unit_words(const DataSet& d, int slot) const {
+        if (slot == -1) return "no unit";
+        std::string s = "unit " + std::to_string(slot);
+        if (m_names && named(d, slot)) s += " " + quoted_name(name_of(d, slot));
+        return s;
+    }
+
+    void system_lines() {
+        for (std::size_t k = 0; k < m_a.system.PARADATA.size(); ++k) {
+            const std::string& x = m_a.system.PARADATA[k];
+            const std::string& y = m_b.system.PARADATA[k];
+            if (x == y) continue;
+            add("system line " + std::to_string(k + 1) + ": " + quoted_name(x) + " -> " +
+                    quoted_name(y),
+                "\"what\": \"system\", \"change\": \"changed\", \"line\": " +
+                    std::to_string(k + 1) + ", \"from\": " + json_string(x) +
+                    ", \"to\": " + json_string(y));
+        }
+    }
+
+    std::string entry_json(const char* change, int n, const SYMREC& r) const {
+        return std::string("\"what\": \"") + (n >= SYSTEMSYM ? "entry" : "reserved word") +
+               "\", \"change\": \"" + change + "\", \"entry\": " + std::to_string(shown_number(n)) +
+               ", \"name\": " + json_string(r.WOD);
+    }
+
+    // Entries of a and b that stand for one another: their kinds and units.
+    void same_entry(int i, int j, const SYMREC& x, const SYMREC& y) {
+        const std::string label =
+            entry_words(j) + " " + quoted_name(y.WOD) +
+            (shown_number(i) != shown_number(j) || (i < SYSTEMSYM) != (j < SYSTEMSYM)
+                 ? " (was " + entry_words(i) + ")"
+                 : std::string());
+        if (x.TYP != y.TYP) {
+            add(label + ": kind " + std::to_string(x.TYP) + " -> " + std::to_string(y.TYP),
+                entry_json("kind", j, y) + ", \"from\": " + std::to_string(x.TYP) +
+                    ", \"to\": " + std::to_string(y.TYP));
+        }
+        if (x.PAT != y.PAT) {
+            if (j < SYSTEMSYM) {
+                add(label + ": value " + std::to_string(x.PAT) + " -> " + std::to_string(y.PAT),
+                    entry_json("value", j, y) + ", \"from\": " + std::to_string(x.PAT) +
+                        ", \"to\": " + std::to_string(y.PAT));
+            } else {
+                add(label + ": rebound from " + unit_words(m_a, x.PAT) + " to " +
+                        unit_words(m_b, y.PAT),
+                    entry_json("rebound", j, y) + ", \"from\": " + std::to_string(x.PAT) +
+                        ", \"to\": " + std::to_string(y.PAT));
+            }
+        }
+    }
+
+    // The entries in order, lined up by their names (the longest run of names both keep in
+    // the same order); between two names both keep, the entries of a and b in the same place
+    // are one entry renamed, the rest removed or added.
+    void library() {
+        std::vector<SYMREC> xs, ys;
+        for (int n = 1; n < m_a.library.SYMCTRM; ++n) xs.push_back(entry_of(m_a.library, n));
+        for (int n = 1; n < m_b.library.SYMCTRM; ++n) ys.push_back(entry_of(m_b.library, n));
+        const std::size_t na = xs.size(), nb = ys.size();
+        std::size_t head = 0;
+        while (head < na && head < nb && xs[head].WOD == ys[head].WOD) ++head;
+        std::size_t tail = 0;
+        while (tail < na - head && tail < nb - head &&
+               xs[na - 1 - tail].WOD == ys[nb - 1 - tail].WOD) {
+            ++tail;
+        }
+        const std::size_t ma = na - head - tail, mb = nb - head - tail;
+        // lcs[i][j]: the longest common run of names of xs[head + i ..] and ys[head + j ..].
+        std::vector<uint16_t> lcs((ma + 1) * (mb + 1), 0);
+        auto at = [&](std::size_t i, std::size_t j) -> uint16_t& { return lcs[i * (mb + 1) + j]; };
+        for (std::size_t i = ma; i-- > 0;) {
+            for (std::size_t j = mb; j-- > 0;) {
+                at(i, j) = xs[head + i].WOD == ys[head + j].WOD
+                               ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                               : std::max(at(i + 1, j), at(i, j + 1));
+            }
+        }
+        std::vector<std::pair<std::size_t, std::size_t>> kept;
+        for (std::size_t k = 0; k < head; ++k) kept.emplace_back(k, k);
+        for (std::size_t i = 0, j = 0; i < ma && j < mb;) {
+            if (xs[head + i].WOD == ys[head + j].WOD) {
+                kept.emplace_back(head + i, head + j);
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+        for (std::size_t k = 0; k < tail; ++k) kept.emplace_back(na - tail + k, nb - tail + k);
+        kept.emplace_back(na, nb);  // the end, where the last gap closes
+
+        std::size_t i = 0, j = 0;
+        for (const auto& [ki, kj] : kept) {
+            // The gap before this pair: renamed in place, then removed or added.
+            while (i < ki || j < kj) {
+                const int n = static_cast<int>(i) + 1;
+                const int m = static_cast<int>(j) + 1;
+                if (i < ki && j < kj) {
+                    const SYMREC& x = xs[i];
+                    const SYMREC& y = ys[j];
+                    add(entry_words(m) + " " + quoted_name(x.WOD) + ": renamed to " +
+                            quoted_name(y.WOD),
+                        entry_json("renamed", m, x) + ", \"new_name\": " + json_string(y.WOD));
+                    same_entry(n, m, x, y);
+                    ++i;
+                    ++j;
+                } else if (i < ki) {
+                    add(entry_words(n) + " " + quoted_name(xs[i].WOD) + ": removed (was bound to " +
+                            unit_words(m_a, xs[i].PAT) + ")",
+                        entry_json("removed", n, xs[i]) +
+                            ", \"unit\": " + std::to_string(xs[i].PAT));
+                    ++i;
+                } else {
+                    add(entry_words(m) + " " + quoted_name(ys[j].WOD) + ": added (bound to " +
+                            unit_words(m_b, ys[j].PAT) + ")",
+                        entry_json("added", m, ys[j]) + ", \"unit\": " + std::to_string(ys[j].PAT));
+                    ++j;
+                }
+            }
+            if (ki < na && kj < nb) {
+                same_entry(static_cast<int>(ki) + 1, static_cast<int>(kj) + 1, xs[ki], ys[kj]);
+            }
+            i = ki + 1;
+            j = kj + 1;
+        }
+    }
+
+    static std::vector<std::pair<int, int>> pins_of(const DataSet& d, int slot) {
+        std::vector<std::pair<int, int>> pins;
+        const uint8_t* rec = d.units.record_of_slot(static_cast<int16_t>(slot));
+        if (rec == nullptr) return pins;
+        for (int k = 0; k < rec[0]; ++k) pins.emplace_back(rec[8 + 2 * k], rec[9 + 2 * k]);
+        return pins;
+    }
+
+    static std::string point(const std::pair<int, int>& p) {
+        return "(" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+    }
+    static std::string point_json(const std::pair<int, int>& p) {
+        return "[" + std::to_string(p.first) + ", " + std::to_string(p.second) + "]";
+    }
+
+    // Slot by slot: a unit is there when it is named or has a record (as far as the files
+    // compared say).
+    void units(const std::vector<DataFile>& kinds) {
+        const bool records = has(kinds, DataFile::units);
+        for (int s = 0; s < UINXMAX; ++s) {
+            const bool in_a = (m_names && named(m_a, s)) ||
+                              (records && m_a.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
+            const bool in_b = (m_names && named(m_b, s)) ||
+                              (records && m_b.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
+            if (!in_a && !in_b) continue;
+            const std::string slot_json = "\"what\": \"unit\", \"slot\": " + std::to_string(s);
+            auto pins_text = [&](const DataSet& d) {
+                return records ? ", " + std::to_string(pins_of(d, s).size()) + " pins"
+                               : std::string();
+            };
+            if (!in_b) {
+                add(unit_words(m_a, s) + ": removed" + pins_text(m_a),
+                    slot_json + ", \"change\": \"removed\"" +
+                        (m_names ? ", \"name\": " + json_string(name_of(m_a, s)) : ""));
+                continue;
+            }
+            if (!in_a) {
+                add(unit_words(m_b, s) + ": added" + pins_text(m_b),
+                    slot_json + ", \"change\": \"added\"" +
+                        (m_names ? ", \"name\": " + json_string(name_of(m_b, s)) : ""));
+                continue;
+            }
+            if (m_names && name_of(m_a, s) != name_of(m_b, s)) {
+                add("unit " + std::to_string(s) + " " + quoted_name(name_of(m_a, s)) +
+                        ": renamed to " + quoted_name(name_of(m_b, s)),
+                    slot_json +
+                        ", \"change\": \"renamed\", \"name\": " + json_string(name_of(m_a, s)) +
+                        ", \"new_name\": " + json_string(name_of(m_b, s)));
+            }
+            if (!records) continue;
+            const auto pa = pins_of(m_a, s);
+            const auto pb = pins_of(m_b, s);
+            const std::string label = unit_words(m_b, s);
+            for (std::size_t k = 0; k < std::max(pa.size(), pb.size()); ++k) {
+                const std::string pin = std::to_string(k + 1);
+                const std::string pin_json = slot_json + ", \"pin\": " + pin;
+                if (k >= pb.size()) {
+                    add(label + ": pin " + pin + " removed from " + point(pa[k]),
+                        pin_json + ", \"change\": \"pin removed\", \"from\": " + point_json(pa[k]));
+                } else if (k >= pa.size()) {
+                    add(label + ": pin " + pin + " added at " + point(pb[k]),
+                        pin_json + ", \"change\": \"pin added\", \"to\": " + point_json(pb[k]));
+                } else if (pa[k] != pb[k]) {
+                    add(label + ": pin " + pin + " moved from " + point(pa[k]) + " to " +
+                            point(pb[k]),
+                        pin_json + ", \"change\": \"pin moved\", \"from\": " + point_json(pa[k]) +
+                            ", \"to\": " + point_json(pb[k]));
+                }
+            }
+        }
+    }
+
+    const DataSet& m_a;
+    const DataSet& m_b;
+    bool m_names;
+    std::vector<Change> m_changes;
+};
+
+// One side of a comparison: a folder's data set or one data file.
+struct Side {
+    std::unique_ptr<DataSet> data = std::make_unique<DataSet>();
+    std::vector<DataFile> kinds;
+};
+
+std::optional<Side> load_side(const std::string& given, std::ostream& err) {
+    Side side;
+    const std::string path = absolute_path(given);
+    if (is_folder(path)) {
+        FolderVisit visit;
+        std::string error;
+        if (!visit.enter(path, error)) {
+            err << "korvlib diff: cannot enter the folder " << given << ": " << error << "\n";
+            return std::nullopt;
+        }
+        if (const std::optional<LoadFailure> failed = side.data->load()) {
+            // A missing file is told by the start-up text, which names no folder: say which
+            // side it is; a file that does not load is named by its path already.
+            err << load_failure_text(failed->problem.missing ? "diff: " + given : "diff", *failed,
+                                     path);
+            return std::nullopt;
+        }
+        side.kinds = {DataFile::system, DataFile::library, DataFile::units, DataFile::names};
+        return side;
+    }
+    if (!path_exists(path)) {
+        err << "korvlib diff: " << given << ": No such file or directory\n";
+        return std::nullopt;
+    }
+    const std::optional<DataFile> kind = data_file_kind(path);
+    std::string why = "it is no data file of a known kind";
+    if (!kind || !load_data_file(path, *kind, *side.data, why)) {
+        err << "korvlib diff: " << given << ": " << why << "\n";
+        return std::nullopt;
+    }
+    side.kinds = {*kind};
+    return side;
+}
+
+std::string kind_words(const std::vector<DataFile>& kinds) {
+    return kinds.size() != 1 ? "a data folder"
+                             : std::string("a file like ") + data_file_name(kinds[0]);
+}
+
+}  // namespace
+
+std::vector<Change> data_changes(const DataSet& a, const DataSet& b,
+                                 const std::vector<DataFile>& kinds) {
+    return Differ(a, b, kinds).take();
+}
+
+int run_diff(const std::string& a, const std::string& b, bool json, std::ostream& out,
+             std::ostream& err) {
+    const std::optional<Side> x = load_side(a, err);
+    if (!x) return 2;
+    const std::optional<Side> y = load_side(b, err);
+    if (!y) return 2;
+    if (x->kinds != y->kinds) {
+        err << "korvlib diff: " << a << " is " << kind_words(x->kinds) << ", " << b << " is "
+            << kind_words(y->kinds) << ": only two of one kind are compared\n";
+        return 2;
+    }
+    const std::vector<Change> changes = data_changes(*x->data, *y->data, x->kinds);
+    std::string text;
+    if (json) {
+        text = "{\"a\": " + json_string(a) + ", \"b\": " + json_string(b) +
+               ", \"same\": " + (changes.empty() ? "true" : "false") + ", \"changes\": [";
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            text += (i == 0 ? "\n  " : ",\n  ") + changes[i].json;
+        }
+        text += std::string(changes.empty() ? "" : "\n") + "], \"version\": \"" + KORV_VERSION +
+                "\"}\n";
+    } else if (!changes.empty()) {
+        for (const Change& c : changes) text += c.text + "\n";
+        text += plural(static_cast<long>(changes.size()), "change", "changes") + " from " + a +
+                " to " + b + "\n";
+    }
+    if (!text.empty() && !write_standard_output("diff", text, out, err)) return 1;
+    return changes.empty() ? 0 : 1;
+}
+
+}  // namespace korv

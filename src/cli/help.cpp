@@ -1,0 +1,415 @@
+#include "cli/help.h"
+
+#include <cstring>
+
+namespace korv {
+
+namespace {
+
+constexpr const char* kUsageData = "a usage error, or the data set cannot be read";
+constexpr const char* kWriteFailed = "the output could not be written";
+constexpr const char* kOutputText =
+    "the file to write (replaced when it is there) instead of standard output; - is "
+    "standard output";
+
+// What the editor is, for the help's usage list (it is no subcommand).
+constexpr const char* kEditorSynopsis = "korvlib [DIR]";
+constexpr const char* kEditorSummary = "edit the data set in DIR (or here)";
+
+// The column where the summaries of the usage list start.
+constexpr std::size_t kSummaryColumn = 41;
+constexpr std::size_t kTextWidth = 78;
+
+std::vector<SubcommandDoc> make_docs() {
+    return {
+        {"init",
+         "[DIR]",
+         0,
+         1,
+         "write a new data set from the template",
+         "Writes the data files of the shipped template (the system file, a library of the 49 "
+         "reserved words, no parts and no units) into DIR, made when missing, and the work "
+         "folder its system file names. Writes nothing when DIR holds a data file already, in "
+         "any case of its name.",
+         {},
+         {"the data set is written",
+          "DIR holds a data file already, or a file could not be written",
+          "a usage error, or no template is found"}},
+        {"check",
+         "[DIR]",
+         0,
+         1,
+         "find what does not fit together",
+         "Loads the data set as the editor does and prints one finding a line, FILE:LINE: "
+         "error|warning: text, then a summary line. Warnings are printed and pass; errors fail. "
+         "When the data set cannot be loaded, the line and reason of the refusal are the "
+         "finding.",
+         {{0, "strict", "", false, "warnings count as errors"},
+          {'q', "quiet", "", false, "print only the errors (and, as text, no summary line)"},
+          {0, "format", "text|json", false,
+           "json: the findings as one JSON array, its last element the summary: "
+           "{\"summary\": {\"errors\", \"warnings\", \"strict\", \"status\", \"version\"}}"}},
+         {"no error (warnings are printed and pass)",
+          "an error was found (with --strict, a warning too), or the output could not be "
+          "written",
+          kUsageData}},
+        {"list library",
+         "[DIR]",
+         0,
+         1,
+         "the library listing, as printed",
+         "Writes the bytes the editor's LIST LIBRARY sends to the printer (CR LF line ends, a "
+         "form feed at the end), the headers and a total of 0 for an empty library.",
+         {{'o', "output", "FILE", false, kOutputText}},
+         {"the listing is written", kWriteFailed, kUsageData}},
+        {"list units",
+         "[DIR]",
+         0,
+         1,
+         "the unit listing, as printed",
+         "Writes the bytes the editor's LIST UNIT sends to the printer, the headers and a total "
+         "of 0 when no unit is in use.",
+         {{'o', "output", "FILE", false, kOutputText}},
+         {"the listing is written", kWriteFailed, kUsageData}},
+        {"export kicad",
+         "[DIR]",
+         0,
+         1,
+         "the units as KiCad footprints",
+         "Writes one KiCad 6 footprint file NAME.kicad_mod for every unit in use with pins "
+         "into the folder OUT.pretty, made when missing; other files there are left alone. "
+         "Pads follow the pin order at the pin's grid position times the pitch.",
+         {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)"},
+          {0, "pitch", "MM", false, "one grid step in millimetres (default 2.54)"},
+          {0, "drill", "MM", false, "the drill of every pad (default 0.8)"},
+          {0, "pad", "MM", false, "the copper of every pad (default 1.6)"}},
+         {"the footprints are written", "a footprint could not be written", kUsageData}},
+        {"export csv",
+         "[DIR]",
+         0,
+         1,
+         "the library as a CSV table",
+         "Writes the library proper as CSV (RFC 4180): entry number, name, kind, unit slot, "
+         "unit name and the footprint name export kicad gives that unit.",
+         {{'o', "output", "FILE", false, kOutputText}},
+         {"the table is written", kWriteFailed, kUsageData}},
+        {"export equ",
+         "[DIR]",
+         0,
+         1,
+         "KiCad footprint associations (.equ)",
+         "Writes one line for each library entry bound to a unit in use: the part-type name "
+         "and NAME:footprint, with the footprint names of export kicad, as KiCad's footprint "
+         "assignment tool reads them. Entries without a unit are left out and counted on "
+         "standard error.",
+         {{'o', "output", "FILE.equ", false, kOutputText},
+          {0, "library", "NAME", true, "the KiCad library name the footprints are under"}},
+         {"the file is written", kWriteFailed, kUsageData}},
+        {"import kicad",
+         "SOURCE [DIR]",
+         1,
+         2,
+         "KiCad footprints as new units",
+         "Adds each footprint of SOURCE (a FOOTPRINT.kicad_mod or a LIB.pretty folder) as a "
+         "unit in the next free slot, named from the footprint, its pins in pad-number order "
+         "on the grid. A footprint that cannot be taken over exactly is refused with its "
+         "reason, one line on standard error; the rest are added and the data set is saved.",
+         {{0, "pitch", "MM", false, "one grid step in millimetres"},
+          {0, "dry-run", "", false, "say what would be added, write nothing"}},
+         {"every footprint was added",
+          "some footprints were refused, or the data set could "
+          "not be saved",
+          "a usage error, the data set or SOURCE cannot be read, or nothing could be added"}},
+        {"diff",
+         "A B",
+         2,
+         2,
+         "what changed between two data sets",
+         "Compares two data folders, or two data files of one kind, and lists in a stable "
+         "order the changes of the system file, the library entries added, removed, renamed "
+         "and rebound, and the units added, removed, renamed and changed with the pins that "
+         "moved, from where to where. Prints nothing when they are the same.",
+         {{0, "format", "text|json", false, "json: the changes as one JSON object"}},
+         {"the two are the same", "they differ, or the output could not be written",
+          "a usage error, a side cannot be read, or the two are not of one kind"}},
+        {"show",
+         "FILE",
+         1,
+         1,
+         "one data file, a record a line",
+         "Prints one data file (its kind found from its name, else from its contents) one "
+         "record a line in a readable form that suits diff: the library entry by entry with "
+         "its number, name, kind and unit slot, and the unit's name when the folder has "
+         "tezo.nam; the units slot by slot with name and pins as x,y pairs; the unit names; "
+         "the lines of the system file. As git's textconv it makes git diff readable.",
+         {{0, "no-names", "", false,
+           "leave out the unit names that tezo.nam beside FILE gives (for git, whose "
+           "old side of a diff is a lone temporary file)"}},
+         {"the file is shown", kWriteFailed,
+          "a usage error, or FILE cannot be read or is of no known kind"}},
+    };
+}
+
+void append_wrapped(std::string& out, const std::string& text, std::size_t indent,
+                    std::size_t first_column) {
+    std::size_t column = first_column;
+    std::size_t i = 0;
+    bool first_word = true;
+    while (i < text.size()) {
+        const std::size_t end = text.find(' ', i);
+        const std::string word = text.substr(i, end == std::string::npos ? end : end - i);
+        i = end == std::string::npos ? text.size() : end + 1;
+        if (word.empty()) continue;
+        if (!first_word && column + 1 + word.size() > kTextWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (!first_word) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first_word = false;
+    }
+    out += "\n";
+}
+
+std::string usage_line(const std::string& synopsis, const char* summary) {
+    std::string line = synopsis;
+    const std::size_t width = kSummaryColumn - 7;  // after "Usage: "
+    line += line.size() < width ? std::string(width - line.size(), ' ') : std::string(" ");
+    return line + summary + "\n";
+}
+
+std::string short_synopsis(const SubcommandDoc& doc) {
+    return std::string("korvlib ") + doc.name + " " + doc.operands;
+}
+
+// Text for roff: backslashes and minus signs escaped, a line never starting with a dot.
+std::string roff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+std::string roff_option(const OptionDoc& o) {
+    std::string out;
+    if (o.short_name != 0) out += "\\fB\\-" + std::string(1, o.short_name) + "\\fR";
+    if (o.long_name[0] != '\0') {
+        if (!out.empty()) out += ", ";
+        out += "\\fB\\-\\-" + roff(o.long_name) + "\\fR";
+    }
+    if (o.value[0] != '\0') out += " \\fI" + roff(o.value) + "\\fR";
+    return out;
+}
+
+std::string roff_synopsis(const SubcommandDoc& doc) {
+    std::string out = ".B korvlib " + roff(doc.name) + "\n";
+    std::string rest = roff(doc.operands);
+    for (const OptionDoc& o : doc.options) {
+        std::string one =
+            o.short_name != 0 ? "\\-" + std::string(1, o.short_name) : "\\-\\-" + roff(o.long_name);
+        if (o.value[0] != '\0') one += " " + roff(o.value);
+        rest += o.required ? " " + one : " [" + one + "]";
+    }
+    return out + rest + "\n";
+}
+
+}  // namespace
+
+const std::vector<SubcommandDoc>& subcommand_docs() {
+    static const std::vector<SubcommandDoc> docs = make_docs();
+    return docs;
+}
+
+const SubcommandDoc* find_subcommand_doc(std::string_view name) {
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        if (name == d.name) return &d;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool names_option(const OptionDoc& o, std::string_view written) {
+    if (written.size() == 2 && written[0] == '-' && o.short_name != 0)
+        return written[1] == o.short_name;
+    return written.size() > 2 && written.substr(0, 2) == "--" && o.long_name[0] != '\0' &&
+           written.substr(2) == o.long_name;
+}
+
+}  // namespace
+
+const OptionDoc* find_option_doc(const SubcommandDoc& doc, std::string_view written) {
+    for (const OptionDoc& o : doc.options) {
+        if (names_option(o, written)) return &o;
+    }
+    return nullptr;
+}
+
+bool option_takes_value(std::string_view written) {
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        const OptionDoc* o = find_option_doc(d, written);
+        if (o != nullptr) return o->value[0] != '\0';
+    }
+    return false;
+}
+
+std::string option_label(const OptionDoc& o) {
+    std::string out;
+    if (o.short_name != 0) out += std::string("-") + o.short_name;
+    if (o.long_name[0] != '\0') {
+        if (!out.empty()) out += ", ";
+        out += std::string("--") + o.long_name;
+    }
+    if (o.value[0] != '\0') out += std::string(" ") + o.value;
+    return out;
+}
+
+std::string synopsis_line(const SubcommandDoc& doc) {
+    std::string out = short_synopsis(doc);
+    for (const OptionDoc& o : doc.options) {
+        std::string one =
+            o.short_name != 0 ? std::string("-") + o.short_name : std::string("--") + o.long_name;
+        if (o.value[0] != '\0') one += std::string(" ") + o.value;
+        out += o.required ? " " + one : " [" + one + "]";
+    }
+    return out;
+}
+
+std::string program_help_text() {
+    std::string out =
+        "korvlib - the KORVANEX library editor\n"
+        "Keeps the part-type library and the units (pin patterns) that the KORVANEX\n"
+        "layout programs read: tezo.sys, tezo.lib, tezo.unt, tezo.nam; error lists *.err\n";
+    out += "Usage: " + usage_line(kEditorSynopsis, kEditorSummary);
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        out += "       " + usage_line(short_synopsis(d), d.summary);
+    }
+    out += "       " + usage_line("korvlib SUBCOMMAND --help", "its options and exit statuses");
+    out += "       " + usage_line("korvlib --version", "the version");
+    out +=
+        "Exit:  0 done, 1 an error found, a difference or a failed write, 2 a usage\n"
+        "       error or data that cannot be read (man korvlib: all of it, every key)\n"
+        "Keys:  cursor keys move   RETURN chooses   ESC goes back   F12 quits a menu\n"
+        "       Alt+Enter full screen   Ctrl+F5 screenshot   Ctrl+F10 releases the mouse\n"
+        "       Ctrl+Z undo   Ctrl+Y redo (as far back as the run goes)\n"
+        "Kept:  edits left with N at an exit question, in ~/.local/state/korvlib/backup/\n"
+        "       discarded-DATE/ (newest 20); copy its files back to the data folder.\n"
+        "Printer: KORVANEX_PRINTER=file:PATH or =none, else the desktop's printer.\n";
+    return out;
+}
+
+std::string subcommand_help_text(const SubcommandDoc& doc) {
+    // The usage line, wrapped between options where it is too long for the terminal.
+    std::string out = "usage: " + short_synopsis(doc);
+    std::size_t column = out.size();
+    const std::size_t indent = 7 + std::string_view("korvlib ").size() + std::strlen(doc.name) + 1;
+    for (const OptionDoc& o : doc.options) {
+        std::string one =
+            o.short_name != 0 ? std::string("-") + o.short_name : std::string("--") + o.long_name;
+        if (o.value[0] != '\0') one += std::string(" ") + o.value;
+        if (!o.required) one = "[" + one + "]";
+        if (column + 1 + one.size() > kTextWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else {
+            out += ' ';
+            ++column;
+        }
+        out += one;
+        column += one.size();
+    }
+    out += "\n\n";
+    append_wrapped(out, doc.text, 0, 0);
+    out += "\nOptions:\n";
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const OptionDoc& o : doc.options) rows.emplace_back(option_label(o), o.text);
+    rows.emplace_back("-h, --help", "this text");
+    for (const auto& [label, text] : rows) {
+        std::string line = "  " + label;
+        constexpr std::size_t kColumn = 24;
+        if (line.size() + 2 > kColumn) {
+            out += line + "\n" + std::string(kColumn, ' ');
+        } else {
+            out += line + std::string(kColumn - line.size(), ' ');
+        }
+        append_wrapped(out, text, kColumn, kColumn);
+    }
+    out += "\nExit status:\n";
+    for (int s = 0; s < 3; ++s) {
+        out += "  " + std::to_string(s) + "  ";
+        append_wrapped(out, doc.exits[static_cast<std::size_t>(s)], 5, 5);
+    }
+    return out;
+}
+
+std::string usage_text() {
+    std::string out = "usage: " + usage_line(kEditorSynopsis, kEditorSummary);
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        out += "       " + usage_line(short_synopsis(d), d.summary);
+    }
+    out += "       korvlib SUBCOMMAND --help | --help | --version\n";
+    return out;
+}
+
+std::string man_page(std::string_view page_template) {
+    std::string synopsis = ".B korvlib\n.RI [ DIR ]\n.br\n";
+    for (const SubcommandDoc& d : subcommand_docs()) synopsis += roff_synopsis(d) + ".br\n";
+    synopsis += ".B korvlib\n.I SUBCOMMAND\n.B \\-\\-help\n.br\n";
+    synopsis += ".B korvlib\n.BR \\-\\-help \" | \" \\-\\-version\n";
+
+    std::string commands;
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        commands += ".SS " + roff(synopsis_line(d)) + "\n" + roff(d.text) + "\n";
+        for (const OptionDoc& o : d.options) {
+            commands += ".TP\n" + roff_option(o) + "\n" + roff(o.text) + "\n";
+        }
+        commands += ".PP\n";
+    }
+
+    std::string exits =
+        "The editor ends with 0 when it ran, 1 when start-up failed (the folder or a data\n"
+        "file cannot be read, or no window can be opened) and 2 after a usage error.\n"
+        "Every subcommand ends with 0 when it did what was asked, 1 when it found what\n"
+        "fails (an error, a difference) or could not write its output, and 2 when it\n"
+        "could not run (a usage error, data that cannot be read). In detail:\n";
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        exits += ".TP\n.B " + roff(d.name) + "\n";
+        for (int s = 0; s < 3; ++s) {
+            exits += std::to_string(s) + ": " + roff(d.exits[static_cast<std::size_t>(s)]) +
+                     (s < 2 ? ".\n.br\n" : ".\n");
+        }
+    }
+
+    std::string out;
+    std::size_t i = 0;
+    while (i < page_template.size()) {
+        std::size_t end = page_template.find('\n', i);
+        if (end == std::string_view::npos) end = page_template.size();
+        const std::string_view line = page_template.substr(i, end - i);
+        if (line == ".\\\" [synopsis]") {
+            out += synopsis;
+        } else if (line == ".\\\" [subcommands]") {
+            out += commands;
+        } else if (line == ".\\\" [exit-status]") {
+            out += exits;
+        } else {
+            out += line;
+            if (end < page_template.size()) out += '\n';
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+}  // namespace korv
