@@ -7,6 +7,7 @@
 #include "cli/check.h"
 #include "cli/dataset.h"
 #include "cli/init.h"
+#include "cli/kicad_commands.h"
 #include "cli/paths.h"
 #include "listtext/listtext.h"
 #include "store/filelib.h"
@@ -195,43 +196,6 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
     return write_output(command, output, absolute_path("."), bytes, err) ? 0 : 1;
 }
 
-int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
-    const std::string folder = absolute_path(cmd.output);
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_in("export kicad", cmd.dir, visit, err);
-    if (!data) return 1;
-    std::string error;
-    if (!make_folders(folder, error)) {
-        err << "korvlib export kicad: cannot make the folder " << error << "\n";
-        return 1;
-    }
-    if (folder.size() < 7 || folder.compare(folder.size() - 7, 7, ".pretty") != 0) {
-        err << "korvlib export kicad: note: KiCad takes a folder as a footprint library only "
-               "when its name ends in .pretty\n";
-    }
-    const std::map<int, std::string> names = footprint_names(*data);
-    for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1 && names.count(s) == 0) {
-            err << "korvlib export kicad: unit " << s << " " << quoted_name(e.SYM)
-                << " has no pins; no footprint for it\n";
-        }
-    }
-    for (const auto& [slot, name] : names) {
-        const std::string overlap = overlapping_pads(*data, slot, cmd.sizes);
-        if (!overlap.empty()) err << "korvlib export kicad: " << name << ": " << overlap << "\n";
-        const std::string path = join_path(folder, name + ".kicad_mod");
-        if (!replace_file(path, kicad_footprint(*data, slot, name, cmd.sizes))) {
-            err << "korvlib export kicad: " << path << " could not be written\n";
-            return 1;
-        }
-    }
-    out << "korvlib export kicad: "
-        << plural(static_cast<int>(names.size()), "footprint", "footprints") << " in " << folder
-        << "\n";
-    return 0;
-}
-
 int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string output = absolute_path(cmd.output);
     FolderVisit visit;
@@ -253,6 +217,7 @@ Command parse_command_line(int argc, char** argv) {
 }
 
 Command parse_command_line(const std::vector<std::string>& args) {
+    if (std::optional<Command> kicad = parse_kicad_command(args)) return *kicad;
     std::vector<std::string> words;
     std::vector<std::pair<std::string, std::string>> options;
     bool options_end = false;
@@ -313,7 +278,7 @@ Command parse_command_line(const std::vector<std::string>& args) {
             const bool list = sub == "list";
             if (words.size() < 2) {
                 return usage_error(list ? "list needs what to list: library or units"
-                                        : "export needs a format: kicad or csv");
+                                        : "export needs a format: kicad, equ or csv");
             }
             const std::string& what = words[1];
             next = 2;
@@ -327,7 +292,7 @@ Command parse_command_line(const std::vector<std::string>& args) {
                 c.action = Action::export_csv;
             } else {
                 return usage_error(list ? "list takes library or units, not '" + what + "'"
-                                        : "export takes kicad or csv, not '" + what + "'");
+                                        : "export takes kicad, equ or csv, not '" + what + "'");
             }
         }
     }
@@ -376,7 +341,11 @@ std::string usage_text() {
            "       korvlib check [DIR] [--format json]\n"
            "       korvlib list library|units [DIR] [-o FILE]\n"
            "       korvlib export kicad [DIR] -o OUT.pretty [--pitch|--drill|--pad MM]\n"
+           "                            [--dry-run]   (default pitch 1.27 mm)\n"
+           "       korvlib export equ [DIR] -o FILE.equ --library NAME\n"
            "       korvlib export csv [DIR] -o FILE.csv\n"
+           "       korvlib import kicad FOOTPRINT.kicad_mod|LIB.pretty [DIR] [--pitch MM]\n"
+           "                            [--dry-run]\n"
            "       korvlib --help | --version\n";
 }
 
@@ -451,7 +420,12 @@ int run_command(const Command& cmd, std::ostream& out, std::ostream& err) {
         case Action::list_units:
             return run_list(cmd, out, err);
         case Action::export_kicad:
-            return run_export_kicad(cmd, out, err);
+        case Action::export_equ:
+        case Action::import_kicad:
+            return run_kicad_command(cmd, out, err);
+        case Action::subcommand_help:
+            out << cmd.help;
+            return 0;
         case Action::export_csv:
             return run_export_csv(cmd, out, err);
         case Action::editor:

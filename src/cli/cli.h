@@ -12,23 +12,30 @@ namespace korv {
 
 struct Command {
     enum class Action {
-        editor,        // korvlib [DIR]
-        help,          // -h, --help
-        version,       // -V, --version
-        usage_error,   // an unknown option, a missing argument, one argument too many
-        init,          // init [DIR]
-        check,         // check [DIR] [--format text|json]
-        list_library,  // list library [DIR] [-o FILE]
-        list_units,    // list units [DIR] [-o FILE]
-        export_kicad,  // export kicad [DIR] -o OUT.pretty [--pitch MM] [--drill MM] [--pad MM]
-        export_csv,    // export csv [DIR] -o FILE.csv
+        editor,           // korvlib [DIR]
+        help,             // -h, --help
+        version,          // -V, --version
+        usage_error,      // an unknown option, a missing argument, one argument too many
+        init,             // init [DIR]
+        check,            // check [DIR] [--format text|json]
+        list_library,     // list library [DIR] [-o FILE]
+        list_units,       // list units [DIR] [-o FILE]
+        export_kicad,     // export kicad [DIR] -o OUT.pretty [--pitch MM] [--drill MM] [--pad MM]
+        export_csv,       // export csv [DIR] -o FILE.csv
+        export_equ,       // export equ [DIR] -o FILE.equ --library NAME
+        import_kicad,     // import kicad FOOTPRINT.kicad_mod|LIB.pretty [DIR] [--pitch MM]
+        subcommand_help,  // export --help, import --help: the text in help
     };
     Action action = Action::editor;
     std::string dir = ".";  // the data folder as given
     std::string output;     // -o, "" for standard output
     bool json = false;      // check --format json
     FootprintSizes sizes;
-    std::string error;  // what was wrong, for usage_error
+    std::string error;     // what was wrong, for usage_error
+    bool dry_run = false;  // export kicad, import kicad: only say what would be written
+    std::string library;   // export equ --library
+    std::string source;    // import kicad: the footprint file or folder
+    std::string help;      // subcommand_help
 };
 
 // Reads the arguments after the program's name.
