@@ -103,25 +103,28 @@ bool save_units(DataSet& data, std::string& error) {
 }
 
 struct Source {
-    std::string path;  // as named, for messages
-    std::string file;  // the name of the .kicad_mod file
+    std::string path;   // absolute, for reading
+    std::string shown;  // as the operator named it, for messages
+    std::string file;   // the name of the .kicad_mod file
 };
 
 // The footprint files SOURCE names; false after saying why there are none.
-bool footprint_files(const std::string& source, std::vector<Source>& files, std::ostream& err) {
+bool footprint_files(const std::string& source, const std::string& shown,
+                     std::vector<Source>& files, std::ostream& err) {
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0) {
-        err << kCommand << ": " << source << ": " << std::strerror(errno) << "\n";
+        err << kCommand << ": " << shown << ": " << std::strerror(errno) << "\n";
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
         const std::size_t slash = source.rfind('/');
-        files.push_back({source, slash == std::string::npos ? source : source.substr(slash + 1)});
+        files.push_back(
+            {source, shown, slash == std::string::npos ? source : source.substr(slash + 1)});
         return true;
     }
     DIR* dir = ::opendir(source.c_str());
     if (dir == nullptr) {
-        err << kCommand << ": " << source << ": " << std::strerror(errno) << "\n";
+        err << kCommand << ": " << shown << ": " << std::strerror(errno) << "\n";
         return false;
     }
     std::vector<std::string> names;
@@ -134,9 +137,10 @@ bool footprint_files(const std::string& source, std::vector<Source>& files, std:
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
-    for (const std::string& n : names) files.push_back({join_path(source, n), n});
+    for (const std::string& n : names)
+        files.push_back({join_path(source, n), join_path(shown, n), n});
     if (files.empty()) {
-        err << kCommand << ": " << source << " holds no footprint (no file NAME.kicad_mod)\n";
+        err << kCommand << ": " << shown << " holds no footprint (no file NAME.kicad_mod)\n";
         return false;
     }
     return true;
@@ -255,7 +259,7 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
                      bool dry_run, std::ostream& out, std::ostream& err) {
     const std::string source = absolute_path(source_arg);
     std::vector<Source> files;
-    if (!footprint_files(source, files, err)) return 2;
+    if (!footprint_files(source, source_arg, files, err)) return 2;
 
     FolderVisit visit;
     std::string error;
@@ -281,7 +285,7 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
     }
     for (const Source& f : files) {
         auto refuse = [&](const std::string& why) {
-            err << kCommand << ": " << f.path << ": refused: " << why << "\n";
+            err << kCommand << ": " << f.shown << ": refused: " << why << "\n";
             ++refused;
         };
         std::string bytes;
@@ -339,7 +343,7 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
         ++added;
         out << kCommand << ": " << (dry_run ? "would add" : "added") << " unit " << slot << " "
             << quoted_name(name) << " (" << plural(static_cast<long>(pins.size()), "pin", "pins")
-            << ") from " << f.path << "\n";
+            << ") from " << f.shown << "\n";
     }
 
     const std::string where = absolute_path(".");
