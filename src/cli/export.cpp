@@ -447,7 +447,7 @@ bool write_export_files(const std::string& folder, const std::vector<ExportFile>
         if (!write_whole(fd, f.bytes)) {
             const int error = errno != 0 ? errno : EIO;
             ::close(fd);
-            (void)flush_open();
+            for (int open_fd : open_files) ::close(open_fd);
             return give_up(path_of(f.name), error);
         }
         // The disk starts writing now, while the next files are made; the flush later

@@ -320,8 +320,7 @@ std::optional<Command> parse_kicad_command(const std::vector<std::string>& args)
                                                          : false;
         if (!takes) {
             const bool known = is_value_option(o.name) || o.name == "--dry-run";
-            if (!known || o.name == "--format")
-                return usage_error("unknown option '" + o.name + "'");
+            if (!known) return usage_error("unknown option '" + o.name + "'");
             return usage_error(std::string(name) + " takes no option " + o.name);
         }
         if (o.name == "--dry-run") {

@@ -195,6 +195,28 @@ TEST(ExportKicadIntoAFolder, AFolderThatTakesNoFileIsAFailureWithNothingLeft) {
     EXPECT_EQ(r.out, "");
 }
 
+TEST(ExportKicadIntoAFolder, AFileThatCannotBeWrittenLeavesEveryOldFileAndNoTemporary) {
+    Folder dir;
+    test::write_data_set(dir, {}, {{0, "DIP8", {{0, 0}, {0, 2}}}, {1, "TO92", {{0, 0}, {2, 0}}}});
+    Folder out;
+    out.write("x.pretty/DIP8.kicad_mod", "old DIP8");
+    out.write("x.pretty/TO92.kicad_mod", "old TO92");
+    // The export runs in this process: a folder under the temporary name of its TO92.
+    const std::string blocked =
+        "x.pretty/.TO92.kicad_mod.tmp" + std::to_string(::getpid()) + "@" + Earlier::host();
+    out.write(blocked + "/in", "");
+    const auto r = run_korvlib({"export", "kicad", dir.path(), "-o", out / "x.pretty"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvlib export kicad: " + (out / blocked) +
+                         ": Is a directory\n"
+                         "korvlib export kicad: the footprints were not written\n");
+    EXPECT_EQ(out.read("x.pretty/DIP8.kicad_mod"), "old DIP8");
+    EXPECT_EQ(out.read("x.pretty/TO92.kicad_mod"), "old TO92");
+    for (const auto& [path, bytes] : out.files()) {
+        EXPECT_TRUE(path.find(".DIP8.kicad_mod.tmp") == std::string::npos) << path << " left";
+    }
+}
+
 // An equivalence file read by the rules of KiCad's footprint assignment tool: a line whose
 // first character after blanks is '#', or that is blank, is skipped; otherwise it is
 // 'VALUE' then blanks then 'LIBRARY:FOOTPRINT', each between single quotes (a value
