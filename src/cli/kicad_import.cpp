@@ -25,6 +25,9 @@ constexpr const char* kUnitBaseName = "tezo";  // the unit file is this name + "
 
 // The grid point nearest to mm, and whether mm is within the tolerance of it.
 bool on_grid(double mm, double pitch_mm, long& step) {
+    step = 0;
+    // Far beyond any grid the units have, and beyond what a step count holds.
+    if (!(std::fabs(mm / pitch_mm) < 1e6)) return false;
     step = std::lround(mm / pitch_mm);
     return std::fabs(mm - static_cast<double>(step) * pitch_mm) <= kGridTolerance_mm + 1e-9;
 }
