@@ -404,9 +404,14 @@ bool write_export_files(const std::string& folder, const std::vector<ExportFile>
             continue;
         }
         struct stat st {};
-        if (::lstat(path_of(f.name).c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-            !S_ISLNK(st.st_mode)) {
+        if (::lstat(path_of(f.name).c_str(), &st) != 0) st.st_mode = S_IFREG;
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
             outcome.failed = path_of(f.name) + ": not a regular file; it is left as it is";
+            return false;
+        }
+        // A file made read-only is kept so, as the data files are.
+        if (S_ISREG(st.st_mode) && ::access(path_of(f.name).c_str(), W_OK) != 0) {
+            outcome.failed = path_of(f.name) + ": not writable; it is left as it is";
             return false;
         }
         outcome.replaced.push_back(f.name);

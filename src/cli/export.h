@@ -92,7 +92,8 @@ struct ExportOutcome {
 // is cut short leaves every final name with its old file or a whole new one. A
 // temporary file an earlier export of this machine left behind (its process gone) is
 // removed; no other file is touched. A name the folder holds as something other than a
-// regular file or a link stops the export before anything is written. dry_run: only
+// regular file or a link, or a file the user may not write, stops the export before
+// anything is written. dry_run: only
 // counts. False on a failure, with failed set; the temporary files are then removed.
 bool write_export_files(const std::string& folder, const std::vector<ExportFile>& files,
                         bool dry_run, ExportOutcome& outcome);

@@ -195,6 +195,22 @@ TEST(ExportKicadIntoAFolder, AFolderThatTakesNoFileIsAFailureWithNothingLeft) {
     EXPECT_EQ(r.out, "");
 }
 
+TEST(ExportKicadIntoAFolder, AReadOnlyFootprintStopsTheExportBeforeAnythingIsWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    Folder dir;
+    test::write_data_set(dir, {}, {{0, "DIP8", {{0, 0}, {0, 2}}}, {1, "TO92", {{0, 0}, {2, 0}}}});
+    Folder out;
+    out.write("x.pretty/TO92.kicad_mod", "mine, kept");
+    ASSERT_EQ(::chmod((out / "x.pretty/TO92.kicad_mod").c_str(), 0444), 0);
+    const auto r = run_korvlib({"export", "kicad", dir.path(), "-o", out / "x.pretty"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvlib export kicad: " + (out / "x.pretty/TO92.kicad_mod") +
+                         ": not writable; it is left as it is\n"
+                         "korvlib export kicad: the footprints were not written\n");
+    EXPECT_EQ(out.read("x.pretty/TO92.kicad_mod"), "mine, kept");
+    EXPECT_FALSE(out.exists("x.pretty/DIP8.kicad_mod"));
+}
+
 TEST(ExportKicadIntoAFolder, AFileThatCannotBeWrittenLeavesEveryOldFileAndNoTemporary) {
     Folder dir;
     test::write_data_set(dir, {}, {{0, "DIP8", {{0, 0}, {0, 2}}}, {1, "TO92", {{0, 0}, {2, 0}}}});
