@@ -393,3 +393,82 @@ TEST(ExportHelp, SaysTheUsageTheDefaultsAndTheExitStatus) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(KicadCommandLine, ReadsTheSubcommandsAndTheirOptions) {
+    using Action = Command::Action;
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        std::string dir, output, library, source;
+        bool dry_run;
+        double pitch;
+        bool pad_given;
+    };
+    const Case cases[] = {
+        {{"export", "kicad", "-o", "x.pretty"},
+         Action::export_kicad,
+         ".",
+         "x.pretty",
+         "",
+         "",
+         false,
+         1.27,
+         false},
+        {{"export", "-o", "x.pretty", "kicad", "lib", "--dry-run", "--pad=1"},
+         Action::export_kicad,
+         "lib",
+         "x.pretty",
+         "",
+         "",
+         true,
+         1.27,
+         true},
+        {{"export", "equ", "lib", "-o-", "--library", "My Lib"},
+         Action::export_equ,
+         "lib",
+         "-",
+         "My Lib",
+         "",
+         false,
+         1.27,
+         false},
+        {{"import", "kicad", "a.pretty"},
+         Action::import_kicad,
+         ".",
+         "",
+         "",
+         "a.pretty",
+         false,
+         1.27,
+         false},
+        {{"import", "kicad", "--pitch", "2.54", "--dry-run", "--", "-odd.kicad_mod", "lib"},
+         Action::import_kicad,
+         "lib",
+         "",
+         "",
+         "-odd.kicad_mod",
+         true,
+         2.54,
+         false},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const Command cmd = parse_command_line(c.args);
+        EXPECT_EQ(cmd.action, c.action) << cmd.error;
+        EXPECT_EQ(cmd.dir, c.dir);
+        EXPECT_EQ(cmd.output, c.output);
+        EXPECT_EQ(cmd.library, c.library);
+        EXPECT_EQ(cmd.source, c.source);
+        EXPECT_EQ(cmd.dry_run, c.dry_run);
+        EXPECT_DOUBLE_EQ(cmd.sizes.pitch_mm, c.pitch);
+        EXPECT_EQ(cmd.sizes.pad_given, c.pad_given);
+    }
+}
+
+}  // namespace
+}  // namespace korv
