@@ -346,6 +346,23 @@ TEST(ExportEqu, TheDemoGivesALineForEachBoundEntry) {
     EXPECT_GT(lines.size(), 40u);
 }
 
+TEST(ExportEqu, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+    Folder dir;
+    test::write_data_set(dir, {{"NE555", 0}}, {{0, "DIP8", {{0, 0}, {0, 2}}}});
+    const auto before = dir.files();
+    const auto into_lib =
+        run_korvlib({"export", "equ", dir.path(), "-o", dir / "TEZO.LIB", "--library", "L"});
+    EXPECT_EQ(into_lib.status, 1);
+    EXPECT_EQ(into_lib.err, "korvlib export equ: " + (dir / "TEZO.LIB") +
+                                " is a data file of the data set; it is never written\n");
+    const auto nowhere = run_korvlib(
+        {"export", "equ", dir.path(), "-o", dir / "no/such/folder.equ", "--library", "L"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "korvlib export equ: " + (dir / "no/such/folder.equ") +
+                               " could not be written: No such file or directory\n");
+    EXPECT_EQ(dir.files(), before);
+}
+
 TEST(ExportEqu, TheLibraryNameAndTheOutputAreNeeded) {
     struct Case {
         std::vector<std::string> args;
