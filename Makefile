@@ -11,6 +11,8 @@
 #   make uninstall  remove what the last make install put there
 #   make package  build the Debian package build/korvlib_VERSION_ARCH.deb (prefix /usr)
 #   make bench    build and run the benchmarks
+#   make test-kicad  the checks against KiCad itself: installs Debian's kicad (large, so not
+#                 part of make test), builds, and runs scripts/kicad-check.py
 #
 # Every target first installs the Debian packages that are missing (scripts/setup-deps.sh):
 # building and running need only the compiler, CMake and three libraries; `make test`
@@ -24,7 +26,8 @@ DEMO := run/demo
 SHOTS := run/screenshots
 PYTHON ?= python3
 
-.PHONY: all deps build run walkthrough docs-screenshot test install uninstall package bench clean
+.PHONY: all deps build run walkthrough docs-screenshot test test-kicad install uninstall package \
+	bench clean
 
 all: build
 
@@ -69,6 +72,11 @@ test:
 	@if [ -f scripts/fuzz.sh ]; then bash scripts/fuzz.sh 20; else echo "make test: no scripts/fuzz.sh, no fuzzing"; fi
 	@# The test count once more, after the fuzzers' output.
 	@grep -E "tests passed|tests failed" $(TEST_BUILD)/ctest-last.log | tail -n 1
+
+# KiCad's pcbnew module is run with the system's python3, where Debian installs it.
+test-kicad: build
+	@sh scripts/setup-deps.sh kicad
+	/usr/bin/python3 scripts/kicad-check.py $(BUILD)/korvlib
 
 # sudo only when the target folder is not writable (a DESTDIR of one's own never needs it).
 AS_ROOT = if [ -w "$(DESTDIR)$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || \

@@ -9,7 +9,7 @@ jobs=${2:-4}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORV_FUZZ_BUILD:-$root/build-fuzz}
 targets="fuzz_unit_file fuzz_name_file fuzz_library_file fuzz_system_file fuzz_token_reader
-    fuzz_load_problem"
+    fuzz_load_problem fuzz_kicad_footprint"
 
 CXX=${CXX:-clang++} cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORV_FUZZ=ON -DKORV_SANITIZE=ON -DKORV_SDL=OFF -DKORV_TESTS=OFF -DKORV_BENCH=OFF >/dev/null

@@ -7,6 +7,7 @@ courtyard of all of them, side by side on one board, as SVG files.
 Usage: scripts/kicad-load.py LIB.pretty OUTDIR
 Exit status: 0 all loaded, 1 a footprint did not load or has a pad outside its courtyard,
 2 no KiCad."""
+import math
 import os
 import sys
 
@@ -28,16 +29,29 @@ def main():
     board = pcbnew.BOARD()
     loaded = 0
     bad = 0
-    for i, name in enumerate(names):
+    footprints = []
+    for name in names:
         fp = pcbnew.FootprintLoad(lib, name)
         if fp is None:
             print("not loaded: " + name)
             bad += 1
             continue
         loaded += 1
+        footprints.append((name, fp))
+    # Side by side in a square of cells as large as the largest footprint, which keeps even
+    # 1,000 of them inside KiCad's coordinate range (about 2 m either way).
+    cell_w = cell_h = 1
+    for _, fp in footprints:
+        box = fp.GetBoundingBox()
+        cell_w = max(cell_w, box.GetWidth())
+        cell_h = max(cell_h, box.GetHeight())
+    cell_w += pcbnew.FromMM(5)
+    cell_h += pcbnew.FromMM(5)
+    columns = max(1, int(math.ceil(math.sqrt(len(footprints)))))
+    for i, (name, fp) in enumerate(footprints):
         fp.SetReference("U%d" % (i + 1))
-        # Side by side within KiCad's coordinate range (about 2 m either way).
-        fp.SetPosition(pcbnew.wxPointMM(20 + (i % 20) * 45, 20 + (i // 20) * 85))
+        fp.SetPosition(pcbnew.wxPoint(pcbnew.FromMM(20) + (i % columns) * cell_w,
+                                      pcbnew.FromMM(20) + (i // columns) * cell_h))
         board.Add(fp)
         fp.BuildCourtyardCaches()
         court = fp.GetCourtyard(pcbnew.F_CrtYd)

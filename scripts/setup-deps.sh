@@ -6,6 +6,8 @@
 #   scripts/setup-deps.sh walkthrough   run, and the virtual display of the walkthrough
 #   scripts/setup-deps.sh test          everything the tests, the fuzzers and the
 #                                       benchmarks need (the default)
+#   scripts/setup-deps.sh kicad         KiCad, whose pcbnew module `make test-kicad` runs
+#                                       (large: kept out of the test set)
 #   scripts/setup-deps.sh --print SET   only print the packages of SET
 set -eu
 
@@ -21,14 +23,18 @@ WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
 TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev libgtest-dev libgmock-dev
 googletest libbenchmark-dev cups-daemon cups-client cups-bsd printer-driver-cups-pdf openbox
 desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git"
+# The checks against KiCad itself: its pcbnew Python module loads the exported footprints
+# and wrote the footprints the import is tested on.
+KICAD="kicad python3"
 
 set_of() {
     case "$1" in
         run) echo "$RUN" ;;
         walkthrough) echo "$WALKTHROUGH" ;;
         test) echo "$TEST" ;;
+        kicad) echo "$KICAD" ;;
         *)
-            echo "setup-deps: unknown set '$1' (run, walkthrough or test)" >&2
+            echo "setup-deps: unknown set '$1' (run, walkthrough, test or kicad)" >&2
             exit 2
             ;;
     esac

@@ -7,7 +7,7 @@ _korvlib_options() {
         init) echo "--help" ;;
         check) echo "--strict -q --quiet --format --help" ;;
         "list library" | "list units" | "export csv") echo "-o --output --help" ;;
-        "export kicad") echo "-o --output --pitch --drill --pad --help" ;;
+        "export kicad") echo "-o --output --pitch --drill --pad --dry-run --help" ;;
         "export equ") echo "-o --output --library --help" ;;
         "import kicad") echo "--pitch --dry-run --help" ;;
         diff) echo "--format --help" ;;

@@ -56,6 +56,7 @@ complete -c korvlib -n '__korvlib_is export kicad' -s o -l output -x -a '(__fish
 for opt in pitch drill pad
     complete -c korvlib -n '__korvlib_is export kicad' -l $opt -x -d 'millimetres'
 end
+complete -c korvlib -n '__korvlib_is export kicad' -l dry-run -d 'write nothing'
 complete -c korvlib -n '__korvlib_is export equ' -l library -x -d 'the KiCad library name'
 complete -c korvlib -n '__korvlib_is import kicad' -l pitch -x -d 'millimetres'
 complete -c korvlib -n '__korvlib_is import kicad' -l dry-run -d 'write nothing'

@@ -11,6 +11,7 @@
 #include "cli/diff.h"
 #include "cli/init.h"
 #include "cli/output.h"
+#include "cli/kicad_commands.h"
 #include "cli/paths.h"
 #include "cli/show.h"
 #include "listtext/listtext.h"
@@ -41,6 +42,8 @@ constexpr Dispatch kDispatch[] = {
     {"list units", Action::list_units},
     {"export kicad", Action::export_kicad},
     {"export csv", Action::export_csv},
+    {"export equ", Action::export_equ},
+    {"import kicad", Action::import_kicad},
     {"diff", Action::diff},
     {"show", Action::show},
 };
@@ -134,33 +137,12 @@ void print_findings(const std::vector<Reported>& found, bool json, std::ostream&
     }
 }
 
-// The data set of dir, loaded as the editor loads it, for a subcommand; nullptr after
-// saying why (the start-up text and the line of advice).
-std::unique_ptr<DataSet> load_in(const char* command, const std::string& dir, FolderVisit& visit,
-                                 std::ostream& err) {
-    std::string error;
-    if (!visit.enter(dir, error)) {
-        err << "korvlib " << command << ": cannot enter the folder " << dir << ": " << error
-            << "\n";
-        return nullptr;
-    }
-    auto data = std::make_unique<DataSet>();
-    if (const std::optional<LoadFailure> failed = data->load()) {
-        err << load_failure_text(command, *failed, absolute_path("."));
-        return nullptr;
-    }
-    return data;
-}
-
-// The exit status of a subcommand whose data set cannot be read.
-constexpr int kCannotRead = 2;
-
 int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
     const char* command = action_words(cmd.action);
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? "" : absolute_path(cmd.output);
     FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_in(command, cmd.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in(command, cmd.dir, visit, err);
     if (!data) return kCannotRead;
     std::string bytes;
     if (cmd.action == Action::list_library) {
@@ -180,48 +162,11 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
     return write_output_file(command, output, absolute_path("."), bytes, err) ? 0 : 1;
 }
 
-int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
-    const std::string folder = absolute_path(cmd.output);
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_in("export kicad", cmd.dir, visit, err);
-    if (!data) return kCannotRead;
-    std::string error;
-    if (!make_folders(folder, error)) {
-        err << "korvlib export kicad: cannot make the folder " << error << "\n";
-        return 1;
-    }
-    if (folder.size() < 7 || folder.compare(folder.size() - 7, 7, ".pretty") != 0) {
-        err << "korvlib export kicad: note: KiCad takes a folder as a footprint library only "
-               "when its name ends in .pretty\n";
-    }
-    const std::map<int, std::string> names = footprint_names(*data);
-    for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1 && names.count(s) == 0) {
-            err << "korvlib export kicad: unit " << s << " " << quoted_name(e.SYM)
-                << " has no pins; no footprint for it\n";
-        }
-    }
-    for (const auto& [slot, name] : names) {
-        const std::string overlap = overlapping_pads(*data, slot, cmd.sizes);
-        if (!overlap.empty()) err << "korvlib export kicad: " << name << ": " << overlap << "\n";
-        const std::string path = join_path(folder, name + ".kicad_mod");
-        if (!write_output_file("export kicad", path, absolute_path("."),
-                               kicad_footprint(*data, slot, name, cmd.sizes), err)) {
-            return 1;
-        }
-    }
-    out << "korvlib export kicad: "
-        << plural(static_cast<int>(names.size()), "footprint", "footprints") << " in " << folder
-        << "\n";
-    return finish_standard_output("export kicad", out, err) ? 0 : 1;
-}
-
 int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? "" : absolute_path(cmd.output);
     FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_in("export csv", cmd.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in("export csv", cmd.dir, visit, err);
     if (!data) return kCannotRead;
     const std::string csv = library_csv(*data);
     if (to_stdout) return write_standard_output("export csv", csv, out, err) ? 0 : 1;
@@ -354,6 +299,8 @@ Command parse_command_line(const std::vector<std::string>& args) {
                                    : "the data folder is an empty name");
         }
     }
+    // What import kicad takes: its first operand.
+    if (c.action == Action::import_kicad) c.source = c.operands.front();
     // The data folder: the last operand of a subcommand that works on one.
     if (c.action != Action::diff && c.action != Action::show && !c.operands.empty() &&
         c.operands.size() > min_operands) {
@@ -380,6 +327,12 @@ Command parse_command_line(const std::vector<std::string>& args) {
             c.quiet = true;
         } else if (long_name == "no-names") {
             c.unit_names = false;
+        } else if (long_name == "dry-run") {
+            c.dry_run = true;
+        } else if (long_name == "library") {
+            const std::string problem = library_name_problem(value);
+            if (!problem.empty()) return usage_error(problem);
+            c.library = value;
         } else {
             double& mm = long_name == "pitch"   ? c.sizes.pitch_mm
                          : long_name == "drill" ? c.sizes.drill_mm
@@ -388,6 +341,8 @@ Command parse_command_line(const std::vector<std::string>& args) {
                 return usage_error(name + " takes a length in millimetres above 0, not '" + value +
                                    "'");
             }
+            if (long_name == "pad") c.sizes.pad_given = true;
+            if (long_name == "drill") c.sizes.drill_given = true;
         }
     }
     if (doc != nullptr) {
@@ -510,7 +465,9 @@ int run_command(const Command& cmd, std::ostream& out, std::ostream& err) {
         case Action::list_units:
             return run_list(cmd, out, err);
         case Action::export_kicad:
-            return run_export_kicad(cmd, out, err);
+        case Action::export_equ:
+        case Action::import_kicad:
+            return run_kicad_command(cmd, out, err);
         case Action::export_csv:
             return run_export_csv(cmd, out, err);
         case Action::diff:

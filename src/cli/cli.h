@@ -22,10 +22,12 @@ struct Command {
         check,            // check [DIR] [--strict] [-q] [--format text|json]
         list_library,     // list library [DIR] [-o FILE]
         list_units,       // list units [DIR] [-o FILE]
-        export_kicad,     // export kicad [DIR] -o OUT.pretty [--pitch MM] [--drill MM] [--pad MM]
+        export_kicad,     // export kicad [DIR] -o OUT.pretty [--pitch|--drill|--pad MM] [--dry-run]
         export_csv,       // export csv [DIR] [-o FILE]
         diff,             // diff A B [--format text|json]
         show,             // show FILE [--no-names]
+        export_equ,       // export equ [DIR] [-o FILE.equ] --library NAME
+        import_kicad,     // import kicad FOOTPRINT.kicad_mod|LIB.pretty [DIR] [--pitch MM]
     };
     Action action = Action::editor;
     std::string dir = ".";              // the data folder as given
@@ -38,6 +40,9 @@ struct Command {
     FootprintSizes sizes;
     std::string subcommand;  // the subcommand's name, for subcommand_help
     std::string error;       // what was wrong, for usage_error
+    bool dry_run = false;    // export kicad, import kicad: only say what would be written
+    std::string library;     // export equ --library
+    std::string source;      // import kicad: the footprint file or folder
 };
 
 // Reads the arguments after the program's name.

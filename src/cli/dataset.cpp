@@ -9,4 +9,20 @@ std::string load_failure_text(const std::string& command, const LoadFailure& fai
     return lead + failure.console_text() + "\n" + load_advice(failure, folder) + "\n";
 }
 
+std::unique_ptr<DataSet> load_data_in(const char* command, const std::string& dir,
+                                      FolderVisit& visit, std::ostream& err) {
+    std::string error;
+    if (!visit.enter(dir, error)) {
+        err << "korvlib " << command << ": cannot enter the folder " << dir << ": " << error
+            << "\n";
+        return nullptr;
+    }
+    auto data = std::make_unique<DataSet>();
+    if (const std::optional<LoadFailure> failed = data->load()) {
+        err << load_failure_text(command, *failed, absolute_path("."));
+        return nullptr;
+    }
+    return data;
+}
+
 }  // namespace korv

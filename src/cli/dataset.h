@@ -2,7 +2,11 @@
 // when it does not load.
 #pragma once
 
+#include <memory>
+#include <ostream>
 #include <string>
+
+#include "cli/paths.h"
 
 #include "store/dataset.h"
 
@@ -14,5 +18,13 @@ namespace korv {
 // and the reason (FILE:LINE: reason), never the console text, which says "Not Found".
 std::string load_failure_text(const std::string& command, const LoadFailure& failure,
                               const std::string& folder);
+
+// The exit status of a subcommand whose data set cannot be read.
+constexpr int kCannotRead = 2;
+
+// The data set of dir, loaded as the editor loads it, for the subcommand command, with
+// visit inside dir; nullptr after saying why on err (load_failure_text).
+std::unique_ptr<DataSet> load_data_in(const char* command, const std::string& dir,
+                                      FolderVisit& visit, std::ostream& err);
 
 }  // namespace korv

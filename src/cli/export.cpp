@@ -1,10 +1,19 @@
 #include "cli/export.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <set>
+#include <unordered_set>
 
 namespace korv {
 
@@ -21,6 +30,10 @@ constexpr double kLineGrid_mm = 0.01;  // silkscreen, fabrication and courtyard 
 constexpr double kFabWidth_mm = 0.1;
 constexpr double kTextSize_mm = 1.0;
 constexpr double kTextThickness_mm = 0.15;
+// The smallest pad and drill the size rule gives: pins closer than that overlap, and are
+// said to.
+constexpr double kSmallestPad_mm = 0.5;
+constexpr double kSmallestDrill_mm = 0.3;
 
 const char* const kKindNames[] = {
     "PLUS",     "MINUS",    "STAR",       "SLASH",     "ANPASUND", "PARSENT",
@@ -139,7 +152,35 @@ std::map<int, std::string> footprint_names(const DataSet& data) {
     return names;
 }
 
-std::string overlapping_pads(const DataSet& data, int slot, const FootprintSizes& sizes) {
+FootprintSizes pad_sizes(const DataSet& data, int slot, const FootprintSizes& given) {
+    FootprintSizes sizes = given;
+    if (sizes.pad_given && sizes.drill_given) return sizes;
+    const std::vector<Pin> pins = unit_pins(data, slot);
+    double closest = -1;
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        for (std::size_t j = i + 1; j < pins.size(); ++j) {
+            const double dx = (pins[i].x - pins[j].x) * sizes.pitch_mm;
+            const double dy = (pins[i].y - pins[j].y) * sizes.pitch_mm;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (closest < 0 || d < closest) closest = d;
+        }
+    }
+    auto down = [](double mm) { return std::floor(mm * 100 + 1e-6) / 100; };
+    if (!sizes.pad_given && closest >= 0) {
+        sizes.pad_mm =
+            std::max(kSmallestPad_mm, std::min(sizes.pad_mm, down(closest - kPadClearance_mm)));
+    }
+    if (sizes.drill_given) {
+        sizes.pad_mm = std::max(sizes.pad_mm, sizes.drill_mm + 2 * kPadRing_mm);
+    } else {
+        sizes.drill_mm = std::max(kSmallestDrill_mm,
+                                  std::min(sizes.drill_mm, down(sizes.pad_mm - 2 * kPadRing_mm)));
+    }
+    return sizes;
+}
+
+std::string overlapping_pads(const DataSet& data, int slot, const FootprintSizes& given) {
+    const FootprintSizes sizes = pad_sizes(data, slot, given);
     const std::vector<Pin> pins = unit_pins(data, slot);
     for (std::size_t i = 0; i < pins.size(); ++i) {
         for (std::size_t j = i + 1; j < pins.size(); ++j) {
@@ -157,7 +198,8 @@ std::string overlapping_pads(const DataSet& data, int slot, const FootprintSizes
 }
 
 std::string kicad_footprint(const DataSet& data, int slot, const std::string& name,
-                            const FootprintSizes& sizes) {
+                            const FootprintSizes& given) {
+    const FootprintSizes sizes = pad_sizes(data, slot, given);
     const std::vector<Pin> pins = unit_pins(data, slot);
     const double p = sizes.pitch_mm;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -232,6 +274,210 @@ std::string library_csv(const DataSet& data) {
                "," + csv_field(footprint) + "\r\n";
     }
     return out;
+}
+
+std::string library_name_problem(const std::string& library) {
+    if (library.empty()) return "the library name is empty";
+    for (char c : library) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\'' || c == '"' || c == ':' || u < 32 || u >= 127) {
+            return "the library name '" + library +
+                   "' holds a character KiCad does not take in a library nickname (' \" : or "
+                   "one outside printable ASCII)";
+        }
+    }
+    if (library.front() == ' ' || library.back() == ' ') {
+        return "the library name '" + library + "' begins or ends with a blank";
+    }
+    return "";
+}
+
+EquText equ_text(const DataSet& data, const std::string& library) {
+    const std::map<int, std::string> footprints = footprint_names(data);
+    EquText equ;
+    // The reader of these files takes a line as a comment when its first character after
+    // blanks is '#'; a value runs from one ' to the next, so a name with a ' in it cannot
+    // be written, and the file is read as UTF-8, which plain ASCII always is.
+    equ.text = "# Footprint associations of the KORVANEX library, written by korvlib export equ\n";
+    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+        SYMREC r;
+        r.PAT = -1;
+        data.library.get_entry(static_cast<int16_t>(n), r);
+        const auto it = r.PAT >= 0 && r.PAT < UINXMAX ? footprints.find(r.PAT) : footprints.end();
+        if (it == footprints.end()) {
+            ++equ.without_unit;
+            continue;
+        }
+        const bool writable = std::all_of(r.WOD.begin(), r.WOD.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return c != '\'' && u >= 32 && u < 127;
+        });
+        if (!writable || r.WOD.empty()) {
+            ++equ.not_writable;
+            equ.refused.push_back(r.WOD);
+            continue;
+        }
+        equ.text += "'" + r.WOD + "' '" + library + ":" + it->second + "'\n";
+        ++equ.lines;
+    }
+    return equ;
+}
+
+namespace {
+
+std::string host_name() {
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return std::string();
+    std::string host = buf;
+    for (char& c : host) {
+        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
+    }
+    return host;
+}
+
+// The hidden name a file of an export is written under first: .NAME.tmpPID@HOST.
+constexpr const char* kTemporaryMark = ".tmp";
+
+std::string temporary_name(const std::string& name, const std::string& host) {
+    return "." + name + kTemporaryMark + std::to_string(::getpid()) + "@" + host;
+}
+
+// True for a temporary file of an export of this machine whose process has ended.
+bool stale_temporary(const std::string& entry, const std::string& host) {
+    if (entry.size() < 2 || entry[0] != '.') return false;
+    const std::size_t at = entry.rfind('@');
+    if (at == std::string::npos || entry.compare(at + 1, std::string::npos, host) != 0)
+        return false;
+    const std::size_t mark = entry.rfind(kTemporaryMark, at);
+    if (mark == std::string::npos || mark < 2) return false;
+    const std::string name = entry.substr(1, mark - 1);
+    if (name.size() < 10 || name.compare(name.size() - 10, 10, ".kicad_mod") != 0) return false;
+    const std::string pid_text = entry.substr(mark + 4, at - mark - 4);
+    if (pid_text.empty() || pid_text.size() > 9 ||
+        pid_text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const long pid = std::stol(pid_text);
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool write_whole(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Files held open between their writing and their flush; the rest are flushed in groups
+// of this many, which stays well inside the usual limit of open files.
+constexpr std::size_t kOpenAtOnce = 256;
+
+}  // namespace
+
+bool write_export_files(const std::string& folder, const std::vector<ExportFile>& files,
+                        bool dry_run, ExportOutcome& outcome) {
+    outcome = ExportOutcome{};
+    const std::string host = host_name();
+    // The folder read once: what is there, and what earlier exports left behind.
+    std::unordered_set<std::string> present;
+    std::vector<std::string> stale;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string entry = e->d_name;
+            present.insert(entry);
+            if (!dry_run && stale_temporary(entry, host)) stale.push_back(entry);
+        }
+        ::closedir(dir);
+    } else {
+        outcome.failed = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    auto path_of = [&](const std::string& name) { return folder + "/" + name; };
+    for (const ExportFile& f : files) {
+        if (present.count(f.name) == 0) {
+            outcome.added.push_back(f.name);
+            continue;
+        }
+        struct stat st {};
+        if (::lstat(path_of(f.name).c_str(), &st) != 0) st.st_mode = S_IFREG;
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            outcome.failed = path_of(f.name) + ": not a regular file; it is left as it is";
+            return false;
+        }
+        // A file made read-only is kept so, as the data files are.
+        if (S_ISREG(st.st_mode) && ::access(path_of(f.name).c_str(), W_OK) != 0) {
+            outcome.failed = path_of(f.name) + ": not writable; it is left as it is";
+            return false;
+        }
+        outcome.replaced.push_back(f.name);
+    }
+    std::unordered_set<std::string> written;
+    for (const ExportFile& f : files) written.insert(f.name);
+    for (const std::string& entry : present) {
+        if (entry.size() > 10 && entry[0] != '.' && written.count(entry) == 0 &&
+            entry.compare(entry.size() - 10, 10, ".kicad_mod") == 0) {
+            ++outcome.others;
+        }
+    }
+    if (dry_run) return true;
+    for (const std::string& entry : stale) (void)::unlink(path_of(entry).c_str());
+
+    std::vector<std::string> temporaries;
+    temporaries.reserve(files.size());
+    auto give_up = [&](const std::string& path, int error) {
+        outcome.failed = path + ": " + std::strerror(error);
+        for (const std::string& t : temporaries) (void)::unlink(t.c_str());
+        return false;
+    };
+    std::vector<int> open_files;
+    auto flush_open = [&]() {
+        int error = 0;
+        for (int fd : open_files) {
+            if (::fdatasync(fd) != 0 && error == 0) error = errno;
+            if (::close(fd) != 0 && error == 0) error = errno;
+        }
+        open_files.clear();
+        return error;
+    };
+    for (const ExportFile& f : files) {
+        const std::string tmp = path_of(temporary_name(f.name, host));
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) return give_up(tmp, errno);
+        temporaries.push_back(tmp);
+        if (!write_whole(fd, f.bytes)) {
+            const int error = errno != 0 ? errno : EIO;
+            ::close(fd);
+            for (int open_fd : open_files) ::close(open_fd);
+            return give_up(path_of(f.name), error);
+        }
+        // The disk starts writing now, while the next files are made; the flush later
+        // then mostly finds the work done.
+        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        open_files.push_back(fd);
+        if (open_files.size() == kOpenAtOnce) {
+            if (const int error = flush_open()) return give_up(path_of(f.name), error);
+        }
+    }
+    if (const int error = flush_open()) return give_up(folder, error);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string target = path_of(files[i].name);
+        if (::rename(temporaries[i].c_str(), target.c_str()) != 0) {
+            const int error = errno;
+            temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<long>(i));
+            return give_up(target, error);
+        }
+    }
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
 }
 
 }  // namespace korv

@@ -77,12 +77,17 @@ std::vector<SubcommandDoc> make_docs() {
          1,
          "the units as KiCad footprints",
          "Writes one KiCad 6 footprint file NAME.kicad_mod for every unit in use with pins "
-         "into the folder OUT.pretty, made when missing; other files there are left alone. "
-         "Pads follow the pin order at the pin's grid position times the pitch.",
+         "into the folder OUT.pretty, made when missing, and says how many it replaced and "
+         "added; other files there are left alone. Pads follow the pin order at the pin's grid "
+         "position times the pitch. The default pitch is 1.27 mm (0.05 inch) because the units "
+         "draw pins of 0.1 inch spacing two grid points apart. Pads are 1.6 mm with 0.8 mm "
+         "drills, smaller where a unit's closest pins are nearer (the pad at most their "
+         "distance less 0.25 mm, the drill at most the pad less 0.35 mm), so no two pads touch.",
          {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)"},
-          {0, "pitch", "MM", false, "one grid step in millimetres (default 2.54)"},
-          {0, "drill", "MM", false, "the drill of every pad (default 0.8)"},
-          {0, "pad", "MM", false, "the copper of every pad (default 1.6)"}},
+          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
+          {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)"},
+          {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)"},
+          {0, "dry-run", "", false, "list the files that would be written, write nothing"}},
          {"the footprints are written", "a footprint could not be written", kUsageData}},
         {"export csv",
          "[DIR]",
@@ -114,12 +119,11 @@ std::vector<SubcommandDoc> make_docs() {
          "unit in the next free slot, named from the footprint, its pins in pad-number order "
          "on the grid. A footprint that cannot be taken over exactly is refused with its "
          "reason, one line on standard error; the rest are added and the data set is saved.",
-         {{0, "pitch", "MM", false, "one grid step in millimetres"},
+         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
           {0, "dry-run", "", false, "say what would be added, write nothing"}},
-         {"every footprint was added",
-          "some footprints were refused, or the data set could "
-          "not be saved",
-          "a usage error, the data set or SOURCE cannot be read, or nothing could be added"}},
+         {"every footprint was added", "some footprints were refused",
+          "a usage error, the data set or SOURCE cannot be read, or nothing could be added "
+          "or saved"}},
         {"diff",
          "A B",
          2,

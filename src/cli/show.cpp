@@ -89,7 +89,7 @@ std::string shown_name(const std::string& name) {
 
 std::optional<DataFile> data_file_kind(const std::string& path) {
     const std::string name = lower(base_name(path));
-    if (ends_with(name, "tezo.sys") || ends_with(name, ".sys")) return DataFile::system;
+    if (ends_with(name, ".sys")) return DataFile::system;
     if (ends_with(name, ".lib")) return DataFile::library;
     if (ends_with(name, ".unt")) return DataFile::units;
     if (ends_with(name, ".nam")) return DataFile::names;

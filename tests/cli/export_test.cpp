@@ -144,7 +144,8 @@ TEST(ExportKicad, OneFootprintAUnitWithEveryPadOnItsPin) {
     Folder out;
     const auto r = run_korvlib({"export", "kicad", dir.path(), "-o", out / "korv.pretty"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "korvlib export kicad: 2 footprints in " + (out / "korv.pretty") + "\n");
+    EXPECT_EQ(r.out, "korvlib export kicad: 2 footprints in " + (out / "korv.pretty") +
+                         ": 0 replaced, 2 added\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(out.files().size(), 3u) << "the folder and two files";
     const FootprintSizes sizes;
@@ -163,15 +164,16 @@ TEST(ExportKicad, OneFootprintAUnitWithEveryPadOnItsPin) {
         EXPECT_EQ(f.value, name);
         expect_pads_on_pins(f, pins, sizes);
     }
-    // The outline of DIP8 as the editor draws it: 5/9 of a grid step outside the pins, out
-    // to the next 0.01 mm.
+    // The outline of DIP8 as the editor draws it, 5/9 of a grid step outside the pins, but
+    // at the real size of 1.27 mm a step that is inside the pads: 0.2 mm clear of them
+    // (with half the line's width), out to the next 0.01 mm.
     const Footprint dip = read_footprint(out.read("korv.pretty/DIP8.kicad_mod"));
     const Box& silk = dip.outlines.at("F.SilkS");
-    const double margin = 2.54 * 5 / 9;
+    const double margin = std::max(1.27 * 5 / 9, 1.6 / 2 + 0.2 + 0.12 / 2);
     const double edges[][2] = {{silk.x0, -margin},
                                {silk.y0, -margin},
-                               {-silk.x1, -(6 * 2.54 + margin)},
-                               {-silk.y1, -(6 * 2.54 + margin)}};
+                               {-silk.x1, -(6 * 1.27 + margin)},
+                               {-silk.y1, -(6 * 1.27 + margin)}};
     for (const auto& [edge, at] : edges) {
         EXPECT_LE(edge, at);
         EXPECT_GT(edge, at - 0.01);
@@ -192,9 +194,9 @@ TEST(ExportKicad, PitchDrillAndPadAreOptions) {
     sizes.pad_mm = 1.9;
     expect_pads_on_pins(read_footprint(out.read("x.pretty/DIP8.kicad_mod")), kDip8, sizes);
 
-    // Pads closer than their size: written all the same, and said.
-    const auto close =
-        run_korvlib({"export", "kicad", dir.path(), "-o", out / "y.pretty", "--pitch", "0.5"});
+    // Pads given larger than the pins are apart: written all the same, and said.
+    const auto close = run_korvlib(
+        {"export", "kicad", dir.path(), "-o", out / "y.pretty", "--pitch", "0.5", "--pad", "1.6"});
     EXPECT_EQ(close.status, 0);
     EXPECT_EQ(close.err,
               "korvlib export kicad: DIP8: pads 1 and 2 overlap (1 mm apart, pads of "
@@ -246,7 +248,8 @@ TEST(ExportKicad, TheDemoUnitsAllWithEveryPadOnItsPin) {
     EXPECT_EQ(r.status, 0) << r.err;
     const auto pins = pins_of(test::demo_folder());
     ASSERT_EQ(pins.size(), 34u);
-    EXPECT_EQ(r.out, "korvlib export kicad: 34 footprints in " + (out / "demo.pretty") + "\n");
+    EXPECT_EQ(r.out, "korvlib export kicad: 34 footprints in " + (out / "demo.pretty") +
+                         ": 0 replaced, 34 added\n");
     FolderVisit visit;
     std::string error;
     ASSERT_TRUE(visit.enter(test::demo_folder(), error));
