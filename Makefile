@@ -11,6 +11,7 @@
 #   make uninstall  remove what the last make install put there
 #   make package  build the Debian package build/korvlib_VERSION_ARCH.deb (prefix /usr)
 #   make bench    build and run the benchmarks
+#   make format   rewrite the C++ files that differ from .clang-format (make test fails on them)
 #
 # Every target first installs the Debian packages that are missing (scripts/setup-deps.sh):
 # building and running need only the compiler, CMake and three libraries; `make test`
@@ -24,7 +25,7 @@ DEMO := run/demo
 SHOTS := run/screenshots
 PYTHON ?= python3
 
-.PHONY: all deps build run walkthrough docs-screenshot test install uninstall package bench clean
+.PHONY: all deps build run walkthrough docs-screenshot test format install uninstall package bench clean
 
 all: build
 
@@ -66,9 +67,16 @@ test:
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest-last.log
-	@if [ -f scripts/fuzz.sh ]; then bash scripts/fuzz.sh 20; else echo "make test: no scripts/fuzz.sh, no fuzzing"; fi
+	sh scripts/fuzz.sh 20
 	@# The test count once more, after the fuzzers' output.
 	@grep -E "tests passed|tests failed" $(TEST_BUILD)/ctest-last.log | tail -n 1
+
+# The clang-format that `make test` checks with (scripts/setup-deps.sh installs it).
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
+
+format:
+	@sh scripts/setup-deps.sh test
+	cmake -DCLANG_FORMAT=$(CLANG_FORMAT) -DROOT=$(CURDIR) -DMODE=fix -P tools/format.cmake
 
 # sudo only when the target folder is not writable (a DESTDIR of one's own never needs it).
 AS_ROOT = if [ -w "$(DESTDIR)$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || \

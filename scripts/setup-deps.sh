@@ -15,9 +15,9 @@ RUN="g++ make cmake pkg-config libsdl2-dev libpng-dev libcups2-dev"
 WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
 # The tests: the sanitizers' runtimes and clang for the fuzzers, the test and benchmark
 # libraries, a print server for the printer tests, a window manager for the window
-# tests, the validators of the desktop entry and the metainfo, groff for the man page
-# and dpkg-dev for the package.
-TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev libgtest-dev libgmock-dev
+# tests, the validators of the desktop entry and the metainfo, groff for the man page,
+# dpkg-dev for the package and the clang-format whose output the format test expects.
+TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev clang-format-14 libgtest-dev libgmock-dev
 googletest libbenchmark-dev cups-daemon cups-client cups-bsd openbox desktop-file-utils
 appstream groff-base dpkg-dev"
 

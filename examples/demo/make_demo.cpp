@@ -1,7 +1,6 @@
 // Writes the demo data set of this folder with the program's own savers, so that every
-// byte is as the program writes it. Build and run from the repository root:
-//   c++ -std=c++20 -Isrc examples/demo/make_demo.cpp <build>/libkorv_core.a -o /tmp/make_demo
-//   (cd examples/demo && /tmp/make_demo)
+// byte is as the program writes it. The test build makes it (korv_make_demo); run it in
+// the folder to fill (with an err/ folder), e.g. (cd examples/demo && ../../build-test/korv_make_demo).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -128,7 +127,7 @@ int main() {
     ScriptedPlatform platform;
     System sys(platform);
 
-    UnitStore& u = sys.unitlib;
+    UnitStore& u = sys.units;
     u.UNITINIT();
     u.UNAMEINIT();
     for (const Unit& unit : kUnits) {
@@ -144,7 +143,7 @@ int main() {
     }
     u.UNITCTR = u.UNITCOUNT();
 
-    Library& lib = sys.symbol;
+    Library& lib = sys.library;
     TextReader empty;
     empty.open_bytes("1\r\n");
     if (!lib.lib_load_from(empty)) return 1;

@@ -1,0 +1,101 @@
+// The paged list that every list screen is (the library list, the unit list, the unit
+// picker, the file selector): the jumps, going to an entry, the cursor keys, Home/End,
+// ROLL UP/DOWN, the wheel and the pointer, with one table of navigation keys. A screen
+// derives from it and keeps its painting, its preview and its commands.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/keylib.h"
+#include "ui/mousen.h"
+#include "ui/paging.h"
+#include "ui/poll.h"
+
+namespace korv {
+
+// What a navigation key does to the cursor.
+enum class ListMove { up, down, page_forward, page_back, top, last };
+
+struct NavigationKey {
+    uint16_t code;
+    ListMove move;
+    bool letter;  // a command letter: a list without jump letters leaves it to its commands
+};
+
+// The navigation keys of every list.
+inline constexpr NavigationKey kNavigationKeys[] = {
+    {KEY_UP, ListMove::up, false},
+    {KEY_DOWN, ListMove::down, false},
+    {KEY_ROLLUP, ListMove::page_forward, false},
+    {KEY_ROLLDOWN, ListMove::page_back, false},
+    {KEY_HOME, ListMove::top, false},
+    {KEY_HELP, ListMove::last, false},  // End
+    {'T', ListMove::top, true},
+    {'t', ListMove::top, true},
+    {'L', ListMove::last, true},
+    {'l', ListMove::last, true},
+};
+
+// The cursor of a paged list and the steps every list takes; the screen paints.
+// The entries are counted from 0; row r (1 to page_rows) shows entry first_entry + r - 1.
+class PagedList : protected PagingCursor {
+  public:
+    // How a list meets the pointer and the keys.
+    struct Layout {
+        int row_height_px;       // the pointer's y div this is the cursor row
+        int key_pointer_offset;  // after a cursor key the pointer goes this far into the row
+        bool jump_letters;       // T and L jump to the top and the last entry
+    };
+
+  protected:
+    PagedList(Pointer& pointer, Layout layout) : m_pointer(pointer), m_layout(layout) {}
+    ~PagedList() = default;
+    // A copy is a fresh visit of the same screen.
+    PagedList(const PagedList&) = default;
+    PagedList& operator=(const PagedList&) = delete;
+
+    // Acts on a navigation key of the table; false for any other key.
+    bool navigate(uint16_t code);
+    // The pointer moved (its row follows), or the wheel turned (a cursor key a notch).
+    void follow_pointer(const PollEvent& event);
+    // Cursor up (STEP -1) or down (1): the cursor moves and the pointer is put into the
+    // new row, so that pointer and keys agree.
+    void cursor_key(int step);
+    // After `row` changed: scrolls at the edges, moves the bar and the preview.
+    void move_cursor();  // MOVECURSOL
+    // The jumps; each repaints the page, the bar and the preview and puts the pointer on
+    // the cursor row. Nothing on an empty list; a page on from the last entry and a page
+    // back from the first do nothing.
+    void jump_to_top();   // TOPCURSOL
+    void jump_to_last();  // LASTCURSOL
+    void page_on();       // ROLLUPCURSOL
+    void page_back_jump();  // ROLLDOWNCURSOL
+    // The cursor onto ENTRY: on the page shown the bar and the preview move as with the
+    // cursor keys; otherwise the page starts at the entry (or is the last page) and is
+    // repainted as by a jump.
+    void go_to_entry(int entry);
+    // The pointer into the cursor row, OFFSET pixels right of and below its corner.
+    void put_pointer_on_row(int offset);
+    // The pointer kept to rows 0 to LAST_ROW of the list's column.
+    void limit_pointer_to_rows(int last_row);
+
+    Pointer& m_pointer;
+
+  private:
+    // The steps that end every jump: page, bar, preview, pointer.
+    void finish_jump();
+
+    // The screen's part.
+    virtual int entry_count() const = 0;
+    virtual int rows_shown() const = 0;  // the rows that show an entry
+    virtual void paint_rows() = 0;       // every row of the page
+    // The page after a jump: the rows, and whatever else the screen draws again then.
+    virtual void paint_page() { paint_rows(); }
+    virtual void paint_bar() = 0;  // row bar_row plain, the cursor row highlighted
+    // Draws (or, drawn again, erases) the preview of ENTRY; lists without one draw nothing.
+    virtual void preview(int /*entry*/) {}
+
+    Layout m_layout;
+};
+
+}  // namespace korv
