@@ -64,7 +64,7 @@ void BM_Import(benchmark::State& state) {
         state.PauseTiming();
         if (!sys->library.LIBLOADM()) std::abort();
         state.ResumeTiming();
-        if (!sys->library_editor.ERRORLOAD("list.err")) std::abort();
+        if (!sys->library_editor.load_error_list("list.err")) std::abort();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
 }

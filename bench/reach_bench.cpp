@@ -50,7 +50,7 @@ struct Rig {
         System& s = *sys;
         korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu, s.placement,
                                 s.units, s.unit_drawing, s.finder);
-        return picker.PARTSELECT();
+        return picker.pick();
     }
 };
 
@@ -119,7 +119,7 @@ void reach_entry_1500(benchmark::State& state, const std::vector<KeyEntry>& keys
     const std::vector<KeyEntry> script = keys + std::vector<KeyEntry>{chr('U'), chr('\r')};
     for (auto _ : state) {
         rig.platform.play(script);
-        benchmark::DoNotOptimize(rig.sys->library_editor.LIBRARYSELECT());
+        benchmark::DoNotOptimize(rig.sys->library_editor.visit());
         korv::SYMREC r;
         rig.sys->library.SYMGETMASTER(n, r);
         if (r.PAT != 0) {

@@ -30,7 +30,7 @@ void BM_UnitListMoveThroughAllSlots(benchmark::State& state) {
     constexpr int kMoves = 999;  // slot 0 to slot 999
     for (auto _ : state) {
         rig.platform.play(std::vector<korv::KeyEntry>(kMoves, {korv::keycode::DOWN, 0}));
-        benchmark::DoNotOptimize(rig.sys->unit_editor.UNITSELECT());
+        benchmark::DoNotOptimize(rig.sys->unit_editor.visit());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kMoves);
     state.counters["per_move"] =

@@ -1,13 +1,13 @@
 #include "listing/listing.h"
 
 #include "listtext/listtext.h"
+#include "ui/dialogs.h"
 
 namespace korv {
 
 namespace {
 
 constexpr int kFrameEntry = icon::PRINTER_FRAME;
-constexpr int kFrameButton = icon::PRINTER_BUTTON;
 constexpr int kNoticeEntry = icon::MESSAGE_FRAME;  // the wait notice
 constexpr int kMessageColour = 10;
 
@@ -38,9 +38,8 @@ int16_t Listings::PUTPRT(uint8_t C) {
 // ---- listings ----
 
 void Listings::show_printer_error() {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(kFrameButton);
-    m_frames.WAITFRAME(kFrameEntry, PRTERR.substr(0, PRTERR_MAX), kMessageColour);
+    show_message(m_pointer, m_placement, m_frames, PRTERR.substr(0, PRTERR_MAX), kFrameEntry,
+                 kMessageColour);
 }
 
 int16_t Listings::WRITEPRT(const std::string& S) {

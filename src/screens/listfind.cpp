@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/dialogs.h"
+
 namespace korv {
 
 namespace {
@@ -49,11 +51,7 @@ std::string ListFinder::again() {
 }
 
 void ListFinder::not_found() {
-    {
-        SavedPointer saved_pointer(m_pointer);
-        m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
-        m_frames.WAITFRAME(icon::MESSAGE_FRAME, MSG_NOT_FOUND, 10);
-    }
+    show_message(m_pointer, m_placement, m_frames, MSG_NOT_FOUND);
     // The pointer went over the whole screen meanwhile: its last move is no row.
     m_pointer.clear_event();
 }

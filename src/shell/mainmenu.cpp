@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "store/filelib.h"
+#include "ui/dialogs.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -95,28 +96,24 @@ void MainMenu::MOVECURSOL() {
 }
 
 void MainMenu::message(const std::string& text) {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
-    m_frames.WAITFRAME(icon::MESSAGE_FRAME, text, 10);
+    show_message(m_pointer, m_placement, m_frames, text);
 }
 
 int MainMenu::question(const std::string& text) {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(icon::YES_BUTTON);
-    return m_frames.ANSERFRAME(icon::QUESTION_FRAME, text, 15);
+    return ask_question(m_pointer, m_placement, m_frames, text, icon::YES_BUTTON);
 }
 
 int16_t MainMenu::EXECSELECT(int Y) {
     int16_t result = 0;
     switch (Y) {
         case WEMLIBEDIT:
-            if (m_library_editor.LIBRARYSELECT() != -1) {
+            if (m_library_editor.visit() != -1) {
                 LIBRARYFLAG = 1;
                 m_library_saved = false;
             }
             break;
         case WEMUNITEDIT:
-            if (m_unit_editor.UNITSELECT() != -1) {
+            if (m_unit_editor.visit() != -1) {
                 UNITFLAG = 1;
                 m_units_saved = false;
             }

@@ -66,9 +66,9 @@ class PagedList : protected PagingCursor {
     // The jumps; each repaints the page, the bar and the preview and puts the pointer on
     // the cursor row. Nothing on an empty list; a page on from the last entry and a page
     // back from the first do nothing.
-    void jump_to_top();   // TOPCURSOL
-    void jump_to_last();  // LASTCURSOL
-    void page_on();       // ROLLUPCURSOL
+    void jump_to_top();     // TOPCURSOL
+    void jump_to_last();    // LASTCURSOL
+    void page_on();         // ROLLUPCURSOL
     void page_back_jump();  // ROLLDOWNCURSOL
     // The cursor onto ENTRY: on the page shown the bar and the preview move as with the
     // cursor keys; otherwise the page starts at the entry (or is the last page) and is
@@ -81,10 +81,6 @@ class PagedList : protected PagingCursor {
 
     Pointer& m_pointer;
 
-  private:
-    // The steps that end every jump: page, bar, preview, pointer.
-    void finish_jump();
-
     // The screen's part.
     virtual int entry_count() const = 0;
     virtual int rows_shown() const = 0;  // the rows that show an entry
@@ -94,6 +90,10 @@ class PagedList : protected PagingCursor {
     virtual void paint_bar() = 0;  // row bar_row plain, the cursor row highlighted
     // Draws (or, drawn again, erases) the preview of ENTRY; lists without one draw nothing.
     virtual void preview(int /*entry*/) {}
+
+  private:
+    // The steps that end every jump: page, bar, preview, pointer.
+    void finish_jump();
 
     Layout m_layout;
 };

@@ -12,101 +12,72 @@ constexpr int kBarColour = 9;
 constexpr int kPreviewColour = 4;
 }  // namespace
 
-void UnitListScreen::preview(int n) {
-    if (!in_use(n)) return;
+void UnitListScreen::preview(int slot) {
+    if (!in_use(slot)) return;
     // Previews are exclusive-or figures: the second drawing removes the first.
     m_planes.SETDRAWMODE(GXOR);
     ErasedPointer hidden(m_pointer);
-    m_drawing.UNITDISP(PX, PY, DIR, n, kPreviewColour);
+    m_drawing.UNITDISP(preview_x, preview_y, preview_direction, slot, kPreviewColour);
 }
 
 void UnitListScreen::paint_rows() {
     paint_slot_rows(kTitlePlate, kRowColour);
 }
 
-void UnitListScreen::UNITBARSUB(int N, int C) {
-    if (N < 1 || N > YMAX) return;
-    const int L = K + N - 1;
-    VS = L < kSlots ? unit_slot_row_text(m_units, L) : FBLANK;
-    m_function_menu.DISPPARTPLATE(kTitlePlate + N, C == -1 ? kRowColour : C, VS);
+void UnitListScreen::paint_row(int row_number, int colour) {
+    if (row_number < 1 || row_number > page_rows) return;
+    const int slot = first_entry + row_number - 1;
+    m_function_menu.DISPPARTPLATE(
+        kTitlePlate + row_number, colour == -1 ? kRowColour : colour,
+        slot < kSlots ? unit_slot_row_text(m_units, slot) : kRowPastLastSlot);
 }
 
-void UnitListScreen::UNITBAR() {
-    UNITBARSUB(OY, -1);
-    UNITBARSUB(Y, kBarColour);
+void UnitListScreen::paint_bar() {
+    paint_row(bar_row, -1);
+    paint_row(row, kBarColour);
 }
 
-void UnitListScreen::UNITCURSOR() {
-    preview(K + OY - 1);
-    preview(K + Y - 1);
-}
-
-void UnitListScreen::ESCCURSOL() {
+void UnitListScreen::leave() {
     preview(current_slot());
-    ESCAPE = true;
+    m_leaving = true;
 }
 
-void UnitListScreen::function_menu() {
+void UnitListScreen::open_function_menu() {
     switch (m_function_menu.SUBSELECT(m_menus.UNITMENU)) {
         case 0:
-            TOPCURSOL();
+            jump_to_top();
             break;
         case 1:
-            LASTCURSOL();
+            jump_to_last();
             break;
         case 2:
-            EXT = static_cast<int16_t>(EXT & EDITUNIT());
+            m_result = static_cast<int16_t>(m_result & edit_unit());
             break;
         case 3:
-            EXT = static_cast<int16_t>(EXT & ADDUNIT());
+            m_result = static_cast<int16_t>(m_result & set_up_unit());
             break;
         case 4:
-            EXT = static_cast<int16_t>(EXT & DELUNIT());
+            m_result = static_cast<int16_t>(m_result & delete_unit());
             break;
         case 5:
-            EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
+            m_result = static_cast<int16_t>(m_result & rename_unit());
             break;
         case 6:
-            ESCCURSOL();
+            leave();
             break;
         default:  // cancelled
             break;
     }
 }
 
-void UnitListScreen::on_key() {
-    switch (CH) {
+void UnitListScreen::on_key(uint16_t code) {
+    if (navigate(code)) return;
+    switch (code) {
         case KEY_ESC:
-            ESCCURSOL();
-            break;
-        case KEY_UP:
-            cursor_key(-1);
-            break;
-        case KEY_DOWN:
-            cursor_key(1);
+            leave();
             break;
         case KEY_RETURN:
-            function_menu();
-            break;
-        case 'T':
-        case 't':
-            TOPCURSOL();
-            break;
-        case 'L':
-        case 'l':
-            LASTCURSOL();
-            break;
-        case KEY_ROLLUP:
-            ROLLUPCURSOL();
-            break;
-        case KEY_ROLLDOWN:
-            ROLLDOWNCURSOL();
-            break;
-        case KEY_HOME:
-            TOPCURSOL();
-            break;
-        case KEY_HELP:
-            LASTCURSOL();
+            open_function_menu();
             break;
         case 'F':
         case 'f':
@@ -118,61 +89,55 @@ void UnitListScreen::on_key() {
         case KEY_INS:
         case 'S':
         case 's':
-            EXT = static_cast<int16_t>(EXT & ADDUNIT());
+            m_result = static_cast<int16_t>(m_result & set_up_unit());
             break;
         case KEY_DEL:
         case 'D':
         case 'd':
-            EXT = static_cast<int16_t>(EXT & DELUNIT());
+            m_result = static_cast<int16_t>(m_result & delete_unit());
             break;
         case 'E':
         case 'e':
-            EXT = static_cast<int16_t>(EXT & EDITUNIT());
+            m_result = static_cast<int16_t>(m_result & edit_unit());
             break;
         case 'R':
         case 'r':
-            EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
+            m_result = static_cast<int16_t>(m_result & rename_unit());
             break;
         default:
             break;
     }
 }
 
-int16_t UnitListScreen::UNITSELECT() const {
-    UnitListScreen visit(*this);
-    return visit.run();
+int16_t UnitListScreen::visit() const {
+    UnitListScreen fresh(*this);
+    return fresh.run();
 }
 
 int16_t UnitListScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     open_list(kListFrame, kTitlePlate);
-    TC = 0;
-    EXT = -1;
-    ESCAPE = false;
-
+    m_result = -1;
+    m_leaving = false;
     m_change_reported = false;
 
     poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+        m_pointer, m_keys, [&] { return m_leaving; },
         [&](const PollEvent& ev) {
-            if (ev.bits & MOUSESIGMOVE) follow_pointer();
-            wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
-            if (ev.bits & MOUSESIGLBUTTONPUSH) function_menu();
+            follow_pointer(ev);
+            if (ev.bits & MOUSESIGLBUTTONPUSH) open_function_menu();
             // Once the menu's EXIT has erased the preview, a right press in the same event
             // must not draw it again.
-            if ((ev.bits & MOUSESIGRBUTTONPUSH) && !ESCAPE) ESCCURSOL();
+            if ((ev.bits & MOUSESIGRBUTTONPUSH) && !m_leaving) leave();
         },
-        [&](uint16_t code) {
-            CH = code;
-            on_key();
-        },
+        [&](uint16_t code) { on_key(code); },
         [&] {
-            if (EXT == 1 && !m_change_reported) {
+            if (m_result == 1 && !m_change_reported) {
                 m_change_reported = true;
                 if (on_change) on_change();
             }
         });
-    return EXT;
+    return m_result;
 }
 
 }  // namespace korv

@@ -123,7 +123,7 @@ void Workbench::remove_unit(int slot) {
 
 int16_t Workbench::run() {
     try {
-        return sys->library_editor.LIBRARYSELECT();
+        return sys->library_editor.visit();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the library editor was still waiting for input when the script ended";
         return 0;

@@ -115,7 +115,7 @@ TEST(LibEditPicker, LeavingReturnsMinusOneErasesThePreviewAndRestoresTheCaller) 
         UnitPicker picker = libtest::make_picker(sys);
         int16_t result = 0;
         try {
-            result = picker.PARTSELECT();
+            result = picker.pick();
         } catch (const ScriptExhausted&) {
             ADD_FAILURE() << "the picker did not close";
         }
@@ -138,7 +138,7 @@ TEST(LibEditPicker, PointerRowsChooseWithTheLeftButton) {
     UnitPicker picker = libtest::make_picker(*wb.sys);
     int16_t result = 0;
     try {
-        result = picker.PARTSELECT();
+        result = picker.pick();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the picker did not close";
     }
@@ -179,7 +179,7 @@ TEST(LibEditPicker, ThePointerPastTheTopOrBottomRowScrollsByOneSlotAndStopsAtSlo
     UnitPicker picker = libtest::make_picker(*wb.sys);
     int16_t result = 0;
     try {
-        result = picker.PARTSELECT();
+        result = picker.pick();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the picker did not close";
     }

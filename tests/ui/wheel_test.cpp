@@ -62,7 +62,7 @@ TEST(FileSelectorWheel, NotchesMoveTheBarAndScrollPastTheLastRow) {
         for (int n : c.turns) r.p.wheel(n);
         r.p.enter();
         std::string name;
-        EXPECT_EQ(r.sys.file_selector.FILESELECT("", "err", name, 150, 171), 0);
+        EXPECT_EQ(r.sys.file_selector.select("", "err", name, 150, 171), 0);
         EXPECT_EQ(name, c.chosen);
         EXPECT_TRUE(r.p.script_done());
     }

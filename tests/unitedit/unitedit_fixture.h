@@ -54,7 +54,7 @@ class UnitEditFixture {
         sys->units.UNITCTR = sys->units.UNITCOUNT();
     }
 
-    int16_t select() { return sys->unit_editor.UNITSELECT(); }
+    int16_t select() { return sys->unit_editor.visit(); }
 
     // The files the main menu would write on YES.
     std::string saved_units() {

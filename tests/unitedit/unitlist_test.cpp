@@ -115,7 +115,7 @@ TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
             row = highlighted_row(*f.sys);
         });
         f.p.esc();
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(row, c.row);
     }
@@ -211,7 +211,7 @@ TEST_F(UnitListTest, SetupAcceptsNamesThatDoNotReadAsNumbers) {
         SCOPED_TRACE(typed);
         test::UnitEditFixture f;
         f.p.chr('s').text(typed).enter().text("1").enter().enter().enter().esc().esc();
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), 1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), 1);
         EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, 0);
         EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, stored);
     }
@@ -300,7 +300,7 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         f.p.call([&] { area = unit_area(*f.sys); });
         f.p.esc();
         const std::vector<uint8_t> before = unit_area(*f.sys);
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
         EXPECT_EQ(seen, c.message);
         EXPECT_EQ(f.sys->units.UNITCTR, units);
         EXPECT_EQ(f.sys->units.uname_file_bytes(), names);
@@ -323,7 +323,7 @@ TEST_F(UnitListTest, TheMemoryTestOfSetupAllowsTheLastFreeBytesAndTheThousandthU
         std::string prompt;
         f.p.chr('S').call([&] { prompt = prompt_text(*f.sys, "ENTER UNIT NAME  : "); });
         f.p.esc().esc();
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
         EXPECT_EQ(prompt, "ENTER UNIT NAME  : ");
     }
 }
@@ -387,7 +387,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             row = row_text(*f.sys, 1);
         });
         f.p.esc();
-        const int16_t result = f.sys->unit_editor.UNITSELECT();
+        const int16_t result = f.sys->unit_editor.visit();
         EXPECT_EQ(question, "DELETE UNIT   OK ?   [Y]es or [N]o :");
         EXPECT_EQ(pointer, std::make_pair(180, 190)) << "the pointer starts on N O";
         if (c.deleted) {
@@ -440,7 +440,7 @@ TEST_F(UnitListTest, RenameSetsTheNameOrRefusesIt) {
         f.p.text(c.typed).enter();
         if (c.message) f.p.call([&] { seen = message_text(*f.sys); }).chr(' ');
         f.p.call([&] { row = row_text(*f.sys, 1); }).esc();
-        const int16_t result = f.sys->unit_editor.UNITSELECT();
+        const int16_t result = f.sys->unit_editor.visit();
         EXPECT_EQ(prompt, "ENTER UNIT NAME : ");
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(result, c.message ? -1 : 1);
