@@ -99,6 +99,11 @@ TEST(FileSelector, FortyFilesPageAndJumpAsTheOperatorExpects) {
         {"ROLL DOWN on the first name", times(1, keycode::ROLL_DOWN), "F01", "F01", 1},
         {"L", [](ScriptedPlatform& p) { p.chr('L'); }, "F40", "F25", 16},
         {"l then t", [](ScriptedPlatform& p) { p.chr('l').chr('t'); }, "F01", "F01", 1},
+        // Home and End jump as T and L do.
+        {"End", times(1, keycode::HELP), "F40", "F25", 16},
+        {"ROLL UP, then Home",
+         [](ScriptedPlatform& p) { p.special(keycode::ROLL_UP).special(keycode::HOME); }, "F01",
+         "F01", 1},
         {"down 20 scrolls by lines", times(20, keycode::DOWN), "F21", "F06", 16},
         {"up on the first row does not scroll", times(3, keycode::UP), "F01", "F01", 1},
         {"ROLL UP then up 16 scrolls back one line",
