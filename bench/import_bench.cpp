@@ -59,7 +59,7 @@ void BM_Import(benchmark::State& state) {
     ScriptedPlatform platform;
     auto sys = std::make_unique<System>(platform);
     if (start_devices(*sys) != nullptr) std::abort();
-    sys->icons.SETUPICON(CADICON.data(), 0, 199);
+    sys->icons.load(CADICON.data(), 0, 199);
     for (auto _ : state) {
         state.PauseTiming();
         if (!sys->library.LIBLOADM()) std::abort();

@@ -2,7 +2,7 @@
 // and entry 1,500 of a full library (1,948 entries), by the keys there were before (cursor
 // down, ROLL UP) and by the new ones (End, FIND). Each benchmark counts the keys typed and
 // measures the program's own time to answer them; the operator's time is set by the
-// keyboard's repeat rate (README, Performance). The full-screen GBOXFILL of
+// keyboard's repeat rate (README, Performance). The full-screen fill_box of
 // unitedit_bench.cpp is the physical reference of the same run.
 #include <benchmark/benchmark.h>
 

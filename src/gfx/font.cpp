@@ -56,7 +56,7 @@ void Font::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
     }
 }
 
-void Font::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
+void Font::text(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
     if (TEXT.empty()) return;
     // Floor division so that a negative x still names the byte that holds the pixel.
     const long long xb = X >= 0 ? X / 8 : -((-static_cast<long long>(X) + 7) / 8);
@@ -85,8 +85,8 @@ void Font::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR)
     ++m_planes.version;
 }
 
-void Font::PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR) {
-    FONTXY(std::string(1, static_cast<char>(CODE & 0xFF)), X, Y, FCOLOR, BCOLOR);
+void Font::glyph(int X, int Y, int CODE, int FCOLOR, int BCOLOR) {
+    text(std::string(1, static_cast<char>(CODE & 0xFF)), X, Y, FCOLOR, BCOLOR);
 }
 
 }  // namespace korv

@@ -12,15 +12,15 @@ class Planes;
 
 extern const uint8_t F0816[4096];  // generated from src/data/font8x16.txt
 
-
 // FONTLIB, CRTLIB: text into the planes.
 class Font {
   public:
     explicit Font(Planes& planes) : m_planes(planes) {}
 
     // Each byte of TEXT is one glyph; cells are 8 pixels apart, opaque.
-    void FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR);
-    void PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR);
+    void text(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR);  // FONTXY
+    // Draws one character.
+    void glyph(int X, int Y, int CODE, int FCOLOR, int BCOLOR);  // PUTFONT
 
     // Start values; nothing changes them, so all text has the same look.
     uint16_t FONTMODE = 0x2CAC;  // GSET

@@ -87,29 +87,29 @@ ScreenRect screen_rect(int X1, int Y1, int X2, int Y2) {
 
 }  // namespace
 
-void Planes::GRAPH98INIT() {
+void Planes::init() {
     // The display hardware is the platform's; what remains is the write mode.
-    WRITEMODE = GSET;
+    write_mode = GSET;
 }
 
-void Planes::GCLS(int COLOR) {
+void Planes::clear(int COLOR) {
     for (int k = 0; k < 4; ++k) {
         std::memset(plane[k].data(), ((COLOR >> k) & 1) ? 0xFF : 0x00, PLANESIZE);
     }
     ++version;
 }
 
-void Planes::PUSHMODE() {
+void Planes::push_mode() {
     if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) {
         programming_error("PUSHMODE past the eight saved write modes");
         return;  // full: ignored
     }
-    GMRECORD[GMPUSHCTR++] = WRITEMODE;
+    GMRECORD[GMPUSHCTR++] = write_mode;
 }
 
-void Planes::POPMODE() {
+void Planes::pop_mode() {
     if (GMPUSHCTR <= 0) return;  // empty: ignored
-    WRITEMODE = GMRECORD[--GMPUSHCTR];
+    write_mode = GMRECORD[--GMPUSHCTR];
 }
 
 // One masked 16-pixel word at byte offset off (even) of every plane.
@@ -174,27 +174,27 @@ std::array<uint8_t, 4> pack(const LineOps& l) {
 }  // namespace
 
 void Planes::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax,
-                             int COLOR) {
+                           int COLOR) {
     int xl = std::min(x1, x2);
     int xr = std::max(x1, x2);
     if (y < ymin || y > ymax || xl > xmax || xr < xmin) return;
     xl = std::max(xl, xmin);
     xr = std::min(xr, xmax);
     if (xl > xr) return;  // a port with reversed corners holds no pixel
-    const LineOps l = line_ops(WRITEMODE, COLOR);
+    const LineOps l = line_ops(write_mode, COLOR);
     if (!l.any) return;
     span(xl, xr, y, pack(l));
     ++version;
 }
 
 void Planes::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax,
-                             int COLOR) {
+                           int COLOR) {
     int yt = std::min(y1, y2);
     int yb = std::max(y1, y2);
     if (x < xmin || x > xmax || yt > ymax || yb < ymin) return;
     yt = std::max(yt, ymin);
     yb = std::min(yb, ymax);
-    const LineOps l = line_ops(WRITEMODE, COLOR);
+    const LineOps l = line_ops(write_mode, COLOR);
     if (!l.any) return;
     column(yt, yb, x, pack(l));
     ++version;
@@ -202,15 +202,15 @@ void Planes::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, 
 
 // Unclipped in the original; here cut to the screen so that nothing lands outside the
 // planes.
-void Planes::HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
+void Planes::hline(int ARGX1, int ARGX2, int ARGY, int COLOR) {
     clipped_hline(ARGX1, ARGX2, ARGY, 0, GXMAX, 0, GYMAX, COLOR);
 }
 
-void Planes::VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
+void Planes::vline(int ARGY1, int ARGY2, int ARGX, int COLOR) {
     clipped_vline(ARGY1, ARGY2, ARGX, 0, GXMAX, 0, GYMAX, COLOR);
 }
 
-void Planes::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
+void Planes::set_port(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
     LX = ARGX1;
     LY = ARGY1;
     RX = ARGX2;
@@ -219,37 +219,37 @@ void Planes::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
 
 // The port is intersected with the screen as well: a port set beyond the screen still
 // never writes outside the planes.
-void Planes::PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
+void Planes::port_hline(int ARGX1, int ARGX2, int ARGY, int COLOR) {
     clipped_hline(ARGX1 + LX, ARGX2 + LX, ARGY + LY, std::max(LX, 0), std::min(RX, GXMAX),
                   std::max(LY, 0), std::min(RY, GYMAX), COLOR);
 }
 
-void Planes::PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
+void Planes::port_vline(int ARGY1, int ARGY2, int ARGX, int COLOR) {
     clipped_vline(ARGY1 + LY, ARGY2 + LY, ARGX + LX, std::max(LX, 0), std::min(RX, GXMAX),
                   std::max(LY, 0), std::min(RY, GYMAX), COLOR);
 }
 
-void Planes::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
-    LINEOPEN();
+void Planes::box(int X1, int Y1, int X2, int Y2, int COLOR) {
+    begin_lines();
     GCOLOR = static_cast<uint16_t>(COLOR);
     const int xl = std::min(X1, X2), xr = std::max(X1, X2);
     const int yt = std::min(Y1, Y2), yb = std::max(Y1, Y2);
     if (xl == xr) {
-        VLINE(yt, yb, xl, COLOR);
+        vline(yt, yb, xl, COLOR);
     } else if (yt == yb) {
-        HLINE(xl, xr, yt, COLOR);
+        hline(xl, xr, yt, COLOR);
     } else {
-        HLINE(xl, xr, yt, COLOR);
-        HLINE(xl, xr, yb, COLOR);
+        hline(xl, xr, yt, COLOR);
+        hline(xl, xr, yb, COLOR);
         if (yb - yt >= 2) {
-            VLINE(yt + 1, yb - 1, xl, COLOR);
-            VLINE(yt + 1, yb - 1, xr, COLOR);
+            vline(yt + 1, yb - 1, xl, COLOR);
+            vline(yt + 1, yb - 1, xr, COLOR);
         }
     }
-    LINECLOSE();
+    end_lines();
 }
 
-void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
+void Planes::fill_box(int X1, int Y1, int X2, int Y2, int COLOR) {
     const ScreenRect rect = screen_rect(X1, Y1, X2, Y2);
     if (rect.empty()) return;
     const auto [xl, yt, xr, yb] = rect;
@@ -281,10 +281,10 @@ void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
     ++version;
 }
 
-void Planes::GPUSH(int X1, int Y1, int X2, int Y2) {
+void Planes::save_rect(int X1, int Y1, int X2, int Y2) {
     if (GPUSHCTR >= GRECORDMAX) {
         programming_error("GPUSH past the eight saved rectangles");
-        // No record left: refused, and the matching GPOP will restore nothing.
+        // No record left: refused, and the matching restore_rect will restore nothing.
         ++m_overflow_pushes;
         ++PUSHCTR;
         return;
@@ -326,7 +326,7 @@ void Planes::GPUSH(int X1, int Y1, int X2, int Y2) {
     ++PUSHCTR;
 }
 
-void Planes::GPOP() {
+void Planes::restore_rect() {
     --PUSHCTR;
     if (m_overflow_pushes > 0) {
         // Pairs with a push refused for want of a record.
@@ -379,7 +379,7 @@ int Planes::pixel(int x, int y) const {
 
 static_assert(kVisibleBytes + 768 == PLANESIZE);
 
-void Palette::PALET98INIT() {
+void Palette::init() {
     ANALOGSW = ANALOGMODE_;
     if (ANALOGSW == ANALOGMODE) {
         PALETANALOG = ANALOGINIT;

@@ -33,13 +33,12 @@ constexpr int DIGITALMODE = 0, ANALOGMODE = 1;
 // GRAPH98N, EGCLIB, GDCLIB: the screen memory and its primitives.
 class Planes {
   public:
-
     // Screen model: plane[k][y * 80 + x / 8], bit 7 - x % 8.
     std::array<std::array<uint8_t, PLANESIZE>, 4> plane{};
     // Bumped by every primitive that writes the planes (the backend presents on change).
     uint64_t version = 0;
 
-    uint16_t WRITEMODE = GSET;
+    uint16_t write_mode = GSET;  // WRITEMODE
     uint16_t WRITELINE = 0xFFFF;
     int LX = 0, LY = 0, RX = 639, RY = 399;  // the port
     uint16_t GCOLOR = 0;
@@ -49,7 +48,8 @@ class Planes {
     struct SaveRecord {
         uint16_t GPUSHOFS = 0, GPUSHSEG = 0, GPUSHSFT = 0, GPUSHLENX = 0, GPUSHLENY = 0,
                  GPUSHADRS = 0;
-        bool saved = false;  // false: refused (stack full or area full); its GPOP restores nothing
+        bool saved =
+            false;  // false: refused (stack full or area full); its restore_rect restores nothing
     };
     std::array<SaveRecord, GRECORDMAX> GRECORD{};
     int GPUSHCTR = 0;
@@ -57,22 +57,36 @@ class Planes {
     int PUSHCTR = 0;
     std::array<uint8_t, GRAPHWORKSIZE> GRAPHWORK{};
 
-    void GRAPH98INIT();
-    void GCLS(int COLOR);
-    void SETDRAWMODE(uint16_t MODE) { WRITEMODE = MODE; }
-    void PUSHMODE();
-    void POPMODE();
-    void LINEOPEN() {}
-    void LINECLOSE() {}
-    void HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR);
-    void VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR);
-    void PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2);
-    void PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR);
-    void PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR);
-    void GBOX(int X1, int Y1, int X2, int Y2, int COLOR);
-    void GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR);
-    void GPUSH(int X1, int Y1, int X2, int Y2);
-    void GPOP();
+    // Clears the planes and the modes at graphics start.
+    void init();  // GRAPH98INIT
+    // Fills the whole screen with one colour.
+    void clear(int COLOR);  // GCLS
+    // Sets the write mode of the following drawing.
+    void set_mode(uint16_t MODE) { write_mode = MODE; }  // SETDRAWMODE
+    // Saves the write mode.
+    void push_mode();  // PUSHMODE
+    // Restores the saved write mode.
+    void pop_mode();       // POPMODE
+    void begin_lines() {}  // LINEOPEN
+    void end_lines() {}    // LINECLOSE
+    // Draws a horizontal line.
+    void hline(int ARGX1, int ARGX2, int ARGY, int COLOR);  // HLINE
+    // Draws a vertical line.
+    void vline(int ARGY1, int ARGY2, int ARGX, int COLOR);  // VLINE
+    // Sets the clip rectangle of the port lines.
+    void set_port(int ARGX1, int ARGY1, int ARGX2, int ARGY2);  // PORTSET
+    // Draws a horizontal line clipped to the port.
+    void port_hline(int ARGX1, int ARGX2, int ARGY, int COLOR);  // PORTHLINE
+    // Draws a vertical line clipped to the port.
+    void port_vline(int ARGY1, int ARGY2, int ARGX, int COLOR);  // PORTVLINE
+    // Draws the outline of a rectangle.
+    void box(int X1, int Y1, int X2, int Y2, int COLOR);  // GBOX
+    // Fills a rectangle.
+    void fill_box(int X1, int Y1, int X2, int Y2, int COLOR);  // GBOXFILL
+    // Saves a rectangle of the screen on the save stack.
+    void save_rect(int X1, int Y1, int X2, int Y2);  // GPUSH
+    // Puts the last saved rectangle back.
+    void restore_rect();  // GPOP
 
     // Tile fill of whole bytes in one colour (used by the layout to clear regions):
     // bytes [offset, offset + count) of every plane take the colour.
@@ -91,14 +105,14 @@ class Planes {
     void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int COLOR);
     void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int COLOR);
 
-    int m_overflow_pushes = 0;  // GPUSH calls refused with all eight records in use
+    int m_overflow_pushes = 0;  // save_rect calls refused with all eight records in use
 };
 
-// Keeps the write mode for the rest of a scope (PUSHMODE, then POPMODE at its end).
+// Keeps the write mode for the rest of a scope (push_mode, then pop_mode at its end).
 class SavedMode {
   public:
-    explicit SavedMode(Planes& planes) : m_planes(planes) { m_planes.PUSHMODE(); }
-    ~SavedMode() { m_planes.POPMODE(); }
+    explicit SavedMode(Planes& planes) : m_planes(planes) { m_planes.push_mode(); }
+    ~SavedMode() { m_planes.pop_mode(); }
     SavedMode(const SavedMode&) = delete;
     SavedMode& operator=(const SavedMode&) = delete;
 
@@ -121,7 +135,7 @@ class Palette {
     std::array<uint16_t, 16> PALETANALOG{};
     std::array<uint16_t, 8> PALETDIGITAL{};
 
-    void PALET98INIT();
+    void init();  // PALET98INIT
 
   private:
     Planes& m_planes;  // told of a palette change, so the window presents it

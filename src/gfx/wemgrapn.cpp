@@ -1,6 +1,5 @@
 #include "gfx/wemgrapn.h"
 
-
 namespace korv {
 
 // Background patterns: one screen row each, leftmost pixel in bit 7 of the first byte,
@@ -46,21 +45,21 @@ const uint8_t WorkScreen::CLRPATT4[80] = {
     0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00,
 };
 
-void WorkScreen::INITSCREEN(int SW) {
+void WorkScreen::draw(int SW) {
     (void)SW;  // every caller passes ON; the picture is the same either way
     Planes& g = m_planes;
-    RESETSCREEN(SCALE, 9);
-    g.SETDRAWMODE(G_OR);  // left so on return
-    g.GBOX(308, 32, 639, 399, 9);
-    g.LINEOPEN();
-    g.HLINE(308, 639, 42, 9);  // lower edge of the top ruler strip
-    g.VLINE(32, 399, 318, 9);  // right edge of the left ruler strip
-    g.LINECLOSE();
-    g.PORTSET(318, 42, 638, 398);  // the inside of the unit area
+    reset_area(SCALE, 9);
+    g.set_mode(G_OR);  // left so on return
+    g.box(308, 32, 639, 399, 9);
+    g.begin_lines();
+    g.hline(308, 639, 42, 9);  // lower edge of the top ruler strip
+    g.vline(32, 399, 318, 9);  // right edge of the left ruler strip
+    g.end_lines();
+    g.set_port(318, 42, 638, 398);  // the inside of the unit area
 }
 
-void WorkScreen::RESETSCREEN(int N, int COLOR) {
-    RESETSCREENG(0);
+void WorkScreen::reset_area(int N, int COLOR) {
+    reset_grid_area(0);
     Planes& g = m_planes;
     switch (N) {
         case 0:
@@ -88,11 +87,11 @@ void WorkScreen::RESETSCREEN(int N, int COLOR) {
 }
 
 // Rows 32 to 399 and the hidden tail after them, every plane, in one colour.
-void WorkScreen::RESETSCREENG(int COLOR) {
+void WorkScreen::reset_grid_area(int COLOR) {
     m_planes.tile_fill_bytes(32 * LINEBYTE, PLANESIZE - 32 * LINEBYTE, COLOR);
 }
 
-bool WorkScreen::INIT_GRAPH() {
+bool WorkScreen::start_graphics() {
     GRAPHDRIVER = 0;  // detect
     GRAPHMODE = 1;
     if (!m_platform.open_display()) return false;

@@ -13,7 +13,7 @@ constexpr int ON = 1, OFF = 0;  // SWSET
 
 // WEMGRAPN (screen set-up): the working screen's drawing state and layout.
 class WorkScreen {
-public:
+  public:
     WorkScreen(Platform& platform, Planes& planes, Palette& palette)
         : m_platform(platform), m_planes(planes), m_palette(palette) {}
 
@@ -32,14 +32,14 @@ public:
     static const uint8_t CLRPATT4[80];
 
     // Draws the working screen. The pointer is not hidden here: the caller brackets the call
-    // with PUSHERASE / POPERASE.
-    void INITSCREEN(int SW);
-    void RESETSCREEN(int N, int COLOR);
+    // with push_hidden / pop_hidden.
+    void draw(int SW);                  // INITSCREEN
+    void reset_area(int N, int COLOR);  // RESETSCREEN
     // Starts graphics on the platform; false when no display could be opened.
-    bool INIT_GRAPH();
+    bool start_graphics();  // INIT_GRAPH
 
-private:
-    void RESETSCREENG(int COLOR);
+  private:
+    void reset_grid_area(int COLOR);  // RESETSCREENG
     Platform& m_platform;
     Planes& m_planes;
     Palette& m_palette;

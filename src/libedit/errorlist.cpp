@@ -52,7 +52,7 @@ bool LibraryScreen::load_error_list(const std::string& path) {
     bool at_end = false;
     const bool long_list = tok.size() > kLongList;
     if (long_list) {
-        m_frames.OPENFRAME(icon::MESSAGE_FRAME, kReadingNotice);
+        m_frames.open_notice(icon::MESSAGE_FRAME, kReadingNotice);
         m_keys.keep_window_alive();
     }
     unsigned tokens = 0;
@@ -81,7 +81,7 @@ bool LibraryScreen::load_error_list(const std::string& path) {
         if (m_library.SYMADDMASTER(e) == -1) m_import_full = true;
     }
     tok.TOKENCLOSE();
-    if (long_list) m_frames.CLOSEFRAME();
+    if (long_list) m_frames.close_notice();
     return true;
 }
 

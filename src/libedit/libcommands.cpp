@@ -31,7 +31,7 @@ bool LibraryScreen::ask_new_name(std::string& name) {
         return false;
     }
     name = MSG_ENTER_NAME;
-    m_frames.NAMEINFRAME(kNamePrompt, name);
+    m_frames.ask_name(kNamePrompt, name);
     if (cancelled(name)) return false;
     if (read_whole_number(name)) {
         message(MSG_SYMBOL_NUMBER);
@@ -67,7 +67,7 @@ int16_t LibraryScreen::insert_new_entry() {
         if (!empty()) preview(entry_under_cursor());
         bar_row = row;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
@@ -86,7 +86,7 @@ int16_t LibraryScreen::append_new_entry() {
         if (!empty()) preview(entry_under_cursor());
         bar_row = row;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
@@ -118,7 +118,7 @@ int16_t LibraryScreen::delete_entry() {
         bar_row = row;
         result = 1;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
@@ -131,7 +131,7 @@ int16_t LibraryScreen::rename_entry() {
     if (rec.PAT == -1) return -1;  // an entry without a unit keeps its name
 
     std::string name = MSG_ENTER_NAME;
-    m_frames.NAMEINFRAME(kNamePrompt, name);
+    m_frames.ask_name(kNamePrompt, name);
     if (cancelled(name)) return -1;
     if (read_whole_number(name)) {
         message(MSG_SYMBOL_NUMBER);

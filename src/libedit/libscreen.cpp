@@ -42,7 +42,7 @@ void LibraryScreen::preview(int i) {
     if (!listed(n)) return;
     m_library.SYMGETMASTER(static_cast<int16_t>(n), m_entry);
     if (m_entry.PAT > -1 && unit_slot_in_use(m_units, m_entry.PAT)) {
-        m_drawing.UNITDISP(m_preview_x, m_preview_y, m_preview_direction, m_entry.PAT, 4);
+        m_drawing.draw_unit(m_preview_x, m_preview_y, m_preview_direction, m_entry.PAT, 4);
     }
 }
 
@@ -63,7 +63,7 @@ int16_t LibraryScreen::run() {
     put_pointer_on_row(4);
     m_pointer.clear_event();
 
-    m_planes.SETDRAWMODE(GXOR);
+    m_planes.set_mode(GXOR);
     paint_page();
     if (!empty()) {
         paint_bar();
@@ -79,8 +79,8 @@ int16_t LibraryScreen::run() {
             follow_pointer(ev);
             // The record is read as it stands after each step: the function menu runs
             // screens of its own.
-            if (m_pointer.MSSIGTYPE & MOUSESIGLBUTTONPUSH) open_function_menu();
-            if (m_pointer.MSSIGTYPE & MOUSESIGRBUTTONPUSH) m_leaving = true;
+            if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) open_function_menu();
+            if (m_pointer.event_bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
         },
         [&](uint16_t code) { on_key(code); },
         [&] {
@@ -143,7 +143,7 @@ void LibraryScreen::on_key(uint16_t code) {
 }
 
 void LibraryScreen::open_function_menu() {
-    run_function(m_function_menu.SUBSELECT(MenuTable(m_menus.LIBMENU)));
+    run_function(m_function_menu.choose(MenuTable(m_menus.LIBMENU)));
 }
 
 void LibraryScreen::run_function(int item) {
@@ -187,20 +187,20 @@ void LibraryScreen::paint_rows() {
         if (n >= 0 && n < static_cast<int>(m_library.SYMCTRM)) {
             SYMREC e;
             m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
-            m_function_menu.DISPPARTPLATE(kLibraryTitle + r, kLibraryRowColour,
-                                          library_row_text(m_units, n, e));
+            m_function_menu.draw_name_plate(kLibraryTitle + r, kLibraryRowColour,
+                                            library_row_text(m_units, n, e));
             ++shown;
         } else {
-            m_function_menu.DISPPARTPLATE(kLibraryTitle + r, -1,
-                                          std::string(kLibraryRowLength, ' '));
+            m_function_menu.draw_name_plate(kLibraryTitle + r, -1,
+                                            std::string(kLibraryRowLength, ' '));
         }
     }
     m_rows_shown = shown;
 }
 
 void LibraryScreen::paint_page() {
-    m_icons.FRAMEFILL(kLibraryFrame);
-    m_icons.DISPPLATE(kLibraryTitle);
+    m_icons.fill_frame(kLibraryFrame);
+    m_icons.draw_plate(kLibraryTitle);
     paint_rows();
 }
 
@@ -210,11 +210,11 @@ void LibraryScreen::paint_row(int row_number, int colour) {
     if (listed(n)) {
         SYMREC e;
         m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
-        m_function_menu.DISPPARTPLATE(kLibraryTitle + row_number, colour,
-                                      library_row_text(m_units, n, e));
+        m_function_menu.draw_name_plate(kLibraryTitle + row_number, colour,
+                                        library_row_text(m_units, n, e));
     } else {
-        m_function_menu.DISPPARTPLATE(kLibraryTitle + row_number, colour,
-                                      std::string(kLibraryRowLength, ' '));
+        m_function_menu.draw_name_plate(kLibraryTitle + row_number, colour,
+                                        std::string(kLibraryRowLength, ' '));
     }
 }
 

@@ -12,7 +12,7 @@ int16_t LibraryScreen::pick_unit() {
 }
 
 void UnitPicker::preview(int slot) {
-    if (in_use(slot)) m_drawing.UNITDISP(preview_x, preview_y, preview_direction, slot, 4);
+    if (in_use(slot)) m_drawing.draw_unit(preview_x, preview_y, preview_direction, slot, 4);
 }
 
 int16_t UnitPicker::pick() {
@@ -33,7 +33,7 @@ int16_t UnitPicker::pick() {
         },
         [&](uint16_t code) { on_key(code); });
 
-    m_icons.FRAMEERASE(kPickerFrame, 0);
+    m_icons.erase_frame(kPickerFrame, 0);
     return m_result;
 }
 
@@ -65,8 +65,8 @@ void UnitPicker::paint_rows() {
 }
 
 void UnitPicker::paint_row(int row_number, int colour) {
-    m_function_menu.DISPPARTPLATE(kPickerTitle + row_number, colour,
-                                  unit_slot_row_text(m_units, first_entry + row_number - 1));
+    m_function_menu.draw_name_plate(kPickerTitle + row_number, colour,
+                                    unit_slot_row_text(m_units, first_entry + row_number - 1));
 }
 
 void UnitPicker::paint_bar() {

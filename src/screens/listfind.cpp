@@ -38,7 +38,7 @@ bool entry_number(const std::string& text, int& value) {
 
 std::string ListFinder::ask() {
     std::string VS = MSG_FIND_PROMPT;
-    m_frames.NAMEINFRAME(icon::NAME_PROMPT, VS);
+    m_frames.ask_name(icon::NAME_PROMPT, VS);
     // A pointer move made while typing must not move the list's cursor afterwards.
     m_pointer.clear_event();
     if (!VS.empty() && VS[0] == KEY_ESC) return {};

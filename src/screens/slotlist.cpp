@@ -38,9 +38,9 @@ void UnitSlotList::open_list(int frame, int title) {
     preview_x = 0;
     preview_y = 0;
     preview_direction = PARTDIR::D;
-    m_planes.SETDRAWMODE(GXOR);
-    m_icons.FRAMEFILL(frame);
-    m_icons.DISPPLATE(title);
+    m_planes.set_mode(GXOR);
+    m_icons.fill_frame(frame);
+    m_icons.draw_plate(title);
     paint_rows();
     paint_bar();
     preview(0);
@@ -54,11 +54,11 @@ void UnitSlotList::paint_slot_rows(int first_row_icon, int colour) {
     for (int i = 0; i < page_rows; ++i) {
         const int slot = first_entry + i;
         if (slot < kSlots) {
-            m_function_menu.DISPPARTPLATE(first_row_icon + 1 + i, colour,
-                                          unit_slot_row_text(m_units, slot));
+            m_function_menu.draw_name_plate(first_row_icon + 1 + i, colour,
+                                            unit_slot_row_text(m_units, slot));
             ++counted;
         } else {
-            m_function_menu.DISPPARTPLATE(first_row_icon + 1 + i, -1, kRowPastLastSlot);
+            m_function_menu.draw_name_plate(first_row_icon + 1 + i, -1, kRowPastLastSlot);
         }
     }
     m_rows_shown = counted;

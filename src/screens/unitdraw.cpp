@@ -54,7 +54,7 @@ const std::array<int16_t, 240> UnitDrawing::YMAPINX = make_ymapinx();
 
 UnitDrawing::UnitDrawing(Planes& planes, const WorkScreen& work, const UnitStore& units)
     : m_planes(planes), m_work(work), m_units(units) {
-    UNITMAPINIT();
+    clear_map();
 }
 
 int UnitDrawing::xloc(int S, int I) {
@@ -71,7 +71,7 @@ int UnitDrawing::scale() const {
     return std::clamp(m_work.SCALE, 0, 4);
 }
 
-void UnitDrawing::BOX(int X, int Y, int C) {
+void UnitDrawing::pin_mark(int X, int Y, int C) {
     const int s = scale();
     const WorkScreen& w = m_work;
     const int px = xloc(s, X - w.XFIX - w.XPOS);
@@ -79,10 +79,10 @@ void UnitDrawing::BOX(int X, int Y, int C) {
     Planes& g = m_planes;
     // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
     auto square = [&](int r) {
-        g.PORTHLINE(px - r, px + r - 1, py - r, C);
-        g.PORTHLINE(px - r + 1, px + r, py + r, C);
-        g.PORTVLINE(py - r + 1, py + r, px - r, C);
-        g.PORTVLINE(py - r, py + r - 1, px + r, C);
+        g.port_hline(px - r, px + r - 1, py - r, C);
+        g.port_hline(px - r + 1, px + r, py + r, C);
+        g.port_vline(py - r + 1, py + r, px - r, C);
+        g.port_vline(py - r, py + r - 1, px + r, C);
     };
     const int r = BOXW[s];
     switch (s) {
@@ -99,7 +99,7 @@ void UnitDrawing::BOX(int X, int Y, int C) {
     }
 }
 
-void UnitDrawing::ABOX(int X1, int Y1, int X2, int Y2, int N, int C) {
+void UnitDrawing::grid_box(int X1, int Y1, int X2, int Y2, int N, int C) {
     const int s = scale();
     const WorkScreen& w = m_work;
     const int px1 = xloc(s, X1 - w.XFIX - w.XPOS);
@@ -107,12 +107,12 @@ void UnitDrawing::ABOX(int X1, int Y1, int X2, int Y2, int N, int C) {
     const int px2 = xloc(s, X2 - w.XFIX - w.XPOS);
     const int py2 = yloc(s, Y2 - w.YFIX - w.YPOS);
     Planes& g = m_planes;
-    g.LINEOPEN();
-    g.PORTVLINE(py1 - N + 1, py2 + N - 1, px1 - N, C);
-    g.PORTHLINE(px1 - N, px2 + N, py1 - N, C);
-    g.PORTHLINE(px1 - N, px2 + N, py2 + N, C);
-    g.PORTVLINE(py1 - N + 1, py2 + N - 1, px2 + N, C);
-    g.LINECLOSE();
+    g.begin_lines();
+    g.port_vline(py1 - N + 1, py2 + N - 1, px1 - N, C);
+    g.port_hline(px1 - N, px2 + N, py1 - N, C);
+    g.port_hline(px1 - N, px2 + N, py2 + N, C);
+    g.port_vline(py1 - N + 1, py2 + N - 1, px2 + N, C);
+    g.end_lines();
 }
 
 void UnitDrawing::turn(PARTDIR DR, int X, int Y, int& OX, int& OY) {
@@ -136,7 +136,7 @@ void UnitDrawing::turn(PARTDIR DR, int X, int Y, int& OX, int& OY) {
     }
 }
 
-void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
+void UnitDrawing::draw_unit(int FX, int FY, PARTDIR DR, int PC, int C) {
     PA = nullptr;
     if (PC < 0 || PC >= 1000) return;
     const uint8_t* rec = m_units.UNITADRS(PC);
@@ -144,20 +144,20 @@ void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
     const int n = rec[0];
     if (n == 0) return;  // no pins, so no extent and no outline
     Planes& g = m_planes;
-    g.LINEOPEN();
+    g.begin_lines();
     PA = rec + 8;  // past the count byte and the seven head bytes
     for (int k = 0; k < n; ++k) {
         int ox = 0, oy = 0;
         turn(DR, PA[0], PA[1], ox, oy);
         PA += 2;
-        BOX(FX + ox, FY + oy, k == 0 ? m_work.TOPCOLOR : C);
+        pin_mark(FX + ox, FY + oy, k == 0 ? m_work.TOPCOLOR : C);
     }
-    g.LINECLOSE();
-    GETUNITMINMAX3(PC, DR);
-    ABOX(FX + PXMIN, FY + PYMIN, FX + PXMAX, FY + PYMAX, 5, GWHITE);
+    g.end_lines();
+    measure_unit(PC, DR);
+    grid_box(FX + PXMIN, FY + PYMIN, FX + PXMAX, FY + PYMAX, 5, GWHITE);
 }
 
-bool UnitDrawing::GETUNITMINMAX3(int PC, PARTDIR DR) {
+bool UnitDrawing::measure_unit(int PC, PARTDIR DR) {
     PXMAX = PXMIN = PYMAX = PYMIN = 0;
     if (PC < 0 || PC >= 1000) return false;
     const uint8_t* rec = m_units.UNITADRS(PC);
@@ -182,21 +182,21 @@ bool UnitDrawing::GETUNITMINMAX3(int PC, PARTDIR DR) {
     return true;
 }
 
-void UnitDrawing::UNITMAPINIT() {
+void UnitDrawing::clear_map() {
     LANDMAP.fill(-1);
 }
 
-int16_t UnitDrawing::GETUNITMAP(int X, int Y) const {
+int16_t UnitDrawing::map_at(int X, int Y) const {
     if (X < 0 || X >= kMapWidth || Y < 0 || Y >= kMapHeight) return -1;
     return LANDMAP[YMAPINX[Y] + X];
 }
 
-void UnitDrawing::PUTUNITMAP(int X, int Y, int C) {
+void UnitDrawing::put_map(int X, int Y, int C) {
     if (X < 0 || X >= kMapWidth || Y < 0 || Y >= kMapHeight) return;
     LANDMAP[YMAPINX[Y] + X] = static_cast<int16_t>(C);
 }
 
-void UnitDrawing::GETPINSTR(int N, char* ADRS) {
+void UnitDrawing::pin_label(int N, char* ADRS) {
     if (N < 0 || N >= kPinStrCount) N = 256;
     std::memcpy(ADRS, PINSTR[N].data(), 4);
 }

@@ -35,7 +35,7 @@ void MainMenu::note_change() {
 }
 
 void MainMenu::update_title() {
-    const TitleDetail detail{m_folder, m_changed || LIBRARYFLAG != -1 || UNITFLAG != -1};
+    const TitleDetail detail{m_folder, m_changed || library_changed != -1 || units_changed != -1};
     if (m_title_given && detail == m_title_shown) return;
     m_title_shown = detail;
     m_title_given = true;
@@ -44,53 +44,53 @@ void MainMenu::update_title() {
 
 void MainMenu::cursor_key(int step) {
     CY += step;
-    MOVECURSOL();
-    m_placement.SETMOUSESTEP(0, CY, 5);
+    move_highlight();
+    m_placement.pointer_to_step(0, CY, 5);
 }
 
 void MainMenu::init_screen() {
     ErasedPointer hidden(m_pointer);
-    m_work.INITSCREEN(ON);
+    m_work.draw(ON);
 }
 
-void MainMenu::MENUDSP(int T, int SW) {
+void MainMenu::paint_item(int T, int SW) {
     MENUREC r;
-    m_menus.GETMENU(T, r);
+    m_menus.copy_item(T, r);
     int colour;
     if (r.EN == 1) {
         colour = SW == 1 ? 3 : r.CR;
     } else {
         colour = SW == 1 ? 7 : r.CN;
     }
-    m_icons.DISPCOLORPLATE(r.ICON, colour);
+    m_icons.draw_plate_in(r.ICON, colour);
 }
 
-void MainMenu::MENUBAR(int T, int L) {
-    MENUDSP(T, 0);
-    MENUDSP(L, 1);
+void MainMenu::paint_highlight(int T, int L) {
+    paint_item(T, 0);
+    paint_item(L, 1);
 }
 
-void MainMenu::MENUDISP() {
+void MainMenu::paint_menu() {
     MENUREC r;
-    m_menus.GETMENU(WEMEND, r);
-    m_icons.FRAMEFILL(r.ICON);
-    m_menus.GETMENU(WEMTOP, r);
-    m_icons.DISPPLATE(r.ICON);
-    for (int i = 1; i <= kItems; ++i) MENUDSP(i, 0);
+    m_menus.copy_item(WEMEND, r);
+    m_icons.fill_frame(r.ICON);
+    m_menus.copy_item(WEMTOP, r);
+    m_icons.draw_plate(r.ICON);
+    for (int i = 1; i <= kItems; ++i) paint_item(i, 0);
 }
 
-void MainMenu::MOVECURSOL() {
+void MainMenu::move_highlight() {
     if (CY == OY) return;
     if (CY <= 0) {
         CY = kItems;
-        MENUBAR(OY, kItems);
-        m_placement.SETMOUSESTEP(0, kItems, 4);
+        paint_highlight(OY, kItems);
+        m_placement.pointer_to_step(0, kItems, 4);
     } else if (CY >= kItems + 1) {
         CY = 1;
-        MENUBAR(OY, 1);
-        m_placement.SETMOUSESTEP(0, 1, 4);
+        paint_highlight(OY, 1);
+        m_placement.pointer_to_step(0, 1, 4);
     } else {
-        MENUBAR(OY, CY);
+        paint_highlight(OY, CY);
     }
     OY = CY;
 }
@@ -103,31 +103,31 @@ int MainMenu::question(const std::string& text) {
     return ask_question(m_pointer, m_placement, m_frames, text, icon::YES_BUTTON);
 }
 
-int16_t MainMenu::EXECSELECT(int Y) {
+int16_t MainMenu::run_item(int Y) {
     int16_t result = 0;
     switch (Y) {
         case WEMLIBEDIT:
             if (m_library_editor.visit() != -1) {
-                LIBRARYFLAG = 1;
+                library_changed = 1;
                 m_library_saved = false;
             }
             break;
         case WEMUNITEDIT:
             if (m_unit_editor.visit() != -1) {
-                UNITFLAG = 1;
+                units_changed = 1;
                 m_units_saved = false;
             }
             break;
         case WEMLIBLIST:
             if (m_library.SYMCTRM > 50) {
-                m_listings.SYMLIST();
+                m_listings.print_library_list();
             } else {
                 message("LIBRARY NOT FOUND... ENTER ANYKEY");
             }
             break;
         case WEMUNITLIST:
             if (m_units.UNITCOUNT() > 0) {
-                m_listings.UNITLIST();
+                m_listings.print_unit_list();
             } else {
                 message("UNIT NOT FOUND... ENTER ANYKEY");
             }
@@ -138,18 +138,18 @@ int16_t MainMenu::EXECSELECT(int Y) {
         default:
             break;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
 void MainMenu::select() {
-    EXT = EXECSELECT(CY);
+    EXT = run_item(CY);
     update_title();
     init_screen();
-    m_title.FIRSTONE = true;
-    m_title.STATBOX();
-    MENUDISP();
-    MENUBAR(CY, CY);
+    m_title.repaint_all = true;
+    m_title.draw();
+    paint_menu();
+    paint_highlight(CY, CY);
     if (EXT == -1) ESCAPE = true;
 }
 
@@ -182,11 +182,11 @@ bool MainMenu::exit_questions() {
     m_keys.asking_exit = true;
     Saved outcome = Saved::yes;
     SaveReport report;
-    if (LIBRARYFLAG != -1 && question(kAskLibrary) == 0) {
+    if (library_changed != -1 && question(kAskLibrary) == 0) {
         ++yes_answers;
         outcome = save_library(report);
     }
-    if (outcome == Saved::yes && UNITFLAG != -1 && question(kAskUnits) == 0) {
+    if (outcome == Saved::yes && units_changed != -1 && question(kAskUnits) == 0) {
         ++yes_answers;
         outcome = save_units(report);
     }
@@ -209,8 +209,8 @@ bool MainMenu::exit_questions() {
 // that no file there has yet (recovery_suffix), and the console names each one. Where the
 // folder takes no new file, they go to the backup folder instead, so that nothing is lost.
 bool MainMenu::rescue() {
-    const bool library = LIBRARYFLAG != -1 && !m_library_saved;
-    const bool units = UNITFLAG != -1 && !m_units_saved;
+    const bool library = library_changed != -1 && !m_library_saved;
+    const bool units = units_changed != -1 && !m_units_saved;
     if (!library && !units) return true;
     auto tell = [&](bool written, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
@@ -270,10 +270,10 @@ void MainMenu::look_at_data_files() {
     }
 }
 
-int16_t MainMenu::WEMMAINMENU() {
+int16_t MainMenu::run() {
     look_at_data_files();
-    UNITFLAG = -1;
-    LIBRARYFLAG = -1;
+    units_changed = -1;
+    library_changed = -1;
     m_library_saved = false;
     m_units_saved = false;
     EXT = -1;
@@ -281,22 +281,22 @@ int16_t MainMenu::WEMMAINMENU() {
     m_folder = data_folder.empty() ? current_folder_name() : data_folder;
     update_title();
     SavedPointer saved_pointer(m_pointer);
-    m_pointer.MOUSEOFF();
+    m_pointer.hide();
     CY = 1;
     OY = 1;
 
-    m_menus.INITMENU(m_menus.WEMMENU);
-    m_planes.GCLS(0);
+    m_menus.make_current(m_menus.WEMMENU);
+    m_planes.clear(0);
     init_screen();
-    m_title.FIRSTONE = true;
-    m_title.STATBOX();
+    m_title.repaint_all = true;
+    m_title.draw();
 
-    m_placement.SETMOUSEERIASTEP(0, 0, 0, kItems + 1);
-    m_placement.SETMOUSESTEP(0, CY, 5);
+    m_placement.limit_pointer_steps(0, 0, 0, kItems + 1);
+    m_placement.pointer_to_step(0, CY, 5);
     m_pointer.clear_event();
 
-    MENUDISP();
-    MENUBAR(CY, CY);
+    paint_menu();
+    paint_highlight(CY, CY);
 
     for (;;) {
         ESCAPE = false;
@@ -304,13 +304,13 @@ int16_t MainMenu::WEMMAINMENU() {
             m_pointer, m_keys, [&] { return ESCAPE; },
             [&](const PollEvent&) {
                 // Read as it stands after each step: select() runs the editors.
-                if (m_pointer.MSSIGTYPE & MOUSESIGMOVE) {
-                    CY = m_pointer.MSSIGCURPOSY / 12;
-                    MOVECURSOL();
+                if (m_pointer.event_bits & MOUSESIGMOVE) {
+                    CY = m_pointer.event_y / 12;
+                    move_highlight();
                 }
-                wheel_steps(m_pointer.MSSIGTYPE, m_pointer.MSSIGWHEEL,
+                wheel_steps(m_pointer.event_bits, m_pointer.event_wheel,
                             [&](int step) { cursor_key(step); });
-                if (m_pointer.MSSIGTYPE & MOUSESIGLBUTTONPUSH) select();
+                if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) select();
             },
             [&](uint16_t code) {
                 switch (code) {

@@ -19,7 +19,7 @@ void show_message(Pointer& pointer, PointerPlacement& placement, Frames& frames,
                   const std::string& text, int frame = icon::MESSAGE_FRAME, int colour = 10);
 
 // Asks the yes/no question TEXT, the pointer starting on BUTTON (icon::YES_BUTTON or
-// icon::NO_BUTTON); 0 for yes, 1 for no, -1 when cancelled (as Frames::ANSERFRAME).
+// icon::NO_BUTTON); 0 for yes, 1 for no, -1 when cancelled (as Frames::ask).
 int16_t ask_question(Pointer& pointer, PointerPlacement& placement, Frames& frames,
                      const std::string& text, int button);
 

@@ -176,25 +176,25 @@ void FileSelector::find_files() {
 }
 
 void FileSelector::paint_rows() {
-    m_icons.FRAMEFILL(m_frame);
-    m_icons.DISPPLATE(m_title);
+    m_icons.fill_frame(m_frame);
+    m_icons.draw_plate(m_title);
     int shown = 0;
     for (int i = 0; i < kRows; ++i) {
         // A row of the list is drawn as every list's name cell is.
         if (first_entry + i < name_count) {
-            m_plates.DISPPARTPLATE(m_title + i + 1, -1,
-                                   names[static_cast<std::size_t>(first_entry + i)]);
+            m_plates.draw_name_plate(m_title + i + 1, -1,
+                                     names[static_cast<std::size_t>(first_entry + i)]);
             ++shown;
         } else {
-            m_plates.DISPPARTPLATE(m_title + i + 1, -1, " ");
+            m_plates.draw_name_plate(m_title + i + 1, -1, " ");
         }
     }
     m_rows_shown = shown;
 }
 
 void FileSelector::paint_bar() {
-    m_plates.DISPPARTPLATE(m_title + bar_row, -1, row_name(entry_under_bar()));
-    m_plates.DISPPARTPLATE(m_title + row, GLRED, row_name(entry_under_cursor()));
+    m_plates.draw_name_plate(m_title + bar_row, -1, row_name(entry_under_bar()));
+    m_plates.draw_name_plate(m_title + row, GLRED, row_name(entry_under_cursor()));
 }
 
 void FileSelector::choose() {
@@ -238,9 +238,9 @@ int16_t FileSelector::select(std::string folder, std::string extension, std::str
 
 void FileSelector::run_list() {
     SavedPointer saved_pointer(m_pointer);
-    m_pointer.MOUSEOFF();  // hidden while the list is open: it works as a slider
+    m_pointer.hide();  // hidden while the list is open: it works as a slider
     const ICONREC& frame = m_icons.icon(m_frame);
-    m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
+    m_planes.save_rect(frame.TX, frame.TY, frame.EX, frame.EY);
     page_rows = kRows;
     top();
     bar_row = 1;
@@ -265,7 +265,7 @@ void FileSelector::run_list() {
             if (code == KEY_ESC) cancel();
         });
 
-    m_planes.GPOP();
+    m_planes.restore_rect();
 }
 
 }  // namespace korv

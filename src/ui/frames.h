@@ -20,25 +20,26 @@ class Frames {
     Frames(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, IconTable& icons);
 
     // Characters the name prompt accepts: ESC, 0-9, A-Z, a-z.
-    std::bitset<256> CTERM;
-    std::string PRMT = ">";  // prompt mark of the name prompt
+    std::bitset<256> name_characters;  // CTERM
+    std::string prompt_mark = ">";     // prompt mark of the name prompt (PRMT)
 
-    // A frame with a message that stays up until CLOSEFRAME.
-    void OPENFRAME(int CODE, const std::string& MESSAGE);
-    void CLOSEFRAME();
+    // A frame with a message that stays up until close_notice.
+    void open_notice(int CODE, const std::string& MESSAGE);  // OPENFRAME
+    // Removes the frame open_notice put up.
+    void close_notice();  // CLOSEFRAME
     // A message with one button (entry CODE + 1); waits for a key or a click inside the
     // frame. CL = -1 draws the text in the entry's FCL.
-    void WAITFRAME(int CODE, const std::string& MESSAGE, int CL);
+    void wait_message(int CODE, const std::string& MESSAGE, int CL);  // WAITFRAME
     // A question with the buttons CODE + 1 .. CODE + OPT2; the OPT2 of the chosen button,
     // -1 when cancelled (ESC, right button).
-    int16_t ANSERFRAME(int CODE, const std::string& MESSAGE, int CL);
+    int16_t ask(int CODE, const std::string& MESSAGE, int CL);  // ANSERFRAME
     // A prompt with a one-line entry: 1 when confirmed with RETURN (MESSAGE holds the text),
     // -1 when cancelled (MESSAGE is then the single character 27).
-    int16_t NAMEINFRAME(int CODE, std::string& MESSAGE);
+    int16_t ask_name(int CODE, std::string& MESSAGE);  // NAMEINFRAME
     // The line editor of the prompt: field at (TX + NX, TY + NY) of entry CODE, at most
     // LIMITTER characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
-    bool ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
-                     const std::bitset<256>& TERM);
+    bool edit_line(std::string& S, int LIMITTER, int CODE, int NX, int NY,  // ALPHABETGXY
+                   const std::bitset<256>& TERM);
 
     // Text of a cancelled prompt.
     static const std::string& escape_text();

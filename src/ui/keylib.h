@@ -1,4 +1,4 @@
-// Key reading: INKEY folds every key into one 16-bit code, KEYCLEAR drops the typed-
+// Key reading: read_key folds every key into one 16-bit code, drop_typed_ahead drops the typed-
 // ahead keys; the console path serves the name prompt. Two small string helpers.
 #pragma once
 
@@ -29,18 +29,18 @@ constexpr uint16_t KEY_HOME = 0xFF3E;  // HOME CLR (Home)
 constexpr uint16_t KEY_HELP = 0xFF3F;  // HELP (End)
 constexpr uint16_t KEY_F3 = 0xFF64;
 
-
 // KEYLIB: key reading, and the console's key test, key read and delay.
 class Keyboard {
-public:
+  public:
     explicit Keyboard(Platform& platform) : m_platform(platform) {}
 
     // One frame of waiting when nothing is there (the platform presents and sleeps).
     static constexpr int kFrameMs = 16;
 
     // 0 when no key is waiting; the character code; or 0xFF00 + key code.
-    uint16_t INKEY();
-    void KEYCLEAR();
+    uint16_t read_key();  // INKEY
+    // Drops the keys typed ahead.
+    void drop_typed_ahead();  // KEYCLEAR
 
     // Console path (name prompt): is a key waiting; read one (0, then the key code,
     // for a key without a character). Both wait one frame when there is nothing.
@@ -57,7 +57,7 @@ public:
     // the questions are answered as usual.
     bool asking_exit = false;
 
-private:
+  private:
     // A closed window acts as ESC until the exit questions are asked; a lost session (the
     // display or the terminal gone) always, as nobody is there to answer.
     bool quit_as_escape() const {

@@ -4,31 +4,31 @@
 
 namespace korv {
 
-void MenuTables::INITMENU(MenuTable DEST) {
+void MenuTables::make_current(MenuTable DEST) {
     m_current = DEST;
 }
 
-void MenuTables::PUSHMENU() {
-    if (MENUPUSHCTR < 0 || MENUPUSHCTR >= MENURECORDMAX) {
+void MenuTables::push_current() {
+    if (pushed < 0 || pushed >= MENURECORDMAX) {
         programming_error("PUSHMENU past the saved menu tables");
         ++m_refused;  // nothing is written past the stack
         return;
     }
-    MENURECORD[static_cast<std::size_t>(MENUPUSHCTR)] = m_current;
-    ++MENUPUSHCTR;
+    m_saved[static_cast<std::size_t>(pushed)] = m_current;
+    ++pushed;
 }
 
-void MenuTables::POPMENU() {
+void MenuTables::pop_current() {
     if (m_refused > 0) {
         --m_refused;
         return;
     }
-    if (MENUPUSHCTR <= 0) return;
-    --MENUPUSHCTR;
-    m_current = MENURECORD[static_cast<std::size_t>(MENUPUSHCTR)];
+    if (pushed <= 0) return;
+    --pushed;
+    m_current = m_saved[static_cast<std::size_t>(pushed)];
 }
 
-void MenuTables::GETMENU(int CODE, MENUREC& DEST) const {
+void MenuTables::copy_item(int CODE, MENUREC& DEST) const {
     if (CODE < 0 || static_cast<std::size_t>(CODE) >= m_current.size()) {
         DEST = MENUREC{};
         return;
@@ -36,7 +36,7 @@ void MenuTables::GETMENU(int CODE, MENUREC& DEST) const {
     DEST = m_current[static_cast<std::size_t>(CODE)];
 }
 
-void MenuTables::PUTMENU(int CODE, const MENUREC& DEST) {
+void MenuTables::put_item(int CODE, const MENUREC& DEST) {
     if (CODE < 0 || static_cast<std::size_t>(CODE) >= m_current.size()) return;
     m_current[static_cast<std::size_t>(CODE)] = DEST;
 }

@@ -117,12 +117,12 @@ void PagedList::go_to_entry(int entry) {
 }
 
 void PagedList::put_pointer_on_row(int offset) {
-    m_pointer.MOUSESETCURPOS(offset, row * m_layout.row_height_px + offset);
+    m_pointer.move_to(offset, row * m_layout.row_height_px + offset);
 }
 
 void PagedList::limit_pointer_to_rows(int last_row) {
-    m_pointer.MOUSESETAREAX(0, 0);
-    m_pointer.MOUSESETAREAY(0, last_row * m_layout.row_height_px);
+    m_pointer.limit_x(0, 0);
+    m_pointer.limit_y(0, last_row * m_layout.row_height_px);
 }
 
 }  // namespace korv

@@ -30,18 +30,18 @@ class FunctionMenu {
     // Shows the menu MENUADRS over the screen; the chosen choice's number minus 1, or -1
     // when cancelled. The screen, the pointer set-up and the current menu table are
     // restored on return.
-    int16_t SUBSELECT(MenuTable MENUADRS);
+    int16_t choose(MenuTable MENUADRS);  // SUBSELECT
     // One name cell: entry CODE filled with C (-1: its BCL), FNAME at (TX + 8, centred).
-    void DISPPARTPLATE(int CODE, int C, const std::string& FNAME);
+    void draw_name_plate(int CODE, int C, const std::string& FNAME);  // DISPPARTPLATE
 
   private:
-    void MENUDISP();
-    void MENUDSP(int T, int SW);
-    void MENUBAR(int T, int L);
-    void MOVECURSOL();
+    void paint_menu();                   // MENUDISP
+    void paint_item(int T, int SW);      // MENUDSP
+    void paint_highlight(int T, int L);  // MENUBAR
+    void move_highlight();               // MOVECURSOL
     // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto its row.
     void cursor_key(int step);
-    bool SEARCHMENU(uint16_t CW, int16_t& EXT_);
+    bool find_item_key(uint16_t CW, int16_t& EXT_);  // SEARCHMENU
     int icon_of(int T) const;
 
     Planes& m_planes;

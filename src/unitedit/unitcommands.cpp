@@ -57,13 +57,13 @@ bool UnitListScreen::name_check(std::string& text) {
 void UnitListScreen::recover() {
     {
         ErasedPointer hidden(m_pointer);
-        m_work.INITSCREEN(ON);
+        m_work.draw(ON);
     }
-    m_title.FIRSTONE = true;
-    m_title.STATBOX();
-    m_planes.SETDRAWMODE(GXOR);
-    m_icons.FRAMEFILL(icon::UNIT_LIST_FRAME);
-    m_icons.DISPPLATE(icon::UNIT_LIST_TITLE);
+    m_title.repaint_all = true;
+    m_title.draw();
+    m_planes.set_mode(GXOR);
+    m_icons.fill_frame(icon::UNIT_LIST_FRAME);
+    m_icons.draw_plate(icon::UNIT_LIST_TITLE);
     paint_rows();
     paint_bar();
     preview(current_slot());
@@ -73,13 +73,13 @@ int16_t UnitListScreen::edit_unit() {
     const int s = current_slot();
     if (!in_use(s)) return -1;
     PinEditor& pins = m_pins;
-    pins.SETPINBUF(s);
+    pins.load_pins(s);
     preview(s);
-    const int16_t answer = pins.PINMENU();
+    const int16_t answer = pins.run();
     int16_t result = -1;
     bool refused = false;
     if (answer > -1) {
-        if (pins.PINCONVOUT(s)) {
+        if (pins.store_pins(s)) {
             result = 1;
         } else {
             refused = true;  // the store is full: the old record stays
@@ -98,11 +98,11 @@ bool UnitListScreen::ask_new_unit() {
         return false;
     }
     std::string text = kSetupPrompt;
-    m_frames.NAMEINFRAME(kPromptFrame, text);
+    m_frames.ask_name(kPromptFrame, text);
     if (!name_check(text)) return false;
     m_new_name = text;
     text = kPinPrompt;
-    m_frames.NAMEINFRAME(kPromptFrame, text);
+    m_frames.ask_name(kPromptFrame, text);
     if (cancelled(text)) return false;
     const std::optional<int64_t> n = read_whole_number(text);
     if (n && *n >= 1 && *n <= PinEditor::PINMAX) {
@@ -120,9 +120,9 @@ int16_t UnitListScreen::set_up_unit() {
         message(kUnexpectedSetup);
     } else if (ask_new_unit()) {
         PinEditor& pins = m_pins;
-        pins.PININIT(m_pin_count);
-        pins.PINCTR = m_pin_count;
-        const int16_t answer = pins.PINMENU();
+        pins.new_pins(m_pin_count);
+        pins.pins_set = m_pin_count;
+        const int16_t answer = pins.run();
         bool refused = false;
         if (answer > -1) {
             // A store that refuses the record creates no unit.
@@ -135,7 +135,7 @@ int16_t UnitListScreen::set_up_unit() {
         recover();
         if (refused) message(kOutOfMemory);
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
@@ -156,7 +156,7 @@ int16_t UnitListScreen::delete_unit() {
             result = 1;
         }
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
@@ -164,7 +164,7 @@ int16_t UnitListScreen::rename_unit() {
     const int s = current_slot();
     if (!in_use(s)) return -1;
     std::string text = kRenamePrompt;
-    m_frames.NAMEINFRAME(kPromptFrame, text);
+    m_frames.ask_name(kPromptFrame, text);
     if (!name_check(text)) return -1;
     m_units.UNITNAME[s].SYM = text;
     paint_rows();

@@ -15,9 +15,9 @@ constexpr int kPreviewColour = 4;
 void UnitListScreen::preview(int slot) {
     if (!in_use(slot)) return;
     // Previews are exclusive-or figures: the second drawing removes the first.
-    m_planes.SETDRAWMODE(GXOR);
+    m_planes.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
-    m_drawing.UNITDISP(preview_x, preview_y, preview_direction, slot, kPreviewColour);
+    m_drawing.draw_unit(preview_x, preview_y, preview_direction, slot, kPreviewColour);
 }
 
 void UnitListScreen::paint_rows() {
@@ -27,7 +27,7 @@ void UnitListScreen::paint_rows() {
 void UnitListScreen::paint_row(int row_number, int colour) {
     if (row_number < 1 || row_number > page_rows) return;
     const int slot = first_entry + row_number - 1;
-    m_function_menu.DISPPARTPLATE(
+    m_function_menu.draw_name_plate(
         kTitlePlate + row_number, colour == -1 ? kRowColour : colour,
         slot < kSlots ? unit_slot_row_text(m_units, slot) : kRowPastLastSlot);
 }
@@ -43,7 +43,7 @@ void UnitListScreen::leave() {
 }
 
 void UnitListScreen::open_function_menu() {
-    switch (m_function_menu.SUBSELECT(m_menus.UNITMENU)) {
+    switch (m_function_menu.choose(m_menus.UNITMENU)) {
         case 0:
             jump_to_top();
             break;

@@ -96,7 +96,7 @@ struct Printing : ListingRig {
                  saved_areas = sys.planes.GPUSHCTR;
              }).chr(' ');
         }
-        sys.listings.SYMLIST();
+        sys.listings.print_library_list();
         EXPECT_EQ(sys.planes.plane, before) << "frames and notice are gone";
         return {frames - frames_before, saved_areas};
     }

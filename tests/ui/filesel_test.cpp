@@ -53,9 +53,9 @@ struct Outcome {
 Outcome select(UiRig& r, const std::string& phead, const Script& script,
                const std::string& ext = "err") {
     r.paint_background();
-    r.sys.placement.SETMOUSEERIA(0, 0, 300, 200);
-    r.sys.pointer.MOUSESETCURPOS(77, 123);
-    r.sys.pointer.MOUSEON();
+    r.sys.placement.limit_pointer(0, 0, 300, 200);
+    r.sys.pointer.move_to(77, 123);
+    r.sys.pointer.show();
     test::Planes before = r.planes();
     PointerSetup pointer = pointer_of(r.p);
     script(r.p);

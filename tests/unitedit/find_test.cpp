@@ -65,14 +65,14 @@ void expect_list(ListRun& r, int first, int bar_row, const std::string& label) {
     }
     const int slot = first + bar_row - 1;
     auto saved = sys.planes.plane;
-    const uint16_t mode = sys.planes.WRITEMODE;
+    const uint16_t mode = sys.planes.write_mode;
     if (sys.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1) {
-        sys.planes.SETDRAWMODE(GXOR);
-        sys.unit_drawing.UNITDISP(0, 0, PARTDIR::D, slot, 4);  // removes the expected preview
+        sys.planes.set_mode(GXOR);
+        sys.unit_drawing.draw_unit(0, 0, PARTDIR::D, slot, 4);  // removes the expected preview
     }
     EXPECT_EQ(unit_area(sys), r.background) << label << ": the preview of slot " << slot;
     sys.planes.plane = saved;
-    sys.planes.SETDRAWMODE(mode);
+    sys.planes.set_mode(mode);
 }
 
 auto special = [](uint8_t code) { return [code](ScriptedPlatform& p) { p.special(code); }; };

@@ -45,7 +45,7 @@ const std::string kNoUnits = "    0\r\n";
 class UnitListTest : public ::testing::Test, public test::UnitEditFixture {
   protected:
     UnitListTest() : background(unit_area(*sys)) { p.set_idle_limit(20); }
-    // The unit area as it is with no preview: the grid of INITSCREEN.
+    // The unit area as it is with no preview: the grid of draw.
     const std::vector<uint8_t> background;
 };
 
@@ -64,7 +64,7 @@ TEST_F(UnitListTest, EntryShowsSixteenSlotsWithTheCursorOnSlotZero) {
     });
     p.esc();
     EXPECT_EQ(select(), -1);
-    EXPECT_EQ(sys->planes.WRITEMODE, GXOR);
+    EXPECT_EQ(sys->planes.write_mode, GXOR);
 }
 
 TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
@@ -221,7 +221,7 @@ TEST_F(UnitListTest, SetupWith255PinsOpensTheEditorWithAllOfThem) {
     int pins = -1;
     p.special(0x38).text("BIG").enter().text("255").enter();  // INS
     p.call([&] {
-        pins = sys->pin_editor.PINCTR;
+        pins = sys->pin_editor.pins_set;
         EXPECT_EQ(sys->planes.pixel(326 + 63 - 1, 50 + 270 - 1), 12);  // pin 255 at (7, 30)
     });
     p.esc().esc();
@@ -497,7 +497,7 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
 
 TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     add_unit(0, "ABC", {{0, 0}, {0, 1}});
-    sys->title.STATBOX();  // the title band counts the unit, as the main menu shows it
+    sys->title.draw();  // the title band counts the unit, as the main menu shows it
     const uint16_t index = sys->units.GETUNITINDX(0);
     decltype(sys->planes.plane) at_entry{}, in_editor{}, after{};
     p.call([&] { at_entry = sys->planes.plane; });
@@ -537,7 +537,7 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
         entry_area = unit_area(*sys);
     });
     p.chr('E').call([&] {
-        pins = sys->pin_editor.PINCTR;
+        pins = sys->pin_editor.pins_set;
         editor_area = unit_area(*sys);
     });
     p.enter().esc();
