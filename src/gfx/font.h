@@ -18,9 +18,9 @@ class Font {
     explicit Font(Planes& planes) : m_planes(planes) {}
 
     // Each byte of TEXT is one glyph; cells are 8 pixels apart, opaque.
-    void text(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR);  // FONTXY
+    void text(const std::string& text, int x, int y, int text_colour, int back_colour);  // FONTXY
     // Draws one character.
-    void glyph(int X, int Y, int CODE, int FCOLOR, int BCOLOR);  // PUTFONT
+    void glyph(int x, int y, int code, int text_colour, int back_colour);  // PUTFONT
 
     // Start values; nothing changes them, so all text has the same look.
     uint16_t FONTMODE = 0x2CAC;  // GSET
@@ -28,8 +28,8 @@ class Font {
     int FONTSTEP = 1;
 
   private:
-    void paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR);
-    void opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR);
+    void paint_cell(int b, int s, int code, uint8_t invert, int colour);
+    void opaque_cell(int b, int s, int code, int text_colour, int back_colour);
 
     Planes& m_planes;
 };

@@ -40,7 +40,7 @@ class Planes {
 
     uint16_t write_mode = GSET;  // WRITEMODE
     uint16_t WRITELINE = 0xFFFF;
-    int LX = 0, LY = 0, RX = 639, RY = 399;  // the port
+    int port_left = 0, port_top = 0, port_right = 639, port_bottom = 399;  // the port
     uint16_t GCOLOR = 0;
     std::array<uint16_t, 8> GMRECORD{};
     int GMPUSHCTR = 0;
@@ -60,9 +60,9 @@ class Planes {
     // Clears the planes and the modes at graphics start.
     void init();  // GRAPH98INIT
     // Fills the whole screen with one colour.
-    void clear(int COLOR);  // GCLS
+    void clear(int colour);  // GCLS
     // Sets the write mode of the following drawing.
-    void set_mode(uint16_t MODE) { write_mode = MODE; }  // SETDRAWMODE
+    void set_mode(uint16_t mode) { write_mode = mode; }  // SETDRAWMODE
     // Saves the write mode.
     void push_mode();  // PUSHMODE
     // Restores the saved write mode.
@@ -70,30 +70,30 @@ class Planes {
     void begin_lines() {}  // LINEOPEN
     void end_lines() {}    // LINECLOSE
     // Draws a horizontal line.
-    void hline(int ARGX1, int ARGX2, int ARGY, int COLOR);  // HLINE
+    void hline(int argx1, int argx2, int argy, int colour);  // HLINE
     // Draws a vertical line.
-    void vline(int ARGY1, int ARGY2, int ARGX, int COLOR);  // VLINE
+    void vline(int argy1, int argy2, int argx, int colour);  // VLINE
     // Sets the clip rectangle of the port lines.
-    void set_port(int ARGX1, int ARGY1, int ARGX2, int ARGY2);  // PORTSET
+    void set_port(int argx1, int argy1, int argx2, int argy2);  // PORTSET
     // Draws a horizontal line clipped to the port.
-    void port_hline(int ARGX1, int ARGX2, int ARGY, int COLOR);  // PORTHLINE
+    void port_hline(int argx1, int argx2, int argy, int colour);  // PORTHLINE
     // Draws a vertical line clipped to the port.
-    void port_vline(int ARGY1, int ARGY2, int ARGX, int COLOR);  // PORTVLINE
+    void port_vline(int argy1, int argy2, int argx, int colour);  // PORTVLINE
     // Draws the outline of a rectangle.
-    void box(int X1, int Y1, int X2, int Y2, int COLOR);  // GBOX
+    void box(int x1, int y1, int x2, int y2, int colour);  // GBOX
     // Fills a rectangle.
-    void fill_box(int X1, int Y1, int X2, int Y2, int COLOR);  // GBOXFILL
+    void fill_box(int x1, int y1, int x2, int y2, int colour);  // GBOXFILL
     // Saves a rectangle of the screen on the save stack.
-    void save_rect(int X1, int Y1, int X2, int Y2);  // GPUSH
+    void save_rect(int x1, int y1, int x2, int y2);  // GPUSH
     // Puts the last saved rectangle back.
     void restore_rect();  // GPOP
 
     // Tile fill of whole bytes in one colour (used by the layout to clear regions):
     // bytes [offset, offset + count) of every plane take the colour.
-    void tile_fill_bytes(int offset, int count, int COLOR);
+    void tile_fill_bytes(int offset, int count, int colour);
     // Patterned write into the planes of one colour: the 80 bytes of pattern replace row
     // y in every plane where COLOR has a 1 bit; the other planes are left alone.
-    void pattern_row(int y, const uint8_t* pattern80, int COLOR);
+    void pattern_row(int y, const uint8_t* pattern80, int colour);
 
     // Colour of one pixel (tests and the screenshot writer).
     int pixel(int x, int y) const;
@@ -102,8 +102,8 @@ class Planes {
     void write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& ops);
     void span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops);
     void column(int yt, int yb, int x, const std::array<uint8_t, 4>& ops);
-    void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int COLOR);
-    void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int COLOR);
+    void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int colour);
+    void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int colour);
 
     int m_overflow_pushes = 0;  // save_rect calls refused with all eight records in use
 };

@@ -45,8 +45,8 @@ const uint8_t WorkScreen::CLRPATT4[80] = {
     0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00,
 };
 
-void WorkScreen::draw(int SW) {
-    (void)SW;  // every caller passes ON; the picture is the same either way
+void WorkScreen::draw(int sw) {
+    (void)sw;  // every caller passes ON; the picture is the same either way
     Planes& g = m_planes;
     reset_area(SCALE, 9);
     g.set_mode(G_OR);  // left so on return
@@ -58,27 +58,27 @@ void WorkScreen::draw(int SW) {
     g.set_port(318, 42, 638, 398);  // the inside of the unit area
 }
 
-void WorkScreen::reset_area(int N, int COLOR) {
+void WorkScreen::reset_area(int n, int colour) {
     reset_grid_area(0);
     Planes& g = m_planes;
-    switch (N) {
+    switch (n) {
         case 0:
-            for (int k = 0; k <= 53; ++k) g.pattern_row(45 + 5 * k, CLRPATT0, COLOR);
+            for (int k = 0; k <= 53; ++k) g.pattern_row(45 + 5 * k, CLRPATT0, colour);
             break;
         case 1:
-            for (int k = 0; k <= 38; ++k) g.pattern_row(50 + 9 * k, CLRPATT1, COLOR);
+            for (int k = 0; k <= 38; ++k) g.pattern_row(50 + 9 * k, CLRPATT1, colour);
             break;
         case 2:
-            for (int k = 0; k <= 26; ++k) g.pattern_row(49 + 13 * k, CLRPATT2, COLOR);
+            for (int k = 0; k <= 26; ++k) g.pattern_row(49 + 13 * k, CLRPATT2, colour);
             break;
         case 3:
         case 4:
             // Five-pixel X marks centred on (22 + 24i, y0 + 1).
             for (int k = 0; k <= 14; ++k) {
                 const int y0 = 53 + 24 * k;
-                g.pattern_row(y0, CLRPATT4, COLOR);
-                g.pattern_row(y0 + 1, CLRPATT3, COLOR);
-                g.pattern_row(y0 + 2, CLRPATT4, COLOR);
+                g.pattern_row(y0, CLRPATT4, colour);
+                g.pattern_row(y0 + 1, CLRPATT3, colour);
+                g.pattern_row(y0 + 2, CLRPATT4, colour);
             }
             break;
         default:
@@ -87,8 +87,8 @@ void WorkScreen::reset_area(int N, int COLOR) {
 }
 
 // Rows 32 to 399 and the hidden tail after them, every plane, in one colour.
-void WorkScreen::reset_grid_area(int COLOR) {
-    m_planes.tile_fill_bytes(32 * LINEBYTE, PLANESIZE - 32 * LINEBYTE, COLOR);
+void WorkScreen::reset_grid_area(int colour) {
+    m_planes.tile_fill_bytes(32 * LINEBYTE, PLANESIZE - 32 * LINEBYTE, colour);
 }
 
 bool WorkScreen::start_graphics() {

@@ -33,13 +33,13 @@ class WorkScreen {
 
     // Draws the working screen. The pointer is not hidden here: the caller brackets the call
     // with push_hidden / pop_hidden.
-    void draw(int SW);                  // INITSCREEN
-    void reset_area(int N, int COLOR);  // RESETSCREEN
+    void draw(int sw);                   // INITSCREEN
+    void reset_area(int n, int colour);  // RESETSCREEN
     // Starts graphics on the platform; false when no display could be opened.
     bool start_graphics();  // INIT_GRAPH
 
   private:
-    void reset_grid_area(int COLOR);  // RESETSCREENG
+    void reset_grid_area(int colour);  // RESETSCREENG
     Platform& m_platform;
     Planes& m_planes;
     Palette& m_palette;

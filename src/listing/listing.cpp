@@ -19,16 +19,16 @@ uint16_t Listings::printer_status() {
     return m_platform.printer().ready() ? 4 : 0;
 }
 
-void Listings::send_byte(uint8_t DATA) {
-    m_platform.printer().put(DATA);
+void Listings::send_byte(uint8_t data) {
+    m_platform.printer().put(data);
 }
 
-int16_t Listings::put_byte(uint8_t C) {
+int16_t Listings::put_byte(uint8_t c) {
     // The ports decide their readiness once per job, so these polls cost nothing when
     // the printer is missing.
     for (int i = 0; i < kReadyPolls; ++i) {
         if (printer_status() != 0) {
-            send_byte(C);
+            send_byte(c);
             return 0;
         }
     }
@@ -42,8 +42,8 @@ void Listings::show_printer_error() {
                  kMessageColour);
 }
 
-int16_t Listings::write_text(const std::string& S) {
-    for (char c : S) {
+int16_t Listings::write_text(const std::string& s) {
+    for (char c : s) {
         if (put_byte(static_cast<uint8_t>(c)) == -1) {
             show_printer_error();
             return -1;

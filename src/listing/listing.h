@@ -54,16 +54,16 @@ class Listings {
 
     // Waits (up to kReadyPolls readiness tests) and sends one byte: 0 when sent, -1 when
     // the printer did not become ready.
-    int16_t put_byte(uint8_t C);  // PUTPRT
+    int16_t put_byte(uint8_t c);  // PUTPRT
     // 4 when the printer can take a byte, 0 otherwise (bit 2 of the old status port).
     uint16_t printer_status();  // PRTSTAT
     // Puts one byte out without waiting.
-    void send_byte(uint8_t DATA);  // PRTPUT
+    void send_byte(uint8_t data);  // PRTPUT
 
     // --- listings -------------------------------------------------------------------------
     // Sends the characters of S in order: 0 when all were sent, -1 after a printer error,
     // which has then been shown (the rest of S is not sent).
-    int16_t write_text(const std::string& S);  // WRITEPRT
+    int16_t write_text(const std::string& s);  // WRITEPRT
     // The library listing: entries 50 to SYMCTRM - 1.
     void print_library_list();  // SYMLIST
     // The unit listing: the slots in use, in ascending order.

@@ -37,13 +37,13 @@ bool entry_number(const std::string& text, int& value) {
 }
 
 std::string ListFinder::ask() {
-    std::string VS = MSG_FIND_PROMPT;
-    m_frames.ask_name(icon::NAME_PROMPT, VS);
+    std::string vs = MSG_FIND_PROMPT;
+    m_frames.ask_name(icon::NAME_PROMPT, vs);
     // A pointer move made while typing must not move the list's cursor afterwards.
     m_pointer.clear_event();
-    if (!VS.empty() && VS[0] == KEY_ESC) return {};
-    if (!VS.empty()) m_text = VS;
-    return VS;
+    if (!vs.empty() && vs[0] == KEY_ESC) return {};
+    if (!vs.empty()) m_text = vs;
+    return vs;
 }
 
 std::string ListFinder::again() {

@@ -29,15 +29,15 @@ void TitleBand::draw() {
     m_font.text(right_aligned(m_units.UNITTOTAL, 5), 456, 0, 15, 1);
 }
 
-void TitleBand::show_x(int X) {
+void TitleBand::show_x(int x) {
     VSTR.assign(3, ' ');
-    CONVDECIMALSTR(X, VSTR.data());
+    CONVDECIMALSTR(x, VSTR.data());
     m_font.text(VSTR, 576, 16, GLRED, GBLUE);
 }
 
-void TitleBand::show_y(int Y) {
+void TitleBand::show_y(int y) {
     VSTR.assign(3, ' ');
-    CONVDECIMALSTR(Y, VSTR.data());
+    CONVDECIMALSTR(y, VSTR.data());
     m_font.text(VSTR, 608, 16, GLRED, GBLUE);
 }
 

@@ -29,9 +29,9 @@ class TitleBand {
     // Draws the title band (all of it when repaint_all is set, else only the counters).
     void draw();  // STATBOX
     // Shows the cursor's x in the title band.
-    void show_x(int X);  // X mod 256 at (576, 16) (MOUSECSRX)
+    void show_x(int x);  // X mod 256 at (576, 16) (MOUSECSRX)
     // Shows the cursor's y in the title band.
-    void show_y(int Y);  // Y mod 256 at (608, 16) (MOUSECSRY)
+    void show_y(int y);  // Y mod 256 at (608, 16) (MOUSECSRY)
 
   private:
     Planes& m_planes;

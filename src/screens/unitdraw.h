@@ -34,22 +34,22 @@ class UnitDrawing {
     // beyond it (a unit read from a file may hold such pins) the same linear rule is
     // computed, so a far pin lands off the port and is clipped instead of reading past
     // the table.
-    static int xloc(int S, int I);
-    static int yloc(int S, int I);
+    static int xloc(int s, int i);
+    static int yloc(int s, int i);
 
     // One pin mark centred on grid point (X, Y). The caller brackets a run of marks with
     // begin_lines / end_lines.
-    void pin_mark(int X, int Y, int C);  // BOX
+    void pin_mark(int x, int y, int c);  // BOX
     // The outline enclosing the pixels of grid points (X1, Y1) and (X2, Y2), N pixels
     // outside them; each border pixel once. Opens and closes its own line run.
-    void grid_box(int X1, int Y1, int X2, int Y2, int N, int C);  // ABOX
+    void grid_box(int x1, int y1, int x2, int y2, int n, int c);  // ABOX
     // Draws the pins of unit slot PC at (FX, FY) plus each pin turned by DR, pin 1 in
     // TOPCOLOR and the others in C, then a white outline 5 pixels outside the extent.
     // A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
-    void draw_unit(int FX, int FY, PARTDIR DR, int PC, int C);  // UNITDISP
+    void draw_unit(int fx, int fy, PARTDIR dr, int pc, int c);  // UNITDISP
     // Extent of unit PC turned to DR into PXMAX, PXMIN, PYMAX, PYMIN. False (and the
     // four set to 0) when the slot has no record or the unit has no pins.
-    bool measure_unit(int PC, PARTDIR DR);  // GETUNITMINMAX3
+    bool measure_unit(int pc, PARTDIR dr);  // GETUNITMINMAX3
 
     // Extent of the unit last measured (here or by the pin editor).
     int16_t PXMAX = 0, PXMIN = 0, PYMAX = 0, PYMIN = 0;
@@ -64,18 +64,18 @@ class UnitDrawing {
     // Empties the edit map.
     void clear_map();  // UNITMAPINIT
     // -1 outside 0..119 x 0..79.
-    int16_t map_at(int X, int Y) const;  // GETUNITMAP
+    int16_t map_at(int x, int y) const;  // GETUNITMAP
     // Writes nothing outside 0..119 x 0..79.
-    void put_map(int X, int Y, int C);  // PUTUNITMAP
+    void put_map(int x, int y, int c);  // PUTUNITMAP
 
     // Pin labels: "P000" to "P255", then "****", "GND ", "VCC ", "NC  " (no length byte).
     static constexpr int kPinStrCount = 260;
     static const std::array<std::array<char, 4>, kPinStrCount> PINSTR;
     // Copies the 4 characters of entry N to ADRS; an N outside 0..259 gives "****".
-    static void pin_label(int N, char* ADRS);  // GETPINSTR
+    static void pin_label(int n, char* adrs);  // GETPINSTR
 
     // A pin location turned by DR (the offset table of draw_unit).
-    static void turn(PARTDIR DR, int X, int Y, int& OX, int& OY);
+    static void turn(PARTDIR dr, int x, int y, int& ox, int& oy);
 
   private:
     // Scale in force, kept within 0..4.

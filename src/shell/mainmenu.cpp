@@ -43,9 +43,9 @@ void MainMenu::update_title() {
 }
 
 void MainMenu::cursor_key(int step) {
-    CY += step;
+    m_row += step;
     move_highlight();
-    m_placement.pointer_to_step(0, CY, 5);
+    m_placement.pointer_to_step(0, m_row, 5);
 }
 
 void MainMenu::init_screen() {
@@ -53,21 +53,21 @@ void MainMenu::init_screen() {
     m_work.draw(ON);
 }
 
-void MainMenu::paint_item(int T, int SW) {
+void MainMenu::paint_item(int t, int sw) {
     MENUREC r;
-    m_menus.copy_item(T, r);
+    m_menus.copy_item(t, r);
     int colour;
     if (r.EN == 1) {
-        colour = SW == 1 ? 3 : r.CR;
+        colour = sw == 1 ? 3 : r.CR;
     } else {
-        colour = SW == 1 ? 7 : r.CN;
+        colour = sw == 1 ? 7 : r.CN;
     }
     m_icons.draw_plate_in(r.ICON, colour);
 }
 
-void MainMenu::paint_highlight(int T, int L) {
-    paint_item(T, 0);
-    paint_item(L, 1);
+void MainMenu::paint_highlight(int t, int l) {
+    paint_item(t, 0);
+    paint_item(l, 1);
 }
 
 void MainMenu::paint_menu() {
@@ -80,19 +80,19 @@ void MainMenu::paint_menu() {
 }
 
 void MainMenu::move_highlight() {
-    if (CY == OY) return;
-    if (CY <= 0) {
-        CY = kItems;
-        paint_highlight(OY, kItems);
+    if (m_row == m_bar_row) return;
+    if (m_row <= 0) {
+        m_row = kItems;
+        paint_highlight(m_bar_row, kItems);
         m_placement.pointer_to_step(0, kItems, 4);
-    } else if (CY >= kItems + 1) {
-        CY = 1;
-        paint_highlight(OY, 1);
+    } else if (m_row >= kItems + 1) {
+        m_row = 1;
+        paint_highlight(m_bar_row, 1);
         m_placement.pointer_to_step(0, 1, 4);
     } else {
-        paint_highlight(OY, CY);
+        paint_highlight(m_bar_row, m_row);
     }
-    OY = CY;
+    m_bar_row = m_row;
 }
 
 void MainMenu::message(const std::string& text) {
@@ -103,9 +103,9 @@ int MainMenu::question(const std::string& text) {
     return ask_question(m_pointer, m_placement, m_frames, text, icon::YES_BUTTON);
 }
 
-int16_t MainMenu::run_item(int Y) {
+int16_t MainMenu::run_item(int y) {
     int16_t result = 0;
-    switch (Y) {
+    switch (y) {
         case WEMLIBEDIT:
             if (m_library_editor.visit() != -1) {
                 library_changed = 1;
@@ -143,14 +143,14 @@ int16_t MainMenu::run_item(int Y) {
 }
 
 void MainMenu::select() {
-    EXT = run_item(CY);
+    m_result = run_item(m_row);
     update_title();
     init_screen();
     m_title.repaint_all = true;
     m_title.draw();
     paint_menu();
-    paint_highlight(CY, CY);
-    if (EXT == -1) ESCAPE = true;
+    paint_highlight(m_row, m_row);
+    if (m_result == -1) m_leaving = true;
 }
 
 MainMenu::Saved MainMenu::save_library(SaveReport& report) {
@@ -276,14 +276,14 @@ int16_t MainMenu::run() {
     library_changed = -1;
     m_library_saved = false;
     m_units_saved = false;
-    EXT = -1;
+    m_result = -1;
     m_changed = false;
     m_folder = data_folder.empty() ? current_folder_name() : data_folder;
     update_title();
     SavedPointer saved_pointer(m_pointer);
     m_pointer.hide();
-    CY = 1;
-    OY = 1;
+    m_row = 1;
+    m_bar_row = 1;
 
     m_menus.make_current(m_menus.WEMMENU);
     m_planes.clear(0);
@@ -292,20 +292,20 @@ int16_t MainMenu::run() {
     m_title.draw();
 
     m_placement.limit_pointer_steps(0, 0, 0, kItems + 1);
-    m_placement.pointer_to_step(0, CY, 5);
+    m_placement.pointer_to_step(0, m_row, 5);
     m_pointer.clear_event();
 
     paint_menu();
-    paint_highlight(CY, CY);
+    paint_highlight(m_row, m_row);
 
     for (;;) {
-        ESCAPE = false;
+        m_leaving = false;
         poll_until(
-            m_pointer, m_keys, [&] { return ESCAPE; },
+            m_pointer, m_keys, [&] { return m_leaving; },
             [&](const PollEvent&) {
                 // Read as it stands after each step: select() runs the editors.
                 if (m_pointer.event_bits & MOUSESIGMOVE) {
-                    CY = m_pointer.event_y / 12;
+                    m_row = m_pointer.event_y / 12;
                     move_highlight();
                 }
                 wheel_steps(m_pointer.event_bits, m_pointer.event_wheel,
@@ -325,7 +325,7 @@ int16_t MainMenu::run() {
                         break;
                     case KEY_ESC:
                     case KEY_ESC2:
-                        ESCAPE = true;
+                        m_leaving = true;
                         break;
                     default:
                         break;
@@ -336,7 +336,7 @@ int16_t MainMenu::run() {
             });
         if (exit_questions()) break;
     }
-    return EXT;
+    return m_result;
 }
 
 }  // namespace korv

@@ -55,7 +55,7 @@ class MainMenu {
           m_unit_editor(unit_editor),
           m_listings(listings) {}
 
-    // Runs until the operator leaves; returns EXT.
+    // Runs until the operator leaves; returns m_result.
     int16_t run();  // WEMMAINMENU
 
     // The change flags of the run (-1 nothing reported, 1 changed).
@@ -74,9 +74,9 @@ class MainMenu {
     int yes_answers = 0;
 
   private:
-    int16_t run_item(int Y);             // EXECSELECT
-    void paint_item(int T, int SW);      // MENUDSP
-    void paint_highlight(int T, int L);  // MENUBAR
+    int16_t run_item(int y);             // EXECSELECT
+    void paint_item(int t, int sw);      // MENUDSP
+    void paint_highlight(int t, int l);  // MENUBAR
     void paint_menu();                   // MENUDISP
     void move_highlight();               // MOVECURSOL
     void select();
@@ -117,10 +117,10 @@ class MainMenu {
     const LibraryScreen& m_library_editor;
     const UnitListScreen& m_unit_editor;
     Listings& m_listings;
-    int CY = 1;
-    int OY = 1;
-    int16_t EXT = -1;
-    bool ESCAPE = false;
+    int m_row = 1;
+    int m_bar_row = 1;
+    int16_t m_result = -1;
+    bool m_leaving = false;
     bool m_changed = false;  // an editor reported a change during this run
     std::string m_folder;
     bool m_title_given = false;

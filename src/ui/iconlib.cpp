@@ -34,79 +34,79 @@ IconTable::IconTable(Planes& planes, Font& font, Pointer& pointer)
     entries[ICONMAX - 1] = own_record();
 }
 
-void IconTable::load(const ICONREC* ICONBUFF, int S, int N) {
-    if (ICONBUFF == nullptr) return;
-    for (int i = 0; i < N; ++i) {
-        int code = S + i;
+void IconTable::load(const ICONREC* iconbuff, int s, int n) {
+    if (iconbuff == nullptr) return;
+    for (int i = 0; i < n; ++i) {
+        int code = s + i;
         if (code < 0 || code >= ICONMAX) continue;  // outside the table: refused
-        entries[code] = ICONBUFF[i];
+        entries[code] = iconbuff[i];
         if (entries[code].MSG.size() > MSGMAX) entries[code].MSG.resize(MSGMAX);
     }
 }
 
-const ICONREC& IconTable::icon(int CODE) const {
-    if (CODE < 0 || CODE >= ICONMAX) return m_empty;
-    return entries[CODE];
+const ICONREC& IconTable::icon(int code) const {
+    if (code < 0 || code >= ICONMAX) return m_empty;
+    return entries[code];
 }
 
-void IconTable::copy_entry(int CODE, ICONREC& DEST) const {
-    DEST = icon(CODE);
+void IconTable::copy_entry(int code, ICONREC& dest) const {
+    dest = icon(code);
 }
 
-void IconTable::outlines(const ICONREC& r, int COLOR) {
+void IconTable::outlines(const ICONREC& r, int colour) {
     Planes& g = m_planes;
-    for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, COLOR);
+    for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, colour);
 }
 
-void IconTable::caption(const ICONREC& r, int BCOLOR, int dx, int dy) {
-    int L = static_cast<int>(r.MSG.size());
-    int NX = (r.EX - r.TX - 8 * L) / 2;  // truncates toward zero
-    int NY = (r.EY - r.TY - 16) / 2;
-    m_font.text(r.MSG, r.TX + NX + dx, r.TY + NY + dy, r.FCL, BCOLOR);
+void IconTable::caption(const ICONREC& r, int back_colour, int dx, int dy) {
+    int l = static_cast<int>(r.MSG.size());
+    int nx = (r.EX - r.TX - 8 * l) / 2;  // truncates toward zero
+    int ny = (r.EY - r.TY - 16) / 2;
+    m_font.text(r.MSG, r.TX + nx + dx, r.TY + ny + dy, r.FCL, back_colour);
 }
 
-void IconTable::bevel(const ICONREC& r, int i, int cut, int TL, int BR) {
+void IconTable::bevel(const ICONREC& r, int i, int cut, int tl, int br) {
     Planes& g = m_planes;
-    g.hline(r.TX + i + cut, r.EX - i - cut, r.TY + i, TL);  // top
-    g.vline(r.TY + i + cut, r.EY - i - cut, r.TX + i, TL);  // left
-    g.hline(r.TX + i + cut, r.EX - i - cut, r.EY - i, BR);  // bottom
-    g.vline(r.EY - i - cut, r.TY + i + cut, r.EX - i, BR);  // right
+    g.hline(r.TX + i + cut, r.EX - i - cut, r.TY + i, tl);  // top
+    g.vline(r.TY + i + cut, r.EY - i - cut, r.TX + i, tl);  // left
+    g.hline(r.TX + i + cut, r.EX - i - cut, r.EY - i, br);  // bottom
+    g.vline(r.EY - i - cut, r.TY + i + cut, r.EX - i, br);  // right
 }
 
-void IconTable::bevel_top_left(const ICONREC& r, int i, int COLOR) {
+void IconTable::bevel_top_left(const ICONREC& r, int i, int colour) {
     Planes& g = m_planes;
-    g.hline(r.TX + i, r.EX - i, r.TY + i, COLOR);
-    g.vline(r.TY + i, r.EY - i, r.TX + i, COLOR);
+    g.hline(r.TX + i, r.EX - i, r.TY + i, colour);
+    g.vline(r.TY + i, r.EY - i, r.TX + i, colour);
 }
 
-void IconTable::draw_frame(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_frame(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
     outlines(r, r.FCL);
 }
 
-void IconTable::fill_frame(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::fill_frame(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
     m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.FCL);
 }
 
-void IconTable::erase_frame(int CODE, int COLOR) {
-    const ICONREC r = icon(CODE);
+void IconTable::erase_frame(int code, int colour) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
-    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, COLOR);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, colour);
 }
 
-void IconTable::draw_plate(int CODE) {
+void IconTable::draw_plate(int code) {
     // Plates are always drawn replacing, whatever mode the screen below uses.
     Planes& g = m_planes;
     SavedMode saved_mode(g);
     g.set_mode(GSET);
-    const ICONREC r = icon(CODE);
+    const ICONREC r = icon(code);
     if (drawn(r)) {
         ErasedPointer hidden(m_pointer);
         g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
@@ -115,25 +115,25 @@ void IconTable::draw_plate(int CODE) {
     }
 }
 
-void IconTable::fill_plate(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::fill_plate(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
     m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.RCL);
 }
 
-void IconTable::draw_plate_in(int CODE, int C) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_plate_in(int code, int c) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    if (C == -1) C = r.BCL;
+    if (c == -1) c = r.BCL;
     ErasedPointer hidden(m_pointer);
-    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, C);
-    caption(r, C, 0, 0);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, c);
+    caption(r, c, 0, 0);
 }
 
-void IconTable::draw_raised_box(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_raised_box(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
@@ -146,8 +146,8 @@ void IconTable::draw_raised_box(int CODE) {
     g.end_lines();
 }
 
-void IconTable::draw_sunken_box(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_sunken_box(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
@@ -160,8 +160,8 @@ void IconTable::draw_sunken_box(int CODE) {
     g.end_lines();
 }
 
-void IconTable::draw_button(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_button(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
@@ -173,8 +173,8 @@ void IconTable::draw_button(int CODE) {
     caption(r, r.BCL, 0, 0);
 }
 
-void IconTable::draw_pressed_button(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_pressed_button(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
@@ -188,9 +188,9 @@ void IconTable::draw_pressed_button(int CODE) {
     caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
 }
 
-void IconTable::draw_round_button(int CODE, int SW) {
-    (void)SW;
-    const ICONREC r = icon(CODE);
+void IconTable::draw_round_button(int code, int sw) {
+    (void)sw;
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     Font& f = m_font;
@@ -209,49 +209,49 @@ void IconTable::draw_round_button(int CODE, int SW) {
     caption(r, r.BCL, 0, 0);
 }
 
-void IconTable::draw_entry(int CODE) {
-    const ICONREC& r = icon(CODE);
+void IconTable::draw_entry(int code) {
+    const ICONREC& r = icon(code);
     if (!drawn(r)) return;
     switch (r.PRC) {
         case 0:
-            draw_raised_box(CODE);
+            draw_raised_box(code);
             break;
         case 1:
-            draw_sunken_box(CODE);
+            draw_sunken_box(code);
             break;
         case 2:
-            draw_button(CODE);
+            draw_button(code);
             break;
         case 3:
-            draw_pressed_button(CODE);
+            draw_pressed_button(code);
             break;
         case 4:
-            draw_round_button(CODE, 1);
+            draw_round_button(code, 1);
             break;
         case 5:
-            draw_frame(CODE);
+            draw_frame(code);
             break;
         case 6:
-            fill_frame(CODE);
+            fill_frame(code);
             break;
         case 7:
-            fill_plate(CODE);
+            fill_plate(code);
             break;
         case 8:
-            draw_plate(CODE);
+            draw_plate(code);
             break;
         default:
             break;
     }
 }
 
-int IconTable::entry_at(int X, int Y, int TOP, int LAST) const {
-    int first = std::max(TOP, 0);
-    int last = std::min(LAST, ICONMAX - 1);
+int IconTable::entry_at(int x, int y, int top, int last_entry) const {
+    int first = std::max(top, 0);
+    int last = std::min(last_entry, ICONMAX - 1);
     for (int i = first; i <= last; ++i) {
         const ICONREC& r = entries[i];
         if ((r.USE & 0xC0) == 0) continue;
-        if (r.TX <= X && X <= r.EX && r.TY <= Y && Y <= r.EY) return i;
+        if (r.TX <= x && x <= r.EX && r.TY <= y && y <= r.EY) return i;
     }
     return -1;
 }

@@ -64,47 +64,47 @@ class IconTable {
 
     // Copies N entries of ICONBUFF into entries S .. S + N - 1 (only those inside the
     // table; captions are cut to MSGMAX).
-    void load(const ICONREC* ICONBUFF, int S, int N);  // SETUPICON
+    void load(const ICONREC* iconbuff, int s, int n);  // SETUPICON
     // Copies entry CODE to DEST; a number outside the table gives an empty entry.
-    void copy_entry(int CODE, ICONREC& DEST) const;  // GETICON
+    void copy_entry(int code, ICONREC& dest) const;  // GETICON
     // Read-only view of entry CODE (an empty entry for numbers outside the table).
-    const ICONREC& icon(int CODE) const;
+    const ICONREC& icon(int code) const;
 
     // Draws the outlines of a frame entry.
-    void draw_frame(int CODE);  // FRAMEBOX
+    void draw_frame(int code);  // FRAMEBOX
     // Fills a frame entry with its colour and draws its outlines.
-    void fill_frame(int CODE);  // FRAMEFILL
+    void fill_frame(int code);  // FRAMEFILL
     // Fills a frame entry's rectangle with one colour.
-    void erase_frame(int CODE, int COLOR);  // FRAMEERASE
+    void erase_frame(int code, int colour);  // FRAMEERASE
     // Draws an entry as a plate with its caption.
-    void draw_plate(int CODE);  // DISPPLATE
+    void draw_plate(int code);  // DISPPLATE
     // Fills a plate without its caption.
-    void fill_plate(int CODE);  // PLATEFILL
+    void fill_plate(int code);  // PLATEFILL
     // Draws a plate on another background colour.
-    void draw_plate_in(int CODE, int C);  // DISPCOLORPLATE
+    void draw_plate_in(int code, int c);  // DISPCOLORPLATE
     // Draws an entry as a raised box.
-    void draw_raised_box(int CODE);  // UPBOX
+    void draw_raised_box(int code);  // UPBOX
     // Draws an entry as a sunken box.
-    void draw_sunken_box(int CODE);  // DOWNBOX
+    void draw_sunken_box(int code);  // DOWNBOX
     // Draws an entry as a button at rest.
-    void draw_button(int CODE);  // UPBUTTON
+    void draw_button(int code);  // UPBUTTON
     // Draws an entry as a pressed button.
-    void draw_pressed_button(int CODE);  // DOWNBUTTON
+    void draw_pressed_button(int code);  // DOWNBUTTON
     // Draws an entry as a round button, on or off.
-    void draw_round_button(int CODE, int SW);  // ROUNDBUTTON
+    void draw_round_button(int code, int sw);  // ROUNDBUTTON
     // Draws an entry as its kind says.
-    void draw_entry(int CODE);  // ICONDISP
+    void draw_entry(int code);  // ICONDISP
 
     // First entry of TOP .. LAST that can be hit and contains (X, Y); -1 when none.
-    int entry_at(int X, int Y, int TOP, int LAST) const;  // CHECKICON
+    int entry_at(int x, int y, int top, int last) const;  // CHECKICON
 
   private:
-    void outlines(const ICONREC& r, int COLOR);
-    void caption(const ICONREC& r, int BCOLOR, int dx, int dy);
+    void outlines(const ICONREC& r, int colour);
+    void caption(const ICONREC& r, int back_colour, int dx, int dy);
     // One bevel level: top, left, bottom, right lines inset by i, shortened by cut at
     // both ends.
-    void bevel(const ICONREC& r, int i, int cut, int TL, int BR);
-    void bevel_top_left(const ICONREC& r, int i, int COLOR);
+    void bevel(const ICONREC& r, int i, int cut, int tl, int br);
+    void bevel_top_left(const ICONREC& r, int i, int colour);
 
     Planes& m_planes;
     Font& m_font;

@@ -4,8 +4,8 @@
 
 namespace korv {
 
-void MenuTables::make_current(MenuTable DEST) {
-    m_current = DEST;
+void MenuTables::make_current(MenuTable dest) {
+    m_current = dest;
 }
 
 void MenuTables::push_current() {
@@ -28,17 +28,17 @@ void MenuTables::pop_current() {
     m_current = m_saved[static_cast<std::size_t>(pushed)];
 }
 
-void MenuTables::copy_item(int CODE, MENUREC& DEST) const {
-    if (CODE < 0 || static_cast<std::size_t>(CODE) >= m_current.size()) {
-        DEST = MENUREC{};
+void MenuTables::copy_item(int code, MENUREC& dest) const {
+    if (code < 0 || static_cast<std::size_t>(code) >= m_current.size()) {
+        dest = MENUREC{};
         return;
     }
-    DEST = m_current[static_cast<std::size_t>(CODE)];
+    dest = m_current[static_cast<std::size_t>(code)];
 }
 
-void MenuTables::put_item(int CODE, const MENUREC& DEST) {
-    if (CODE < 0 || static_cast<std::size_t>(CODE) >= m_current.size()) return;
-    m_current[static_cast<std::size_t>(CODE)] = DEST;
+void MenuTables::put_item(int code, const MENUREC& dest) {
+    if (code < 0 || static_cast<std::size_t>(code) >= m_current.size()) return;
+    m_current[static_cast<std::size_t>(code)] = dest;
 }
 
 }  // namespace korv

@@ -38,7 +38,7 @@ class MenuTables {
     int16_t pushed = 0;  // tables saved on the stack (MENUPUSHCTR)
 
     // Makes DEST the current table.
-    void make_current(MenuTable DEST);  // INITMENU
+    void make_current(MenuTable dest);  // INITMENU
     MenuTable current() const { return m_current; }
     // Saves the current table; a push past the capacity is refused and so is the pop
     // that matches it.
@@ -46,9 +46,9 @@ class MenuTables {
     // Restores the last saved table; nothing happens when the stack is empty.
     void pop_current();  // POPMENU
     // Copies entry CODE of the current table to DEST (all zero when CODE is outside it).
-    void copy_item(int CODE, MENUREC& DEST) const;  // GETMENU
+    void copy_item(int code, MENUREC& dest) const;  // GETMENU
     // Overwrites entry CODE of the current table (ignored when CODE is outside it).
-    void put_item(int CODE, const MENUREC& DEST);  // PUTMENU
+    void put_item(int code, const MENUREC& dest);  // PUTMENU
 
   private:
     MenuTable m_current;

@@ -52,32 +52,32 @@ void Pointer::read_state() {
     cursor_y = d.y();
 }
 
-void Pointer::move_to(int X, int Y) {
-    m_driver.set_pos(X, Y);
+void Pointer::move_to(int x, int y) {
+    m_driver.set_pos(x, y);
 }
 
-void Pointer::set_shape(int X, int Y, const uint8_t* CURSORTYPE) {
-    m_driver.set_cursor_type(X, Y, CURSORTYPE);
+void Pointer::set_shape(int x, int y, const uint8_t* cursortype) {
+    m_driver.set_cursor_type(x, y, cursortype);
 }
 
-void Pointer::set_display_mode(int N) {
-    m_driver.set_display_mode(N);
+void Pointer::set_display_mode(int n) {
+    m_driver.set_display_mode(n);
 }
 
-void Pointer::limit_y(int MINY, int MAXY) {
-    limit_top = static_cast<uint16_t>(MINY);
-    limit_bottom = static_cast<uint16_t>(MAXY);
-    m_driver.set_limits_y(MINY, MAXY);
+void Pointer::limit_y(int miny, int maxy) {
+    limit_top = static_cast<uint16_t>(miny);
+    limit_bottom = static_cast<uint16_t>(maxy);
+    m_driver.set_limits_y(miny, maxy);
 }
 
-void Pointer::limit_x(int MINX, int MAXX) {
-    limit_left = static_cast<uint16_t>(MINX);
-    limit_right = static_cast<uint16_t>(MAXX);
-    m_driver.set_limits_x(MINX, MAXX);
+void Pointer::limit_x(int minx, int maxx) {
+    limit_left = static_cast<uint16_t>(minx);
+    limit_right = static_cast<uint16_t>(maxx);
+    m_driver.set_limits_x(minx, maxx);
 }
 
-void Pointer::set_speed(int N) {
-    m_driver.set_ratio(N, N);
+void Pointer::set_speed(int n) {
+    m_driver.set_ratio(n, n);
 }
 
 void Pointer::push_hidden() {
@@ -136,13 +136,13 @@ void Pointer::pop_setup() {
     --m_depth;
 }
 
-void Pointer::on_driver_event(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX) {
-    event_left_down = (BX & 0x01) != 0;
-    event_right_down = (BX & 0x0100) != 0;
-    event_bits = static_cast<uint8_t>(AX & 0xFF);
-    event_wheel = static_cast<int8_t>(static_cast<uint8_t>(AX >> 8));
-    event_x = CX;
-    event_y = DX;
+void Pointer::on_driver_event(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    event_left_down = (bx & 0x01) != 0;
+    event_right_down = (bx & 0x0100) != 0;
+    event_bits = static_cast<uint8_t>(ax & 0xFF);
+    event_wheel = static_cast<int8_t>(static_cast<uint8_t>(ax >> 8));
+    event_x = cx;
+    event_y = dx;
 }
 
 void Pointer::install_handler() {

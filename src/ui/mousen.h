@@ -75,17 +75,17 @@ class Pointer {
     // Reads the buttons and the position into the cursor members.
     void read_state();  // MOUSEGETCURPOS
     // Puts the pointer at (x, y), kept inside the limits.
-    void move_to(int X, int Y);  // MOUSESETCURPOS
+    void move_to(int x, int y);  // MOUSESETCURPOS
     // Sets the pointer image and its hot spot.
-    void set_shape(int X, int Y, const uint8_t* CURSORTYPE);  // MOUSESETCURSORTYPE
+    void set_shape(int x, int y, const uint8_t* cursortype);  // MOUSESETCURSORTYPE
     // Sets how the driver draws the pointer image.
-    void set_display_mode(int N);  // MOUSESETCURSORMODE
+    void set_display_mode(int n);  // MOUSESETCURSORMODE
     // Keeps the pointer between two rows of pixels.
-    void limit_y(int MINY, int MAXY);  // MOUSESETAREAY
+    void limit_y(int miny, int maxy);  // MOUSESETAREAY
     // Keeps the pointer between two columns of pixels.
-    void limit_x(int MINX, int MAXX);  // MOUSESETAREAX
+    void limit_x(int minx, int maxx);  // MOUSESETAREAX
     // Sets the mickeys per 8 pixels in both directions.
-    void set_speed(int N);  // MOUSESETMIKKYDOT
+    void set_speed(int n);  // MOUSESETMIKKYDOT
     // Hides the pointer for drawing, noting whether it was shown.
     void push_hidden();  // PUSHERASE
     // Shows the pointer again when push_hidden found it shown.
@@ -100,7 +100,7 @@ class Pointer {
     void pop_setup();  // POPMOUSE
 
     // The handler: records the driver's event in the event record.
-    void on_driver_event(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX);  // MOUSEINTEXPRFUNC
+    void on_driver_event(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);  // MOUSEINTEXPRFUNC
     // Installs on_driver_event for the five conditions and the wheel.
     void install_handler();  // INIT_MOUSE
     // Clears the condition bits (the event source is masked by construction: the

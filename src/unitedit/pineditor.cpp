@@ -25,37 +25,37 @@ int PinEditor::pin_colour(int k) const {
     return k == 0 ? m_work.TOPCOLOR : m_work.LDCOLOR;
 }
 
-void PinEditor::load_pins(int N) {
+void PinEditor::load_pins(int n) {
     pins_set = 0;
-    if (N < 0 || N >= UINXMAX) return;
+    if (n < 0 || n >= UINXMAX) return;
     BYTETYP rec{};
     // A slot in use without a record opens as a unit of 0 pins.
-    if (!m_units.GETUNIT(static_cast<int16_t>(N), rec)) return;
+    if (!m_units.GETUNIT(static_cast<int16_t>(n), rec)) return;
     const UNITREC u = bytes_to_unitrec(rec);
     pins_set = u.NUM;
     for (int k = 0; k < u.NUM; ++k) pin_buffer[k] = u.LOC[k];
 }
 
-void PinEditor::new_pins(int N) {
-    const int n = std::clamp(N, 0, static_cast<int>(pin_buffer.size()));
+void PinEditor::new_pins(int count) {
+    const int n = std::clamp(count, 0, static_cast<int>(pin_buffer.size()));
     for (int k = 0; k < n; ++k) {
         pin_buffer[k] = {static_cast<uint8_t>(k / 32), static_cast<uint8_t>(k % 32)};
     }
 }
 
-BYTETYP PinEditor::unit_record(int N) const {
+BYTETYP PinEditor::unit_record(int n) const {
     UNITREC r{};
     r.NUM = static_cast<uint8_t>(pin_count());
     r.DMY[0] = 0;
-    r.DMY[1] = static_cast<uint8_t>(N & 0xFF);
+    r.DMY[1] = static_cast<uint8_t>(n & 0xFF);
     for (int k = 0; k < r.NUM; ++k) r.LOC[k] = pin_buffer[k];
     return unitrec_to_bytes(r);
 }
 
-bool PinEditor::store_pins(int N) {
-    if (N < 0 || N >= UINXMAX) return false;
-    if (m_units.UNITNAME[N].TYP == -1) return false;
-    return m_units.PUTUNIT(static_cast<int16_t>(N), unit_record(N));
+bool PinEditor::store_pins(int n) {
+    if (n < 0 || n >= UINXMAX) return false;
+    if (m_units.UNITNAME[n].TYP == -1) return false;
+    return m_units.PUTUNIT(static_cast<int16_t>(n), unit_record(n));
 }
 
 void PinEditor::measure_pins() {
@@ -98,61 +98,61 @@ void PinEditor::build_map() {
     for (int k = 0; k < pin_count(); ++k) d.put_map(pin_buffer[k].X, pin_buffer[k].Y, k);
 }
 
-void PinEditor::marker(int X, int Y, int C) {
-    m_drawing.grid_box(X, Y, X, Y, W, C);
+void PinEditor::marker(int x, int y, int c) {
+    m_drawing.grid_box(x, y, x, y, marker_margin, c);
 }
 
-void PinEditor::move_marker(int OLD, int NEW, int C) {
+void PinEditor::move_marker(int old_index, int new_index, int c) {
     Planes& g = m_planes;
     SavedMode saved_mode(g);
     g.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
-    if (OLD != -1) {
-        if (valid_pin(OLD)) marker(pin_buffer[OLD].X, pin_buffer[OLD].Y, C);
+    if (old_index != -1) {
+        if (valid_pin(old_index)) marker(pin_buffer[old_index].X, pin_buffer[old_index].Y, c);
         g.fill_box(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
     }
-    if (NEW != -1 && valid_pin(NEW)) {
-        marker(pin_buffer[NEW].X, pin_buffer[NEW].Y, C);
+    if (new_index != -1 && valid_pin(new_index)) {
+        marker(pin_buffer[new_index].X, pin_buffer[new_index].Y, c);
         char label[4];
-        UnitDrawing::pin_label(NEW + 1, label);
+        UnitDrawing::pin_label(new_index + 1, label);
         m_font.text(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
     }
 }
 
 void PinEditor::cursor_step() {
-    m_title.show_x(MX);
-    m_title.show_y(MY);
-    const int16_t R = m_drawing.map_at(MX, MY);
-    if (SELECT) {
+    m_title.show_x(map_x);
+    m_title.show_y(map_y);
+    const int16_t r = m_drawing.map_at(map_x, map_y);
+    if (carrying) {
         UnitDrawing& d = m_drawing;
-        const int c = pin_colour(PN);
+        const int c = pin_colour(carried_pin);
         ErasedPointer hidden(m_pointer);
         m_planes.begin_lines();
-        d.pin_mark(MTX, MTY, c);
-        d.pin_mark(MX, MY, c);
+        d.pin_mark(cursor_x, cursor_y, c);
+        d.pin_mark(map_x, map_y, c);
         m_planes.end_lines();
-        marker(MTX, MTY, kCarryColour);
-        marker(MX, MY, kCarryColour);
-    } else if (R != PINNO) {
-        move_marker(PINNO, R, kCurrentPinColour);
-        PINNO = R;
+        marker(cursor_x, cursor_y, kCarryColour);
+        marker(map_x, map_y, kCarryColour);
+    } else if (r != pin_under_cursor) {
+        move_marker(pin_under_cursor, r, kCurrentPinColour);
+        pin_under_cursor = r;
     }
-    MTX = MX;
-    MTY = MY;
+    cursor_x = map_x;
+    cursor_y = map_y;
 }
 
 void PinEditor::move_cursor() {
-    MX = std::clamp(MX, 0, kKeyMaxX);
-    MY = std::clamp(MY, 0, kKeyMaxY);
-    if (MX == MTX && MY == MTY) return;
+    map_x = std::clamp(map_x, 0, kKeyMaxX);
+    map_y = std::clamp(map_y, 0, kKeyMaxY);
+    if (map_x == cursor_x && map_y == cursor_y) return;
     cursor_step();
-    m_placement.pointer_to_grid(MX, MY, 0);
+    m_placement.pointer_to_grid(map_x, map_y, 0);
 }
 
 void PinEditor::update_menu_state() {
     // The editor's own function table follows whether a pin lies under the cursor.
     MenuTables& m = m_menus;
-    const uint8_t en = m_drawing.map_at(MTX, MTY) != -1 ? 1 : 0;
+    const uint8_t en = m_drawing.map_at(cursor_x, cursor_y) != -1 ? 1 : 0;
     for (int item = 1; item <= 2; ++item) {
         MENUREC r;
         m.copy_item(item, r);
@@ -163,27 +163,28 @@ void PinEditor::update_menu_state() {
 
 int16_t PinEditor::run_menu() {
     update_menu_state();
-    int16_t result = EXT;
-    if (SELECT) {
+    int16_t result = outcome;
+    if (carrying) {
         {
             ErasedPointer hidden(m_pointer);
-            if (m_drawing.map_at(MTX, MTY) == -1) {
-                SELECT = false;
-                marker(MTX, MTY, kCarryColour);
-                pin_buffer[PN] = {static_cast<uint8_t>(MTX), static_cast<uint8_t>(MTY)};
+            if (m_drawing.map_at(cursor_x, cursor_y) == -1) {
+                carrying = false;
+                marker(cursor_x, cursor_y, kCarryColour);
+                pin_buffer[carried_pin] = {static_cast<uint8_t>(cursor_x),
+                                           static_cast<uint8_t>(cursor_y)};
                 build_map();
-                marker(MTX, MTY, kCurrentPinColour);
+                marker(cursor_x, cursor_y, kCurrentPinColour);
             }
         }
         result = 1;
         m_title.draw();
-    } else if (PINNO != -1 && valid_pin(PINNO)) {
+    } else if (pin_under_cursor != -1 && valid_pin(pin_under_cursor)) {
         {
             ErasedPointer hidden(m_pointer);
-            marker(MTX, MTY, kCurrentPinColour);
-            SELECT = true;
-            PN = PINNO;
-            marker(MTX, MTY, kCarryColour);
+            marker(cursor_x, cursor_y, kCurrentPinColour);
+            carrying = true;
+            carried_pin = pin_under_cursor;
+            marker(cursor_x, cursor_y, kCarryColour);
         }
         m_title.draw();
     }
@@ -202,70 +203,70 @@ int16_t PinEditor::run() {
     m_planes.set_mode(GXOR);
     draw_pins();
     build_map();
-    EXT = -1;
-    PINNO = -1;
-    W = static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.SCALE, 0, 4)] + 2);
-    MX = MY = MTX = MTY = 0;
-    MSX = 0;
-    MSY = 0;
-    scr.grid_to_pixel(MSX, MSY);
-    scr.pointer_to(MSX, MSY, 0);
+    outcome = -1;
+    pin_under_cursor = -1;
+    marker_margin = static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.SCALE, 0, 4)] + 2);
+    map_x = map_y = cursor_x = cursor_y = 0;
+    start_x = 0;
+    start_y = 0;
+    scr.grid_to_pixel(start_x, start_y);
+    scr.pointer_to(start_x, start_y, 0);
     m_title.show_x(0);
     m_title.show_y(0);
-    const int16_t R = m_drawing.map_at(0, 0);
-    if (R != PINNO) {
-        move_marker(PINNO, R, kCurrentPinColour);
-        PINNO = R;
+    const int16_t r = m_drawing.map_at(0, 0);
+    if (r != pin_under_cursor) {
+        move_marker(pin_under_cursor, r, kCurrentPinColour);
+        pin_under_cursor = r;
     }
     mouse.show();
-    SELECT = false;
-    ESCAPE = false;
+    carrying = false;
+    leaving = false;
 
     poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+        m_pointer, m_keys, [&] { return leaving; },
         [&](const PollEvent& ev) {
             if (ev.bits & MOUSESIGMOVE) {
-                MX = mouse.event_x;
-                MY = mouse.event_y;
-                scr.pixel_to_grid(MX, MY);
-                if (MX != MTX || MY != MTY) cursor_step();
+                map_x = mouse.event_x;
+                map_y = mouse.event_y;
+                scr.pixel_to_grid(map_x, map_y);
+                if (map_x != cursor_x || map_y != cursor_y) cursor_step();
             }
-            if (ev.bits & MOUSESIGLBUTTONPUSH) EXT = run_menu();
-            if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
+            if (ev.bits & MOUSESIGLBUTTONPUSH) outcome = run_menu();
+            if (ev.bits & MOUSESIGRBUTTONPUSH) leaving = true;
         },
         [&](uint16_t code) {
-            CH = code;
-            MX = mouse.event_x;
-            MY = mouse.event_y;
-            scr.pixel_to_grid_exact(MX, MY);
-            switch (CH) {
+            key = code;
+            map_x = mouse.event_x;
+            map_y = mouse.event_y;
+            scr.pixel_to_grid_exact(map_x, map_y);
+            switch (key) {
                 case KEY_RETURN:
-                    EXT = run_menu();
+                    outcome = run_menu();
                     break;
                 case KEY_ESC:
-                    ESCAPE = true;
+                    leaving = true;
                     break;
                 case KEY_UP:
-                    MY -= 1;
+                    map_y -= 1;
                     move_cursor();
                     break;
                 case KEY_LEFT:
-                    MX -= 1;
+                    map_x -= 1;
                     move_cursor();
                     break;
                 case KEY_RIGHT:
-                    MX += 1;
+                    map_x += 1;
                     move_cursor();
                     break;
                 case KEY_DOWN:
-                    MY += 1;
+                    map_y += 1;
                     move_cursor();
                     break;
                 default:
                     break;
             }
         });
-    return EXT;
+    return outcome;
 }
 
 }  // namespace korv

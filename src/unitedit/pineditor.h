@@ -43,18 +43,18 @@ class PinEditor {
     int16_t pins_set = 0;                    // PINCTR
 
     // Loads unit N from the store. A slot without a record (or out of range) gives 0 pins.
-    void load_pins(int N);  // SETPINBUF
+    void load_pins(int n);  // SETPINBUF
     // Lays out N new pins in columns of 32: pin k at (k div 32, k mod 32). Does not set
     // pins_set.
-    void new_pins(int N);  // PININIT
+    void new_pins(int n);  // PININIT
     // Runs the editor on pin_buffer; 1 when a put-down was attempted during the run, else -1.
     int16_t run();  // PINMENU
     // Writes pin_buffer back as unit N's record. Does nothing for an empty slot. False when
     // nothing was stored (empty slot, or the store refused the record: its old record
     // stays).
-    bool store_pins(int N);  // PINCONVOUT
+    bool store_pins(int n);  // PINCONVOUT
     // pin_buffer as the record of unit N (its pin count, the slot's low byte in the head).
-    BYTETYP unit_record(int N) const;
+    BYTETYP unit_record(int n) const;
     // Draws all pins and the outline around their extent; nothing without pins.
     void draw_pins();  // PINDISP
     // Extent of pin_buffer[0 .. pins_set - 1] into the drawing extent (all 0 without pins).
@@ -63,24 +63,24 @@ class PinEditor {
     void build_map();  // UNITEDITMAP
 
     // State of the run, kept after it for inspection.
-    int MX = 0, MY = 0;    // grid position being processed
-    int MTX = 0, MTY = 0;  // the cursor's current grid position
-    int MSX = 0, MSY = 0;  // pixel position the pointer is placed on at the start
-    int16_t PINNO = -1;    // pin under the cursor, -1 for none
-    bool SELECT = false;   // a pin is being carried
-    int16_t PN = 0;        // the carried pin
-    int16_t W = 3;         // marker margin
-    int16_t EXT = -1;
-    bool ESCAPE = false;
-    uint16_t CH = 0;
+    int map_x = 0, map_y = 0;        // grid position being processed
+    int cursor_x = 0, cursor_y = 0;  // the cursor's current grid position
+    int start_x = 0, start_y = 0;    // pixel position the pointer is placed on at the start
+    int16_t pin_under_cursor = -1;   // pin under the cursor, -1 for none
+    bool carrying = false;           // a pin is being carried
+    int16_t carried_pin = 0;         // the carried pin
+    int16_t marker_margin = 3;       // marker margin
+    int16_t outcome = -1;            // EXT
+    bool leaving = false;
+    uint16_t key = 0;
 
   private:
     // pins_set kept to what a record and pin_buffer can hold.
     int pin_count() const;
     bool valid_pin(int k) const { return k >= 0 && k < pin_count(); }
     int pin_colour(int k) const;
-    void marker(int X, int Y, int C);
-    void move_marker(int OLD, int NEW, int C);  // PINCHANGE
+    void marker(int x, int y, int c);
+    void move_marker(int old_index, int new_index, int c);  // PINCHANGE
     void cursor_step();
     void move_cursor();  // MOVECURSOR
     int16_t run_menu();  // EXECMENU

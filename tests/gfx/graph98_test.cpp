@@ -444,10 +444,10 @@ TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
 TEST_F(Graph98Test, StartValuesAndGraphicsStartKeepTheScreen) {
     EXPECT_EQ(g.write_mode, GSET);
     EXPECT_EQ(g.WRITELINE, 0xFFFF);
-    EXPECT_EQ(g.LX, 0);
-    EXPECT_EQ(g.LY, 0);
-    EXPECT_EQ(g.RX, 639);
-    EXPECT_EQ(g.RY, 399);
+    EXPECT_EQ(g.port_left, 0);
+    EXPECT_EQ(g.port_top, 0);
+    EXPECT_EQ(g.port_right, 639);
+    EXPECT_EQ(g.port_bottom, 399);
     fill_pattern();
     const Picture p0 = picture_of(g);
     g.set_mode(GXOR);

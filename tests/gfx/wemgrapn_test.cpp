@@ -106,10 +106,10 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     EXPECT_EQ(g.pixel(632, 392), 9);
     EXPECT_EQ(g.pixel(327, 51), 0);
     EXPECT_EQ(g.write_mode, G_OR);
-    EXPECT_EQ(g.LX, 318);
-    EXPECT_EQ(g.LY, 42);
-    EXPECT_EQ(g.RX, 638);
-    EXPECT_EQ(g.RY, 398);
+    EXPECT_EQ(g.port_left, 318);
+    EXPECT_EQ(g.port_top, 42);
+    EXPECT_EQ(g.port_right, 638);
+    EXPECT_EQ(g.port_bottom, 398);
 
     // Twice gives the same picture as once.
     g.fill_box(400, 100, 500, 200, 12);

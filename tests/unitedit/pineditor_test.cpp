@@ -204,7 +204,7 @@ TEST_F(PinEditorTest, PointerPicksUpAndPutsDownWithTheLeftButtonAndLeavesWithThe
     EXPECT_EQ(pin(32).Y, 3);
     EXPECT_EQ(sys->unit_drawing.map_at(3, 3), 32);
     EXPECT_EQ(sys->unit_drawing.map_at(1, 0), -1);
-    EXPECT_FALSE(sys->pin_editor.SELECT);
+    EXPECT_FALSE(sys->pin_editor.carrying);
     EXPECT_TRUE(p.script_done()) << "the right button ended the run";
 }
 
