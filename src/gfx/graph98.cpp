@@ -100,16 +100,16 @@ void Planes::clear(int colour) {
 }
 
 void Planes::push_mode() {
-    if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) {
+    if (modes_pushed >= static_cast<int>(mode_stack.size())) {
         programming_error("PUSHMODE past the eight saved write modes");
         return;  // full: ignored
     }
-    GMRECORD[GMPUSHCTR++] = write_mode;
+    mode_stack[modes_pushed++] = write_mode;
 }
 
 void Planes::pop_mode() {
-    if (GMPUSHCTR <= 0) return;  // empty: ignored
-    write_mode = GMRECORD[--GMPUSHCTR];
+    if (modes_pushed <= 0) return;  // empty: ignored
+    write_mode = mode_stack[--modes_pushed];
 }
 
 // One masked 16-pixel word at byte offset off (even) of every plane.
@@ -233,7 +233,7 @@ void Planes::port_vline(int argy1, int argy2, int argx, int colour) {
 
 void Planes::box(int x1, int y1, int x2, int y2, int colour) {
     begin_lines();
-    GCOLOR = static_cast<uint16_t>(colour);
+    last_colour = static_cast<uint16_t>(colour);
     const int xl = std::min(x1, x2), xr = std::max(x1, x2);
     const int yt = std::min(y1, y2), yb = std::max(y1, y2);
     if (xl == xr) {
@@ -284,16 +284,16 @@ void Planes::fill_box(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void Planes::save_rect(int x1, int y1, int x2, int y2) {
-    if (GPUSHCTR >= GRECORDMAX) {
+    if (saves_pushed >= GRECORDMAX) {
         programming_error("GPUSH past the eight saved rectangles");
         // No record left: refused, and the matching restore_rect will restore nothing.
         ++m_overflow_pushes;
-        ++PUSHCTR;
+        ++saves_open;
         return;
     }
     SaveRecord rec;
     rec.GPUSHSEG = kGvramSegment;
-    rec.GPUSHADRS = static_cast<uint16_t>(GOFFSET);
+    rec.GPUSHADRS = static_cast<uint16_t>(save_area_used);
     const ScreenRect rect = screen_rect(x1, y1, x2, y2);
     if (!rect.empty()) {
         const auto [xl, yt, xr, yb] = rect;
@@ -309,38 +309,38 @@ void Planes::save_rect(int x1, int y1, int x2, int y2) {
         // The last row's words may run past the right edge into the next row or the
         // hidden tail; on the screen they never pass the end of the plane.
         const int end = ofs + LINEBYTE * (leny - 1) + row_bytes;
-        if (GOFFSET + bytes <= GRAPHWORKSIZE && end <= PLANESIZE) {
-            uint8_t* dst = GRAPHWORK.data() + GOFFSET;
+        if (save_area_used + bytes <= GRAPHWORKSIZE && end <= PLANESIZE) {
+            uint8_t* dst = save_area.data() + save_area_used;
             for (int k = 0; k < 4; ++k) {
                 for (int r = 0; r < leny; ++r) {
                     std::memcpy(dst, plane[k].data() + ofs + LINEBYTE * r, row_bytes);
                     dst += row_bytes;
                 }
             }
-            GOFFSET += bytes;
+            save_area_used += bytes;
             rec.saved = true;
         }
     } else {
         // Nothing of the rectangle is on the screen: an empty save.
         rec.saved = true;
     }
-    GRECORD[GPUSHCTR++] = rec;
-    ++PUSHCTR;
+    save_stack[saves_pushed++] = rec;
+    ++saves_open;
 }
 
 void Planes::restore_rect() {
-    --PUSHCTR;
+    --saves_open;
     if (m_overflow_pushes > 0) {
         // Pairs with a push refused for want of a record.
         --m_overflow_pushes;
         return;
     }
-    if (GPUSHCTR == 0) return;  // unmatched: nothing outstanding, nothing restored
-    const SaveRecord rec = GRECORD[--GPUSHCTR];
-    GOFFSET = rec.GPUSHADRS;
+    if (saves_pushed == 0) return;  // unmatched: nothing outstanding, nothing restored
+    const SaveRecord rec = save_stack[--saves_pushed];
+    save_area_used = rec.GPUSHADRS;
     if (!rec.saved || rec.GPUSHLENY == 0) return;
     const int row_bytes = 2 * rec.GPUSHLENX;
-    const uint8_t* src = GRAPHWORK.data() + rec.GPUSHADRS;
+    const uint8_t* src = save_area.data() + rec.GPUSHADRS;
     for (int k = 0; k < 4; ++k) {
         for (int r = 0; r < rec.GPUSHLENY; ++r) {
             std::memcpy(plane[k].data() + rec.GPUSHOFS + LINEBYTE * r, src, row_bytes);
@@ -382,11 +382,11 @@ int Planes::pixel(int x, int y) const {
 static_assert(kVisibleBytes + 768 == PLANESIZE);
 
 void Palette::init() {
-    ANALOGSW = ANALOGMODE_;
-    if (ANALOGSW == ANALOGMODE) {
-        PALETANALOG = ANALOGINIT;
+    analog_switch = analog_mode;
+    if (analog_switch == ANALOGMODE) {
+        analog_words = ANALOGINIT;
     } else {
-        PALETDIGITAL = DIGITALINIT;
+        digital_words = DIGITALINIT;
     }
     // The window takes the palette with the next frame it presents.
     ++m_planes.version;

@@ -39,11 +39,11 @@ class Planes {
     uint64_t version = 0;
 
     uint16_t write_mode = GSET;  // WRITEMODE
-    uint16_t WRITELINE = 0xFFFF;
+    uint16_t line_style = 0xFFFF;
     int port_left = 0, port_top = 0, port_right = 639, port_bottom = 399;  // the port
-    uint16_t GCOLOR = 0;
-    std::array<uint16_t, 8> GMRECORD{};
-    int GMPUSHCTR = 0;
+    uint16_t last_colour = 0;
+    std::array<uint16_t, 8> mode_stack{};
+    int modes_pushed = 0;
 
     struct SaveRecord {
         uint16_t GPUSHOFS = 0, GPUSHSEG = 0, GPUSHSFT = 0, GPUSHLENX = 0, GPUSHLENY = 0,
@@ -51,11 +51,11 @@ class Planes {
         bool saved =
             false;  // false: refused (stack full or area full); its restore_rect restores nothing
     };
-    std::array<SaveRecord, GRECORDMAX> GRECORD{};
-    int GPUSHCTR = 0;
-    int GOFFSET = 0;
-    int PUSHCTR = 0;
-    std::array<uint8_t, GRAPHWORKSIZE> GRAPHWORK{};
+    std::array<SaveRecord, GRECORDMAX> save_stack{};
+    int saves_pushed = 0;
+    int save_area_used = 0;
+    int saves_open = 0;
+    std::array<uint8_t, GRAPHWORKSIZE> save_area{};
 
     // Clears the planes and the modes at graphics start.
     void init();  // GRAPH98INIT
@@ -130,10 +130,10 @@ class Palette {
         0x0444, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
     static constexpr std::array<uint16_t, 8> DIGITALINIT = {0, 1, 2, 3, 4, 5, 6, 7};
 
-    int ANALOGMODE_ = 1;  // the module's variable of that name: always 16 colours
-    int ANALOGSW = 0;
-    std::array<uint16_t, 16> PALETANALOG{};
-    std::array<uint16_t, 8> PALETDIGITAL{};
+    int analog_mode = 1;  // the module's variable of that name: always 16 colours
+    int analog_switch = 0;
+    std::array<uint16_t, 16> analog_words{};
+    std::array<uint16_t, 8> digital_words{};
 
     void init();  // PALET98INIT
 

@@ -48,7 +48,7 @@ const uint8_t WorkScreen::CLRPATT4[80] = {
 void WorkScreen::draw(int sw) {
     (void)sw;  // every caller passes ON; the picture is the same either way
     Planes& g = m_planes;
-    reset_area(SCALE, 9);
+    reset_area(scale_index, 9);
     g.set_mode(G_OR);  // left so on return
     g.box(308, 32, 639, 399, 9);
     g.begin_lines();
@@ -92,12 +92,12 @@ void WorkScreen::reset_grid_area(int colour) {
 }
 
 bool WorkScreen::start_graphics() {
-    GRAPHDRIVER = 0;  // detect
-    GRAPHMODE = 1;
+    graph_driver = 0;  // detect
+    graph_mode = 1;
     if (!m_platform.open_display()) return false;
     FrameSource frame;
     for (int k = 0; k < 4; ++k) frame.planes[k] = m_planes.plane[k].data();
-    frame.palette = m_palette.PALETANALOG.data();
+    frame.palette = m_palette.analog_words.data();
     frame.version = &m_planes.version;
     m_platform.attach_frame(frame);
     return true;

@@ -17,12 +17,12 @@ class WorkScreen {
     WorkScreen(Platform& platform, Planes& planes, Palette& palette)
         : m_platform(platform), m_planes(planes), m_palette(palette) {}
 
-    int SCALE = 1;
-    int XPOS = 0, YPOS = 0;
-    int XFIX = 0, YFIX = 0;
-    int TOPCOLOR = 9;
-    int LDCOLOR = 12;
-    int GRAPHDRIVER = 0, GRAPHMODE = 1;
+    int scale_index = 1;
+    int origin_x = 0, origin_y = 0;
+    int fix_x = 0, fix_y = 0;
+    int first_pin_colour = 9;
+    int other_pins_colour = 12;
+    int graph_driver = 0, graph_mode = 1;
 
     // Background patterns, one screen row of 640 pixels each.
     static const uint8_t CLRPATT0[80];

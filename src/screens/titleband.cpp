@@ -30,15 +30,15 @@ void TitleBand::draw() {
 }
 
 void TitleBand::show_x(int x) {
-    VSTR.assign(3, ' ');
-    CONVDECIMALSTR(x, VSTR.data());
-    m_font.text(VSTR, 576, 16, GLRED, GBLUE);
+    readout.assign(3, ' ');
+    CONVDECIMALSTR(x, readout.data());
+    m_font.text(readout, 576, 16, GLRED, GBLUE);
 }
 
 void TitleBand::show_y(int y) {
-    VSTR.assign(3, ' ');
-    CONVDECIMALSTR(y, VSTR.data());
-    m_font.text(VSTR, 608, 16, GLRED, GBLUE);
+    readout.assign(3, ' ');
+    CONVDECIMALSTR(y, readout.data());
+    m_font.text(readout, 608, 16, GLRED, GBLUE);
 }
 
 }  // namespace korv

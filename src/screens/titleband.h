@@ -23,8 +23,8 @@ class TitleBand {
     std::string TITLE0 = "  LIBRARY EDITOR ";
     std::string TITLE1 = "  SYMBOL[       ]  UNIT MEMORY[      ]";
     std::string TITLE2 = "    UNIT[       ]       PIN No[      ]  CURSOR[   ,   ]";
-    bool repaint_all = true;   // the next draw repaints the whole title band (FIRSTONE)
-    std::string VSTR = "   ";  // cursor read-out, length 3
+    bool repaint_all = true;      // the next draw repaints the whole title band (FIRSTONE)
+    std::string readout = "   ";  // cursor read-out, length 3
 
     // Draws the title band (all of it when repaint_all is set, else only the counters).
     void draw();  // STATBOX

@@ -68,14 +68,14 @@ int UnitDrawing::yloc(int s, int i) {
 }
 
 int UnitDrawing::scale() const {
-    return std::clamp(m_work.SCALE, 0, 4);
+    return std::clamp(m_work.scale_index, 0, 4);
 }
 
 void UnitDrawing::pin_mark(int x, int y, int c) {
     const int s = scale();
     const WorkScreen& w = m_work;
-    const int px = xloc(s, x - w.XFIX - w.XPOS);
-    const int py = yloc(s, y - w.YFIX - w.YPOS);
+    const int px = xloc(s, x - w.fix_x - w.origin_x);
+    const int py = yloc(s, y - w.fix_y - w.origin_y);
     Planes& g = m_planes;
     // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
     auto square = [&](int r) {
@@ -102,10 +102,10 @@ void UnitDrawing::pin_mark(int x, int y, int c) {
 void UnitDrawing::grid_box(int x1, int y1, int x2, int y2, int n, int c) {
     const int s = scale();
     const WorkScreen& w = m_work;
-    const int px1 = xloc(s, x1 - w.XFIX - w.XPOS);
-    const int py1 = yloc(s, y1 - w.YFIX - w.YPOS);
-    const int px2 = xloc(s, x2 - w.XFIX - w.XPOS);
-    const int py2 = yloc(s, y2 - w.YFIX - w.YPOS);
+    const int px1 = xloc(s, x1 - w.fix_x - w.origin_x);
+    const int py1 = yloc(s, y1 - w.fix_y - w.origin_y);
+    const int px2 = xloc(s, x2 - w.fix_x - w.origin_x);
+    const int py2 = yloc(s, y2 - w.fix_y - w.origin_y);
     Planes& g = m_planes;
     g.begin_lines();
     g.port_vline(py1 - n + 1, py2 + n - 1, px1 - n, c);
@@ -137,7 +137,7 @@ void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {
 }
 
 void UnitDrawing::draw_unit(int fx, int fy, PARTDIR dr, int pc, int c) {
-    PA = nullptr;
+    read_cursor = nullptr;
     if (pc < 0 || pc >= 1000) return;
     const uint8_t* rec = m_units.UNITADRS(pc);
     if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
@@ -145,20 +145,20 @@ void UnitDrawing::draw_unit(int fx, int fy, PARTDIR dr, int pc, int c) {
     if (n == 0) return;  // no pins, so no extent and no outline
     Planes& g = m_planes;
     g.begin_lines();
-    PA = rec + 8;  // past the count byte and the seven head bytes
+    read_cursor = rec + 8;  // past the count byte and the seven head bytes
     for (int k = 0; k < n; ++k) {
         int ox = 0, oy = 0;
-        turn(dr, PA[0], PA[1], ox, oy);
-        PA += 2;
-        pin_mark(fx + ox, fy + oy, k == 0 ? m_work.TOPCOLOR : c);
+        turn(dr, read_cursor[0], read_cursor[1], ox, oy);
+        read_cursor += 2;
+        pin_mark(fx + ox, fy + oy, k == 0 ? m_work.first_pin_colour : c);
     }
     g.end_lines();
     measure_unit(pc, dr);
-    grid_box(fx + PXMIN, fy + PYMIN, fx + PXMAX, fy + PYMAX, 5, GWHITE);
+    grid_box(fx + extent_left, fy + extent_top, fx + extent_right, fy + extent_bottom, 5, GWHITE);
 }
 
 bool UnitDrawing::measure_unit(int pc, PARTDIR dr) {
-    PXMAX = PXMIN = PYMAX = PYMIN = 0;
+    extent_right = extent_left = extent_bottom = extent_top = 0;
     if (pc < 0 || pc >= 1000) return false;
     const uint8_t* rec = m_units.UNITADRS(pc);
     if (rec == nullptr || rec[0] == 0) return false;
@@ -175,10 +175,10 @@ bool UnitDrawing::measure_unit(int pc, PARTDIR dr) {
         ymin = std::min(ymin, oy);
         ymax = std::max(ymax, oy);
     }
-    PXMAX = static_cast<int16_t>(xmax);
-    PXMIN = static_cast<int16_t>(xmin);
-    PYMAX = static_cast<int16_t>(ymax);
-    PYMIN = static_cast<int16_t>(ymin);
+    extent_right = static_cast<int16_t>(xmax);
+    extent_left = static_cast<int16_t>(xmin);
+    extent_bottom = static_cast<int16_t>(ymax);
+    extent_top = static_cast<int16_t>(ymin);
     return true;
 }
 

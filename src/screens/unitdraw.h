@@ -44,17 +44,17 @@ class UnitDrawing {
     // outside them; each border pixel once. Opens and closes its own line run.
     void grid_box(int x1, int y1, int x2, int y2, int n, int c);  // ABOX
     // Draws the pins of unit slot PC at (FX, FY) plus each pin turned by DR, pin 1 in
-    // TOPCOLOR and the others in C, then a white outline 5 pixels outside the extent.
+    // first_pin_colour and the others in C, then a white outline 5 pixels outside the extent.
     // A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
     void draw_unit(int fx, int fy, PARTDIR dr, int pc, int c);  // UNITDISP
-    // Extent of unit PC turned to DR into PXMAX, PXMIN, PYMAX, PYMIN. False (and the
-    // four set to 0) when the slot has no record or the unit has no pins.
+    // Extent of unit PC turned to DR into extent_right, extent_left, extent_bottom, extent_top.
+    // False (and the four set to 0) when the slot has no record or the unit has no pins.
     bool measure_unit(int pc, PARTDIR dr);  // GETUNITMINMAX3
 
     // Extent of the unit last measured (here or by the pin editor).
-    int16_t PXMAX = 0, PXMIN = 0, PYMAX = 0, PYMIN = 0;
+    int16_t extent_right = 0, extent_left = 0, extent_bottom = 0, extent_top = 0;
     // Read cursor of draw_unit into the unit store (nullptr when nothing was read).
-    const uint8_t* PA = nullptr;
+    const uint8_t* read_cursor = nullptr;
 
     // Edit map: the index of the pin on each grid point, or -1.
     static constexpr int kMapWidth = 120;

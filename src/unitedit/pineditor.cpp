@@ -22,7 +22,7 @@ int PinEditor::pin_count() const {
 }
 
 int PinEditor::pin_colour(int k) const {
-    return k == 0 ? m_work.TOPCOLOR : m_work.LDCOLOR;
+    return k == 0 ? m_work.first_pin_colour : m_work.other_pins_colour;
 }
 
 void PinEditor::load_pins(int n) {
@@ -62,7 +62,7 @@ void PinEditor::measure_pins() {
     UnitDrawing& d = m_drawing;
     const int n = pin_count();
     if (n == 0) {
-        d.PXMAX = d.PXMIN = d.PYMAX = d.PYMIN = 0;
+        d.extent_right = d.extent_left = d.extent_bottom = d.extent_top = 0;
         return;
     }
     int xmin = pin_buffer[0].X, xmax = pin_buffer[0].X, ymin = pin_buffer[0].Y,
@@ -73,10 +73,10 @@ void PinEditor::measure_pins() {
         ymin = std::min<int>(ymin, pin_buffer[k].Y);
         ymax = std::max<int>(ymax, pin_buffer[k].Y);
     }
-    d.PXMAX = static_cast<int16_t>(xmax);
-    d.PXMIN = static_cast<int16_t>(xmin);
-    d.PYMAX = static_cast<int16_t>(ymax);
-    d.PYMIN = static_cast<int16_t>(ymin);
+    d.extent_right = static_cast<int16_t>(xmax);
+    d.extent_left = static_cast<int16_t>(xmin);
+    d.extent_bottom = static_cast<int16_t>(ymax);
+    d.extent_top = static_cast<int16_t>(ymin);
 }
 
 void PinEditor::draw_pins() {
@@ -87,7 +87,7 @@ void PinEditor::draw_pins() {
     m_planes.begin_lines();
     for (int k = 0; k < n; ++k) d.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, pin_colour(k));
     measure_pins();
-    d.grid_box(d.PXMIN, d.PYMIN, d.PXMAX, d.PYMAX, 5, kOutlineColour);
+    d.grid_box(d.extent_left, d.extent_top, d.extent_right, d.extent_bottom, 5, kOutlineColour);
     m_planes.end_lines();
 }
 
@@ -205,7 +205,8 @@ int16_t PinEditor::run() {
     build_map();
     outcome = -1;
     pin_under_cursor = -1;
-    marker_margin = static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.SCALE, 0, 4)] + 2);
+    marker_margin =
+        static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.scale_index, 0, 4)] + 2);
     map_x = map_y = cursor_x = cursor_y = 0;
     start_x = 0;
     start_y = 0;

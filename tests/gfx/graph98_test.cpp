@@ -122,7 +122,7 @@ TEST_F(Graph98Test, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
         int drawn = 0;
         for (auto v : want.px) drawn += v != 0;
         EXPECT_EQ(drawn, c.pixels);
-        EXPECT_EQ(g.GCOLOR, 5);
+        EXPECT_EQ(g.last_colour, 5);
 
         // A pixel drawn twice would be switched back by the first XOR box.
         fill_pattern();
@@ -262,14 +262,14 @@ TEST_F(Graph98Test, SaveOfTheTopRowTakes41WordsReachingIntoTheNextRow) {
     fill_pattern();
     const Picture before = picture_of(g);
     g.save_rect(0, 0, 639, 0);
-    ASSERT_EQ(g.GPUSHCTR, 1);
-    EXPECT_EQ(g.GRECORD[0].GPUSHLENX, 41);
-    EXPECT_EQ(g.GRECORD[0].GPUSHLENY, 1);
-    EXPECT_EQ(g.GRECORD[0].GPUSHOFS, 0);
-    EXPECT_EQ(g.GOFFSET, 8 * 41);
+    ASSERT_EQ(g.saves_pushed, 1);
+    EXPECT_EQ(g.save_stack[0].GPUSHLENX, 41);
+    EXPECT_EQ(g.save_stack[0].GPUSHLENY, 1);
+    EXPECT_EQ(g.save_stack[0].GPUSHOFS, 0);
+    EXPECT_EQ(g.save_area_used, 8 * 41);
     // The area holds plane 0's 82 bytes first, then planes 1 to 3.
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(std::memcmp(g.GRAPHWORK.data() + 82 * k, g.plane[k].data(), 82), 0) << k;
+        EXPECT_EQ(std::memcmp(g.save_area.data() + 82 * k, g.plane[k].data(), 82), 0) << k;
 
     g.fill_box(0, 0, 639, 2, 0);
     g.restore_rect();
@@ -277,16 +277,16 @@ TEST_F(Graph98Test, SaveOfTheTopRowTakes41WordsReachingIntoTheNextRow) {
     for (int x = 16; x < 640; ++x) want.at(x, 1) = 0;  // past the 41st word: not saved
     for (int x = 0; x < 640; ++x) want.at(x, 2) = 0;
     EXPECT_TRUE(same_picture(want, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.GPUSHCTR, 0);
-    EXPECT_EQ(g.PUSHCTR, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_pushed, 0);
+    EXPECT_EQ(g.saves_open, 0);
 }
 
 TEST_F(Graph98Test, SaveAtTheBottomRightRunsIntoTheHiddenTailAndRestoresIt) {
     g.clear(0);
     g.clear(6);  // hidden tail in colour 6 too
     g.save_rect(600, 399, 639, 399);
-    const auto& r = g.GRECORD[0];
+    const auto& r = g.save_stack[0];
     EXPECT_EQ(r.GPUSHOFS, 399 * 80 + 2 * 37);
     EXPECT_EQ(r.GPUSHLENX, 4);  // words 37, 38, 39 and the first word of the tail
     g.clear(9);
@@ -304,20 +304,20 @@ TEST_F(Graph98Test, NestedSavesRestoreInReverseOrder) {
     fill_pattern();
     const Picture p0 = picture_of(g);
     g.save_rect(100, 100, 300, 200);
-    const int after_first = g.GOFFSET;
+    const int after_first = g.save_area_used;
     EXPECT_EQ(after_first, 8 * (((300 / 8 - 100 / 8) / 2) + 2) * 101);
     g.fill_box(100, 100, 300, 200, 1);
     const Picture p1 = picture_of(g);
     g.save_rect(150, 150, 400, 250);
-    EXPECT_EQ(g.GRECORD[1].GPUSHADRS, after_first);
+    EXPECT_EQ(g.save_stack[1].GPUSHADRS, after_first);
     g.fill_box(150, 150, 400, 250, 2);
     g.restore_rect();
     EXPECT_TRUE(same_picture(p1, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, after_first);
+    EXPECT_EQ(g.save_area_used, after_first);
     g.restore_rect();
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.PUSHCTR, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_open, 0);
 }
 
 // Drawing inside a saved word but outside the rectangle is undone too: saves are whole
@@ -335,8 +335,8 @@ TEST_F(Graph98Test, RestoreReplacesTheWholeWordsAroundTheRectangle) {
 TEST_F(Graph98Test, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
     g.clear(0);
     for (int i = 0; i < 8; ++i) g.save_rect(0, i, 15, i);
-    EXPECT_EQ(g.GPUSHCTR, 8);
-    const int used = g.GOFFSET;
+    EXPECT_EQ(g.saves_pushed, 8);
+    const int used = g.save_area_used;
     g.clear(3);
     {
         // A programming error: loud in the test build, harmless in a release build.
@@ -344,36 +344,36 @@ TEST_F(Graph98Test, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
         g.save_rect(0, 300, 639, 300);  // the ninth
         EXPECT_EQ(trap.count(), 1);
     }
-    EXPECT_EQ(g.GPUSHCTR, 8);
-    EXPECT_EQ(g.GOFFSET, used);
-    EXPECT_EQ(g.PUSHCTR, 9);
+    EXPECT_EQ(g.saves_pushed, 8);
+    EXPECT_EQ(g.save_area_used, used);
+    EXPECT_EQ(g.saves_open, 9);
     g.clear(4);
     g.restore_rect();  // pairs with the refused ninth: the screen stays colour 4
     Picture four;
     std::fill(four.px.begin(), four.px.end(), 4);
     EXPECT_TRUE(same_picture(four, picture_of(g)));
-    EXPECT_EQ(g.GPUSHCTR, 8);
+    EXPECT_EQ(g.saves_pushed, 8);
     g.restore_rect();  // the eighth: row 7, x 0..31, back to black
     Picture want = four;
     for (int x = 0; x < 32; ++x) want.at(x, 7) = 0;
     EXPECT_TRUE(same_picture(want, picture_of(g)));
     for (int i = 0; i < 7; ++i) g.restore_rect();
-    EXPECT_EQ(g.GPUSHCTR, 0);
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.PUSHCTR, 0);
+    EXPECT_EQ(g.saves_pushed, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_open, 0);
 }
 
 TEST_F(Graph98Test, SaveThatDoesNotFitTheAreaIsRefusedAndPairsStayMatched) {
     fill_pattern();
     const Picture p0 = picture_of(g);
     g.save_rect(0, 0, 319, 199);  // 8 x 21 x 200 = 33,600 bytes
-    EXPECT_TRUE(g.GRECORD[0].saved);
-    const int used = g.GOFFSET;
+    EXPECT_TRUE(g.save_stack[0].saved);
+    const int used = g.save_area_used;
     g.fill_box(0, 0, 639, 399, 1);
     g.save_rect(0, 0, 639, 199);  // 8 x 41 x 200 = 65,600 more: no room
-    EXPECT_EQ(g.GPUSHCTR, 2);
-    EXPECT_FALSE(g.GRECORD[1].saved);
-    EXPECT_EQ(g.GOFFSET, used);
+    EXPECT_EQ(g.saves_pushed, 2);
+    EXPECT_FALSE(g.save_stack[1].saved);
+    EXPECT_EQ(g.save_area_used, used);
     g.fill_box(0, 0, 639, 399, 2);
     g.restore_rect();  // restores nothing
     Picture two;
@@ -384,7 +384,7 @@ TEST_F(Graph98Test, SaveThatDoesNotFitTheAreaIsRefusedAndPairsStayMatched) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 336; ++x) want.at(x, y) = p0.at(x, y);
     EXPECT_TRUE(same_picture(want, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, 0);
+    EXPECT_EQ(g.save_area_used, 0);
 }
 
 TEST_F(Graph98Test, RestoreWithNothingSavedChangesNothing) {
@@ -393,9 +393,9 @@ TEST_F(Graph98Test, RestoreWithNothingSavedChangesNothing) {
     g.restore_rect();
     g.restore_rect();
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
-    EXPECT_EQ(g.GPUSHCTR, 0);
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.PUSHCTR, -2);  // still counts save_rect calls minus restore_rect calls
+    EXPECT_EQ(g.saves_pushed, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_open, -2);  // still counts save_rect calls minus restore_rect calls
     // A save made afterwards is still restored by its own restore_rect.
     g.save_rect(0, 0, 31, 0);
     g.hline(0, 31, 0, 0);
@@ -415,7 +415,7 @@ TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
     EXPECT_EQ(g.write_mode, G_OR);
     g.pop_mode();  // empty: ignored
     EXPECT_EQ(g.write_mode, G_OR);
-    EXPECT_EQ(g.GMPUSHCTR, 0);
+    EXPECT_EQ(g.modes_pushed, 0);
 
     const uint16_t modes[] = {GSET, G_OR, GXOR, GNOT, GREV, GAND, GSET, G_OR, GXOR};
     ProgrammingErrorTrap trap;
@@ -423,7 +423,7 @@ TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
         g.set_mode(m);
         g.push_mode();
     }
-    EXPECT_EQ(g.GMPUSHCTR, 8);  // the ninth was ignored
+    EXPECT_EQ(g.modes_pushed, 8);  // the ninth was ignored
     EXPECT_EQ(trap.count(), 1) << "and reported as a programming error";
     g.set_mode(GAND);
     for (int i = 7; i >= 0; --i) {
@@ -443,7 +443,7 @@ TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
 
 TEST_F(Graph98Test, StartValuesAndGraphicsStartKeepTheScreen) {
     EXPECT_EQ(g.write_mode, GSET);
-    EXPECT_EQ(g.WRITELINE, 0xFFFF);
+    EXPECT_EQ(g.line_style, 0xFFFF);
     EXPECT_EQ(g.port_left, 0);
     EXPECT_EQ(g.port_top, 0);
     EXPECT_EQ(g.port_right, 639);
@@ -489,13 +489,13 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
 
 TEST_F(Graph98Test, PaletteStartLoadsTheDefaultSixteenColours) {
     Palette& p = sys->palette;
-    EXPECT_EQ(p.ANALOGMODE_, 1);
+    EXPECT_EQ(p.analog_mode, 1);
     p.init();
-    EXPECT_EQ(p.ANALOGSW, 1);
+    EXPECT_EQ(p.analog_switch, 1);
     const std::array<uint16_t, 16> want = {0x0000, 0x0007, 0x0070, 0x0077, 0x0700, 0x0707,
                                            0x0770, 0x0777, 0x0444, 0x000F, 0x00F0, 0x00FF,
                                            0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
-    EXPECT_EQ(p.PALETANALOG, want);
+    EXPECT_EQ(p.analog_words, want);
 }
 
 TEST_F(Graph98Test, TileFillAndPatternRowWriteWholeBytes) {

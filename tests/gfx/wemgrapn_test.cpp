@@ -65,13 +65,13 @@ using WemgrapnTest = GfxTest;
 
 TEST_F(WemgrapnTest, StartValues) {
     const WorkScreen& w = sys->work_screen;
-    EXPECT_EQ(w.SCALE, 1);
-    EXPECT_EQ(w.XPOS, 0);
-    EXPECT_EQ(w.YPOS, 0);
-    EXPECT_EQ(w.XFIX, 0);
-    EXPECT_EQ(w.YFIX, 0);
-    EXPECT_EQ(w.TOPCOLOR, 9);
-    EXPECT_EQ(w.LDCOLOR, 12);
+    EXPECT_EQ(w.scale_index, 1);
+    EXPECT_EQ(w.origin_x, 0);
+    EXPECT_EQ(w.origin_y, 0);
+    EXPECT_EQ(w.fix_x, 0);
+    EXPECT_EQ(w.fix_y, 0);
+    EXPECT_EQ(w.first_pin_colour, 9);
+    EXPECT_EQ(w.other_pins_colour, 12);
 }
 
 TEST_F(WemgrapnTest, ResetScreenLaysTheGridOfEachScale) {
@@ -127,8 +127,8 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
 
 TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
     ASSERT_TRUE(sys->work_screen.start_graphics());
-    EXPECT_EQ(sys->work_screen.GRAPHDRIVER, 0);
-    EXPECT_EQ(sys->work_screen.GRAPHMODE, 1);
+    EXPECT_EQ(sys->work_screen.graph_driver, 0);
+    EXPECT_EQ(sys->work_screen.graph_mode, 1);
     platform.idle(3);
     g.fill_box(0, 0, 15, 0, 15);
     platform.wait_input(0);

@@ -186,11 +186,11 @@ TEST(LibEditImport, ALongListShowsANoticeAndTheWindowKeepsAnsweringWhileItIsRead
     int turns_with_notice = 0;
     for (int i = 0; i < 200; ++i) {
         wb.plat.call([&] {
-            if (wb.sys->planes.GPUSHCTR == 1 && notice_presented(wb.plat)) ++turns_with_notice;
+            if (wb.sys->planes.saves_pushed == 1 && notice_presented(wb.plat)) ++turns_with_notice;
         });
         wb.plat.idle();
     }
-    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0) << "the notice is gone"; });
+    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.saves_pushed, 0) << "the notice is gone"; });
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());

@@ -151,7 +151,7 @@ TEST(LibEditPickerKeys, FindByNameOrSlotNumber) {
             wb.plat.enter();  // closes the message, not the picker
         }
         wb.plat.call([&] {
-            EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0) << "no frame left up";
+            EXPECT_EQ(wb.sys->planes.saves_pushed, 0) << "no frame left up";
             expect_pick_rows(*wb.sys, picker_page(c.first, names), c.bar_row, c.what);
             const int slot = c.first + c.bar_row - 1;
             expect_preview(*wb.sys, names(slot).empty() ? -1 : slot, c.what);

@@ -162,7 +162,7 @@ struct FrameSeen {
 
 FrameSeen look_at_frame(ListingRig& r) {
     FrameSeen f{};
-    f.saved_areas = r.sys.planes.GPUSHCTR;
+    f.saved_areas = r.sys.planes.saves_pushed;
     for (int y = 160; y < 190 && !f.error_text; ++y) {
         for (int x = 250; x < 600; ++x) {
             if (r.sys.planes.pixel(x, y) == 10) {
@@ -221,7 +221,7 @@ TEST(PrinterError, FrameAtTheFailingByteThenTheListingStopsAndKeepsWhatWasSent) 
         EXPECT_EQ(bytes_of(r.p.memory_printer), stream.substr(0, c.fail_after));
         EXPECT_EQ(r.p.memory_printer.jobs, 1) << "what was sent is handed to the printer";
         EXPECT_EQ(r.sys.planes.plane, r.before) << "frame and notice are both gone";
-        EXPECT_EQ(r.sys.planes.GPUSHCTR, 0);
+        EXPECT_EQ(r.sys.planes.saves_pushed, 0);
         EXPECT_EQ(r.sys.pointer.stack_depth(), 0) << "the pointer set-up is back";
     }
 }
@@ -281,7 +281,7 @@ TEST(PrinterError, AJobThatDoesNotReachThePrinterIsReportedOnce) {
         int saved_areas = 0;
         r.p.call([&] {
                ++frames;
-               saved_areas = r.sys.planes.GPUSHCTR;
+               saved_areas = r.sys.planes.saves_pushed;
            })
             .chr(' ');
         r.sys.listings.print_library_list();

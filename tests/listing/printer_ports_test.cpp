@@ -93,7 +93,7 @@ struct Printing : ListingRig {
         if (p.script_done()) {
             p.call([this] {
                  ++frames;
-                 saved_areas = sys.planes.GPUSHCTR;
+                 saved_areas = sys.planes.saves_pushed;
              }).chr(' ');
         }
         sys.listings.print_library_list();

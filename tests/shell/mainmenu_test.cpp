@@ -98,8 +98,8 @@ TEST(MainMenu, ListingsWithNothingToListShowTheirMessage) {
         MenuRun r(c.library_entries, c.units);
         int frames_up = -1;
         for (int i = 1; i < c.item; ++i) r.p.down();
-        r.p.enter().call([&] { frames_up = r.sys->planes.GPUSHCTR; }).chr('x');
-        r.p.call([&] { EXPECT_EQ(r.sys->planes.GPUSHCTR, 0) << "the frame is gone"; }).esc();
+        r.p.enter().call([&] { frames_up = r.sys->planes.saves_pushed; }).chr('x');
+        r.p.call([&] { EXPECT_EQ(r.sys->planes.saves_pushed, 0) << "the frame is gone"; }).esc();
         r.run();
         EXPECT_EQ(frames_up, 1) << "a message frame was up";
         EXPECT_TRUE(r.p.memory_printer.bytes.empty());
@@ -190,7 +190,7 @@ TEST(MainMenu, ExitQuestionsAreAskedOnlyForChangesAndWriteOnlyOnYes) {
             }
         });
         r.p.esc().call(
-            [&] { questions += r.sys->keys.asking_exit && r.sys->planes.GPUSHCTR == 1; });
+            [&] { questions += r.sys->keys.asking_exit && r.sys->planes.saves_pushed == 1; });
         c.answer(r.p);
         const auto before = snapshot(r.dir);
         r.run();
@@ -219,7 +219,8 @@ TEST(MainMenu, AFailedSaveIsReportedAndTheOperatorCanLeaveAgain) {
         std::ofstream(r.dir.path() / "tezo.nam" / "keep") << "x";
     });
     r.p.esc().chr('y').chr('y');
-    r.p.call([&] { messages += r.sys->planes.GPUSHCTR == 1 && !r.sys->keys.asking_exit; }).chr(' ');
+    r.p.call([&] { messages += r.sys->planes.saves_pushed == 1 && !r.sys->keys.asking_exit; })
+        .chr(' ');
     // Back in the main menu with both flags kept: leave again, saying no to both.
     r.p.call([&] {
         EXPECT_EQ(r.sys->main_menu.library_changed, 1);

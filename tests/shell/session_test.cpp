@@ -19,7 +19,7 @@ using test::TempDir;
 
 // True when the question frame (entry 33) shows text, drawn as a fresh screen draws it.
 bool question_shows(const System& sys, const std::string& text) {
-    if (sys.planes.GPUSHCTR != 1) return false;
+    if (sys.planes.saves_pushed != 1) return false;
     ScriptedPlatform rp;
     auto ref = std::make_unique<System>(rp);
     ref->planes.fill_box(150, 150, 600, 205, 0);
@@ -103,8 +103,8 @@ TEST(TwoCopies, TheSecondSaveAsksBeforeReplacingTheFirstOnesFile) {
             // Back in the main menu with the change in memory; leaving again asks again.
             p.call([&] {
                 flags_kept =
-                    second->planes.GPUSHCTR == 0 && (second->main_menu.library_changed == 1 ||
-                                                     second->main_menu.units_changed == 1);
+                    second->planes.saves_pushed == 0 && (second->main_menu.library_changed == 1 ||
+                                                         second->main_menu.units_changed == 1);
                 EXPECT_EQ(dir.read(c.file), firsts) << "the other version stays on disk";
             });
             p.esc();

@@ -31,7 +31,7 @@ Screen screen_of(const UiRig& r) {
             m.max_x(),
             m.min_y(),
             m.max_y(),
-            r.sys.planes.GPUSHCTR};
+            r.sys.planes.saves_pushed};
 }
 
 // What the frame itself gives back; the pointer's place and limits are the caller's

@@ -90,7 +90,7 @@ TEST_F(UiTest, TheCursorReadOutShowsTheLowByteRightAligned) {
     sys.title.show_y(7);
     expect_text(" 44", 576, 16, GLRED, GBLUE);
     expect_text("  7", 608, 16, GLRED, GBLUE);
-    EXPECT_EQ(sys.title.VSTR, "  7");
+    EXPECT_EQ(sys.title.readout, "  7");
     sys.title.show_x(255);
     expect_text("255", 576, 16, GLRED, GBLUE);
     EXPECT_EQ(px(575, 16), GBLUE);
@@ -216,7 +216,7 @@ TEST(TitleTexts, TheFieldsOfTheTitleBandLieAtTheirPixelColumns) {
     const TitleBand& w = sys.title;
     EXPECT_TRUE(w.repaint_all);
     EXPECT_EQ(sys.frames.prompt_mark, ">");
-    EXPECT_EQ(w.VSTR.size(), 3u);
+    EXPECT_EQ(w.readout.size(), 3u);
     EXPECT_EQ(w.TITLE, "[ KORVANEX ]");
     EXPECT_EQ(w.TITLE0, "  LIBRARY EDITOR ");
     // Drawn at x 200: character i starts at 200 + 8 i.

@@ -73,7 +73,7 @@ TEST(FramesIgnoreTheWheel, AMessageAQuestionAndThePromptWaitForTheirOwnAnswers) 
         SCOPED_TRACE("message");
         UiRig r;
         int frames_up = -1;
-        r.p.wheel(1).wheel(-3).call([&] { frames_up = r.sys.planes.GPUSHCTR; }).chr('x');
+        r.p.wheel(1).wheel(-3).call([&] { frames_up = r.sys.planes.saves_pushed; }).chr('x');
         r.sys.frames.wait_message(icon::MESSAGE_FRAME, "MESSAGE", 10);
         EXPECT_EQ(frames_up, 1) << "the message is still up after the wheel";
         EXPECT_TRUE(r.p.script_done());
@@ -82,7 +82,7 @@ TEST(FramesIgnoreTheWheel, AMessageAQuestionAndThePromptWaitForTheirOwnAnswers) 
         SCOPED_TRACE("question");
         UiRig r;
         int frames_up = -1;
-        r.p.wheel(2).call([&] { frames_up = r.sys.planes.GPUSHCTR; }).chr('n');
+        r.p.wheel(2).call([&] { frames_up = r.sys.planes.saves_pushed; }).chr('n');
         EXPECT_EQ(r.sys.frames.ask(icon::QUESTION_FRAME, "QUESTION", 15), 1);
         EXPECT_EQ(frames_up, 1);
         EXPECT_TRUE(r.p.script_done());

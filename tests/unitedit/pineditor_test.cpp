@@ -54,7 +54,7 @@ TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
     bool probed = false;
     p.call([&] {
         probed = true;
-        EXPECT_TRUE(ring(0, 0, 9));  // pin 1 in TOPCOLOR
+        EXPECT_TRUE(ring(0, 0, 9));  // pin 1 in first_pin_colour
         EXPECT_TRUE(ring(0, 1, 12));
         EXPECT_TRUE(ring(0, 31, 12));
         EXPECT_TRUE(ring(1, 0, 12));  // pin 33

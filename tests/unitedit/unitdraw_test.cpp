@@ -86,10 +86,10 @@ TEST_F(UnitDrawTest, ExtentPerDirection) {
         SCOPED_TRACE(static_cast<int>(c.dir));
         UnitDrawing& d = sys->unit_drawing;
         EXPECT_TRUE(d.measure_unit(7, c.dir));
-        EXPECT_EQ(d.PXMIN, c.xmin);
-        EXPECT_EQ(d.PXMAX, c.xmax);
-        EXPECT_EQ(d.PYMIN, c.ymin);
-        EXPECT_EQ(d.PYMAX, c.ymax);
+        EXPECT_EQ(d.extent_left, c.xmin);
+        EXPECT_EQ(d.extent_right, c.xmax);
+        EXPECT_EQ(d.extent_top, c.ymin);
+        EXPECT_EQ(d.extent_bottom, c.ymax);
     }
 }
 

@@ -188,7 +188,7 @@ TEST_F(UnitListTest, SetupKeptShowsTheUnitAndWritesBothFiles) {
         EXPECT_EQ(row_text(*sys, 1), "  0 ABC            ");
         EXPECT_EQ(row_colour(*sys, 1), 9);
         EXPECT_EQ(test::status_units(*sys), "    1");
-        // The preview: pin 1 at (2, 0) in TOPCOLOR, pin 2 at (0, 1) in colour 4.
+        // The preview: pin 1 at (2, 0) in first_pin_colour, pin 2 at (0, 1) in colour 4.
         EXPECT_EQ(sys->planes.pixel(343, 49), 9);
         EXPECT_EQ(sys->planes.pixel(325, 58), 4);
         EXPECT_EQ(sys->planes.pixel(325, 49), 0);
