@@ -1,6 +1,7 @@
 #include "libedit/libscreen.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "screens/slotlist.h"
 #include "ui/dialogs.h"
@@ -42,7 +43,7 @@ void LibraryScreen::preview(int i) {
     if (!listed(n)) return;
     m_library.SYMGETMASTER(static_cast<int16_t>(n), m_entry);
     if (m_entry.PAT > -1 && unit_slot_in_use(m_units, m_entry.PAT)) {
-        m_drawing.draw_unit(m_preview_x, m_preview_y, m_preview_direction, m_entry.PAT, 4);
+        m_drawing.draw_unit(m_preview.x, m_preview.y, m_preview.direction, m_entry.PAT, 4);
     }
 }
 
@@ -52,12 +53,8 @@ void LibraryScreen::message(const std::string& text) {
 
 int16_t LibraryScreen::run() {
     SavedPointer saved_pointer(m_pointer);
-    page_rows = 16;
-    top();
-    bar_row = 1;
-    m_preview_x = 0;
-    m_preview_y = 0;
-    m_preview_direction = PARTDIR::D;
+    start_at_top();
+    m_preview = {};
     // The pointer rows 0 to 17 stay fixed for the visit.
     limit_pointer_to_rows(page_rows + 1);
     put_pointer_on_row(4);
@@ -94,52 +91,18 @@ int16_t LibraryScreen::run() {
 }
 
 void LibraryScreen::on_key(uint16_t code) {
-    // The cursor keys, Home and End (JUMP TOP and JUMP LAST), T and L, the pages.
+    // The command letters (and INS, DEL, ESC) run the function of the same menu item.
+    static constexpr CommandKey kCommandKeys[] = {
+        {KEY_INS, 2}, {'I', 2}, {'i', 2}, {KEY_DEL, 3}, {'D', 3}, {'d', 3}, {'A', 4},     {'a', 4},
+        {'E', 5},     {'e', 5}, {'R', 6}, {'r', 6},     {'U', 7}, {'u', 7}, {KEY_ESC, 8},
+    };
+    // The cursor keys, Home and End (JUMP TOP and JUMP LAST), T and L, the pages, FIND.
     if (navigate(code)) return;
-    switch (code) {
-        case KEY_ESC:
-            m_leaving = true;
-            break;
-        case KEY_RETURN:
-            open_function_menu();
-            break;
-        case 'F':
-        case 'f':
-            find_entry(false);
-            break;
-        case KEY_F3:
-            find_entry(true);
-            break;
-        // The command letters run the function of the same menu item.
-        case KEY_INS:
-        case 'I':
-        case 'i':
-            run_function(2);
-            break;
-        case KEY_DEL:
-        case 'D':
-        case 'd':
-            run_function(3);
-            break;
-        case 'A':
-        case 'a':
-            run_function(4);
-            break;
-        case 'E':
-        case 'e':
-            run_function(5);
-            break;
-        case 'R':
-        case 'r':
-            run_function(6);
-            break;
-        case 'U':
-        case 'u':
-            run_function(7);
-            break;
-        default:
-            break;
+    if (code == KEY_RETURN) {
+        open_function_menu();
+        return;
     }
+    run_function(command_item(kCommandKeys, code));
 }
 
 void LibraryScreen::open_function_menu() {
@@ -147,36 +110,18 @@ void LibraryScreen::open_function_menu() {
 }
 
 void LibraryScreen::run_function(int item) {
-    switch (item) {
-        case 0:
-            jump_to_top();
-            break;
-        case 1:
-            jump_to_last();
-            break;
-        case 2:
-            m_result = static_cast<int16_t>(m_result & insert_new_entry());
-            break;
-        case 3:
-            m_result = static_cast<int16_t>(m_result & delete_entry());
-            break;
-        case 4:
-            m_result = static_cast<int16_t>(m_result & append_new_entry());
-            break;
-        case 5:
-            m_result = static_cast<int16_t>(m_result & import_error_list());
-            break;
-        case 6:
-            m_result = static_cast<int16_t>(m_result & rename_entry());
-            break;
-        case 7:
-            m_result = static_cast<int16_t>(m_result & bind_unit());
-            break;
-        case 8:
-            m_leaving = true;
-            break;
-        default:  // cancelled
-            break;
+    // The items after the two jumps: the commands, then EXIT.
+    static constexpr int16_t (LibraryScreen::*kCommands[])() = {
+        &LibraryScreen::insert_new_entry, &LibraryScreen::delete_entry,
+        &LibraryScreen::append_new_entry, &LibraryScreen::import_error_list,
+        &LibraryScreen::rename_entry,     &LibraryScreen::bind_unit};
+    constexpr int kCommandCount = static_cast<int>(std::size(kCommands));
+    if (run_jump_item(item)) return;
+    const int command = item - (kJumpLastItem + 1);
+    if (command >= 0 && command < kCommandCount) {
+        m_result = static_cast<int16_t>(m_result & (this->*kCommands[command])());
+    } else if (command == kCommandCount) {
+        m_leaving = true;
     }
 }
 
@@ -228,7 +173,7 @@ int LibraryScreen::entry_count() const {
     return static_cast<int>(m_library.SYMCTRM) - SYSTEMSYM;
 }
 
-void LibraryScreen::find_entry(bool again) {
+void LibraryScreen::find(bool again) {
     if (empty()) return;
     const std::string text = again ? m_finder.again() : m_finder.ask();
     if (text.empty()) return;

@@ -86,10 +86,6 @@ class LibraryScreen : private PagedList {
     std::function<void()> on_change;
 
     // --- the list (libscreen.cpp) --------------------------------------------------------
-    // FIND (AGAIN: the text looked for last): the cursor onto the next entry whose name
-    // holds the text, or onto the entry of that number as the list shows it; the message
-    // of a miss, the cursor unchanged, when there is none. Nothing on an empty library.
-    void find_entry(bool again);
     // SELECT UNIT: binds a unit chosen in the picker to the entry under the cursor.
     int16_t bind_unit();  // EXECCURSOL
     // The unit picker (partselect.cpp): a slot in use, or -1.
@@ -129,6 +125,10 @@ class LibraryScreen : private PagedList {
     // After a jump the frame and the title are drawn again with the rows.
     void paint_page() override;
     void paint_bar() override;  // LIBBAR
+    // FIND (AGAIN: the text looked for last): the cursor onto the next entry whose name
+    // holds the text, or onto the entry of that number as the list shows it; the message
+    // of a miss, the cursor unchanged, when there is none. Nothing on an empty library.
+    void find(bool again) override;
     // Row ROW_NUMBER on colour COLOUR (-1: the plain row colour).
     void paint_row(int row_number, int colour);  // LIBDSP
     // INSERT and APPEND after the name m_pending_name was accepted: erases the preview of
@@ -162,9 +162,8 @@ class LibraryScreen : private PagedList {
     const SystemFile& m_system_file;
     ListFinder& m_finder;
 
-    int m_rows_shown = 0;                      // SMAX: the rows that show an entry
-    int m_preview_x = 0, m_preview_y = 0;      // PX, PY
-    PARTDIR m_preview_direction = PARTDIR::D;  // DIR
+    int m_rows_shown = 0;        // SMAX: the rows that show an entry
+    PreviewPlace m_preview;      // PX, PY, DIR
     SYMREC m_entry;              // SYM: the entry the last preview read, or the new entry
     int16_t m_result = -1;       // EXT: 1 once a command changed something
     bool m_leaving = false;      // ESCAPE

@@ -12,7 +12,9 @@ int16_t LibraryScreen::pick_unit() {
 }
 
 void UnitPicker::preview(int slot) {
-    if (in_use(slot)) m_drawing.draw_unit(preview_x, preview_y, preview_direction, slot, 4);
+    if (in_use(slot)) {
+        m_drawing.draw_unit(preview_place.x, preview_place.y, preview_place.direction, slot, 4);
+    }
 }
 
 int16_t UnitPicker::pick() {
@@ -41,23 +43,8 @@ void UnitPicker::on_key(uint16_t code) {
     // The cursor keys, the jumps and the pages as in the unit list (not its command
     // letters), and FIND.
     if (navigate(code)) return;
-    switch (code) {
-        case KEY_ESC:
-            leave();
-            break;
-        case KEY_RETURN:
-            choose();
-            break;
-        case 'F':
-        case 'f':
-            if (m_finder) find_slot(*m_finder, false);
-            break;
-        case KEY_F3:
-            if (m_finder) find_slot(*m_finder, true);
-            break;
-        default:
-            break;
-    }
+    if (code == KEY_RETURN) choose();
+    if (code == KEY_ESC) leave();
 }
 
 void UnitPicker::paint_rows() {

@@ -23,16 +23,14 @@ class UnitPicker : private UnitSlotList {
     UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
                UnitDrawing& drawing)
-        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, false),
-          m_keys(keys),
-          m_drawing(drawing) {}
+        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing,
+                     nullptr) {}
     // A picker with FIND (F and F3) through FINDER, as the library editor makes one.
     UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
                UnitDrawing& drawing, ListFinder& finder)
-        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing) {
-        m_finder = &finder;
-    }
+        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing,
+                     &finder) {}
 
     // The chosen slot (always one in use), or -1 when the operator left without a choice.
     // The caller's write mode and pointer set-up are kept; the picker's rectangle is left
@@ -40,6 +38,12 @@ class UnitPicker : private UnitSlotList {
     int16_t pick();  // PARTSELECT
 
   private:
+    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
+               UnitDrawing& drawing, ListFinder* finder)
+        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, finder, false),
+          m_keys(keys),
+          m_drawing(drawing) {}
     void paint_row(int row_number, int colour);  // PARTBARSUB
     void choose();  // EXECCURSOL: the slot under the bar, when it is in use
     void leave();   // ESCCURSOL: no choice
@@ -52,7 +56,6 @@ class UnitPicker : private UnitSlotList {
 
     Keyboard& m_keys;
     UnitDrawing& m_drawing;
-    ListFinder* m_finder = nullptr;  // none: the find keys are ignored
     bool m_leaving = false;
     int16_t m_result = -1;
 };

@@ -32,12 +32,8 @@ std::string unit_slot_row_text(const UnitStore& units, int slot) {
 }
 
 void UnitSlotList::open_list(int frame, int title) {
-    page_rows = 16;
-    top();
-    bar_row = 1;
-    preview_x = 0;
-    preview_y = 0;
-    preview_direction = PARTDIR::D;
+    start_at_top();
+    preview_place = {};
     m_planes.set_mode(GXOR);
     m_icons.fill_frame(frame);
     m_icons.draw_plate(title);
@@ -64,7 +60,9 @@ void UnitSlotList::paint_slot_rows(int first_row_icon, int colour) {
     m_rows_shown = counted;
 }
 
-void UnitSlotList::find_slot(ListFinder& finder, bool again) {
+void UnitSlotList::find(bool again) {
+    if (!m_finder) return;
+    ListFinder& finder = *m_finder;
     const std::string text = again ? finder.again() : finder.ask();
     if (text.empty()) return;
     const int found = find_in_list(text, kSlots, current_slot(), 0, [&](int s) {

@@ -36,20 +36,20 @@ class UnitSlotList : public PagedList {
     // A row past slot 999: 15 blanks.
     static inline const std::string kRowPastLastSlot = std::string(15, ' ');
 
-    // Where the preview of the slot under the cursor is drawn, and turned.
-    int16_t preview_x = 0;                   // PX
-    int16_t preview_y = 0;                   // PY
-    PARTDIR preview_direction = PARTDIR::D;  // DIR
+    PreviewPlace preview_place;
 
   protected:
+    // FINDER answers F and F3 (none: the find keys are ignored).
     UnitSlotList(Planes& planes, Pointer& pointer, IconTable& icons, FunctionMenu& function_menu,
-                 PointerPlacement& placement, UnitStore& units, bool jump_letters)
+                 PointerPlacement& placement, UnitStore& units, ListFinder* finder,
+                 bool jump_letters)
         : PagedList(pointer, Layout{12, 5, jump_letters}),
           m_planes(planes),
           m_icons(icons),
           m_function_menu(function_menu),
           m_placement(placement),
-          m_units(units) {}
+          m_units(units),
+          m_finder(finder) {}
     ~UnitSlotList() = default;
     // A copy is a fresh visit of the same screen (see UnitListScreen::visit).
     UnitSlotList(const UnitSlotList&) = default;
@@ -67,11 +67,6 @@ class UnitSlotList : public PagedList {
     // 1000 on colour COLOUR, a row past slot 999 blank on the entry's own background.
     void paint_slot_rows(int first_row_icon, int colour);
 
-    // FIND (AGAIN: the text looked for last): the cursor onto the next slot in use whose
-    // name holds the text, or onto the slot of that number; the message of a miss, the
-    // cursor unchanged, when there is none.
-    void find_slot(ListFinder& finder, bool again);
-
     Planes& m_planes;
     IconTable& m_icons;
     FunctionMenu& m_function_menu;  // its name plates are the rows
@@ -79,9 +74,15 @@ class UnitSlotList : public PagedList {
     UnitStore& m_units;  // read here; the unit list's commands change it
 
   private:
+    // FIND (AGAIN: the text looked for last): the cursor onto the next slot in use whose
+    // name holds the text, or onto the slot of that number; the message of a miss, the
+    // cursor unchanged, when there is none.
+    void find(bool again) override;
+
     int entry_count() const override { return kSlots; }
     int rows_shown() const override { return m_rows_shown; }
 
+    ListFinder* m_finder;
     int m_rows_shown = 16;  // the rows that show a slot below 1000
 };
 

@@ -15,6 +15,14 @@ namespace korv {
 // The direction in which a unit is drawn.
 enum class PARTDIR : uint8_t { D = 0, R = 1, U = 2, L = 3 };
 
+// Where a list draws the preview of the unit under its cursor, and how it is turned
+// (PX, PY, DIR of the list screens).
+struct PreviewPlace {
+    int16_t x = 0;
+    int16_t y = 0;
+    PARTDIR direction = PARTDIR::D;
+};
+
 // WEMGRAPN (unit drawing and the edit map).
 class UnitDrawing {
   public:

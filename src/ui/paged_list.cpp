@@ -2,10 +2,27 @@
 
 namespace korv {
 
+void PagedList::start_at_top() {
+    page_rows = 16;
+    top();
+    bar_row = 1;
+}
+
+bool PagedList::run_jump_item(int item) {
+    if (item == kJumpTopItem) {
+        jump_to_top();
+    } else if (item == kJumpLastItem) {
+        jump_to_last();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool PagedList::navigate(uint16_t code) {
     for (const NavigationKey& key : kNavigationKeys) {
         if (key.code != code) continue;
-        if (key.letter && !m_layout.jump_letters) return false;
+        if (key.jump_letter && !m_layout.jump_letters) return false;
         switch (key.move) {
             case ListMove::up:
                 cursor_key(-1);
@@ -24,6 +41,10 @@ bool PagedList::navigate(uint16_t code) {
                 break;
             case ListMove::last:
                 jump_to_last();
+                break;
+            case ListMove::find:
+            case ListMove::find_again:
+                find(key.move == ListMove::find_again);
                 break;
         }
         return true;

@@ -14,12 +14,12 @@
 namespace korv {
 
 // What a navigation key does to the cursor.
-enum class ListMove { up, down, page_forward, page_back, top, last };
+enum class ListMove { up, down, page_forward, page_back, top, last, find, find_again };
 
 struct NavigationKey {
     uint16_t code;
     ListMove move;
-    bool letter;  // a command letter: a list without jump letters leaves it to its commands
+    bool jump_letter;  // T or L: a list without jump letters leaves them to its commands
 };
 
 // The navigation keys of every list.
@@ -34,7 +34,29 @@ inline constexpr NavigationKey kNavigationKeys[] = {
     {'t', ListMove::top, true},
     {'L', ListMove::last, true},
     {'l', ListMove::last, true},
+    {'F', ListMove::find, false},
+    {'f', ListMove::find, false},
+    {KEY_F3, ListMove::find_again, false},  // the text looked for last
 };
+
+// A command key of a list: the item of its function menu that the key runs.
+struct CommandKey {
+    uint16_t code;
+    int item;
+};
+
+// The menu item that CODE runs in KEYS; -1 (as a cancelled menu) when it runs none.
+template <std::size_t N>
+int command_item(const CommandKey (&keys)[N], uint16_t code) {
+    for (const CommandKey& key : keys) {
+        if (key.code == code) return key.item;
+    }
+    return -1;
+}
+
+// The first two items of every list's function menu.
+constexpr int kJumpTopItem = 0;   // JUMP  TOP
+constexpr int kJumpLastItem = 1;  // JUMP  LAST
 
 // The cursor of a paged list and the steps every list takes; the screen paints.
 // The entries are counted from 0; row r (1 to page_rows) shows entry first_entry + r - 1.
@@ -54,8 +76,12 @@ class PagedList : protected PagingCursor {
     PagedList(const PagedList&) = default;
     PagedList& operator=(const PagedList&) = delete;
 
+    // The state a visit starts with: 16 rows, the first entry in row 1 under the bar.
+    void start_at_top();
     // Acts on a navigation key of the table; false for any other key.
     bool navigate(uint16_t code);
+    // Acts on the jump items of the function menu; false for any other item.
+    bool run_jump_item(int item);
     // The pointer moved (its row follows), or the wheel turned (a cursor key a notch).
     void follow_pointer(const PollEvent& event);
     // Cursor up (STEP -1) or down (1): the cursor moves and the pointer is put into the
@@ -90,6 +116,8 @@ class PagedList : protected PagingCursor {
     virtual void paint_bar() = 0;  // row bar_row plain, the cursor row highlighted
     // Draws (or, drawn again, erases) the preview of ENTRY; lists without one draw nothing.
     virtual void preview(int /*entry*/) {}
+    // FIND (AGAIN: the text looked for last); lists that cannot find do nothing.
+    virtual void find(bool /*again*/) {}
 
   private:
     // The steps that end every jump: page, bar, preview, pointer.

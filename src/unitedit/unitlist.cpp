@@ -1,5 +1,7 @@
 #include "unitedit/unitlist.h"
 
+#include <iterator>
+
 #include "ui/poll.h"
 
 namespace korv {
@@ -17,7 +19,8 @@ void UnitListScreen::preview(int slot) {
     // Previews are exclusive-or figures: the second drawing removes the first.
     m_planes.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
-    m_drawing.draw_unit(preview_x, preview_y, preview_direction, slot, kPreviewColour);
+    m_drawing.draw_unit(preview_place.x, preview_place.y, preview_place.direction, slot,
+                        kPreviewColour);
 }
 
 void UnitListScreen::paint_rows() {
@@ -43,70 +46,37 @@ void UnitListScreen::leave() {
 }
 
 void UnitListScreen::open_function_menu() {
-    switch (m_function_menu.choose(m_menus.UNITMENU)) {
-        case 0:
-            jump_to_top();
-            break;
-        case 1:
-            jump_to_last();
-            break;
-        case 2:
-            m_result = static_cast<int16_t>(m_result & edit_unit());
-            break;
-        case 3:
-            m_result = static_cast<int16_t>(m_result & set_up_unit());
-            break;
-        case 4:
-            m_result = static_cast<int16_t>(m_result & delete_unit());
-            break;
-        case 5:
-            m_result = static_cast<int16_t>(m_result & rename_unit());
-            break;
-        case 6:
-            leave();
-            break;
-        default:  // cancelled
-            break;
+    run_function(m_function_menu.choose(m_menus.UNITMENU));
+}
+
+void UnitListScreen::run_function(int item) {
+    // The items after the two jumps: the commands, then EXIT.
+    static constexpr int16_t (UnitListScreen::*kCommands[])() = {
+        &UnitListScreen::edit_unit, &UnitListScreen::set_up_unit, &UnitListScreen::delete_unit,
+        &UnitListScreen::rename_unit};
+    constexpr int kCommandCount = static_cast<int>(std::size(kCommands));
+    if (run_jump_item(item)) return;
+    const int command = item - (kJumpLastItem + 1);
+    if (command >= 0 && command < kCommandCount) {
+        m_result = static_cast<int16_t>(m_result & (this->*kCommands[command])());
+    } else if (command == kCommandCount) {
+        leave();
     }
 }
 
 void UnitListScreen::on_key(uint16_t code) {
+    // The keys of the menu's functions: E edit, S (INS) set up, D (DEL) delete, R rename,
+    // ESC as EXIT.
+    static constexpr CommandKey kCommandKeys[] = {
+        {'E', 2}, {'e', 2}, {KEY_INS, 3}, {'S', 3}, {'s', 3},     {KEY_DEL, 4},
+        {'D', 4}, {'d', 4}, {'R', 5},     {'r', 5}, {KEY_ESC, 6},
+    };
     if (navigate(code)) return;
-    switch (code) {
-        case KEY_ESC:
-            leave();
-            break;
-        case KEY_RETURN:
-            open_function_menu();
-            break;
-        case 'F':
-        case 'f':
-            find_slot(m_finder, false);
-            break;
-        case KEY_F3:
-            find_slot(m_finder, true);
-            break;
-        case KEY_INS:
-        case 'S':
-        case 's':
-            m_result = static_cast<int16_t>(m_result & set_up_unit());
-            break;
-        case KEY_DEL:
-        case 'D':
-        case 'd':
-            m_result = static_cast<int16_t>(m_result & delete_unit());
-            break;
-        case 'E':
-        case 'e':
-            m_result = static_cast<int16_t>(m_result & edit_unit());
-            break;
-        case 'R':
-        case 'r':
-            m_result = static_cast<int16_t>(m_result & rename_unit());
-            break;
-        default:
-            break;
+    if (code == KEY_RETURN) {
+        open_function_menu();
+        return;
     }
+    run_function(command_item(kCommandKeys, code));
 }
 
 int16_t UnitListScreen::visit() const {

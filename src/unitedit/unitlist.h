@@ -29,7 +29,7 @@ class UnitListScreen : public UnitSlotList {
                    FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                    Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
                    UnitStore& units, WorkScreen& work, const Library& library, ListFinder& finder)
-        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, true),
+        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, &finder, true),
           m_keys(keys),
           m_menus(menus),
           m_frames(frames),
@@ -37,8 +37,7 @@ class UnitListScreen : public UnitSlotList {
           m_drawing(drawing),
           m_pins(pins),
           m_work(work),
-          m_library(library),
-          m_finder(finder) {}
+          m_library(library) {}
 
     // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
     // (its state from the start: the next visit starts at slot 0); -1 when nothing was
@@ -63,6 +62,9 @@ class UnitListScreen : public UnitSlotList {
     void paint_rows() override;
     void paint_bar() override;  // UNITBAR
     void open_function_menu();
+    // Acts on item ITEM of the function menu (its result; -1 cancelled): the menu and the
+    // command keys of the list run the same functions.
+    void run_function(int item);
     void on_key(uint16_t code);
 
     // Commands (unitcommands.cpp); each returns -1 (nothing changed) or 1 (changed).
@@ -89,7 +91,6 @@ class UnitListScreen : public UnitSlotList {
     PinEditor& m_pins;
     WorkScreen& m_work;
     const Library& m_library;  // read: which entries use a unit about to be deleted
-    ListFinder& m_finder;
 
     int16_t m_result = -1;    // EXT: 1 once a command changed something
     bool m_leaving = false;   // ESCAPE
