@@ -55,14 +55,11 @@ bool LibraryScreen::pick_new_entry(int n) {
     return true;
 }
 
-int16_t LibraryScreen::insert_new_entry() {
+int16_t LibraryScreen::add_entry(const std::function<bool(int)>& store) {
     int16_t result = -1;
     if (ask_new_name(m_pending_name)) {
         const int n = entry_under_cursor_number();
-        // The new entry takes number n; the entries from n on move up by one.
-        if (pick_new_entry(n) && m_library.insert_entry(static_cast<int16_t>(n), m_entry)) {
-            result = 1;
-        }
+        if (pick_new_entry(n) && store(n)) result = 1;
         redraw_list();
         if (!empty()) preview(entry_under_cursor());
         bar_row = row;
@@ -71,23 +68,21 @@ int16_t LibraryScreen::insert_new_entry() {
     return result;
 }
 
+int16_t LibraryScreen::insert_new_entry() {
+    // The new entry takes number n; the entries from n on move up by one.
+    return add_entry(
+        [&](int n) { return m_library.insert_entry(static_cast<int16_t>(n), m_entry); });
+}
+
 int16_t LibraryScreen::append_new_entry() {
-    int16_t result = -1;
-    if (ask_new_name(m_pending_name)) {
-        Library& lib = m_library;
-        if (pick_new_entry(entry_under_cursor_number()) && lib.SYMADDMASTER(m_entry) != -1) {
-            // The cursor goes to the new last entry.
-            first_entry = 0;
-            last(entry_count());
-            put_pointer_on_row(4);
-            result = 1;
-        }
-        redraw_list();
-        if (!empty()) preview(entry_under_cursor());
-        bar_row = row;
-    }
-    m_title.draw();
-    return result;
+    return add_entry([&](int) {
+        if (m_library.SYMADDMASTER(m_entry) == -1) return false;
+        // The cursor goes to the new last entry.
+        first_entry = 0;
+        last(entry_count());
+        put_pointer_on_row(4);
+        return true;
+    });
 }
 
 int16_t LibraryScreen::delete_entry() {

@@ -1,7 +1,6 @@
 #include "libedit/libscreen.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "screens/slotlist.h"
 #include "ui/dialogs.h"
@@ -70,22 +69,16 @@ int16_t LibraryScreen::run() {
     m_result = -1;
     m_change_reported = false;
 
-    poll_until(
-        m_pointer, m_keys, [&] { return m_leaving; },
-        [&](const PollEvent& ev) {
-            follow_pointer(ev);
+    poll_list(
+        m_keys, m_leaving,
+        [&](const PollEvent&) {
             // The record is read as it stands after each step: the function menu runs
             // screens of its own.
             if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) open_function_menu();
             if (m_pointer.event_bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
         },
         [&](uint16_t code) { on_key(code); },
-        [&] {
-            if (m_result == 1 && !m_change_reported) {
-                m_change_reported = true;
-                if (on_change) on_change();
-            }
-        });
+        [&] { report_change_once(m_result, m_change_reported, on_change); });
     // The preview stays: the main menu redraws the whole screen.
     return m_result;
 }
@@ -110,19 +103,12 @@ void LibraryScreen::open_function_menu() {
 }
 
 void LibraryScreen::run_function(int item) {
-    // The items after the two jumps: the commands, then EXIT.
-    static constexpr int16_t (LibraryScreen::*kCommands[])() = {
+    // The items after the two jumps, in menu order; then EXIT.
+    static constexpr int16_t (LibraryScreen::*const kCommands[])() = {
         &LibraryScreen::insert_new_entry, &LibraryScreen::delete_entry,
         &LibraryScreen::append_new_entry, &LibraryScreen::import_error_list,
         &LibraryScreen::rename_entry,     &LibraryScreen::bind_unit};
-    constexpr int kCommandCount = static_cast<int>(std::size(kCommands));
-    if (run_jump_item(item)) return;
-    const int command = item - (kJumpLastItem + 1);
-    if (command >= 0 && command < kCommandCount) {
-        m_result = static_cast<int16_t>(m_result & (this->*kCommands[command])());
-    } else if (command == kCommandCount) {
-        m_leaving = true;
-    }
+    run_menu_item(item, *this, kCommands, m_result, [&] { m_leaving = true; });
 }
 
 void LibraryScreen::paint_rows() {

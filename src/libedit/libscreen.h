@@ -136,6 +136,9 @@ class LibraryScreen : private PagedList {
     // chosen, m_entry is the new entry (that name, that unit, kind CAMPAT) and the result is
     // true.
     bool pick_new_entry(int n);
+    // INSERT and APPEND: the name, the unit, then STORE(n) puts the new entry into the
+    // library (n: the entry under the cursor); 1 when it did, -1 otherwise.
+    int16_t add_entry(const std::function<bool(int)>& store);
     // Redraws the frame, the title and the rows after a pop-up covered them.
     void redraw_list();
     // A message frame with the PUSH button.

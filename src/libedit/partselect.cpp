@@ -24,10 +24,9 @@ int16_t UnitPicker::pick() {
     m_leaving = false;
     m_result = -1;
 
-    poll_until(
-        m_pointer, m_keys, [&] { return m_leaving; },
+    poll_list(
+        m_keys, m_leaving,
         [&](const PollEvent& ev) {
-            follow_pointer(ev);
             // A choice erases the preview; a right press in the same event must not draw it
             // again.
             if (!m_leaving && (ev.bits & MOUSESIGLBUTTONPUSH)) choose();

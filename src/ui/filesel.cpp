@@ -251,10 +251,9 @@ void FileSelector::run_list() {
 
     m_pointer.clear_event();
     m_leaving = false;
-    poll_until(
-        m_pointer, m_keys, [&] { return m_leaving; },
+    poll_list(
+        m_keys, m_leaving,
         [&](const PollEvent& ev) {
-            follow_pointer(ev);
             if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
             if (ev.bits & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
         },

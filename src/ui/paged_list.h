@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/keylib.h"
 #include "ui/mousen.h"
@@ -58,6 +59,15 @@ int command_item(const CommandKey (&keys)[N], uint16_t code) {
 constexpr int kJumpTopItem = 0;   // JUMP  TOP
 constexpr int kJumpLastItem = 1;  // JUMP  LAST
 
+// An editor's visit calls ON_CHANGE once, at the first pass after a command changed
+// something (RESULT 1), so that the window's title can say so before the operator leaves.
+inline void report_change_once(int16_t result, bool& reported,
+                               const std::function<void()>& on_change) {
+    if (result != 1 || reported) return;
+    reported = true;
+    if (on_change) on_change();
+}
+
 // The cursor of a paged list and the steps every list takes; the screen paints.
 // The entries are counted from 0; row r (1 to page_rows) shows entry first_entry + r - 1.
 class PagedList : protected PagingCursor {
@@ -78,10 +88,38 @@ class PagedList : protected PagingCursor {
 
     // The state a visit starts with: 16 rows, the first entry in row 1 under the bar.
     void start_at_top();
+    // The poll loop of a list, until LEAVING: the pointer and the wheel move the cursor,
+    // then ON_BUTTONS acts on the event's presses; a key goes to ON_KEY; ON_PASS runs first
+    // at every pass.
+    template <class OnButtons, class OnKey, class OnPass = poll_detail::NoPass>
+    void poll_list(Keyboard& keys, const bool& leaving, OnButtons on_buttons, OnKey on_key,
+                   OnPass on_pass = {}) {
+        poll_until(
+            m_pointer, keys, [&] { return leaving; },
+            [&](const PollEvent& event) {
+                follow_pointer(event);
+                on_buttons(event);
+            },
+            on_key, on_pass);
+    }
     // Acts on a navigation key of the table; false for any other key.
     bool navigate(uint16_t code);
     // Acts on the jump items of the function menu; false for any other item.
     bool run_jump_item(int item);
+    // Runs item ITEM of the list's function menu (-1: cancelled, nothing): the two jumps,
+    // then COMMANDS of SCREEN in menu order (each -1 or 1 for changed, and-ed into
+    // RESULT), then EXIT, which calls LEAVE.
+    template <class Screen, std::size_t N, class Leave>
+    void run_menu_item(int item, Screen& screen, int16_t (Screen::*const (&commands)[N])(),
+                       int16_t& result, Leave leave) {
+        if (run_jump_item(item)) return;
+        const int command = item - (kJumpLastItem + 1);
+        if (command >= 0 && command < static_cast<int>(N)) {
+            result = static_cast<int16_t>(result & (screen.*commands[command])());
+        } else if (command == static_cast<int>(N)) {
+            leave();
+        }
+    }
     // The pointer moved (its row follows), or the wheel turned (a cursor key a notch).
     void follow_pointer(const PollEvent& event);
     // Cursor up (STEP -1) or down (1): the cursor moves and the pointer is put into the

@@ -1,7 +1,5 @@
 #include "unitedit/unitlist.h"
 
-#include <iterator>
-
 #include "ui/poll.h"
 
 namespace korv {
@@ -50,18 +48,11 @@ void UnitListScreen::open_function_menu() {
 }
 
 void UnitListScreen::run_function(int item) {
-    // The items after the two jumps: the commands, then EXIT.
-    static constexpr int16_t (UnitListScreen::*kCommands[])() = {
+    // The items after the two jumps, in menu order; then EXIT.
+    static constexpr int16_t (UnitListScreen::*const kCommands[])() = {
         &UnitListScreen::edit_unit, &UnitListScreen::set_up_unit, &UnitListScreen::delete_unit,
         &UnitListScreen::rename_unit};
-    constexpr int kCommandCount = static_cast<int>(std::size(kCommands));
-    if (run_jump_item(item)) return;
-    const int command = item - (kJumpLastItem + 1);
-    if (command >= 0 && command < kCommandCount) {
-        m_result = static_cast<int16_t>(m_result & (this->*kCommands[command])());
-    } else if (command == kCommandCount) {
-        leave();
-    }
+    run_menu_item(item, *this, kCommands, m_result, [&] { leave(); });
 }
 
 void UnitListScreen::on_key(uint16_t code) {
@@ -91,22 +82,16 @@ int16_t UnitListScreen::run() {
     m_leaving = false;
     m_change_reported = false;
 
-    poll_until(
-        m_pointer, m_keys, [&] { return m_leaving; },
+    poll_list(
+        m_keys, m_leaving,
         [&](const PollEvent& ev) {
-            follow_pointer(ev);
             if (ev.bits & MOUSESIGLBUTTONPUSH) open_function_menu();
             // Once the menu's EXIT has erased the preview, a right press in the same event
             // must not draw it again.
             if ((ev.bits & MOUSESIGRBUTTONPUSH) && !m_leaving) leave();
         },
         [&](uint16_t code) { on_key(code); },
-        [&] {
-            if (m_result == 1 && !m_change_reported) {
-                m_change_reported = true;
-                if (on_change) on_change();
-            }
-        });
+        [&] { report_change_once(m_result, m_change_reported, on_change); });
     return m_result;
 }
 
