@@ -114,7 +114,7 @@ void LibraryScreen::run_function(int item) {
 void LibraryScreen::paint_rows() {
     int shown = 0;
     for (int r = 1; r <= page_rows; ++r) {
-        const int n = first_entry + r + (SYSTEMSYM - 1);
+        const int n = entry_in_row(r);
         if (n >= 0 && n < static_cast<int>(m_library.SYMCTRM)) {
             SYMREC e;
             m_library.SYMGETMASTER(static_cast<int16_t>(n), e);
@@ -136,7 +136,7 @@ void LibraryScreen::paint_page() {
 }
 
 void LibraryScreen::paint_row(int row_number, int colour) {
-    const int n = first_entry + row_number + (SYSTEMSYM - 1);
+    const int n = entry_in_row(row_number);
     if (colour == -1) colour = kLibraryRowColour;
     if (listed(n)) {
         SYMREC e;

@@ -115,6 +115,8 @@ class LibraryScreen : private PagedList {
     bool listed(int n) const;
     // The library entry under the cursor (its number in the library, from 50).
     int entry_under_cursor_number() const { return entry_under_cursor() + SYSTEMSYM; }
+    // The library entry that row ROW_NUMBER (1 to 16) shows.
+    int entry_in_row(int row_number) const { return first_entry + row_number - 1 + SYSTEMSYM; }
     // Draws (or, drawn again, erases) the preview of list entry I (library entry
     // I + 50): its unit, when it is bound to a slot in use. Reads the entry into m_entry.
     void preview(int i) override;
