@@ -17,12 +17,12 @@ class WorkScreen {
     WorkScreen(Platform& platform, Planes& planes, Palette& palette)
         : m_platform(platform), m_planes(planes), m_palette(palette) {}
 
-    int scale_index = 1;
-    int origin_x = 0, origin_y = 0;
-    int fix_x = 0, fix_y = 0;
-    int first_pin_colour = 9;
-    int other_pins_colour = 12;
-    int graph_driver = 0, graph_mode = 1;
+    int scale_index = 1;                   // SCALE: 0 to 4, the grid pitch of the unit area
+    int origin_x = 0, origin_y = 0;        // XPOS, YPOS: the grid point at the area's centre
+    int fix_x = 0, fix_y = 0;              // XFIX, YFIX
+    int first_pin_colour = 9;              // TOPCOLOR: pin 1's mark
+    int other_pins_colour = 12;            // LDCOLOR: the other pins' marks
+    int graph_driver = 0, graph_mode = 1;  // GRAPHDRIVER, GRAPHMODE
 
     // Background patterns, one screen row of 640 pixels each.
     static const uint8_t CLRPATT0[80];
@@ -33,7 +33,8 @@ class WorkScreen {
 
     // Draws the working screen. The pointer is not hidden here: the caller brackets the call
     // with push_hidden / pop_hidden.
-    void draw(int sw);                   // INITSCREEN
+    void draw(int sw);  // INITSCREEN
+    // Clears the unit area and draws the grid pattern of scale N in COLOUR.
     void reset_area(int n, int colour);  // RESETSCREEN
     // Starts graphics on the platform; false when no display could be opened.
     bool start_graphics();  // INIT_GRAPH

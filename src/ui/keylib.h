@@ -44,8 +44,8 @@ class Keyboard {
 
     // Console path (name prompt): is a key waiting; read one (0, then the key code,
     // for a key without a character). Both wait one frame when there is nothing.
-    bool console_key_pressed();
-    uint8_t console_read_key();
+    bool console_key_pressed();  // is a key waiting
+    uint8_t console_read_key();  // the next key (0, then its code, for one without a character)
     // The console's delay: waits ms milliseconds, still taking input.
     void delay_ms(int ms) { m_platform.delay_ms(ms); }
     // Between the steps of a long piece of work: the screen is presented if it changed and

@@ -39,6 +39,7 @@ class MenuTables {
 
     // Makes DEST the current table.
     void make_current(MenuTable dest);  // INITMENU
+    // The current table.
     MenuTable current() const { return m_current; }
     // Saves the current table; a push past the capacity is refused and so is the pop
     // that matches it.

@@ -58,6 +58,7 @@ class Pointer {
     // a runaway push cannot exhaust memory (a push past it is refused, and so is the
     // matching pop, so pairs stay matched).
     static constexpr int kStackCapacity = 64;
+    // The saved set-ups on the stack (its bottom node not counted).
     int stack_depth() const { return m_depth; }
 
     // Resets the driver and notes the pointer hidden; false when there is no driver.

@@ -29,24 +29,23 @@ class PointerPlacement {
     static constexpr std::array<int16_t, 5> WCT = {0, 2, 0, 0, 2};
 
     // Keeps the pointer inside a rectangle of pixels.
-    void limit_pointer(int tx, int ty, int ex, int ey);  // limits in pixels (SETMOUSEERIA)
+    void limit_pointer(int tx, int ty, int ex, int ey);  // SETMOUSEERIA
     // Keeps the pointer inside a rectangle of 12-pixel steps.
-    void limit_pointer_steps(int tx, int ty, int ex,
-                             int ey);  // limits in 12-pixel steps (SETMOUSEERIASTEP)
+    void limit_pointer_steps(int tx, int ty, int ex, int ey);  // SETMOUSEERIASTEP
     // Puts the pointer at (12 x + o, 12 y + o).
-    void pointer_to_step(int x, int y, int o);  // pointer to (12X+O, 12Y+O) (SETMOUSESTEP)
+    void pointer_to_step(int x, int y, int o);  // SETMOUSESTEP
     // Puts the pointer at (x, y) and records it as the last event position.
-    void pointer_to(int x, int y, int o);  // pointer and event_x/Y to (X, Y) (SETMOUSEXY)
-    // Puts the pointer on a grid point of the unit area.
-    void pointer_to_grid(int x, int y, int o);  // pointer to grid point (X, Y) (SETMOUSEXYSTEP)
-    // Whole screen as limits, pointer centred on icon entry N, pointer shown.
+    void pointer_to(int x, int y, int o);  // SETMOUSEXY
+    // Puts the pointer on grid point (x, y) of the unit area.
+    void pointer_to_grid(int x, int y, int o);  // SETMOUSEXYSTEP
+    // Frees the pointer over the whole screen, centres it on icon entry N and shows it.
     void pointer_on_entry(int n);  // MOUSESETON
     // Converts a grid point to pixels.
-    void grid_to_pixel(int& x, int& y) const;  // grid -> pixel (GETGRAPHAXIS)
+    void grid_to_pixel(int& x, int& y) const;  // GETGRAPHAXIS
     // Converts pixels to a grid point, shifted form.
-    void pixel_to_grid(int& x, int& y) const;  // pixel -> grid, shifted form (GETBOARDAXIS)
+    void pixel_to_grid(int& x, int& y) const;  // GETBOARDAXIS
     // Converts pixels to a grid point, the exact inverse.
-    void pixel_to_grid_exact(int& x, int& y) const;  // pixel -> grid, exact inverse (GETBOARDAXIS2)
+    void pixel_to_grid_exact(int& x, int& y) const;  // GETBOARDAXIS2
 
   private:
     int scale() const;
