@@ -63,6 +63,11 @@ TEST(LibEditPickerKeys, HomeEndAndPagesOnAFullStore) {
              p.special(keycode::HELP).special(keycode::ROLL_DOWN).special(keycode::ROLL_DOWN);
          },
          952, 1},
+        // T and L are command letters of the lists, not keys of the picker.
+        {"T and t do not jump to the top", [](ScriptedPlatform& p) { p.chr('T').chr('t'); }, 952,
+         1},
+        {"L and l do not jump to the last slot", [](ScriptedPlatform& p) { p.chr('L').chr('l'); },
+         952, 1},
     };
     wb.plat.chr('U');
     for (const Step& s : steps) {
