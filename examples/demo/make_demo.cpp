@@ -1,6 +1,7 @@
 // Writes the demo data set of this folder with the program's own savers, so that every
 // byte is as the program writes it. The test build makes it (korv_make_demo); run it in
-// the folder to fill (with an err/ folder), e.g. (cd examples/demo && ../../build-test/korv_make_demo).
+// the folder to fill (with an err/ folder), e.g. (cd examples/demo &&
+// ../../build-test/korv_make_demo).
 #include <cstdio>
 #include <string>
 #include <vector>
