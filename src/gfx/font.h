@@ -23,9 +23,9 @@ class Font {
     void glyph(int x, int y, int code, int text_colour, int back_colour);  // PUTFONT
 
     // Start values; nothing changes them, so all text has the same look.
-    uint16_t font_mode = 0x2CAC;  // GSET
-    int font_size = 1;            // FONT_0816
-    int font_step = 1;
+    uint16_t font_mode = 0x2CAC;  // FONTMODE: GSET
+    int font_size = 1;            // FONTSIZE: FONT_0816
+    int font_step = 1;            // FONTSTEP
 
   private:
     void paint_cell(int b, int s, int code, uint8_t invert, int colour);

@@ -101,7 +101,7 @@ void Planes::clear(int colour) {
 
 void Planes::push_mode() {
     if (modes_pushed >= static_cast<int>(mode_stack.size())) {
-        programming_error("PUSHMODE past the eight saved write modes");
+        programming_error("Planes::push_mode past the eight saved write modes");
         return;  // full: ignored
     }
     mode_stack[modes_pushed++] = write_mode;
@@ -285,7 +285,7 @@ void Planes::fill_box(int x1, int y1, int x2, int y2, int colour) {
 
 void Planes::save_rect(int x1, int y1, int x2, int y2) {
     if (saves_pushed >= GRECORDMAX) {
-        programming_error("GPUSH past the eight saved rectangles");
+        programming_error("Planes::save_rect past the eight saved rectangles");
         // No record left: refused, and the matching restore_rect will restore nothing.
         ++m_overflow_pushes;
         ++saves_open;

@@ -38,12 +38,13 @@ class Planes {
     // Bumped by every primitive that writes the planes (the backend presents on change).
     uint64_t version = 0;
 
-    uint16_t write_mode = GSET;  // WRITEMODE
-    uint16_t line_style = 0xFFFF;
-    int port_left = 0, port_top = 0, port_right = 639, port_bottom = 399;  // the port
-    uint16_t last_colour = 0;
-    std::array<uint16_t, 8> mode_stack{};
-    int modes_pushed = 0;
+    uint16_t write_mode = GSET;    // WRITEMODE
+    uint16_t line_style = 0xFFFF;  // WRITELINE
+    // The port (LX, LY, RX, RY).
+    int port_left = 0, port_top = 0, port_right = 639, port_bottom = 399;
+    uint16_t last_colour = 0;              // GCOLOR
+    std::array<uint16_t, 8> mode_stack{};  // GMRECORD
+    int modes_pushed = 0;                  // GMPUSHCTR
 
     struct SaveRecord {
         uint16_t GPUSHOFS = 0, GPUSHSEG = 0, GPUSHSFT = 0, GPUSHLENX = 0, GPUSHLENY = 0,
@@ -51,11 +52,11 @@ class Planes {
         bool saved =
             false;  // false: refused (stack full or area full); its restore_rect restores nothing
     };
-    std::array<SaveRecord, GRECORDMAX> save_stack{};
-    int saves_pushed = 0;
-    int save_area_used = 0;
-    int saves_open = 0;
-    std::array<uint8_t, GRAPHWORKSIZE> save_area{};
+    std::array<SaveRecord, GRECORDMAX> save_stack{};  // GRECORD
+    int saves_pushed = 0;                             // GPUSHCTR: records on the stack
+    int save_area_used = 0;                           // GOFFSET: bytes of save_area in use
+    int saves_open = 0;  // PUSHCTR: save_rect calls not yet matched, refused ones included
+    std::array<uint8_t, GRAPHWORKSIZE> save_area{};  // GRAPHWORK
 
     // Clears the planes and the modes at graphics start.
     void init();  // GRAPH98INIT
@@ -130,10 +131,10 @@ class Palette {
         0x0444, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
     static constexpr std::array<uint16_t, 8> DIGITALINIT = {0, 1, 2, 3, 4, 5, 6, 7};
 
-    int analog_mode = 1;  // the module's variable of that name: always 16 colours
-    int analog_switch = 0;
-    std::array<uint16_t, 16> analog_words{};
-    std::array<uint16_t, 8> digital_words{};
+    int analog_mode = 1;                      // ANALOGMODE: always 16 colours
+    int analog_switch = 0;                    // ANALOGSW
+    std::array<uint16_t, 16> analog_words{};  // PALETANALOG
+    std::array<uint16_t, 8> digital_words{};  // PALETDIGITAL
 
     void init();  // PALET98INIT
 

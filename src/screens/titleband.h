@@ -24,7 +24,7 @@ class TitleBand {
     std::string TITLE1 = "  SYMBOL[       ]  UNIT MEMORY[      ]";
     std::string TITLE2 = "    UNIT[       ]       PIN No[      ]  CURSOR[   ,   ]";
     bool repaint_all = true;      // the next draw repaints the whole title band (FIRSTONE)
-    std::string readout = "   ";  // cursor read-out, length 3
+    std::string readout = "   ";  // VSTR: cursor read-out, length 3
 
     // Draws the title band (all of it when repaint_all is set, else only the counters).
     void draw();  // STATBOX

@@ -60,9 +60,10 @@ class UnitDrawing {
     bool measure_unit(int pc, PARTDIR dr);  // GETUNITMINMAX3
 
     // Extent of the unit last measured (here or by the pin editor).
+    // PXMAX, PXMIN, PYMAX, PYMIN.
     int16_t extent_right = 0, extent_left = 0, extent_bottom = 0, extent_top = 0;
     // Read cursor of draw_unit into the unit store (nullptr when nothing was read).
-    const uint8_t* read_cursor = nullptr;
+    const uint8_t* read_cursor = nullptr;  // PA
 
     // Edit map: the index of the pin on each grid point, or -1.
     static constexpr int kMapWidth = 120;

@@ -117,10 +117,10 @@ class MainMenu {
     const LibraryScreen& m_library_editor;
     const UnitListScreen& m_unit_editor;
     Listings& m_listings;
-    int m_row = 1;
-    int m_bar_row = 1;
-    int16_t m_result = -1;
-    bool m_leaving = false;
+    int m_row = 1;           // CY: the highlighted item's row
+    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
+    int16_t m_result = -1;   // EXT
+    bool m_leaving = false;  // ESCAPE
     bool m_changed = false;  // an editor reported a change during this run
     std::string m_folder;
     bool m_title_given = false;

@@ -10,7 +10,7 @@ void MenuTables::make_current(MenuTable dest) {
 
 void MenuTables::push_current() {
     if (pushed < 0 || pushed >= MENURECORDMAX) {
-        programming_error("PUSHMENU past the saved menu tables");
+        programming_error("MenuTables::push_current past the saved menu tables");
         ++m_refused;  // nothing is written past the stack
         return;
     }

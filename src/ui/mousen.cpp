@@ -100,7 +100,7 @@ void Pointer::pop_shown() {
 
 void Pointer::push_setup() {
     if (m_depth >= kStackCapacity) {
-        programming_error("PUSHMOUSE past the pointer save stack");
+        programming_error("Pointer::push_setup past the pointer save stack");
         ++m_refused;
         return;
     }

@@ -51,11 +51,11 @@ class FunctionMenu {
     IconTable& m_icons;
     MenuTables& m_menus;
     PointerPlacement& m_placement;
-    int m_item_count = 0;  // number of choices
-    int m_row = 1;
-    int m_bar_row = 1;
-    int16_t m_result = -1;
-    bool m_leaving = false;
+    int m_item_count = 0;    // YMAX: number of choices
+    int m_row = 1;           // CY: the highlighted item's row
+    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
+    int16_t m_result = -1;   // EXT
+    bool m_leaving = false;  // ESCAPE
 };
 
 }  // namespace korv

@@ -63,16 +63,16 @@ class PinEditor {
     void build_map();  // UNITEDITMAP
 
     // State of the run, kept after it for inspection.
-    int map_x = 0, map_y = 0;        // grid position being processed
-    int cursor_x = 0, cursor_y = 0;  // the cursor's current grid position
-    int start_x = 0, start_y = 0;    // pixel position the pointer is placed on at the start
-    int16_t pin_under_cursor = -1;   // pin under the cursor, -1 for none
-    bool carrying = false;           // a pin is being carried
-    int16_t carried_pin = 0;         // the carried pin
-    int16_t marker_margin = 3;       // marker margin
+    int map_x = 0, map_y = 0;        // MX, MY: grid position being processed
+    int cursor_x = 0, cursor_y = 0;  // MTX, MTY: the cursor's current grid position
+    int start_x = 0, start_y = 0;    // MSX, MSY: where the pointer is put at the start
+    int16_t pin_under_cursor = -1;   // PINNO: pin under the cursor, -1 for none
+    bool carrying = false;           // SELECT: a pin is being carried
+    int16_t carried_pin = 0;         // PN: the carried pin
+    int16_t marker_margin = 3;       // W
     int16_t outcome = -1;            // EXT
-    bool leaving = false;
-    uint16_t key = 0;
+    bool leaving = false;            // ESCAPE
+    uint16_t key = 0;                // CH
 
   private:
     // pins_set kept to what a record and pin_buffer can hold.

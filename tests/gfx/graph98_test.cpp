@@ -435,9 +435,9 @@ TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
 #if defined(KORV_STRICT)
 TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
     for (int i = 0; i < 8; ++i) g.push_mode();
-    EXPECT_DEATH(g.push_mode(), "programming error: PUSHMODE past");
+    EXPECT_DEATH(g.push_mode(), "programming error: Planes::push_mode past");
     for (int i = 0; i < 8; ++i) g.save_rect(0, i, 15, i);
-    EXPECT_DEATH(g.save_rect(0, 0, 15, 0), "programming error: GPUSH past");
+    EXPECT_DEATH(g.save_rect(0, 0, 15, 0), "programming error: Planes::save_rect past");
 }
 #endif
 
