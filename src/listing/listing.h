@@ -15,7 +15,7 @@
 
 namespace korv {
 
-// PRTLIBN, and print_library_list, print_unit_list and write_text of the main module: the printed
+// PRTLIBN, and SYMLIST, UNITLIST and WRITEPRT of the main module: the printed
 // lists.
 class Listings {
   public:

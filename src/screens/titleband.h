@@ -12,7 +12,7 @@
 
 namespace korv {
 
-// WEMSCREN (title texts) and draw of the main module.
+// WEMSCREN (title texts) and STATBOX of the main module.
 class TitleBand {
   public:
     TitleBand(Planes& planes, Font& font, Pointer& pointer, const Library& library,

@@ -1,6 +1,6 @@
-// Unit drawing and the edit map: the grid-to-pixel tables, the pin mark (pin_mark) and the
-// span outline (grid_box), drawing a whole unit from the unit store with its outline
-// (draw_unit), the unit extent, the edit map LANDMAP and the pin labels.
+// Unit drawing and the edit map: the grid-to-pixel tables, the pin mark (pin_mark, BOX) and the
+// span outline (grid_box, ABOX), drawing a whole unit from the unit store with its outline
+// (draw_unit, UNITDISP), the unit extent, the edit map LANDMAP and the pin labels.
 #pragma once
 
 #include <array>

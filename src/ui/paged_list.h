@@ -126,7 +126,7 @@ class PagedList : protected PagingCursor {
     // new row, so that pointer and keys agree.
     void cursor_key(int step);
     // After `row` changed: scrolls at the edges, moves the bar and the preview.
-    void move_cursor();  // move_highlight
+    void move_cursor();  // MOVECURSOL
     // The jumps; each repaints the page, the bar and the preview and puts the pointer on
     // the cursor row. Nothing on an empty list; a page on from the last entry and a page
     // back from the first do nothing.
