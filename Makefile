@@ -13,6 +13,7 @@
 #   make bench    build and run the benchmarks
 #   make test-kicad  the checks against KiCad itself: installs Debian's kicad (large, so not
 #                 part of make test), builds, and runs scripts/kicad-check.py
+#   make format   rewrite the C++ files that differ from .clang-format (make test fails on them)
 #
 # Every target first installs the Debian packages that are missing (scripts/setup-deps.sh):
 # building and running need only the compiler, CMake and three libraries; `make test`
@@ -26,8 +27,8 @@ DEMO := run/demo
 SHOTS := run/screenshots
 PYTHON ?= python3
 
-.PHONY: all deps build run walkthrough docs-screenshot test test-kicad install uninstall package \
-	bench clean
+.PHONY: all deps build run walkthrough docs-screenshot test test-kicad format install \
+	uninstall package bench clean
 
 all: build
 
@@ -69,7 +70,7 @@ test:
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --output-log ctest-last.log
-	@if [ -f scripts/fuzz.sh ]; then bash scripts/fuzz.sh 20; else echo "make test: no scripts/fuzz.sh, no fuzzing"; fi
+	sh scripts/fuzz.sh 20
 	@# The test count once more, after the fuzzers' output.
 	@grep -E "tests passed|tests failed" $(TEST_BUILD)/ctest-last.log | tail -n 1
 
@@ -77,6 +78,13 @@ test:
 test-kicad: build
 	@sh scripts/setup-deps.sh kicad
 	/usr/bin/python3 scripts/kicad-check.py $(BUILD)/korvlib
+
+# The clang-format that `make test` checks with (scripts/setup-deps.sh installs it).
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
+
+format:
+	@sh scripts/setup-deps.sh test
+	cmake -DCLANG_FORMAT=$(CLANG_FORMAT) -DROOT=$(CURDIR) -DMODE=fix -P tools/format.cmake
 
 # sudo only when the target folder is not writable (a DESTDIR of one's own never needs it).
 AS_ROOT = if [ -w "$(DESTDIR)$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || \

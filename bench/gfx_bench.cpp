@@ -39,7 +39,7 @@ void BM_GboxfillWholeScreen(benchmark::State& state) {
     Rig rig;
     int color = 0;
     for (auto _ : state) {
-        rig.sys->planes.GBOXFILL(0, 0, 639, 399, color);
+        rig.sys->planes.fill_box(0, 0, 639, 399, color);
         color = (color + 5) & 15;
         benchmark::ClobberMemory();
     }
@@ -52,7 +52,7 @@ void BM_GboxfillScreenMaskedEnds(benchmark::State& state) {
     Rig rig;
     int color = 0;
     for (auto _ : state) {
-        rig.sys->planes.GBOXFILL(3, 0, 636, 399, color);
+        rig.sys->planes.fill_box(3, 0, 636, 399, color);
         color = (color + 5) & 15;
         benchmark::ClobberMemory();
     }
@@ -74,9 +74,9 @@ BENCHMARK(BM_MemsetOneRowOfPlanes);
 
 void BM_HlineAcrossTheScreen(benchmark::State& state) {
     Rig rig;
-    rig.sys->planes.SETDRAWMODE(static_cast<uint16_t>(state.range(0)));
+    rig.sys->planes.set_mode(static_cast<uint16_t>(state.range(0)));
     for (auto _ : state) {
-        rig.sys->planes.HLINE(0, 639, 200, 9);
+        rig.sys->planes.hline(0, 639, 200, 9);
         benchmark::ClobberMemory();
     }
 }
@@ -102,7 +102,7 @@ void BM_FontxyEightyCharacters(benchmark::State& state) {
     for (int i = 0; i < 80; ++i) text += static_cast<char>(' ' + i % 95);
     const int x = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        rig.sys->font.FONTXY(text, x, 100, 15, 1);
+        rig.sys->font.text(text, x, 100, 15, 1);
         benchmark::ClobberMemory();
     }
 }

@@ -60,12 +60,12 @@ void BM_Import(benchmark::State& state) {
     ScriptedPlatform platform;
     auto sys = std::make_unique<System>(platform);
     if (start_devices(*sys) != nullptr) std::abort();
-    sys->icons.SETUPICON(CADICON.data(), 0, 199);
+    sys->icons.load(CADICON.data(), 0, 199);
     for (auto _ : state) {
         state.PauseTiming();
         if (!sys->library.load_library_file()) std::abort();
         state.ResumeTiming();
-        if (!sys->library_editor.ERRORLOAD("list.err")) std::abort();
+        if (!sys->library_editor.load_error_list("list.err")) std::abort();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
 }

@@ -45,11 +45,11 @@ class KeyScriptPlatform : public Platform {
 
 // Graphics, the pointer with its handler and the icon table, as start-up sets them up.
 inline void start_screens(System& s) {
-    s.planes.GRAPH98INIT();
-    s.pointer.OPENMOUSE();
-    s.pointer.MOUSESETMIKKYDOT(8);
-    s.pointer.INIT_MOUSE();
-    s.icons.SETUPICON(CADICON.data(), 0, 199);
+    s.planes.init();
+    s.pointer.open();
+    s.pointer.set_speed(8);
+    s.pointer.install_handler();
+    s.icons.load(CADICON.data(), 0, 199);
 }
 
 // 1,000 units of 4 pins (16,000 bytes of the store), each a different shape, named U0 to
@@ -72,9 +72,9 @@ inline void fill_every_slot(UnitStore& units) {
 
 // The working screen as the main menu leaves it when it runs a function.
 inline void draw_working_screen(System& s) {
-    s.planes.GCLS(0);
-    s.work_screen.INITSCREEN(ON);
-    s.title.STATBOX();
+    s.planes.clear(0);
+    s.work_screen.draw(ON);
+    s.title.draw();
 }
 
 }  // namespace korv::bench

@@ -2,7 +2,7 @@
 // and entry 1,500 of a full library (1,948 entries), by the keys there were before (cursor
 // down, ROLL UP) and by the new ones (End, FIND). Each benchmark counts the keys typed and
 // measures the program's own time to answer them; the operator's time is set by the
-// keyboard's repeat rate (README, Performance). The full-screen GBOXFILL of
+// keyboard's repeat rate (README, Performance). The full-screen fill_box of
 // unitedit_bench.cpp is the physical reference of the same run.
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ struct Rig {
         System& s = *sys;
         korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu, s.placement,
                                 s.units, s.unit_drawing, s.finder);
-        return picker.PARTSELECT();
+        return picker.pick();
     }
 };
 
@@ -119,7 +119,7 @@ void reach_entry_1500(benchmark::State& state, const std::vector<KeyEntry>& keys
     const std::vector<KeyEntry> script = keys + std::vector<KeyEntry>{chr('U'), chr('\r')};
     for (auto _ : state) {
         rig.platform.play(script);
-        benchmark::DoNotOptimize(rig.sys->library_editor.LIBRARYSELECT());
+        benchmark::DoNotOptimize(rig.sys->library_editor.visit());
         korv::SYMREC r;
         rig.sys->library.get_entry(n, r);
         if (r.PAT != 0) {

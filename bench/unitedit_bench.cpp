@@ -1,7 +1,7 @@
 // Moving the unit list cursor down through the 1,000 slots, a unit on every slot, so that
 // every move erases one preview, repaints the 16 rows (from row 16 on the list scrolls)
 // and draws the next preview. Beside it, in the same run, the references: a full-screen
-// GBOXFILL and a memset of the 128,000 visible plane bytes.
+// fill_box and a memset of the 128,000 visible plane bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -30,7 +30,7 @@ void BM_UnitListMoveThroughAllSlots(benchmark::State& state) {
     constexpr int kMoves = 999;  // slot 0 to slot 999
     for (auto _ : state) {
         rig.platform.play(std::vector<korv::KeyEntry>(kMoves, {korv::keycode::DOWN, 0}));
-        benchmark::DoNotOptimize(rig.sys->unit_editor.UNITSELECT());
+        benchmark::DoNotOptimize(rig.sys->unit_editor.visit());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kMoves);
     state.counters["per_move"] =
@@ -43,7 +43,7 @@ void BM_FullScreenGboxfill(benchmark::State& state) {
     ListRig rig;
     int colour = 0;
     for (auto _ : state) {
-        rig.sys->planes.GBOXFILL(0, 0, 639, 399, colour);
+        rig.sys->planes.fill_box(0, 0, 639, 399, colour);
         colour = (colour + 1) & 15;
         benchmark::ClobberMemory();
     }

@@ -1,15 +1,14 @@
 // Writes the demo data set of this folder with the program's own savers, so that every
-// byte is as the program writes it. Build and run from the repository root:
-//   c++ -std=c++20 -Isrc examples/demo/make_demo.cpp -o /tmp/make_demo -L<build>/src \
-//       -lkorv_store -lkorv_base
-//   (with the build's sanitizers, -fsanitize=address,undefined, for build-test)
-//   (cd examples/demo && /tmp/make_demo)
+// byte is as the program writes it. The test build makes it (korv_make_demo); run it in
+// the folder to fill (with an err/ folder), e.g. (cd examples/demo &&
+// ../../build-test/korv_make_demo).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "store/filelib.h"
+#include "store/safesave.h"
+#include "store/textfile.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 
@@ -144,8 +143,8 @@ const std::vector<std::pair<const char*, int16_t>> kParts = {
 int main() {
     const auto units = std::make_unique<UnitStore>();
     UnitStore& u = *units;
-    u.UNITINIT();
-    u.UNAMEINIT();
+    u.clear_units();
+    u.clear_names();
     for (const Unit& unit : kUnits) {
         UNITREC r{};
         r.NUM = static_cast<uint8_t>(unit.pins.size());
@@ -154,24 +153,24 @@ int main() {
             r.LOC[k] = {static_cast<uint8_t>(unit.pins[k].first),
                         static_cast<uint8_t>(unit.pins[k].second)};
         }
-        if (!u.PUTUNIT(static_cast<int16_t>(unit.slot), unitrec_to_bytes(r))) return 1;
+        if (!u.put_unit(static_cast<int16_t>(unit.slot), unitrec_to_bytes(r))) return 1;
         u.UNITNAME[static_cast<std::size_t>(unit.slot)] = {unit.name, 0};
     }
-    u.UNITCTR = u.UNITCOUNT();
+    u.UNITCTR = u.units_in_use();
 
     const auto library = std::make_unique<Library>();
     Library& lib = *library;
     TextReader empty;
     empty.open_bytes("1\r\n");
     if (!lib.lib_load_from(empty)) return 1;
-    for (const Word& w : kReserved) lib.SYMADDMASTER({w.kind, w.value, w.name});
+    for (const Word& w : kReserved) lib.add_entry({w.kind, w.value, w.name});
     if (lib.SYMCTRM != SYSTEMSYM) {
         std::fprintf(stderr, "%d reserved words, not 49\n", lib.SYMCTRM - 1);
         return 1;
     }
-    for (const auto& [name, slot] : kParts) lib.SYMADDMASTER({CAMPAT, slot, name});
+    for (const auto& [name, slot] : kParts) lib.add_entry({CAMPAT, slot, name});
 
-    if (!lib.LIBSAVEM() || !u.UNAMESAVE() || !u.UNITSAVE("tezo")) return 1;
+    if (!lib.save_library_file() || !u.save_name_file() || !u.save_unit_file("tezo")) return 1;
 
     // The system file is shared by the family and never written by this program; its lines
     // end in CR LF like every file of the set.

@@ -128,8 +128,8 @@ bool copy_demo(const std::string& source, const std::string& dest, std::string& 
 // Shows a message frame of the system's kind over the screen and waits for a key.
 void tell(System& sys, const std::string& text) {
     SavedPointer saved(sys.pointer);
-    sys.placement.MOUSESETON(icon::MESSAGE_BUTTON);
-    sys.frames.WAITFRAME(icon::MESSAGE_FRAME, text, 10);
+    sys.placement.pointer_on_entry(icon::MESSAGE_BUTTON);
+    sys.frames.wait_message(icon::MESSAGE_FRAME, text, 10);
 }
 
 }  // namespace
@@ -168,19 +168,19 @@ FirstRunChoice ask_first_run(System& sys, const FirstRunPlaces& places) {
     Pointer& m = sys.pointer;
     Planes& g = sys.planes;
     IconTable& icons = sys.icons;
-    icons.SETUPICON(kFirstRunIcons.data(), kFrame, 1 + kButtons);
+    icons.load(kFirstRunIcons.data(), kFrame, 1 + kButtons);
     const ICONREC& r = icons.icon(kFrame);
 
     SavedPointer saved_pointer(m);
     SavedMode saved_mode(g);
-    g.SETDRAWMODE(GSET);
+    g.set_mode(GSET);
     {
         ErasedPointer hidden(m);
-        g.GPUSH(r.TX, r.TY, r.EX, r.EY);
-        g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
-        for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
+        g.save_rect(r.TX, r.TY, r.EX, r.EY);
+        g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+        for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
         const std::string header = "NO DATA SET IN ";
-        sys.font.FONTXY(header + fitted(places.here, 66 - header.size()), r.TX + 16, r.TY + 12,
+        sys.font.text(header + fitted(places.here, 66 - header.size()), r.TX + 16, r.TY + 12,
                         kHeaderColour, r.BCL);
         const std::string lines[kButtons][2] = {
             {"A COPY OF THE DEMO DATA SET IN", fitted(places.demo_copy, kTextChars)},
@@ -189,13 +189,13 @@ FirstRunChoice ask_first_run(System& sys, const FirstRunPlaces& places) {
         };
         for (int i = 0; i < kButtons; ++i) {
             const ICONREC& b = icons.icon(kFrame + 1 + i);
-            sys.font.FONTXY(lines[i][0], kTextX, b.TY + 1, kTextColour, r.BCL);
+            sys.font.text(lines[i][0], kTextX, b.TY + 1, kTextColour, r.BCL);
             if (!lines[i][1].empty())
-                sys.font.FONTXY(lines[i][1], kTextX, b.TY + 17, kTextColour, r.BCL);
+                sys.font.text(lines[i][1], kTextX, b.TY + 17, kTextColour, r.BCL);
         }
     }
-    for (int i = 1; i <= kButtons; ++i) icons.ICONDISP(kFrame + i);
-    sys.placement.MOUSESETON(kFrame + 1);
+    for (int i = 1; i <= kButtons; ++i) icons.draw_entry(kFrame + i);
+    sys.placement.pointer_on_entry(kFrame + 1);
 
     FirstRunChoice choice = FirstRunChoice::quit;
     {
@@ -206,7 +206,7 @@ FirstRunChoice ask_first_run(System& sys, const FirstRunPlaces& places) {
             m, sys.keys, [&] { return done; },
             [&](const PollEvent& ev) {
                 if (ev.bits & MOUSESIGLBUTTONPUSH) {
-                    const int hit = icons.CHECKICON(ev.x, ev.y, kFrame + 1, kFrame + kButtons);
+                    const int hit = icons.entry_at(ev.x, ev.y, kFrame + 1, kFrame + kButtons);
                     if (hit > -1) {
                         choice = static_cast<FirstRunChoice>(icons.icon(hit).OPT2);
                         done = true;
@@ -232,7 +232,7 @@ FirstRunChoice ask_first_run(System& sys, const FirstRunPlaces& places) {
             });
     }
     ErasedPointer hidden(m);
-    g.GPOP();
+    g.restore_rect();
     return choice;
 }
 
@@ -284,10 +284,10 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
 
     // The frame needs the window; without one, start-up reports as it always does.
     if (start_devices(sys) != nullptr) return FirstRunOutcome::as_usual;
-    sys.icons.SETUPICON(CADICON.data(), 0, 199);
+    sys.icons.load(CADICON.data(), 0, 199);
     {
         ErasedPointer hidden(sys.pointer);
-        sys.work_screen.INITSCREEN(ON);
+        sys.work_screen.draw(ON);
     }
     const FirstRunPlaces places = first_run_places(env, exe);
     for (;;) {
@@ -305,8 +305,8 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
             tell(sys, "ERROR FILE READING... ENTER ANYKEY");
         }
     }
-    sys.planes.GCLS(0);
-    sys.pointer.CLOSEMOUSE();
+    sys.planes.clear(0);
+    sys.pointer.close();
     sys.platform.close_display();
     return FirstRunOutcome::quit;
 }

@@ -8,16 +8,16 @@ namespace korv {
 // inverted) glyph paints its pixel in COLOR, every 0 bit leaves its pixel alone. Rows
 // are 80 bytes apart and the pair of a shifted row runs into the next byte, so a cell
 // past the right edge continues one row lower; bytes outside the plane are skipped.
-void Font::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
+void Font::paint_cell(int b, int s, int code, uint8_t invert, int colour) {
     Planes& g = m_planes;
-    const uint8_t* glyph = F0816 + 16 * (CODE & 0xFF);
+    const uint8_t* glyph = F0816 + 16 * (code & 0xFF);
     for (int r = 0; r < 16; ++r, b += LINEBYTE) {
         const uint8_t bits = static_cast<uint8_t>(glyph[r] ^ invert);
         if (bits == 0) continue;
         const uint8_t first = static_cast<uint8_t>(bits >> s);
         const uint8_t second = static_cast<uint8_t>(s == 0 ? 0 : bits << (8 - s));
         for (int k = 0; k < 4; ++k) {
-            const bool on = (COLOR >> k) & 1;
+            const bool on = (colour >> k) & 1;
             auto paint = [&](int off, uint8_t m) {
                 if (m == 0 || off < 0 || off >= PLANESIZE) return;
                 uint8_t& byte = g.plane[k][off];
@@ -32,15 +32,15 @@ void Font::paint_cell(int b, int s, int CODE, uint8_t invert, int COLOR) {
 // One cell repainted whole in a single pass: character pixels in FCOLOR, the others in
 // BCOLOR. Equal to the two passes as long as no other cell of the string shares its
 // pixels.
-void Font::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
-    const uint8_t* glyph = F0816 + 16 * (CODE & 0xFF);
+void Font::opaque_cell(int b, int s, int code, int text_colour, int back_colour) {
+    const uint8_t* glyph = F0816 + 16 * (code & 0xFF);
     const auto inside = [](int off) { return static_cast<unsigned>(off) < PLANESIZE; };
     const uint8_t keep1 = static_cast<uint8_t>(~(0xFF >> s));
     const uint8_t keep2 = static_cast<uint8_t>(s == 0 ? 0xFF : ~(0xFF << (8 - s)));
     for (int k = 0; k < 4; ++k) {
         uint8_t* p = m_planes.plane[k].data();
-        const uint8_t fg = ((FCOLOR >> k) & 1) ? 0xFF : 0x00;
-        const uint8_t bg = ((BCOLOR >> k) & 1) ? 0xFF : 0x00;
+        const uint8_t fg = ((text_colour >> k) & 1) ? 0xFF : 0x00;
+        const uint8_t bg = ((back_colour >> k) & 1) ? 0xFF : 0x00;
         int off = b;
         for (int r = 0; r < 16; ++r, off += LINEBYTE) {
             const uint8_t row = static_cast<uint8_t>((fg & glyph[r]) | (bg & ~glyph[r]));
@@ -56,20 +56,20 @@ void Font::opaque_cell(int b, int s, int CODE, int FCOLOR, int BCOLOR) {
     }
 }
 
-void Font::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR) {
-    if (TEXT.empty()) return;
+void Font::text(const std::string& text, int x, int y, int text_colour, int back_colour) {
+    if (text.empty()) return;
     // Floor division so that a negative x still names the byte that holds the pixel.
-    const long long xb = X >= 0 ? X / 8 : -((-static_cast<long long>(X) + 7) / 8);
-    const int s = static_cast<int>(X - 8 * xb);
-    const long long first_byte = static_cast<long long>(Y) * LINEBYTE + xb;
-    const int n = static_cast<int>(TEXT.size());
+    const long long xb = x >= 0 ? x / 8 : -((-static_cast<long long>(x) + 7) / 8);
+    const int s = static_cast<int>(x - 8 * xb);
+    const long long first_byte = static_cast<long long>(y) * LINEBYTE + xb;
+    const int n = static_cast<int>(text.size());
     // A string that cannot reach the planes draws nothing (and keeps offsets in range).
     if (first_byte >= PLANESIZE || first_byte + n + 16 * LINEBYTE < 0) return;
     const int b = static_cast<int>(first_byte);
     if (n <= LINEBYTE) {
         // Cells up to a row's width apart never share a pixel.
         for (int i = 0; i < n; ++i) {
-            opaque_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), FCOLOR, BCOLOR);
+            opaque_cell(b + i, s, static_cast<uint8_t>(text[i]), text_colour, back_colour);
         }
         ++m_planes.version;
         return;
@@ -77,16 +77,16 @@ void Font::FONTXY(const std::string& TEXT, int X, int Y, int FCOLOR, int BCOLOR)
     // A longer string wraps onto its own cells: background first for every cell, then
     // the characters, so the later cells' pictures stand over the earlier ones.
     for (int i = 0; i < n; ++i) {
-        paint_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), 0xFF, BCOLOR);
+        paint_cell(b + i, s, static_cast<uint8_t>(text[i]), 0xFF, back_colour);
     }
     for (int i = 0; i < n; ++i) {
-        paint_cell(b + i, s, static_cast<uint8_t>(TEXT[i]), 0x00, FCOLOR);
+        paint_cell(b + i, s, static_cast<uint8_t>(text[i]), 0x00, text_colour);
     }
     ++m_planes.version;
 }
 
-void Font::PUTFONT(int X, int Y, int CODE, int FCOLOR, int BCOLOR) {
-    FONTXY(std::string(1, static_cast<char>(CODE & 0xFF)), X, Y, FCOLOR, BCOLOR);
+void Font::glyph(int x, int y, int code, int text_colour, int back_colour) {
+    text(std::string(1, static_cast<char>(code & 0xFF)), x, y, text_colour, back_colour);
 }
 
 }  // namespace korv

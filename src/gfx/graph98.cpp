@@ -80,36 +80,36 @@ struct ScreenRect {
     int xl, yt, xr, yb;
     bool empty() const { return xl > xr || yt > yb; }
 };
-ScreenRect screen_rect(int X1, int Y1, int X2, int Y2) {
-    return {std::max(std::min(X1, X2), 0), std::max(std::min(Y1, Y2), 0),
-            std::min(std::max(X1, X2), GXMAX), std::min(std::max(Y1, Y2), GYMAX)};
+ScreenRect screen_rect(int x1, int y1, int x2, int y2) {
+    return {std::max(std::min(x1, x2), 0), std::max(std::min(y1, y2), 0),
+            std::min(std::max(x1, x2), GXMAX), std::min(std::max(y1, y2), GYMAX)};
 }
 
 }  // namespace
 
-void Planes::GRAPH98INIT() {
+void Planes::init() {
     // The display hardware is the platform's; what remains is the write mode.
-    WRITEMODE = GSET;
+    write_mode = GSET;
 }
 
-void Planes::GCLS(int COLOR) {
+void Planes::clear(int colour) {
     for (int k = 0; k < 4; ++k) {
-        std::memset(plane[k].data(), ((COLOR >> k) & 1) ? 0xFF : 0x00, PLANESIZE);
+        std::memset(plane[k].data(), ((colour >> k) & 1) ? 0xFF : 0x00, PLANESIZE);
     }
     ++version;
 }
 
-void Planes::PUSHMODE() {
-    if (GMPUSHCTR >= static_cast<int>(GMRECORD.size())) {
-        programming_error("PUSHMODE past the eight saved write modes");
+void Planes::push_mode() {
+    if (modes_pushed >= static_cast<int>(mode_stack.size())) {
+        programming_error("Planes::push_mode past the eight saved write modes");
         return;  // full: ignored
     }
-    GMRECORD[GMPUSHCTR++] = WRITEMODE;
+    mode_stack[modes_pushed++] = write_mode;
 }
 
-void Planes::POPMODE() {
-    if (GMPUSHCTR <= 0) return;  // empty: ignored
-    WRITEMODE = GMRECORD[--GMPUSHCTR];
+void Planes::pop_mode() {
+    if (modes_pushed <= 0) return;  // empty: ignored
+    write_mode = mode_stack[--modes_pushed];
 }
 
 // One masked 16-pixel word at byte offset off (even) of every plane.
@@ -174,27 +174,27 @@ std::array<uint8_t, 4> pack(const LineOps& l) {
 }  // namespace
 
 void Planes::clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax,
-                             int COLOR) {
+                           int colour) {
     int xl = std::min(x1, x2);
     int xr = std::max(x1, x2);
     if (y < ymin || y > ymax || xl > xmax || xr < xmin) return;
     xl = std::max(xl, xmin);
     xr = std::min(xr, xmax);
     if (xl > xr) return;  // a port with reversed corners holds no pixel
-    const LineOps l = line_ops(WRITEMODE, COLOR);
+    const LineOps l = line_ops(write_mode, colour);
     if (!l.any) return;
     span(xl, xr, y, pack(l));
     ++version;
 }
 
 void Planes::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax,
-                             int COLOR) {
+                           int colour) {
     int yt = std::min(y1, y2);
     int yb = std::max(y1, y2);
     if (x < xmin || x > xmax || yt > ymax || yb < ymin) return;
     yt = std::max(yt, ymin);
     yb = std::min(yb, ymax);
-    const LineOps l = line_ops(WRITEMODE, COLOR);
+    const LineOps l = line_ops(write_mode, colour);
     if (!l.any) return;
     column(yt, yb, x, pack(l));
     ++version;
@@ -202,55 +202,57 @@ void Planes::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, 
 
 // Unclipped in the original; here cut to the screen so that nothing lands outside the
 // planes.
-void Planes::HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
-    clipped_hline(ARGX1, ARGX2, ARGY, 0, GXMAX, 0, GYMAX, COLOR);
+void Planes::hline(int argx1, int argx2, int argy, int colour) {
+    clipped_hline(argx1, argx2, argy, 0, GXMAX, 0, GYMAX, colour);
 }
 
-void Planes::VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
-    clipped_vline(ARGY1, ARGY2, ARGX, 0, GXMAX, 0, GYMAX, COLOR);
+void Planes::vline(int argy1, int argy2, int argx, int colour) {
+    clipped_vline(argy1, argy2, argx, 0, GXMAX, 0, GYMAX, colour);
 }
 
-void Planes::PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2) {
-    LX = ARGX1;
-    LY = ARGY1;
-    RX = ARGX2;
-    RY = ARGY2;
+void Planes::set_port(int argx1, int argy1, int argx2, int argy2) {
+    port_left = argx1;
+    port_top = argy1;
+    port_right = argx2;
+    port_bottom = argy2;
 }
 
 // The port is intersected with the screen as well: a port set beyond the screen still
 // never writes outside the planes.
-void Planes::PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR) {
-    clipped_hline(ARGX1 + LX, ARGX2 + LX, ARGY + LY, std::max(LX, 0), std::min(RX, GXMAX),
-                  std::max(LY, 0), std::min(RY, GYMAX), COLOR);
+void Planes::port_hline(int argx1, int argx2, int argy, int colour) {
+    clipped_hline(argx1 + port_left, argx2 + port_left, argy + port_top, std::max(port_left, 0),
+                  std::min(port_right, GXMAX), std::max(port_top, 0), std::min(port_bottom, GYMAX),
+                  colour);
 }
 
-void Planes::PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR) {
-    clipped_vline(ARGY1 + LY, ARGY2 + LY, ARGX + LX, std::max(LX, 0), std::min(RX, GXMAX),
-                  std::max(LY, 0), std::min(RY, GYMAX), COLOR);
+void Planes::port_vline(int argy1, int argy2, int argx, int colour) {
+    clipped_vline(argy1 + port_top, argy2 + port_top, argx + port_left, std::max(port_left, 0),
+                  std::min(port_right, GXMAX), std::max(port_top, 0), std::min(port_bottom, GYMAX),
+                  colour);
 }
 
-void Planes::GBOX(int X1, int Y1, int X2, int Y2, int COLOR) {
-    LINEOPEN();
-    GCOLOR = static_cast<uint16_t>(COLOR);
-    const int xl = std::min(X1, X2), xr = std::max(X1, X2);
-    const int yt = std::min(Y1, Y2), yb = std::max(Y1, Y2);
+void Planes::box(int x1, int y1, int x2, int y2, int colour) {
+    begin_lines();
+    last_colour = static_cast<uint16_t>(colour);
+    const int xl = std::min(x1, x2), xr = std::max(x1, x2);
+    const int yt = std::min(y1, y2), yb = std::max(y1, y2);
     if (xl == xr) {
-        VLINE(yt, yb, xl, COLOR);
+        vline(yt, yb, xl, colour);
     } else if (yt == yb) {
-        HLINE(xl, xr, yt, COLOR);
+        hline(xl, xr, yt, colour);
     } else {
-        HLINE(xl, xr, yt, COLOR);
-        HLINE(xl, xr, yb, COLOR);
+        hline(xl, xr, yt, colour);
+        hline(xl, xr, yb, colour);
         if (yb - yt >= 2) {
-            VLINE(yt + 1, yb - 1, xl, COLOR);
-            VLINE(yt + 1, yb - 1, xr, COLOR);
+            vline(yt + 1, yb - 1, xl, colour);
+            vline(yt + 1, yb - 1, xr, colour);
         }
     }
-    LINECLOSE();
+    end_lines();
 }
 
-void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
-    const ScreenRect rect = screen_rect(X1, Y1, X2, Y2);
+void Planes::fill_box(int x1, int y1, int x2, int y2, int colour) {
+    const ScreenRect rect = screen_rect(x1, y1, x2, y2);
     if (rect.empty()) return;
     const auto [xl, yt, xr, yb] = rect;
     // The run of each row in bytes: a masked first byte, whole bytes, a masked last byte
@@ -265,7 +267,7 @@ void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
     const bool first_masked = ml != 0xFF;
     const int whole = whole_to - whole_from + 1;
     for (int k = 0; k < 4; ++k) {
-        const uint8_t v = ((COLOR >> k) & 1) ? 0xFF : 0x00;
+        const uint8_t v = ((colour >> k) & 1) ? 0xFF : 0x00;
         uint8_t* row = plane[k].data() + yt * LINEBYTE;
         if (whole == LINEBYTE) {
             // Whole rows: one block.
@@ -281,18 +283,18 @@ void Planes::GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR) {
     ++version;
 }
 
-void Planes::GPUSH(int X1, int Y1, int X2, int Y2) {
-    if (GPUSHCTR >= GRECORDMAX) {
-        programming_error("GPUSH past the eight saved rectangles");
-        // No record left: refused, and the matching GPOP will restore nothing.
+void Planes::save_rect(int x1, int y1, int x2, int y2) {
+    if (saves_pushed >= GRECORDMAX) {
+        programming_error("Planes::save_rect past the eight saved rectangles");
+        // No record left: refused, and the matching restore_rect will restore nothing.
         ++m_overflow_pushes;
-        ++PUSHCTR;
+        ++saves_open;
         return;
     }
     SaveRecord rec;
     rec.GPUSHSEG = kGvramSegment;
-    rec.GPUSHADRS = static_cast<uint16_t>(GOFFSET);
-    const ScreenRect rect = screen_rect(X1, Y1, X2, Y2);
+    rec.GPUSHADRS = static_cast<uint16_t>(save_area_used);
+    const ScreenRect rect = screen_rect(x1, y1, x2, y2);
     if (!rect.empty()) {
         const auto [xl, yt, xr, yb] = rect;
         const int lenx = ((xr / 8 - xl / 8) / 2) + 2;
@@ -307,38 +309,38 @@ void Planes::GPUSH(int X1, int Y1, int X2, int Y2) {
         // The last row's words may run past the right edge into the next row or the
         // hidden tail; on the screen they never pass the end of the plane.
         const int end = ofs + LINEBYTE * (leny - 1) + row_bytes;
-        if (GOFFSET + bytes <= GRAPHWORKSIZE && end <= PLANESIZE) {
-            uint8_t* dst = GRAPHWORK.data() + GOFFSET;
+        if (save_area_used + bytes <= GRAPHWORKSIZE && end <= PLANESIZE) {
+            uint8_t* dst = save_area.data() + save_area_used;
             for (int k = 0; k < 4; ++k) {
                 for (int r = 0; r < leny; ++r) {
                     std::memcpy(dst, plane[k].data() + ofs + LINEBYTE * r, row_bytes);
                     dst += row_bytes;
                 }
             }
-            GOFFSET += bytes;
+            save_area_used += bytes;
             rec.saved = true;
         }
     } else {
         // Nothing of the rectangle is on the screen: an empty save.
         rec.saved = true;
     }
-    GRECORD[GPUSHCTR++] = rec;
-    ++PUSHCTR;
+    save_stack[saves_pushed++] = rec;
+    ++saves_open;
 }
 
-void Planes::GPOP() {
-    --PUSHCTR;
+void Planes::restore_rect() {
+    --saves_open;
     if (m_overflow_pushes > 0) {
         // Pairs with a push refused for want of a record.
         --m_overflow_pushes;
         return;
     }
-    if (GPUSHCTR == 0) return;  // unmatched: nothing outstanding, nothing restored
-    const SaveRecord rec = GRECORD[--GPUSHCTR];
-    GOFFSET = rec.GPUSHADRS;
+    if (saves_pushed == 0) return;  // unmatched: nothing outstanding, nothing restored
+    const SaveRecord rec = save_stack[--saves_pushed];
+    save_area_used = rec.GPUSHADRS;
     if (!rec.saved || rec.GPUSHLENY == 0) return;
     const int row_bytes = 2 * rec.GPUSHLENX;
-    const uint8_t* src = GRAPHWORK.data() + rec.GPUSHADRS;
+    const uint8_t* src = save_area.data() + rec.GPUSHADRS;
     for (int k = 0; k < 4; ++k) {
         for (int r = 0; r < rec.GPUSHLENY; ++r) {
             std::memcpy(plane[k].data() + rec.GPUSHOFS + LINEBYTE * r, src, row_bytes);
@@ -348,20 +350,20 @@ void Planes::GPOP() {
     ++version;
 }
 
-void Planes::tile_fill_bytes(int offset, int count, int COLOR) {
+void Planes::tile_fill_bytes(int offset, int count, int colour) {
     const int begin = std::clamp(offset, 0, PLANESIZE);
     const int end = std::clamp(offset + std::max(count, 0), begin, PLANESIZE);
     if (begin == end) return;
     for (int k = 0; k < 4; ++k) {
-        std::memset(plane[k].data() + begin, ((COLOR >> k) & 1) ? 0xFF : 0x00, end - begin);
+        std::memset(plane[k].data() + begin, ((colour >> k) & 1) ? 0xFF : 0x00, end - begin);
     }
     ++version;
 }
 
-void Planes::pattern_row(int y, const uint8_t* pattern80, int COLOR) {
-    if (y < 0 || (y + 1) * LINEBYTE > PLANESIZE || (COLOR & 0x0F) == 0) return;
+void Planes::pattern_row(int y, const uint8_t* pattern80, int colour) {
+    if (y < 0 || (y + 1) * LINEBYTE > PLANESIZE || (colour & 0x0F) == 0) return;
     for (int k = 0; k < 4; ++k) {
-        if ((COLOR >> k) & 1) std::memcpy(plane[k].data() + y * LINEBYTE, pattern80, LINEBYTE);
+        if ((colour >> k) & 1) std::memcpy(plane[k].data() + y * LINEBYTE, pattern80, LINEBYTE);
     }
     ++version;
 }
@@ -379,12 +381,12 @@ int Planes::pixel(int x, int y) const {
 
 static_assert(kVisibleBytes + 768 == PLANESIZE);
 
-void Palette::PALET98INIT() {
-    ANALOGSW = ANALOGMODE_;
-    if (ANALOGSW == ANALOGMODE) {
-        PALETANALOG = ANALOGINIT;
+void Palette::init() {
+    analog_switch = analog_mode;
+    if (analog_switch == ANALOGMODE) {
+        analog_words = ANALOGINIT;
     } else {
-        PALETDIGITAL = DIGITALINIT;
+        digital_words = DIGITALINIT;
     }
     // The window takes the palette with the next frame it presents.
     ++m_planes.version;

@@ -33,53 +33,68 @@ constexpr int DIGITALMODE = 0, ANALOGMODE = 1;
 // GRAPH98N, EGCLIB, GDCLIB: the screen memory and its primitives.
 class Planes {
   public:
-
     // Screen model: plane[k][y * 80 + x / 8], bit 7 - x % 8.
     std::array<std::array<uint8_t, PLANESIZE>, 4> plane{};
     // Bumped by every primitive that writes the planes (the backend presents on change).
     uint64_t version = 0;
 
-    uint16_t WRITEMODE = GSET;
-    uint16_t WRITELINE = 0xFFFF;
-    int LX = 0, LY = 0, RX = 639, RY = 399;  // the port
-    uint16_t GCOLOR = 0;
-    std::array<uint16_t, 8> GMRECORD{};
-    int GMPUSHCTR = 0;
+    uint16_t write_mode = GSET;    // WRITEMODE
+    uint16_t line_style = 0xFFFF;  // WRITELINE
+    // The port (LX, LY, RX, RY).
+    int port_left = 0, port_top = 0, port_right = 639, port_bottom = 399;
+    uint16_t last_colour = 0;              // GCOLOR
+    std::array<uint16_t, 8> mode_stack{};  // GMRECORD
+    int modes_pushed = 0;                  // GMPUSHCTR
 
     struct SaveRecord {
         uint16_t GPUSHOFS = 0, GPUSHSEG = 0, GPUSHSFT = 0, GPUSHLENX = 0, GPUSHLENY = 0,
                  GPUSHADRS = 0;
-        bool saved = false;  // false: refused (stack full or area full); its GPOP restores nothing
+        bool saved =
+            false;  // false: refused (stack full or area full); its restore_rect restores nothing
     };
-    std::array<SaveRecord, GRECORDMAX> GRECORD{};
-    int GPUSHCTR = 0;
-    int GOFFSET = 0;
-    int PUSHCTR = 0;
-    std::array<uint8_t, GRAPHWORKSIZE> GRAPHWORK{};
+    std::array<SaveRecord, GRECORDMAX> save_stack{};  // GRECORD
+    int saves_pushed = 0;                             // GPUSHCTR: records on the stack
+    int save_area_used = 0;                           // GOFFSET: bytes of save_area in use
+    int saves_open = 0;  // PUSHCTR: save_rect calls not yet matched, refused ones included
+    std::array<uint8_t, GRAPHWORKSIZE> save_area{};  // GRAPHWORK
 
-    void GRAPH98INIT();
-    void GCLS(int COLOR);
-    void SETDRAWMODE(uint16_t MODE) { WRITEMODE = MODE; }
-    void PUSHMODE();
-    void POPMODE();
-    void LINEOPEN() {}
-    void LINECLOSE() {}
-    void HLINE(int ARGX1, int ARGX2, int ARGY, int COLOR);
-    void VLINE(int ARGY1, int ARGY2, int ARGX, int COLOR);
-    void PORTSET(int ARGX1, int ARGY1, int ARGX2, int ARGY2);
-    void PORTHLINE(int ARGX1, int ARGX2, int ARGY, int COLOR);
-    void PORTVLINE(int ARGY1, int ARGY2, int ARGX, int COLOR);
-    void GBOX(int X1, int Y1, int X2, int Y2, int COLOR);
-    void GBOXFILL(int X1, int Y1, int X2, int Y2, int COLOR);
-    void GPUSH(int X1, int Y1, int X2, int Y2);
-    void GPOP();
+    // Clears the planes and the modes at graphics start.
+    void init();  // GRAPH98INIT
+    // Fills the whole screen with one colour.
+    void clear(int colour);  // GCLS
+    // Sets the write mode of the following drawing.
+    void set_mode(uint16_t mode) { write_mode = mode; }  // SETDRAWMODE
+    // Saves the write mode.
+    void push_mode();  // PUSHMODE
+    // Restores the saved write mode.
+    void pop_mode();       // POPMODE
+    void begin_lines() {}  // LINEOPEN
+    void end_lines() {}    // LINECLOSE
+    // Draws a horizontal line.
+    void hline(int argx1, int argx2, int argy, int colour);  // HLINE
+    // Draws a vertical line.
+    void vline(int argy1, int argy2, int argx, int colour);  // VLINE
+    // Sets the clip rectangle of the port lines.
+    void set_port(int argx1, int argy1, int argx2, int argy2);  // PORTSET
+    // Draws a horizontal line clipped to the port.
+    void port_hline(int argx1, int argx2, int argy, int colour);  // PORTHLINE
+    // Draws a vertical line clipped to the port.
+    void port_vline(int argy1, int argy2, int argx, int colour);  // PORTVLINE
+    // Draws the outline of a rectangle.
+    void box(int x1, int y1, int x2, int y2, int colour);  // GBOX
+    // Fills a rectangle.
+    void fill_box(int x1, int y1, int x2, int y2, int colour);  // GBOXFILL
+    // Saves a rectangle of the screen on the save stack.
+    void save_rect(int x1, int y1, int x2, int y2);  // GPUSH
+    // Puts the last saved rectangle back.
+    void restore_rect();  // GPOP
 
     // Tile fill of whole bytes in one colour (used by the layout to clear regions):
     // bytes [offset, offset + count) of every plane take the colour.
-    void tile_fill_bytes(int offset, int count, int COLOR);
+    void tile_fill_bytes(int offset, int count, int colour);
     // Patterned write into the planes of one colour: the 80 bytes of pattern replace row
     // y in every plane where COLOR has a 1 bit; the other planes are left alone.
-    void pattern_row(int y, const uint8_t* pattern80, int COLOR);
+    void pattern_row(int y, const uint8_t* pattern80, int colour);
 
     // Colour of one pixel (tests and the screenshot writer).
     int pixel(int x, int y) const;
@@ -88,17 +103,17 @@ class Planes {
     void write_word(int off, uint16_t mask, const std::array<uint8_t, 4>& ops);
     void span(int xl, int xr, int y, const std::array<uint8_t, 4>& ops);
     void column(int yt, int yb, int x, const std::array<uint8_t, 4>& ops);
-    void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int COLOR);
-    void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int COLOR);
+    void clipped_hline(int x1, int x2, int y, int xmin, int xmax, int ymin, int ymax, int colour);
+    void clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, int ymax, int colour);
 
-    int m_overflow_pushes = 0;  // GPUSH calls refused with all eight records in use
+    int m_overflow_pushes = 0;  // save_rect calls refused with all eight records in use
 };
 
-// Keeps the write mode for the rest of a scope (PUSHMODE, then POPMODE at its end).
+// Keeps the write mode for the rest of a scope (push_mode, then pop_mode at its end).
 class SavedMode {
   public:
-    explicit SavedMode(Planes& planes) : m_planes(planes) { m_planes.PUSHMODE(); }
-    ~SavedMode() { m_planes.POPMODE(); }
+    explicit SavedMode(Planes& planes) : m_planes(planes) { m_planes.push_mode(); }
+    ~SavedMode() { m_planes.pop_mode(); }
     SavedMode(const SavedMode&) = delete;
     SavedMode& operator=(const SavedMode&) = delete;
 
@@ -116,12 +131,12 @@ class Palette {
         0x0444, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
     static constexpr std::array<uint16_t, 8> DIGITALINIT = {0, 1, 2, 3, 4, 5, 6, 7};
 
-    int ANALOGMODE_ = 1;  // the module's variable of that name: always 16 colours
-    int ANALOGSW = 0;
-    std::array<uint16_t, 16> PALETANALOG{};
-    std::array<uint16_t, 8> PALETDIGITAL{};
+    int analog_mode = 1;                      // ANALOGMODE: always 16 colours
+    int analog_switch = 0;                    // ANALOGSW
+    std::array<uint16_t, 16> analog_words{};  // PALETANALOG
+    std::array<uint16_t, 8> digital_words{};  // PALETDIGITAL
 
-    void PALET98INIT();
+    void init();  // PALET98INIT
 
   private:
     Planes& m_planes;  // told of a palette change, so the window presents it

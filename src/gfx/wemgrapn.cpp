@@ -1,6 +1,5 @@
 #include "gfx/wemgrapn.h"
 
-
 namespace korv {
 
 // Background patterns: one screen row each, leftmost pixel in bit 7 of the first byte,
@@ -46,40 +45,40 @@ const uint8_t WorkScreen::CLRPATT4[80] = {
     0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00,
 };
 
-void WorkScreen::INITSCREEN(int SW) {
-    (void)SW;  // every caller passes ON; the picture is the same either way
+void WorkScreen::draw(int sw) {
+    (void)sw;  // every caller passes ON; the picture is the same either way
     Planes& g = m_planes;
-    RESETSCREEN(SCALE, 9);
-    g.SETDRAWMODE(G_OR);  // left so on return
-    g.GBOX(308, 32, 639, 399, 9);
-    g.LINEOPEN();
-    g.HLINE(308, 639, 42, 9);  // lower edge of the top ruler strip
-    g.VLINE(32, 399, 318, 9);  // right edge of the left ruler strip
-    g.LINECLOSE();
-    g.PORTSET(318, 42, 638, 398);  // the inside of the unit area
+    reset_area(scale_index, 9);
+    g.set_mode(G_OR);  // left so on return
+    g.box(308, 32, 639, 399, 9);
+    g.begin_lines();
+    g.hline(308, 639, 42, 9);  // lower edge of the top ruler strip
+    g.vline(32, 399, 318, 9);  // right edge of the left ruler strip
+    g.end_lines();
+    g.set_port(318, 42, 638, 398);  // the inside of the unit area
 }
 
-void WorkScreen::RESETSCREEN(int N, int COLOR) {
-    RESETSCREENG(0);
+void WorkScreen::reset_area(int n, int colour) {
+    reset_grid_area(0);
     Planes& g = m_planes;
-    switch (N) {
+    switch (n) {
         case 0:
-            for (int k = 0; k <= 53; ++k) g.pattern_row(45 + 5 * k, CLRPATT0, COLOR);
+            for (int k = 0; k <= 53; ++k) g.pattern_row(45 + 5 * k, CLRPATT0, colour);
             break;
         case 1:
-            for (int k = 0; k <= 38; ++k) g.pattern_row(50 + 9 * k, CLRPATT1, COLOR);
+            for (int k = 0; k <= 38; ++k) g.pattern_row(50 + 9 * k, CLRPATT1, colour);
             break;
         case 2:
-            for (int k = 0; k <= 26; ++k) g.pattern_row(49 + 13 * k, CLRPATT2, COLOR);
+            for (int k = 0; k <= 26; ++k) g.pattern_row(49 + 13 * k, CLRPATT2, colour);
             break;
         case 3:
         case 4:
             // Five-pixel X marks centred on (22 + 24i, y0 + 1).
             for (int k = 0; k <= 14; ++k) {
                 const int y0 = 53 + 24 * k;
-                g.pattern_row(y0, CLRPATT4, COLOR);
-                g.pattern_row(y0 + 1, CLRPATT3, COLOR);
-                g.pattern_row(y0 + 2, CLRPATT4, COLOR);
+                g.pattern_row(y0, CLRPATT4, colour);
+                g.pattern_row(y0 + 1, CLRPATT3, colour);
+                g.pattern_row(y0 + 2, CLRPATT4, colour);
             }
             break;
         default:
@@ -88,17 +87,17 @@ void WorkScreen::RESETSCREEN(int N, int COLOR) {
 }
 
 // Rows 32 to 399 and the hidden tail after them, every plane, in one colour.
-void WorkScreen::RESETSCREENG(int COLOR) {
-    m_planes.tile_fill_bytes(32 * LINEBYTE, PLANESIZE - 32 * LINEBYTE, COLOR);
+void WorkScreen::reset_grid_area(int colour) {
+    m_planes.tile_fill_bytes(32 * LINEBYTE, PLANESIZE - 32 * LINEBYTE, colour);
 }
 
-bool WorkScreen::INIT_GRAPH() {
-    GRAPHDRIVER = 0;  // detect
-    GRAPHMODE = 1;
+bool WorkScreen::start_graphics() {
+    graph_driver = 0;  // detect
+    graph_mode = 1;
     if (!m_platform.open_display()) return false;
     FrameSource frame;
     for (int k = 0; k < 4; ++k) frame.planes[k] = m_planes.plane[k].data();
-    frame.palette = m_palette.PALETANALOG.data();
+    frame.palette = m_palette.analog_words.data();
     frame.version = &m_planes.version;
     m_platform.attach_frame(frame);
     return true;

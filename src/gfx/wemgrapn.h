@@ -13,16 +13,16 @@ constexpr int ON = 1, OFF = 0;  // SWSET
 
 // WEMGRAPN (screen set-up): the working screen's drawing state and layout.
 class WorkScreen {
-public:
+  public:
     WorkScreen(Platform& platform, Planes& planes, Palette& palette)
         : m_platform(platform), m_planes(planes), m_palette(palette) {}
 
-    int SCALE = 1;
-    int XPOS = 0, YPOS = 0;
-    int XFIX = 0, YFIX = 0;
-    int TOPCOLOR = 9;
-    int LDCOLOR = 12;
-    int GRAPHDRIVER = 0, GRAPHMODE = 1;
+    int scale_index = 1;                   // SCALE: 0 to 4, the grid pitch of the unit area
+    int origin_x = 0, origin_y = 0;        // XPOS, YPOS: the grid point at the area's centre
+    int fix_x = 0, fix_y = 0;              // XFIX, YFIX
+    int first_pin_colour = 9;              // TOPCOLOR: pin 1's mark
+    int other_pins_colour = 12;            // LDCOLOR: the other pins' marks
+    int graph_driver = 0, graph_mode = 1;  // GRAPHDRIVER, GRAPHMODE
 
     // Background patterns, one screen row of 640 pixels each.
     static const uint8_t CLRPATT0[80];
@@ -32,14 +32,15 @@ public:
     static const uint8_t CLRPATT4[80];
 
     // Draws the working screen. The pointer is not hidden here: the caller brackets the call
-    // with PUSHERASE / POPERASE.
-    void INITSCREEN(int SW);
-    void RESETSCREEN(int N, int COLOR);
+    // with push_hidden / pop_hidden.
+    void draw(int sw);  // INITSCREEN
+    // Clears the unit area and draws the grid pattern of scale N in COLOUR.
+    void reset_area(int n, int colour);  // RESETSCREEN
     // Starts graphics on the platform; false when no display could be opened.
-    bool INIT_GRAPH();
+    bool start_graphics();  // INIT_GRAPH
 
-private:
-    void RESETSCREENG(int COLOR);
+  private:
+    void reset_grid_area(int colour);  // RESETSCREENG
     Platform& m_platform;
     Planes& m_planes;
     Palette& m_palette;

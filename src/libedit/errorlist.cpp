@@ -5,8 +5,8 @@
 namespace korv {
 
 namespace {
-constexpr int ERRTITLE = icon::ERROR_FILE_TITLE;
-constexpr int ERRFRAME = icon::ERROR_FILE_FRAME;
+constexpr int kErrorFileTitle = icon::ERROR_FILE_TITLE;
+constexpr int kErrorFileFrame = icon::ERROR_FILE_FRAME;
 
 // A list longer than this takes a noticeable while (every name is compared with the whole
 // library): a notice says so while it is read, and the window is kept answering.
@@ -16,10 +16,11 @@ constexpr const char* kReadingNotice = "ERROR FILE READING... JUST MORMENT";
 constexpr unsigned kTokensPerTurn = 4096;
 }  // namespace
 
-int16_t LibraryScreen::ERRORCHECK() {
+int16_t LibraryScreen::import_error_list() {
     int16_t result = -1;
     std::string name;
-    int16_t r = m_file_selector.FILESELECT(m_system_file.WORKPATH, "err", name, ERRTITLE, ERRFRAME);
+    int16_t r = m_file_selector.select(m_system_file.WORKPATH, "err", name, kErrorFileTitle,
+                                       kErrorFileFrame);
     if (name.size() == 1 && name[0] == KEY_ESC) return -1;  // cancelled
     if (r > -1) {
         // The file is opened under the name the selector found in the folder, so an
@@ -27,7 +28,7 @@ int16_t LibraryScreen::ERRORCHECK() {
         std::string path = m_file_selector.chosen_real_path();
         if (path.empty()) path = m_system_file.WORKPATH + name + ".err";
         m_import_full = false;
-        if (ERRORLOAD(path)) {
+        if (load_error_list(path)) {
             result = 1;
             redraw_list();
             // A partial import must not pass unnoticed.
@@ -39,9 +40,9 @@ int16_t LibraryScreen::ERRORCHECK() {
     return result;
 }
 
-bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
+bool LibraryScreen::load_error_list(const std::string& path) {
     TokenReader& tok = m_tokens;
-    if (!tok.open_token_file(PATH)) return false;
+    if (!tok.open_token_file(path)) return false;
 
     std::string s;
     int16_t tc = 0;
@@ -51,7 +52,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
     bool at_end = false;
     const bool long_list = tok.size() > kLongList;
     if (long_list) {
-        m_frames.OPENFRAME(icon::MESSAGE_FRAME, kReadingNotice);
+        m_frames.open_notice(icon::MESSAGE_FRAME, kReadingNotice);
         m_keys.keep_window_alive();
     }
     unsigned tokens = 0;
@@ -71,7 +72,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         next();  // the part name
         if (at_end) continue;
         std::string name = s.substr(0, SYMLENGTH);
-        if (SEARCHSYM(name)) continue;  // every name is added at most once
+        if (name_in_library(name)) continue;  // every name is added at most once
         SYMREC e;
         e.WOD = name;
         e.PAT = -1;
@@ -80,7 +81,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         if (m_library.add_entry(e) == -1) m_import_full = true;
     }
     tok.close_token_file();
-    if (long_list) m_frames.CLOSEFRAME();
+    if (long_list) m_frames.close_notice();
     return true;
 }
 

@@ -4,14 +4,13 @@
 
 #include "base/text.h"
 #include "libedit/libscreen.h"
+#include "ui/dialogs.h"
 
 namespace korv {
 
 namespace {
 
-constexpr int NAMEFRAME = icon::NAME_PROMPT;
-constexpr int QUESTFRAME = icon::QUESTION_FRAME;
-constexpr int NOBUTTON = icon::NO_BUTTON;  // where the delete question starts
+constexpr int kNamePrompt = icon::NAME_PROMPT;
 
 bool cancelled(const std::string& text) {
     return !text.empty() && text[0] == KEY_ESC;  // the text of a cancelled prompt
@@ -19,32 +18,27 @@ bool cancelled(const std::string& text) {
 
 }  // namespace
 
-bool LibraryScreen::LIBCHECK(const std::string& S) const {
+bool LibraryScreen::name_in_library(const std::string& name) const {
     int16_t pin = 0;
     SYMBOL_SET kind = UNKNOWN;
-    return m_library.search_name(S, pin, kind) != -1;
+    return m_library.search_name(name, pin, kind) != -1;
 }
 
-bool LibraryScreen::SEARCHSYM(const std::string& E) const {
-    // The same exact comparison with every entry 1 to SYMCTRM - 1 as the name test.
-    return LIBCHECK(E);
-}
-
-bool LibraryScreen::ENTERNAME(std::string& VS_) {
+bool LibraryScreen::ask_new_name(std::string& name) {
     // A full library (or record storage) is refused before any question.
     if (m_library.SYMCTRM >= static_cast<uint16_t>(SYMMAX) || !m_library.can_append()) {
         message(MSG_SYMBOL_OVER);
         return false;
     }
-    VS_ = MSG_ENTER_NAME;
-    m_frames.NAMEINFRAME(NAMEFRAME, VS_);
-    if (cancelled(VS_)) return false;
-    if (read_whole_number(VS_)) {
+    name = MSG_ENTER_NAME;
+    m_frames.ask_name(kNamePrompt, name);
+    if (cancelled(name)) return false;
+    if (read_whole_number(name)) {
         message(MSG_SYMBOL_NUMBER);
         return false;
     }
-    VS_ = VS_.substr(0, SYMLENGTH);  // the longest name the library file keeps
-    if (LIBCHECK(VS_)) {
+    name = name.substr(0, SYMLENGTH);  // the longest name the library file keeps
+    if (name_in_library(name)) {
         message(MSG_REDEFINITION);
         return false;
     }
@@ -52,113 +46,102 @@ bool LibraryScreen::ENTERNAME(std::string& VS_) {
 }
 
 bool LibraryScreen::pick_new_entry(int n) {
-    if (!empty()) preview(n);  // erases it
-    const int16_t p = PARTSELECT();
+    if (!empty()) preview(n - SYSTEMSYM);  // erases it
+    const int16_t p = pick_unit();
     if (p == -1) return false;
-    SYM.WOD = VS;
-    SYM.PAT = p;
-    SYM.TYP = CAMPAT;
+    m_entry.WOD = m_pending_name;
+    m_entry.PAT = p;
+    m_entry.TYP = CAMPAT;
     return true;
 }
 
-int16_t LibraryScreen::INSCURSOL() {
+int16_t LibraryScreen::add_entry(const std::function<bool(int)>& store) {
     int16_t result = -1;
-    if (ENTERNAME(VS)) {
-        const int n = K + Y + (SYSTEMSYM - 1);
-        // The new entry takes number n; the entries from n on move up by one.
-        if (pick_new_entry(n) && m_library.insert_entry(static_cast<int16_t>(n), SYM)) {
-            result = 1;
-        }
+    if (ask_new_name(m_pending_name)) {
+        const int n = entry_under_cursor_number();
+        if (pick_new_entry(n) && store(n)) result = 1;
         redraw_list();
-        if (!empty()) preview(n);
-        OY = Y;
+        if (!empty()) preview(entry_under_cursor());
+        bar_row = row;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
-int16_t LibraryScreen::APPENDCURSOL() {
-    int16_t result = -1;
-    if (ENTERNAME(VS)) {
-        Library& lib = m_library;
-        if (pick_new_entry(K + Y + (SYSTEMSYM - 1)) && lib.add_entry(SYM) != -1) {
-            // The cursor goes to the new last entry.
-            K = 0;
-            last(count());
-            m_placement.SETMOUSESTEP(0, Y, 4);
-            result = 1;
-        }
-        redraw_list();
-        if (!empty()) preview(K + Y + (SYSTEMSYM - 1));
-        OY = Y;
-    }
-    m_title.STATBOX();
-    return result;
+int16_t LibraryScreen::insert_new_entry() {
+    // The new entry takes number n; the entries from n on move up by one.
+    return add_entry(
+        [&](int n) { return m_library.insert_entry(static_cast<int16_t>(n), m_entry); });
 }
 
-int16_t LibraryScreen::DELCURSOL() {
+int16_t LibraryScreen::append_new_entry() {
+    return add_entry([&](int) {
+        if (m_library.add_entry(m_entry) == -1) return false;
+        // The cursor goes to the new last entry.
+        first_entry = 0;
+        last(entry_count());
+        put_pointer_on_row(4);
+        return true;
+    });
+}
+
+int16_t LibraryScreen::delete_entry() {
     int16_t result = -1;
     if (empty()) return -1;
     Library& lib = m_library;
-    const int n = K + Y + (SYSTEMSYM - 1);
+    const int n = entry_under_cursor_number();
     if (!listed(n)) return -1;
-    lib.get_entry(static_cast<int16_t>(n), SYM);
+    lib.get_entry(static_cast<int16_t>(n), m_entry);
 
-    int16_t answer = -1;
-    {
-        SavedPointer saved_pointer(m_pointer);
-        m_placement.MOUSESETON(NOBUTTON);
-        VS = MSG_DELETE_OK;
-        answer = m_frames.ANSERFRAME(QUESTFRAME, VS, 15);
-    }
-
+    const int16_t answer =
+        ask_question(m_pointer, m_placement, m_frames, MSG_DELETE_OK, icon::NO_BUTTON);
     if (answer == 0) {
-        preview(n);
+        preview(entry_under_cursor());
         lib.erase_entry(static_cast<int16_t>(n));  // the entries after n move down by one
         // The cursor goes to the entry before the deleted one.
-        if (Y > 1) {
-            Y = Y - 1;
-            m_placement.SETMOUSESTEP(0, Y, 4);
-        } else if (K > 0) {
-            K = K - 1;
+        if (row > 1) {
+            row = row - 1;
+            put_pointer_on_row(4);
+        } else if (first_entry > 0) {
+            first_entry = first_entry - 1;
         }
-        LIBLIST();
+        paint_rows();
         if (!empty()) {
-            LIBBAR();
-            preview(K + Y + (SYSTEMSYM - 1));
+            paint_bar();
+            preview(entry_under_cursor());
         }
-        OY = Y;
+        bar_row = row;
         result = 1;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
-int16_t LibraryScreen::RENAMECURSOL() {
+int16_t LibraryScreen::rename_entry() {
     if (empty()) return -1;
-    const int n = K + Y + (SYSTEMSYM - 1);
+    const int n = entry_under_cursor_number();
     if (!listed(n)) return -1;
     SYMREC rec;
     m_library.get_entry(static_cast<int16_t>(n), rec);
     if (rec.PAT == -1) return -1;  // an entry without a unit keeps its name
 
-    VS = MSG_ENTER_NAME;
-    m_frames.NAMEINFRAME(NAMEFRAME, VS);
-    if (cancelled(VS)) return -1;
-    if (read_whole_number(VS)) {
+    std::string name = MSG_ENTER_NAME;
+    m_frames.ask_name(kNamePrompt, name);
+    if (cancelled(name)) return -1;
+    if (read_whole_number(name)) {
         message(MSG_SYMBOL_NUMBER);
         return -1;
     }
-    VS = VS.substr(0, SYMLENGTH);
+    name = name.substr(0, SYMLENGTH);
     // The entry's own name counts too: giving it its name again is refused.
-    if (LIBCHECK(VS)) {
+    if (name_in_library(name)) {
         message(MSG_REDEFINITION);
         return -1;
     }
-    rec.WOD = VS;
+    rec.WOD = name;
     m_library.put_entry(static_cast<int16_t>(n), rec);
-    LIBLIST();
-    LIBBAR();
+    paint_rows();
+    paint_bar();
     return 1;
 }
 

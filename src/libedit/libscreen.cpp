@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "screens/slotlist.h"
+#include "ui/dialogs.h"
 #include "ui/poll.h"
 
 namespace korv {
 
 std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
-    std::string row(LIBROWLEN, ' ');
+    std::string row(kLibraryRowLength, ' ');
     SETSTR(r.WOD.substr(0, SYMWOD_MAX), row, 5);
     std::string num = std::to_string(n - (SYSTEMSYM - 1));
     if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
@@ -20,10 +21,10 @@ std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     return row;
 }
 
-int16_t LibraryScreen::LIBRARYSELECT() const {
+int16_t LibraryScreen::visit() const {
     // The screen's state lives for one visit only.
-    LibraryScreen visit(*this);
-    return visit.run();
+    LibraryScreen fresh(*this);
+    return fresh.run();
 }
 
 bool LibraryScreen::empty() const {
@@ -34,321 +35,142 @@ bool LibraryScreen::listed(int n) const {
     return n >= SYSTEMSYM && n < static_cast<int>(m_library.SYMCTRM);
 }
 
-void LibraryScreen::preview(int n) {
+void LibraryScreen::preview(int i) {
+    const int n = i + SYSTEMSYM;
     // Entries outside the list have no record to read: a stale index slot past the
     // last entry must never be followed.
     if (!listed(n)) return;
-    m_library.get_entry(static_cast<int16_t>(n), SYM);
-    if (SYM.PAT > -1 && unit_slot_in_use(m_units, SYM.PAT)) {
-        m_drawing.UNITDISP(PX, PY, DIR, SYM.PAT, 4);
+    m_library.get_entry(static_cast<int16_t>(n), m_entry);
+    if (m_entry.PAT > -1 && unit_slot_in_use(m_units, m_entry.PAT)) {
+        m_drawing.draw_unit(m_preview.x, m_preview.y, m_preview.direction, m_entry.PAT, 4);
     }
 }
 
 void LibraryScreen::message(const std::string& text) {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
-    m_frames.WAITFRAME(icon::MESSAGE_FRAME, text, 10);
+    show_message(m_pointer, m_placement, m_frames, text);
 }
 
 int16_t LibraryScreen::run() {
-    Pointer& mouse = m_pointer;
-    SavedPointer saved_pointer(mouse);
-    YMAX = 16;
-    top();
-    OY = 1;
-    PX = 0;
-    PY = 0;
-    DIR = PARTDIR::D;
+    SavedPointer saved_pointer(m_pointer);
+    start_at_top();
+    m_preview = {};
     // The pointer rows 0 to 17 stay fixed for the visit.
-    m_placement.SETMOUSEERIASTEP(0, 0, 0, YMAX + 1);
-    m_placement.SETMOUSESTEP(0, Y, 4);
-    mouse.clear_event();
+    limit_pointer_to_rows(page_rows + 1);
+    put_pointer_on_row(4);
+    m_pointer.clear_event();
 
-    m_planes.SETDRAWMODE(GXOR);
-    m_icons.FRAMEFILL(LIBFRAME);
-    m_icons.DISPPLATE(LIBTITLE);
-    LIBLIST();
+    m_planes.set_mode(GXOR);
+    paint_page();
     if (!empty()) {
-        LIBBAR();
-        preview(SYSTEMSYM);
+        paint_bar();
+        preview(0);
     }
-    ESCAPE = false;
-    EXT = -1;
+    m_leaving = false;
+    m_result = -1;
     m_change_reported = false;
     if (history != nullptr) history->sync();
 
-    poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+    poll_list(
+        m_keys, m_leaving,
         [&](const PollEvent&) {
             // The record is read as it stands after each step: the function menu runs
             // screens of its own.
-            if (mouse.MSSIGTYPE & MOUSESIGMOVE) {
-                Y = mouse.MSSIGCURPOSY / 12;
-                MOVECURSOL();
-            }
-            wheel_steps(mouse.MSSIGTYPE, mouse.MSSIGWHEEL,
-                        [&](int step) { on_key(step < 0 ? KEY_UP : KEY_DOWN); });
-            if (mouse.MSSIGTYPE & MOUSESIGLBUTTONPUSH) open_function_menu();
-            if (mouse.MSSIGTYPE & MOUSESIGRBUTTONPUSH) ESCAPE = true;
+            if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) open_function_menu();
+            if (m_pointer.event_bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
         },
-        [&](uint16_t code) {
-            CH = code;
-            on_key(CH);
-        },
-        [&] {
-            if (EXT == 1 && !m_change_reported) {
-                m_change_reported = true;
-                if (on_change) on_change();
-            }
-        });
+        [&](uint16_t code) { on_key(code); },
+        [&] { report_change_once(m_result, m_change_reported, on_change); });
     // The preview stays: the main menu redraws the whole screen.
-    return EXT;
+    return m_result;
 }
 
 void LibraryScreen::on_key(uint16_t code) {
-    switch (code) {
-        case KEY_ESC:
-            ESCAPE = true;
-            break;
-        case KEY_RETURN:
-            open_function_menu();
-            break;
-        case KEY_UP:
-            Y = Y - 1;
-            MOVECURSOL();
-            m_placement.SETMOUSESTEP(0, Y, 4);
-            break;
-        case KEY_DOWN:
-            Y = Y + 1;
-            MOVECURSOL();
-            m_placement.SETMOUSESTEP(0, Y, 4);
-            break;
-        case KEY_ROLLUP:
-            ROLLUPCURSOL();
-            break;
-        case KEY_ROLLDOWN:
-            ROLLDOWNCURSOL();
-            break;
-        case KEY_HOME:  // as JUMP  TOP
-            run_function(0);
-            break;
-        case KEY_HELP:  // as JUMP  LAST
-            run_function(1);
-            break;
-        case 'F':
-        case 'f':
-            find_entry(false);
-            break;
-        case KEY_F3:
-            find_entry(true);
-            break;
-        case KEY_UNDO:
-            undo_step(false);
-            break;
-        case KEY_REDO:
-            undo_step(true);
-            break;
-        // The command letters run the function of the same menu item.
-        case 'T':
-        case 't':
-            run_function(0);
-            break;
-        case 'L':
-        case 'l':
-            run_function(1);
-            break;
-        case KEY_INS:
-        case 'I':
-        case 'i':
-            run_function(2);
-            break;
-        case KEY_DEL:
-        case 'D':
-        case 'd':
-            run_function(3);
-            break;
-        case 'A':
-        case 'a':
-            run_function(4);
-            break;
-        case 'E':
-        case 'e':
-            run_function(5);
-            break;
-        case 'R':
-        case 'r':
-            run_function(6);
-            break;
-        case 'U':
-        case 'u':
-            run_function(7);
-            break;
-        default:
-            break;
+    // The command letters (and INS, DEL, ESC) run the function of the same menu item.
+    static constexpr CommandKey kCommandKeys[] = {
+        {KEY_INS, 2}, {'I', 2}, {'i', 2}, {KEY_DEL, 3}, {'D', 3}, {'d', 3}, {'A', 4},     {'a', 4},
+        {'E', 5},     {'e', 5}, {'R', 6}, {'r', 6},     {'U', 7}, {'u', 7}, {KEY_ESC, 8},
+    };
+    // The cursor keys, Home and End (JUMP TOP and JUMP LAST), T and L, the pages, FIND.
+    if (navigate(code)) return;
+    if (code == KEY_UNDO || code == KEY_REDO) {
+        undo_step(code == KEY_REDO);
+        return;
     }
+    if (code == KEY_RETURN) {
+        open_function_menu();
+        return;
+    }
+    run_function(command_item(kCommandKeys, code));
 }
 
 void LibraryScreen::open_function_menu() {
-    run_function(m_function_menu.SUBSELECT(MenuTable(m_menus.LIBMENU)));
+    run_function(m_function_menu.choose(MenuTable(m_menus.LIBMENU)));
 }
 
 void LibraryScreen::run_function(int item) {
-    switch (item) {
-        case 0:
-            TOPCURSOL();
-            break;
-        case 1:
-            LASTCURSOL();
-            break;
-        case 2:
-            EXT = static_cast<int16_t>(EXT & INSCURSOL());
-            break;
-        case 3:
-            EXT = static_cast<int16_t>(EXT & DELCURSOL());
-            break;
-        case 4:
-            EXT = static_cast<int16_t>(EXT & APPENDCURSOL());
-            break;
-        case 5:
-            EXT = static_cast<int16_t>(EXT & ERRORCHECK());
-            break;
-        case 6:
-            EXT = static_cast<int16_t>(EXT & RENAMECURSOL());
-            break;
-        case 7:
-            EXT = static_cast<int16_t>(EXT & EXECCURSOL());
-            break;
-        case 8:
-            ESCAPE = true;
-            break;
-        default:  // cancelled
-            break;
-    }
+    // The items after the two jumps, in menu order; then EXIT.
+    static constexpr int16_t (LibraryScreen::*const kCommands[])() = {
+        &LibraryScreen::insert_new_entry, &LibraryScreen::delete_entry,
+        &LibraryScreen::append_new_entry, &LibraryScreen::import_error_list,
+        &LibraryScreen::rename_entry,     &LibraryScreen::bind_unit};
+    run_menu_item(item, *this, kCommands, m_result, [&] { m_leaving = true; });
     record_step(item);
 }
 
-void LibraryScreen::LIBLIST() {
-    int count = 0;
-    const std::string blank(LIBROWLEN, ' ');
-    for (int r = 1; r <= YMAX; ++r) {
-        int n = K + r + (SYSTEMSYM - 1);
+void LibraryScreen::paint_rows() {
+    int shown = 0;
+    for (int r = 1; r <= page_rows; ++r) {
+        const int n = entry_in_row(r);
         if (n >= 0 && n < static_cast<int>(m_library.SYMCTRM)) {
             SYMREC e;
             m_library.get_entry(static_cast<int16_t>(n), e);
-            m_function_menu.DISPPARTPLATE(LIBROW0 + r, LIBROWCOLOR, library_row_text(m_units, n, e));
-            ++count;
+            m_function_menu.draw_name_plate(kLibraryTitle + r, kLibraryRowColour,
+                                            library_row_text(m_units, n, e));
+            ++shown;
         } else {
-            m_function_menu.DISPPARTPLATE(LIBROW0 + r, -1, blank);
+            m_function_menu.draw_name_plate(kLibraryTitle + r, -1,
+                                            std::string(kLibraryRowLength, ' '));
         }
     }
-    SMAX = count;
+    m_rows_shown = shown;
 }
 
-void LibraryScreen::LIBDSP(int T, int C) {
-    int n = K + T + (SYSTEMSYM - 1);
-    int colour = C == -1 ? LIBROWCOLOR : C;
+void LibraryScreen::paint_page() {
+    m_icons.fill_frame(kLibraryFrame);
+    m_icons.draw_plate(kLibraryTitle);
+    paint_rows();
+}
+
+void LibraryScreen::paint_row(int row_number, int colour) {
+    const int n = entry_in_row(row_number);
+    if (colour == -1) colour = kLibraryRowColour;
     if (listed(n)) {
         SYMREC e;
         m_library.get_entry(static_cast<int16_t>(n), e);
-        m_function_menu.DISPPARTPLATE(LIBROW0 + T, colour, library_row_text(m_units, n, e));
+        m_function_menu.draw_name_plate(kLibraryTitle + row_number, colour,
+                                        library_row_text(m_units, n, e));
     } else {
-        m_function_menu.DISPPARTPLATE(LIBROW0 + T, colour, std::string(LIBROWLEN, ' '));
+        m_function_menu.draw_name_plate(kLibraryTitle + row_number, colour,
+                                        std::string(kLibraryRowLength, ' '));
     }
 }
 
-void LibraryScreen::LIBBAR() {
-    LIBDSP(OY, -1);
+void LibraryScreen::paint_bar() {
+    paint_row(bar_row, -1);
     // An empty library shows no bar: row 1 then stays a plain blank row.
-    LIBDSP(Y, empty() ? -1 : LIBBARCOLOR);
+    paint_row(row, empty() ? -1 : kLibraryBarColour);
 }
 
-void LibraryScreen::LIBCURSOR() {
-    preview(K + OY + (SYSTEMSYM - 1));
-    preview(K + Y + (SYSTEMSYM - 1));
-}
-
-int LibraryScreen::count() const {
+int LibraryScreen::entry_count() const {
     return static_cast<int>(m_library.SYMCTRM) - SYSTEMSYM;
 }
 
-void LibraryScreen::MOVECURSOL() {
-    move(
-        count(), SMAX,
-        [&](int old_K) {
-            preview(old_K + OY + (SYSTEMSYM - 1));
-            LIBLIST();
-            LIBBAR();
-            preview(K + Y + (SYSTEMSYM - 1));
-        },
-        [&] {
-            if (!listed(K + Y + (SYSTEMSYM - 1))) return;
-            LIBCURSOR();
-            LIBBAR();
-        },
-        [&] { m_placement.SETMOUSESTEP(0, Y, 4); });
-}
-
-void LibraryScreen::finish_jump() {
-    m_placement.SETMOUSESTEP(0, Y, 4);
-    m_icons.FRAMEFILL(LIBFRAME);
-    m_icons.DISPPLATE(LIBTITLE);
-    LIBLIST();
-    LIBBAR();
-    preview(K + Y + (SYSTEMSYM - 1));
-    OY = Y;
-}
-
-void LibraryScreen::TOPCURSOL() {
-    if (empty()) return;
-    preview(K + Y + (SYSTEMSYM - 1));
-    top();
-    finish_jump();
-}
-
-void LibraryScreen::LASTCURSOL() {
-    if (empty()) return;
-    preview(K + Y + (SYSTEMSYM - 1));
-    last(count());
-    finish_jump();
-}
-
-void LibraryScreen::ROLLUPCURSOL() {
-    if (empty()) return;
-    if (!can_page_forward(count())) return;  // already on the last entry
-    preview(K + Y + (SYSTEMSYM - 1));
-    page_forward(count());
-    finish_jump();
-}
-
-void LibraryScreen::ROLLDOWNCURSOL() {
-    if (empty()) return;
-    if (!can_page_back()) return;  // already on entry 50
-    preview(K + Y + (SYSTEMSYM - 1));
-    page_back();
-    finish_jump();
-}
-
-void LibraryScreen::go_to_entry(int n) {
-    const int old_n = K + OY + (SYSTEMSYM - 1);
-    if (!go_to(n - SYSTEMSYM, count())) {
-        if (Y != OY) {
-            LIBCURSOR();
-            LIBBAR();
-        }
-        m_placement.SETMOUSESTEP(0, Y, 4);
-        OY = Y;
-        return;
-    }
-    preview(old_n);
-    finish_jump();
-}
-
-void LibraryScreen::find_entry(bool again) {
+void LibraryScreen::find(bool again) {
     if (empty()) return;
     const std::string text = again ? m_finder.again() : m_finder.ask();
     if (text.empty()) return;
     // Entries are counted from 0 here (entry 50); the list shows entry 50 as 1.
-    const int found = find_in_list(text, count(), K + Y - 1, 1, [&](int i) {
+    const int found = find_in_list(text, entry_count(), entry_under_cursor(), 1, [&](int i) {
         SYMREC e;
         m_library.get_entry(static_cast<int16_t>(i + SYSTEMSYM), e);
         return e.WOD.substr(0, SYMWOD_MAX);
@@ -357,29 +179,27 @@ void LibraryScreen::find_entry(bool again) {
         m_finder.not_found();
         return;
     }
-    go_to_entry(found + SYSTEMSYM);
+    go_to_entry(found);
 }
 
 void LibraryScreen::redraw_list() {
-    m_icons.FRAMEFILL(LIBFRAME);
-    m_icons.DISPPLATE(LIBTITLE);
-    LIBLIST();
-    LIBBAR();
+    paint_page();
+    paint_bar();
 }
 
-int16_t LibraryScreen::EXECCURSOL() {
+int16_t LibraryScreen::bind_unit() {
     int16_t result = -1;
-    const int n = K + Y + (SYSTEMSYM - 1);
+    const int n = entry_under_cursor_number();
     if (empty() || !listed(n)) return -1;
-    preview(n);  // erases it; SYM holds entry n
-    int16_t p = PARTSELECT();
+    preview(entry_under_cursor());  // erases it; m_entry holds entry n
+    int16_t p = pick_unit();
     if (p != -1) {
-        SYM.PAT = p;
-        m_library.put_entry(static_cast<int16_t>(n), SYM);
+        m_entry.PAT = p;
+        m_library.put_entry(static_cast<int16_t>(n), m_entry);
         result = 1;
     }
     redraw_list();
-    preview(n);
+    preview(entry_under_cursor());
     return result;
 }
 

@@ -37,10 +37,10 @@ void LibraryScreen::record_step(int item) {
 void LibraryScreen::undo_step(bool redo) {
     if (history == nullptr) return;
     // The preview goes first, while the entry it shows is still the one drawn.
-    preview(K + OY + (SYSTEMSYM - 1));
+    preview(entry_under_bar());
     const HistoryMove done = redo ? history->redo() : history->undo();
     if (!done.done) {
-        preview(K + OY + (SYSTEMSYM - 1));
+        preview(entry_under_bar());
         m_keys.notify(redo ? "nothing to redo" : "nothing to undo");
         return;
     }
@@ -49,14 +49,14 @@ void LibraryScreen::undo_step(bool redo) {
     } else {
         const int n = std::clamp(done.target, static_cast<int>(SYSTEMSYM),
                                  static_cast<int>(m_library.SYMCTRM) - 1);
-        go_to(n - SYSTEMSYM, count());
+        go_to(n - SYSTEMSYM, entry_count());
     }
     finish_jump();
-    m_title.STATBOX();
+    m_title.draw();
     // The visit's change flag follows the history: back where the library was loaded (or
     // saved), nothing is left to save.
-    EXT = history->modified() ? 1 : -1;
-    m_change_reported = EXT == 1;
+    m_result = history->modified() ? 1 : -1;
+    m_change_reported = m_result == 1;
     m_keys.notify((redo ? "redone: " : "undone: ") + done.label);
     if (on_history) on_history(history->modified());
 }

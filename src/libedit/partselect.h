@@ -13,51 +13,50 @@
 
 namespace korv {
 
-constexpr int PICKFRAME = icon::PICKER_FRAME;
-constexpr int PICKTITLE = icon::PICKER_TITLE;
-constexpr int PICKROW0 = icon::PICKER_TITLE;  // row r is entry PICKROW0 + r
-constexpr int PICKBARCOLOR = 9;
+constexpr int kPickerFrame = icon::PICKER_FRAME;
+constexpr int kPickerTitle = icon::PICKER_TITLE;  // row r is entry kPickerTitle + r
+constexpr int kPickerBarColour = 9;
 
-// The unit picker of the library editor (PARTSELECT).
+// The unit picker of the library editor.
 class UnitPicker : private UnitSlotList {
   public:
     UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
                UnitDrawing& drawing)
-        : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
-          m_keys(keys),
-          m_drawing(drawing) {}
+        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing,
+                     nullptr) {}
     // A picker with FIND (F and F3) through FINDER, as the library editor makes one.
     UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
                UnitDrawing& drawing, ListFinder& finder)
-        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing) {
-        m_finder = &finder;
-    }
+        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing,
+                     &finder) {}
 
     // The chosen slot (always one in use), or -1 when the operator left without a choice.
     // The caller's write mode and pointer set-up are kept; the picker's rectangle is left
     // cleared to colour 0.
-    int16_t PARTSELECT();
+    int16_t pick();  // PARTSELECT
 
   private:
-    void PARTLIST();
-    void PARTBARSUB(int N, int C);
-    void PARTBAR();
-    void PARTCURSOR();
-    void EXECCURSOL();
-    void ESCCURSOL();
-    // Draws (or, drawn again, erases) the pattern of slot s when it is in use.
+    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
+               UnitDrawing& drawing, ListFinder* finder)
+        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, finder, false),
+          m_keys(keys),
+          m_drawing(drawing) {}
+    void paint_row(int row_number, int colour);  // PARTBARSUB
+    void choose();  // EXECCURSOL: the slot under the bar, when it is in use
+    void leave();   // ESCCURSOL: no choice
+    // Draws (or, drawn again, erases) the pattern of SLOT when it is in use.
     void preview(int slot) override;
-    // The slot list's painting is the picker's: its rows, bar and preview move.
-    void paint_rows() override { PARTLIST(); }
-    void paint_bar() override { PARTBAR(); }
-    void paint_cursor() override { PARTCURSOR(); }
+    // The rows on the entries' own background, colour 1.
+    void paint_rows() override;  // PARTLIST
+    void paint_bar() override;   // PARTBAR
+    void on_key(uint16_t code);
 
     Keyboard& m_keys;
     UnitDrawing& m_drawing;
-    ListFinder* m_finder = nullptr;  // none: the find keys are ignored
-    bool ESCAPE = false;
+    bool m_leaving = false;
     int16_t m_result = -1;
 };
 

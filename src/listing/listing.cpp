@@ -1,13 +1,13 @@
 #include "listing/listing.h"
 
 #include "listtext/listtext.h"
+#include "ui/dialogs.h"
 
 namespace korv {
 
 namespace {
 
 constexpr int kFrameEntry = icon::PRINTER_FRAME;
-constexpr int kFrameButton = icon::PRINTER_BUTTON;
 constexpr int kNoticeEntry = icon::MESSAGE_FRAME;  // the wait notice
 constexpr int kMessageColour = 10;
 // The print system's names of the two jobs: one each, so that a PDF printer, which names
@@ -19,20 +19,20 @@ constexpr const char* kUnitJob = "KORVANEX unit listing";
 
 // ---- PRTLIBN ----
 
-uint16_t Listings::PRTSTAT() {
+uint16_t Listings::printer_status() {
     return m_platform.printer().ready() ? 4 : 0;
 }
 
-void Listings::PRTPUT(uint8_t DATA) {
-    m_platform.printer().put(DATA);
+void Listings::send_byte(uint8_t data) {
+    m_platform.printer().put(data);
 }
 
-int16_t Listings::PUTPRT(uint8_t C) {
+int16_t Listings::put_byte(uint8_t c) {
     // The ports decide their readiness once per job, so these polls cost nothing when
     // the printer is missing.
     for (int i = 0; i < kReadyPolls; ++i) {
-        if (PRTSTAT() != 0) {
-            PRTPUT(C);
+        if (printer_status() != 0) {
+            send_byte(c);
             return 0;
         }
     }
@@ -42,14 +42,13 @@ int16_t Listings::PUTPRT(uint8_t C) {
 // ---- listings ----
 
 void Listings::show_printer_error() {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(kFrameButton);
-    m_frames.WAITFRAME(kFrameEntry, PRTERR.substr(0, PRTERR_MAX), kMessageColour);
+    show_message(m_pointer, m_placement, m_frames, PRTERR.substr(0, PRTERR_MAX), kFrameEntry,
+                 kMessageColour);
 }
 
-int16_t Listings::WRITEPRT(const std::string& S) {
-    for (char c : S) {
-        if (PUTPRT(static_cast<uint8_t>(c)) == -1) {
+int16_t Listings::write_text(const std::string& s) {
+    for (char c : s) {
+        if (put_byte(static_cast<uint8_t>(c)) == -1) {
             show_printer_error();
             return -1;
         }
@@ -96,24 +95,24 @@ void Listings::print_listing(const char* job_name, const std::string& header, co
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         std::size_t end = header.find('\n', start) + 1;
-        if (WRITEPRT(header.substr(start, end - start)) == -1) {
+        if (write_text(header.substr(start, end - start)) == -1) {
             finish_job(true);
             return;
         }
         start = end;
     }
 
-    m_frames.OPENFRAME(kNoticeEntry, notice);
+    m_frames.open_notice(kNoticeEntry, notice);
     bool error = false;
     std::string line;
-    while (!error && lines(line)) error = WRITEPRT(line) == -1;
-    if (!error) error = WRITEPRT(footer) == -1;
+    while (!error && lines(line)) error = write_text(line) == -1;
+    if (!error) error = write_text(footer) == -1;
     // Handed over while the notice is still up: a print server may take a moment.
     finish_job(error);
-    m_frames.CLOSEFRAME();
+    m_frames.close_notice();
 }
 
-void Listings::SYMLIST() {
+void Listings::print_library_list() {
     int n = SYSTEMSYM;
     const int end = m_library.SYMCTRM;
     auto next = [&](std::string& line) {
@@ -125,7 +124,7 @@ void Listings::SYMLIST() {
                   symlist_footer());
 }
 
-void Listings::UNITLIST() {
+void Listings::print_unit_list() {
     int s = 0;
     auto next = [&](std::string& line) {
         s = next_listed_slot(m_units, s);

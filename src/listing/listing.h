@@ -15,7 +15,8 @@
 
 namespace korv {
 
-// PRTLIBN, and SYMLIST, UNITLIST and WRITEPRT of the main module: the printed lists.
+// PRTLIBN, and SYMLIST, UNITLIST and WRITEPRT of the main module: the printed
+// lists.
 class Listings {
   public:
     Listings(Platform& platform, Pointer& pointer, PointerPlacement& placement, Frames& frames,
@@ -53,20 +54,20 @@ class Listings {
 
     // Waits (up to kReadyPolls readiness tests) and sends one byte: 0 when sent, -1 when
     // the printer did not become ready.
-    int16_t PUTPRT(uint8_t C);
+    int16_t put_byte(uint8_t c);  // PUTPRT
     // 4 when the printer can take a byte, 0 otherwise (bit 2 of the old status port).
-    uint16_t PRTSTAT();
+    uint16_t printer_status();  // PRTSTAT
     // Puts one byte out without waiting.
-    void PRTPUT(uint8_t DATA);
+    void send_byte(uint8_t data);  // PRTPUT
 
     // --- listings -------------------------------------------------------------------------
     // Sends the characters of S in order: 0 when all were sent, -1 after a printer error,
     // which has then been shown (the rest of S is not sent).
-    int16_t WRITEPRT(const std::string& S);
+    int16_t write_text(const std::string& s);  // WRITEPRT
     // The library listing: entries 50 to SYMCTRM - 1.
-    void SYMLIST();
+    void print_library_list();  // SYMLIST
     // The unit listing: the slots in use, in ascending order.
-    void UNITLIST();
+    void print_unit_list();  // UNITLIST
 
     // The lines as they are sent (each with its CR LF; the footer with its form feed), built
     // by listtext/ from the stores alone.

@@ -1,5 +1,5 @@
 // Emulation of the keyboard BIOS buffer: (key code, character code) pairs in the order
-// typed. INKEY and KEYCLEAR use it; the console path of the name prompt reads the same
+// typed. read_key and drop_typed_ahead use it; the console path of the name prompt reads the same
 // keys as plain character codes (0 followed by the key code for keys without one).
 #pragma once
 
@@ -30,12 +30,12 @@ constexpr uint8_t REDO = 0x91;
 }  // namespace keycode
 
 struct KeyEntry {
-    uint8_t key = 0;   // key code
-    uint8_t ch = 0;    // character code, 0 for none
+    uint8_t key = 0;  // key code
+    uint8_t ch = 0;   // character code, 0 for none
 };
 
 class KeyboardBuffer {
-public:
+  public:
     static constexpr std::size_t kCapacity = 64;
 
     // A typed key. When the buffer is full the key is dropped, as the BIOS did.
@@ -50,7 +50,7 @@ public:
     bool console_key_pressed() const { return m_console_pending || !m_keys.empty(); }
     uint8_t console_read();
 
-private:
+  private:
     std::deque<KeyEntry> m_keys;
     bool m_console_pending = false;
     uint8_t m_console_second = 0;

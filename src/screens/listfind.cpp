@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/dialogs.h"
+
 namespace korv {
 
 namespace {
@@ -35,13 +37,13 @@ bool entry_number(const std::string& text, int& value) {
 }
 
 std::string ListFinder::ask() {
-    std::string VS = MSG_FIND_PROMPT;
-    m_frames.NAMEINFRAME(icon::NAME_PROMPT, VS);
+    std::string vs = MSG_FIND_PROMPT;
+    m_frames.ask_name(icon::NAME_PROMPT, vs);
     // A pointer move made while typing must not move the list's cursor afterwards.
     m_pointer.clear_event();
-    if (!VS.empty() && VS[0] == KEY_ESC) return {};
-    if (!VS.empty()) m_text = VS;
-    return VS;
+    if (!vs.empty() && vs[0] == KEY_ESC) return {};
+    if (!vs.empty()) m_text = vs;
+    return vs;
 }
 
 std::string ListFinder::again() {
@@ -49,11 +51,7 @@ std::string ListFinder::again() {
 }
 
 void ListFinder::not_found() {
-    {
-        SavedPointer saved_pointer(m_pointer);
-        m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
-        m_frames.WAITFRAME(icon::MESSAGE_FRAME, MSG_NOT_FOUND, 10);
-    }
+    show_message(m_pointer, m_placement, m_frames, MSG_NOT_FOUND);
     // The pointer went over the whole screen meanwhile: its last move is no row.
     m_pointer.clear_event();
 }

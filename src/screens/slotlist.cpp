@@ -13,8 +13,7 @@ const std::string kEmptyRow = "    -------------- ";  // 4 blanks, 14 hyphens, 1
 static_assert(UnitSlotList::kSlots == UINXMAX);
 
 bool unit_slot_in_use(const UnitStore& units, int slot) {
-    return slot >= 0 && slot < UINXMAX &&
-           units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+    return slot >= 0 && slot < UINXMAX && units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
 }
 
 std::string unit_slot_row_text(const UnitStore& units, int slot) {
@@ -22,8 +21,7 @@ std::string unit_slot_row_text(const UnitStore& units, int slot) {
     if (unit_slot_in_use(units, slot)) {
         text.assign(19, ' ');
         // The name from character 5, at most 12 characters (ending at character 16).
-        SETSTR(units.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX),
-               text, 5);
+        SETSTR(units.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX), text, 5);
     } else {
         text = kEmptyRow;
     }
@@ -33,115 +31,38 @@ std::string unit_slot_row_text(const UnitStore& units, int slot) {
     return text;
 }
 
-void UnitSlotList::open_list(int FRAME, int TITLE) {
-    YMAX = 16;
-    top();
-    OY = 1;
-    PX = 0;
-    PY = 0;
-    DIR = PARTDIR::D;
-    m_planes.SETDRAWMODE(GXOR);
-    m_icons.FRAMEFILL(FRAME);
-    m_icons.DISPPLATE(TITLE);
+void UnitSlotList::open_list(int frame, int title) {
+    start_at_top();
+    preview_place = {};
+    m_planes.set_mode(GXOR);
+    m_icons.fill_frame(frame);
+    m_icons.draw_plate(title);
     paint_rows();
     paint_bar();
     preview(0);
-    m_placement.SETMOUSEERIASTEP(0, 0, 0, SMAX);
-    m_placement.SETMOUSESTEP(0, Y, 4);
+    limit_pointer_to_rows(m_rows_shown + 1);
+    put_pointer_on_row(4);
     m_pointer.clear_event();
 }
 
-void UnitSlotList::paint_slot_rows(int ROW0, int C) {
+void UnitSlotList::paint_slot_rows(int first_row_icon, int colour) {
     int counted = 0;
-    for (int i = 0; i < YMAX; ++i) {
-        const int L = K + i;
-        if (L < kSlots) {
-            m_function_menu.DISPPARTPLATE(ROW0 + 1 + i, C, unit_slot_row_text(m_units, L));
+    for (int i = 0; i < page_rows; ++i) {
+        const int slot = first_entry + i;
+        if (slot < kSlots) {
+            m_function_menu.draw_name_plate(first_row_icon + 1 + i, colour,
+                                            unit_slot_row_text(m_units, slot));
             ++counted;
         } else {
-            m_function_menu.DISPPARTPLATE(ROW0 + 1 + i, -1, FBLANK);
+            m_function_menu.draw_name_plate(first_row_icon + 1 + i, -1, kRowPastLastSlot);
         }
     }
-    SMAX = static_cast<int16_t>(counted + 1);
+    m_rows_shown = counted;
 }
 
-void UnitSlotList::MOVECURSOL() {
-    move(
-        kSlots, SMAX - 1,
-        [&](int old_K) {
-            preview(old_K + OY - 1);
-            paint_rows();
-            paint_bar();
-            preview(current_slot());
-        },
-        [&] {
-            paint_cursor();
-            paint_bar();
-        },
-        [&] { m_placement.SETMOUSESTEP(0, Y, 4); });
-}
-
-void UnitSlotList::follow_pointer() {
-    Y = m_pointer.MSSIGCURPOSY / 12;
-    MOVECURSOL();
-}
-
-void UnitSlotList::cursor_key(int step) {
-    Y += step;
-    MOVECURSOL();
-    m_placement.SETMOUSESTEP(0, Y, 5);
-}
-
-void UnitSlotList::after_jump() {
-    paint_rows();
-    paint_bar();
-    preview(current_slot());
-    m_placement.SETMOUSESTEP(0, Y, 4);
-    OY = Y;
-}
-
-void UnitSlotList::TOPCURSOL() {
-    preview(current_slot());
-    top();
-    after_jump();
-}
-
-void UnitSlotList::LASTCURSOL() {
-    preview(K + OY - 1);
-    last(kSlots);
-    after_jump();
-}
-
-void UnitSlotList::ROLLUPCURSOL() {
-    if (!can_page_forward(kSlots)) return;  // already on slot 999
-    preview(K + OY - 1);
-    page_forward(kSlots);
-    after_jump();
-}
-
-void UnitSlotList::ROLLDOWNCURSOL() {
-    if (!can_page_back()) return;  // already on slot 0
-    preview(K + OY - 1);
-    page_back();
-    after_jump();
-}
-
-void UnitSlotList::go_to_slot(int slot) {
-    const int old_slot = K + OY - 1;
-    if (!go_to(slot, kSlots)) {
-        if (Y != OY) {
-            paint_cursor();
-            paint_bar();
-        }
-        m_placement.SETMOUSESTEP(0, Y, 4);
-        OY = Y;
-        return;
-    }
-    preview(old_slot);
-    after_jump();
-}
-
-void UnitSlotList::find_slot(ListFinder& finder, bool again) {
+void UnitSlotList::find(bool again) {
+    if (!m_finder) return;
+    ListFinder& finder = *m_finder;
     const std::string text = again ? finder.again() : finder.ask();
     if (text.empty()) return;
     const int found = find_in_list(text, kSlots, current_slot(), 0, [&](int s) {
@@ -152,7 +73,7 @@ void UnitSlotList::find_slot(ListFinder& finder, bool again) {
         finder.not_found();
         return;
     }
-    go_to_slot(found);
+    go_to_entry(found);
 }
 
 }  // namespace korv

@@ -14,31 +14,31 @@ std::string right_aligned(long value, int width) {
 }
 }  // namespace
 
-void TitleBand::STATBOX() {
+void TitleBand::draw() {
     ErasedPointer hidden(m_pointer);
-    if (FIRSTONE) {
-        m_planes.GBOXFILL(0, 0, 639, 31, 1);
-        m_font.FONTXY(TITLE, 0, 0, 13, 1);
-        m_font.FONTXY(TITLE0, 0, 16, 13, 1);
-        m_font.FONTXY(TITLE1, 200, 0, 15, 1);
-        m_font.FONTXY(TITLE2, 200, 16, 15, 1);
-        FIRSTONE = false;
+    if (repaint_all) {
+        m_planes.fill_box(0, 0, 639, 31, 1);
+        m_font.text(TITLE, 0, 0, 13, 1);
+        m_font.text(TITLE0, 0, 16, 13, 1);
+        m_font.text(TITLE1, 200, 0, 15, 1);
+        m_font.text(TITLE2, 200, 16, 15, 1);
+        repaint_all = false;
     }
-    m_font.FONTXY(right_aligned(static_cast<int16_t>(m_library.SYMCTRM - 50), 5), 288, 0, 15, 1);
-    m_font.FONTXY(right_aligned(m_units.UNITCTR, 5), 288, 16, 15, 1);
-    m_font.FONTXY(right_aligned(m_units.UNITTOTAL, 5), 456, 0, 15, 1);
+    m_font.text(right_aligned(static_cast<int16_t>(m_library.SYMCTRM - 50), 5), 288, 0, 15, 1);
+    m_font.text(right_aligned(m_units.UNITCTR, 5), 288, 16, 15, 1);
+    m_font.text(right_aligned(m_units.UNITTOTAL, 5), 456, 0, 15, 1);
 }
 
-void TitleBand::MOUSECSRX(int X) {
-    VSTR.assign(3, ' ');
-    CONVDECIMALSTR(X, VSTR.data());
-    m_font.FONTXY(VSTR, 576, 16, GLRED, GBLUE);
+void TitleBand::show_x(int x) {
+    readout.assign(3, ' ');
+    CONVDECIMALSTR(x, readout.data());
+    m_font.text(readout, 576, 16, GLRED, GBLUE);
 }
 
-void TitleBand::MOUSECSRY(int Y) {
-    VSTR.assign(3, ' ');
-    CONVDECIMALSTR(Y, VSTR.data());
-    m_font.FONTXY(VSTR, 608, 16, GLRED, GBLUE);
+void TitleBand::show_y(int y) {
+    readout.assign(3, ' ');
+    CONVDECIMALSTR(y, readout.data());
+    m_font.text(readout, 608, 16, GLRED, GBLUE);
 }
 
 }  // namespace korv

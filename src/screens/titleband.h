@@ -23,13 +23,15 @@ class TitleBand {
     std::string TITLE0 = "  LIBRARY EDITOR ";
     std::string TITLE1 = "  SYMBOL[       ]  UNIT MEMORY[      ]";
     std::string TITLE2 = "    UNIT[       ]       PIN No[      ]  CURSOR[   ,   ]";
-    bool FIRSTONE = true;      // the next STATBOX repaints the whole title band
-    std::string VSTR = "   ";  // cursor read-out, length 3
+    bool repaint_all = true;      // the next draw repaints the whole title band (FIRSTONE)
+    std::string readout = "   ";  // VSTR: cursor read-out, length 3
 
-    // Draws the title band (all of it when FIRSTONE is set, else only the counters).
-    void STATBOX();
-    void MOUSECSRX(int X);  // X mod 256 at (576, 16)
-    void MOUSECSRY(int Y);  // Y mod 256 at (608, 16)
+    // Draws the title band (all of it when repaint_all is set, else only the counters).
+    void draw();  // STATBOX
+    // Shows the cursor's x in the title band.
+    void show_x(int x);  // X mod 256 at (576, 16) (MOUSECSRX)
+    // Shows the cursor's y in the title band.
+    void show_y(int y);  // Y mod 256 at (608, 16) (MOUSECSRY)
 
   private:
     Planes& m_planes;

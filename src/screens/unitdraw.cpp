@@ -54,35 +54,35 @@ const std::array<int16_t, 240> UnitDrawing::YMAPINX = make_ymapinx();
 
 UnitDrawing::UnitDrawing(Planes& planes, const WorkScreen& work, const UnitStore& units)
     : m_planes(planes), m_work(work), m_units(units) {
-    UNITMAPINIT();
+    clear_map();
 }
 
-int UnitDrawing::xloc(int S, int I) {
-    if (I >= kLocFirst && I <= kLocLast) return XLOC[S][I - kLocFirst];
-    return kXOffset[S] + kStep[S] * I;
+int UnitDrawing::xloc(int s, int i) {
+    if (i >= kLocFirst && i <= kLocLast) return XLOC[s][i - kLocFirst];
+    return kXOffset[s] + kStep[s] * i;
 }
 
-int UnitDrawing::yloc(int S, int I) {
-    if (I >= kLocFirst && I <= kLocLast) return YLOC[S][I - kLocFirst];
-    return kYOffset[S] + kStep[S] * I;
+int UnitDrawing::yloc(int s, int i) {
+    if (i >= kLocFirst && i <= kLocLast) return YLOC[s][i - kLocFirst];
+    return kYOffset[s] + kStep[s] * i;
 }
 
 int UnitDrawing::scale() const {
-    return std::clamp(m_work.SCALE, 0, 4);
+    return std::clamp(m_work.scale_index, 0, 4);
 }
 
-void UnitDrawing::BOX(int X, int Y, int C) {
+void UnitDrawing::pin_mark(int x, int y, int c) {
     const int s = scale();
     const WorkScreen& w = m_work;
-    const int px = xloc(s, X - w.XFIX - w.XPOS);
-    const int py = yloc(s, Y - w.YFIX - w.YPOS);
+    const int px = xloc(s, x - w.fix_x - w.origin_x);
+    const int py = yloc(s, y - w.fix_y - w.origin_y);
     Planes& g = m_planes;
     // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
     auto square = [&](int r) {
-        g.PORTHLINE(px - r, px + r - 1, py - r, C);
-        g.PORTHLINE(px - r + 1, px + r, py + r, C);
-        g.PORTVLINE(py - r + 1, py + r, px - r, C);
-        g.PORTVLINE(py - r, py + r - 1, px + r, C);
+        g.port_hline(px - r, px + r - 1, py - r, c);
+        g.port_hline(px - r + 1, px + r, py + r, c);
+        g.port_vline(py - r + 1, py + r, px - r, c);
+        g.port_vline(py - r, py + r - 1, px + r, c);
     };
     const int r = BOXW[s];
     switch (s) {
@@ -99,106 +99,106 @@ void UnitDrawing::BOX(int X, int Y, int C) {
     }
 }
 
-void UnitDrawing::ABOX(int X1, int Y1, int X2, int Y2, int N, int C) {
+void UnitDrawing::grid_box(int x1, int y1, int x2, int y2, int n, int c) {
     const int s = scale();
     const WorkScreen& w = m_work;
-    const int px1 = xloc(s, X1 - w.XFIX - w.XPOS);
-    const int py1 = yloc(s, Y1 - w.YFIX - w.YPOS);
-    const int px2 = xloc(s, X2 - w.XFIX - w.XPOS);
-    const int py2 = yloc(s, Y2 - w.YFIX - w.YPOS);
+    const int px1 = xloc(s, x1 - w.fix_x - w.origin_x);
+    const int py1 = yloc(s, y1 - w.fix_y - w.origin_y);
+    const int px2 = xloc(s, x2 - w.fix_x - w.origin_x);
+    const int py2 = yloc(s, y2 - w.fix_y - w.origin_y);
     Planes& g = m_planes;
-    g.LINEOPEN();
-    g.PORTVLINE(py1 - N + 1, py2 + N - 1, px1 - N, C);
-    g.PORTHLINE(px1 - N, px2 + N, py1 - N, C);
-    g.PORTHLINE(px1 - N, px2 + N, py2 + N, C);
-    g.PORTVLINE(py1 - N + 1, py2 + N - 1, px2 + N, C);
-    g.LINECLOSE();
+    g.begin_lines();
+    g.port_vline(py1 - n + 1, py2 + n - 1, px1 - n, c);
+    g.port_hline(px1 - n, px2 + n, py1 - n, c);
+    g.port_hline(px1 - n, px2 + n, py2 + n, c);
+    g.port_vline(py1 - n + 1, py2 + n - 1, px2 + n, c);
+    g.end_lines();
 }
 
-void UnitDrawing::turn(PARTDIR DR, int X, int Y, int& OX, int& OY) {
-    switch (DR) {
+void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {
+    switch (dr) {
         case PARTDIR::D:
-            OX = X;
-            OY = Y;
+            ox = x;
+            oy = y;
             break;
         case PARTDIR::R:
-            OX = Y;
-            OY = -X;
+            ox = y;
+            oy = -x;
             break;
         case PARTDIR::U:
-            OX = -X;
-            OY = -Y;
+            ox = -x;
+            oy = -y;
             break;
         case PARTDIR::L:
-            OX = -Y;
-            OY = X;
+            ox = -y;
+            oy = x;
             break;
     }
 }
 
-void UnitDrawing::UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C) {
-    PA = nullptr;
-    if (PC < 0 || PC >= 1000) return;
-    const uint8_t* rec = m_units.record_of_slot(PC);
+void UnitDrawing::draw_unit(int fx, int fy, PARTDIR dr, int pc, int c) {
+    read_cursor = nullptr;
+    if (pc < 0 || pc >= 1000) return;
+    const uint8_t* rec = m_units.record_of_slot(pc);
     if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
     const int n = rec[0];
     if (n == 0) return;  // no pins, so no extent and no outline
     Planes& g = m_planes;
-    g.LINEOPEN();
-    PA = rec + 8;  // past the count byte and the seven head bytes
+    g.begin_lines();
+    read_cursor = rec + 8;  // past the count byte and the seven head bytes
     for (int k = 0; k < n; ++k) {
         int ox = 0, oy = 0;
-        turn(DR, PA[0], PA[1], ox, oy);
-        PA += 2;
-        BOX(FX + ox, FY + oy, k == 0 ? m_work.TOPCOLOR : C);
+        turn(dr, read_cursor[0], read_cursor[1], ox, oy);
+        read_cursor += 2;
+        pin_mark(fx + ox, fy + oy, k == 0 ? m_work.first_pin_colour : c);
     }
-    g.LINECLOSE();
-    GETUNITMINMAX3(PC, DR);
-    ABOX(FX + PXMIN, FY + PYMIN, FX + PXMAX, FY + PYMAX, 5, GWHITE);
+    g.end_lines();
+    measure_unit(pc, dr);
+    grid_box(fx + extent_left, fy + extent_top, fx + extent_right, fy + extent_bottom, 5, GWHITE);
 }
 
-bool UnitDrawing::GETUNITMINMAX3(int PC, PARTDIR DR) {
-    PXMAX = PXMIN = PYMAX = PYMIN = 0;
-    if (PC < 0 || PC >= 1000) return false;
-    const uint8_t* rec = m_units.record_of_slot(PC);
+bool UnitDrawing::measure_unit(int pc, PARTDIR dr) {
+    extent_right = extent_left = extent_bottom = extent_top = 0;
+    if (pc < 0 || pc >= 1000) return false;
+    const uint8_t* rec = m_units.record_of_slot(pc);
     if (rec == nullptr || rec[0] == 0) return false;
     const int n = rec[0];
     const uint8_t* p = rec + 8;
     int ox = 0, oy = 0;
-    turn(DR, p[0], p[1], ox, oy);
+    turn(dr, p[0], p[1], ox, oy);
     int xmin = ox, xmax = ox, ymin = oy, ymax = oy;
     for (int k = 1; k < n; ++k) {
         p += 2;
-        turn(DR, p[0], p[1], ox, oy);
+        turn(dr, p[0], p[1], ox, oy);
         xmin = std::min(xmin, ox);
         xmax = std::max(xmax, ox);
         ymin = std::min(ymin, oy);
         ymax = std::max(ymax, oy);
     }
-    PXMAX = static_cast<int16_t>(xmax);
-    PXMIN = static_cast<int16_t>(xmin);
-    PYMAX = static_cast<int16_t>(ymax);
-    PYMIN = static_cast<int16_t>(ymin);
+    extent_right = static_cast<int16_t>(xmax);
+    extent_left = static_cast<int16_t>(xmin);
+    extent_bottom = static_cast<int16_t>(ymax);
+    extent_top = static_cast<int16_t>(ymin);
     return true;
 }
 
-void UnitDrawing::UNITMAPINIT() {
+void UnitDrawing::clear_map() {
     LANDMAP.fill(-1);
 }
 
-int16_t UnitDrawing::GETUNITMAP(int X, int Y) const {
-    if (X < 0 || X >= kMapWidth || Y < 0 || Y >= kMapHeight) return -1;
-    return LANDMAP[YMAPINX[Y] + X];
+int16_t UnitDrawing::map_at(int x, int y) const {
+    if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) return -1;
+    return LANDMAP[YMAPINX[y] + x];
 }
 
-void UnitDrawing::PUTUNITMAP(int X, int Y, int C) {
-    if (X < 0 || X >= kMapWidth || Y < 0 || Y >= kMapHeight) return;
-    LANDMAP[YMAPINX[Y] + X] = static_cast<int16_t>(C);
+void UnitDrawing::put_map(int x, int y, int c) {
+    if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) return;
+    LANDMAP[YMAPINX[y] + x] = static_cast<int16_t>(c);
 }
 
-void UnitDrawing::GETPINSTR(int N, char* ADRS) {
-    if (N < 0 || N >= kPinStrCount) N = 256;
-    std::memcpy(ADRS, PINSTR[N].data(), 4);
+void UnitDrawing::pin_label(int n, char* adrs) {
+    if (n < 0 || n >= kPinStrCount) n = 256;
+    std::memcpy(adrs, PINSTR[n].data(), 4);
 }
 
 }  // namespace korv

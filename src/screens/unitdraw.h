@@ -1,6 +1,6 @@
-// Unit drawing and the edit map: the grid-to-pixel tables, the pin mark (BOX) and the
-// span outline (ABOX), drawing a whole unit from the unit store with its outline
-// (UNITDISP), the unit extent, the edit map LANDMAP and the pin labels.
+// Unit drawing and the edit map: the grid-to-pixel tables, the pin mark (pin_mark, BOX) and the
+// span outline (grid_box, ABOX), drawing a whole unit from the unit store with its outline
+// (draw_unit, UNITDISP), the unit extent, the edit map LANDMAP and the pin labels.
 #pragma once
 
 #include <array>
@@ -14,6 +14,14 @@ namespace korv {
 
 // The direction in which a unit is drawn.
 enum class PARTDIR : uint8_t { D = 0, R = 1, U = 2, L = 3 };
+
+// Where a list draws the preview of the unit under its cursor, and how it is turned
+// (PX, PY, DIR of the list screens).
+struct PreviewPlace {
+    int16_t x = 0;
+    int16_t y = 0;
+    PARTDIR direction = PARTDIR::D;
+};
 
 // WEMGRAPN (unit drawing and the edit map).
 class UnitDrawing {
@@ -34,47 +42,49 @@ class UnitDrawing {
     // beyond it (a unit read from a file may hold such pins) the same linear rule is
     // computed, so a far pin lands off the port and is clipped instead of reading past
     // the table.
-    static int xloc(int S, int I);
-    static int yloc(int S, int I);
+    static int xloc(int s, int i);
+    static int yloc(int s, int i);
 
     // One pin mark centred on grid point (X, Y). The caller brackets a run of marks with
-    // LINEOPEN / LINECLOSE.
-    void BOX(int X, int Y, int C);
+    // begin_lines / end_lines.
+    void pin_mark(int x, int y, int c);  // BOX
     // The outline enclosing the pixels of grid points (X1, Y1) and (X2, Y2), N pixels
     // outside them; each border pixel once. Opens and closes its own line run.
-    void ABOX(int X1, int Y1, int X2, int Y2, int N, int C);
+    void grid_box(int x1, int y1, int x2, int y2, int n, int c);  // ABOX
     // Draws the pins of unit slot PC at (FX, FY) plus each pin turned by DR, pin 1 in
-    // TOPCOLOR and the others in C, then a white outline 5 pixels outside the extent.
+    // first_pin_colour and the others in C, then a white outline 5 pixels outside the extent.
     // A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
-    void UNITDISP(int FX, int FY, PARTDIR DR, int PC, int C);
-    // Extent of unit PC turned to DR into PXMAX, PXMIN, PYMAX, PYMIN. False (and the
-    // four set to 0) when the slot has no record or the unit has no pins.
-    bool GETUNITMINMAX3(int PC, PARTDIR DR);
+    void draw_unit(int fx, int fy, PARTDIR dr, int pc, int c);  // UNITDISP
+    // Extent of unit PC turned to DR into extent_right, extent_left, extent_bottom, extent_top.
+    // False (and the four set to 0) when the slot has no record or the unit has no pins.
+    bool measure_unit(int pc, PARTDIR dr);  // GETUNITMINMAX3
 
     // Extent of the unit last measured (here or by the pin editor).
-    int16_t PXMAX = 0, PXMIN = 0, PYMAX = 0, PYMIN = 0;
-    // Read cursor of UNITDISP into the unit store (nullptr when nothing was read).
-    const uint8_t* PA = nullptr;
+    // PXMAX, PXMIN, PYMAX, PYMIN.
+    int16_t extent_right = 0, extent_left = 0, extent_bottom = 0, extent_top = 0;
+    // Read cursor of draw_unit into the unit store (nullptr when nothing was read).
+    const uint8_t* read_cursor = nullptr;  // PA
 
     // Edit map: the index of the pin on each grid point, or -1.
     static constexpr int kMapWidth = 120;
     static constexpr int kMapHeight = 80;
     std::array<int16_t, kMapWidth * kMapHeight> LANDMAP{};
     static const std::array<int16_t, 240> YMAPINX;  // row starts, 120 y
-    void UNITMAPINIT();
+    // Empties the edit map.
+    void clear_map();  // UNITMAPINIT
     // -1 outside 0..119 x 0..79.
-    int16_t GETUNITMAP(int X, int Y) const;
+    int16_t map_at(int x, int y) const;  // GETUNITMAP
     // Writes nothing outside 0..119 x 0..79.
-    void PUTUNITMAP(int X, int Y, int C);
+    void put_map(int x, int y, int c);  // PUTUNITMAP
 
     // Pin labels: "P000" to "P255", then "****", "GND ", "VCC ", "NC  " (no length byte).
     static constexpr int kPinStrCount = 260;
     static const std::array<std::array<char, 4>, kPinStrCount> PINSTR;
     // Copies the 4 characters of entry N to ADRS; an N outside 0..259 gives "****".
-    static void GETPINSTR(int N, char* ADRS);
+    static void pin_label(int n, char* adrs);  // GETPINSTR
 
-    // A pin location turned by DR (the offset table of UNITDISP).
-    static void turn(PARTDIR DR, int X, int Y, int& OX, int& OY);
+    // A pin location turned by DR (the offset table of draw_unit).
+    static void turn(PARTDIR dr, int x, int y, int& ox, int& oy);
 
   private:
     // Scale in force, kept within 0..4.

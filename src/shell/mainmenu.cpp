@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "store/safesave.h"
+#include "ui/dialogs.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -40,7 +41,7 @@ void MainMenu::note_change() {
 }
 
 void MainMenu::note_undo(bool library, bool modified) {
-    (library ? LIBRARYFLAG : UNITFLAG) = modified ? 1 : -1;
+    (library ? library_changed : units_changed) = modified ? 1 : -1;
     if (modified) (library ? m_library_saved : m_units_saved) = false;
     // The flags say it all from here: the editor reports a new change as it comes.
     m_changed = false;
@@ -48,7 +49,7 @@ void MainMenu::note_undo(bool library, bool modified) {
 }
 
 void MainMenu::update_title() {
-    const TitleDetail detail{m_folder, m_changed || LIBRARYFLAG != -1 || UNITFLAG != -1};
+    const TitleDetail detail{m_folder, m_changed || library_changed != -1 || units_changed != -1};
     if (m_title_given && detail == m_title_shown) return;
     m_title_shown = detail;
     m_title_given = true;
@@ -56,95 +57,91 @@ void MainMenu::update_title() {
 }
 
 void MainMenu::cursor_key(int step) {
-    CY += step;
-    MOVECURSOL();
-    m_placement.SETMOUSESTEP(0, CY, 5);
+    m_row += step;
+    move_highlight();
+    m_placement.pointer_to_step(0, m_row, 5);
 }
 
 void MainMenu::init_screen() {
     ErasedPointer hidden(m_pointer);
-    m_work.INITSCREEN(ON);
+    m_work.draw(ON);
 }
 
-void MainMenu::MENUDSP(int T, int SW) {
+void MainMenu::paint_item(int t, int sw) {
     MENUREC r;
-    m_menus.GETMENU(T, r);
+    m_menus.copy_item(t, r);
     int colour;
     if (r.EN == 1) {
-        colour = SW == 1 ? 3 : r.CR;
+        colour = sw == 1 ? 3 : r.CR;
     } else {
-        colour = SW == 1 ? 7 : r.CN;
+        colour = sw == 1 ? 7 : r.CN;
     }
-    m_icons.DISPCOLORPLATE(r.ICON, colour);
+    m_icons.draw_plate_in(r.ICON, colour);
 }
 
-void MainMenu::MENUBAR(int T, int L) {
-    MENUDSP(T, 0);
-    MENUDSP(L, 1);
+void MainMenu::paint_highlight(int t, int l) {
+    paint_item(t, 0);
+    paint_item(l, 1);
 }
 
-void MainMenu::MENUDISP() {
+void MainMenu::paint_menu() {
     MENUREC r;
-    m_menus.GETMENU(WEMEND, r);
-    m_icons.FRAMEFILL(r.ICON);
-    m_menus.GETMENU(WEMTOP, r);
-    m_icons.DISPPLATE(r.ICON);
-    for (int i = 1; i <= kItems; ++i) MENUDSP(i, 0);
+    m_menus.copy_item(WEMEND, r);
+    m_icons.fill_frame(r.ICON);
+    m_menus.copy_item(WEMTOP, r);
+    m_icons.draw_plate(r.ICON);
+    for (int i = 1; i <= kItems; ++i) paint_item(i, 0);
 }
 
-void MainMenu::MOVECURSOL() {
-    if (CY == OY) return;
-    if (CY <= 0) {
-        CY = kItems;
-        MENUBAR(OY, kItems);
-        m_placement.SETMOUSESTEP(0, kItems, 4);
-    } else if (CY >= kItems + 1) {
-        CY = 1;
-        MENUBAR(OY, 1);
-        m_placement.SETMOUSESTEP(0, 1, 4);
+void MainMenu::move_highlight() {
+    if (m_row == m_bar_row) return;
+    if (m_row <= 0) {
+        m_row = kItems;
+        paint_highlight(m_bar_row, kItems);
+        m_placement.pointer_to_step(0, kItems, 4);
+    } else if (m_row >= kItems + 1) {
+        m_row = 1;
+        paint_highlight(m_bar_row, 1);
+        m_placement.pointer_to_step(0, 1, 4);
     } else {
-        MENUBAR(OY, CY);
+        paint_highlight(m_bar_row, m_row);
     }
-    OY = CY;
+    m_bar_row = m_row;
 }
 
 void MainMenu::message(const std::string& text) {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(icon::MESSAGE_BUTTON);
-    m_frames.WAITFRAME(icon::MESSAGE_FRAME, text, 10);
+    show_message(m_pointer, m_placement, m_frames, text);
 }
 
 int MainMenu::question(const std::string& text) {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(icon::YES_BUTTON);
-    return m_frames.ANSERFRAME(icon::QUESTION_FRAME, text, 15);
+    return ask_question(m_pointer, m_placement, m_frames, text, icon::YES_BUTTON);
 }
 
-int16_t MainMenu::EXECSELECT(int Y) {
+int16_t MainMenu::run_item(int y) {
     int16_t result = 0;
-    switch (Y) {
+    switch (y) {
         case WEMLIBEDIT:
-            if (m_library_editor.LIBRARYSELECT() != -1) {
-                LIBRARYFLAG = 1;
+            if (m_library_editor.visit() != -1) {
+                library_changed = 1;
                 m_library_saved = false;
             }
             break;
         case WEMUNITEDIT:
-            if (m_unit_editor.UNITSELECT() != -1) {
-                UNITFLAG = 1;
+            if (m_unit_editor.visit() != -1) {
+                units_changed = 1;
                 m_units_saved = false;
             }
             break;
         case WEMLIBLIST:
             if (m_library.SYMCTRM > 50) {
-                m_listings.SYMLIST();
+                m_listings.print_library_list();
             } else {
                 message("LIBRARY NOT FOUND... ENTER ANYKEY");
             }
             break;
         case WEMUNITLIST:
             if (m_units.units_in_use() > 0) {
-                m_listings.UNITLIST();
+                m_listings.print_unit_list();
             } else {
                 message("UNIT NOT FOUND... ENTER ANYKEY");
             }
@@ -155,19 +152,19 @@ int16_t MainMenu::EXECSELECT(int Y) {
         default:
             break;
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
 void MainMenu::select() {
-    EXT = EXECSELECT(CY);
+    m_result = run_item(m_row);
     update_title();
     init_screen();
-    m_title.FIRSTONE = true;
-    m_title.STATBOX();
-    MENUDISP();
-    MENUBAR(CY, CY);
-    if (EXT == -1) ESCAPE = true;
+    m_title.repaint_all = true;
+    m_title.draw();
+    paint_menu();
+    paint_highlight(m_row, m_row);
+    if (m_result == -1) m_leaving = true;
 }
 
 MainMenu::Saved MainMenu::save_library(SaveReport& report) {
@@ -202,7 +199,7 @@ bool MainMenu::exit_questions() {
     Saved outcome = Saved::yes;
     SaveReport report;
     bool discarded = false;  // a question answered N: those changes are given up
-    if (LIBRARYFLAG != -1) {
+    if (library_changed != -1) {
         if (question(kAskLibrary) == 0) {
             ++yes_answers;
             outcome = save_library(report);
@@ -210,7 +207,7 @@ bool MainMenu::exit_questions() {
             discarded = true;
         }
     }
-    if (outcome == Saved::yes && UNITFLAG != -1) {
+    if (outcome == Saved::yes && units_changed != -1) {
         if (question(kAskUnits) == 0) {
             ++yes_answers;
             outcome = save_units(report);
@@ -241,8 +238,8 @@ bool MainMenu::exit_questions() {
 // that no file there has yet (recovery_suffix), and the console names each one. Where the
 // folder takes no new file, they go to the backup folder instead, so that nothing is lost.
 bool MainMenu::rescue() {
-    const bool library = LIBRARYFLAG != -1 && !m_library_saved;
-    const bool units = UNITFLAG != -1 && !m_units_saved;
+    const bool library = library_changed != -1 && !m_library_saved;
+    const bool units = units_changed != -1 && !m_units_saved;
     if (!library && !units) return true;
     m_rescued.clear();
     auto tell = [&](bool written, const std::vector<std::string>& names) {
@@ -297,47 +294,47 @@ void MainMenu::look_at_data_files() {
     tell_read_only();
 }
 
-int16_t MainMenu::WEMMAINMENU() {
+int16_t MainMenu::run() {
     look_at_data_files();
-    UNITFLAG = -1;
-    LIBRARYFLAG = -1;
+    units_changed = -1;
+    library_changed = -1;
     m_library_saved = false;
     m_units_saved = false;
-    EXT = -1;
+    m_result = -1;
     m_changed = false;
     m_folder = data_folder.empty() ? current_folder_name() : data_folder;
     update_title();
     SavedPointer saved_pointer(m_pointer);
-    m_pointer.MOUSEOFF();
-    CY = 1;
-    OY = 1;
+    m_pointer.hide();
+    m_row = 1;
+    m_bar_row = 1;
 
-    m_menus.INITMENU(m_menus.WEMMENU);
-    m_planes.GCLS(0);
+    m_menus.make_current(m_menus.WEMMENU);
+    m_planes.clear(0);
     init_screen();
-    m_title.FIRSTONE = true;
-    m_title.STATBOX();
+    m_title.repaint_all = true;
+    m_title.draw();
 
-    m_placement.SETMOUSEERIASTEP(0, 0, 0, kItems + 1);
-    m_placement.SETMOUSESTEP(0, CY, 5);
+    m_placement.limit_pointer_steps(0, 0, 0, kItems + 1);
+    m_placement.pointer_to_step(0, m_row, 5);
     m_pointer.clear_event();
 
-    MENUDISP();
-    MENUBAR(CY, CY);
+    paint_menu();
+    paint_highlight(m_row, m_row);
 
     for (;;) {
-        ESCAPE = false;
+        m_leaving = false;
         poll_until(
-            m_pointer, m_keys, [&] { return ESCAPE; },
+            m_pointer, m_keys, [&] { return m_leaving; },
             [&](const PollEvent&) {
                 // Read as it stands after each step: select() runs the editors.
-                if (m_pointer.MSSIGTYPE & MOUSESIGMOVE) {
-                    CY = m_pointer.MSSIGCURPOSY / 12;
-                    MOVECURSOL();
+                if (m_pointer.event_bits & MOUSESIGMOVE) {
+                    m_row = m_pointer.event_y / 12;
+                    move_highlight();
                 }
-                wheel_steps(m_pointer.MSSIGTYPE, m_pointer.MSSIGWHEEL,
+                wheel_steps(m_pointer.event_bits, m_pointer.event_wheel,
                             [&](int step) { cursor_key(step); });
-                if (m_pointer.MSSIGTYPE & MOUSESIGLBUTTONPUSH) select();
+                if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) select();
             },
             [&](uint16_t code) {
                 switch (code) {
@@ -352,7 +349,7 @@ int16_t MainMenu::WEMMAINMENU() {
                         break;
                     case KEY_ESC:
                     case KEY_ESC2:
-                        ESCAPE = true;
+                        m_leaving = true;
                         break;
                     default:
                         break;
@@ -363,7 +360,7 @@ int16_t MainMenu::WEMMAINMENU() {
             });
         if (exit_questions()) break;
     }
-    return EXT;
+    return m_result;
 }
 
 }  // namespace korv

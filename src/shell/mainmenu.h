@@ -32,10 +32,10 @@ constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUN
 
 // The main module: the main menu and its dispatch.
 class MainMenu {
-public:
-    MainMenu(Platform& platform, Planes& planes, Pointer& pointer, Keyboard& keys,
-             IconTable& icons, MenuTables& menus, PointerPlacement& placement, Frames& frames,
-             TitleBand& title, WorkScreen& work, Library& library, UnitStore& units,
+  public:
+    MainMenu(Platform& platform, Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
+             MenuTables& menus, PointerPlacement& placement, Frames& frames, TitleBand& title,
+             WorkScreen& work, Library& library, UnitStore& units,
              const LibraryScreen& library_editor, const UnitListScreen& unit_editor,
              Listings& listings)
         : m_platform(platform),
@@ -54,12 +54,12 @@ public:
           m_unit_editor(unit_editor),
           m_listings(listings) {}
 
-    // Runs until the operator leaves; returns EXT.
-    int16_t WEMMAINMENU();
+    // Runs until the operator leaves; returns m_result.
+    int16_t run();  // WEMMAINMENU
 
     // The change flags of the run (-1 nothing reported, 1 changed).
-    int16_t LIBRARYFLAG = -1;
-    int16_t UNITFLAG = -1;
+    int16_t library_changed = -1;  // LIBRARYFLAG
+    int16_t units_changed = -1;    // UNITFLAG
 
     // The folder the data files come from, as the window's title names it; empty: the
     // current folder, where the stores read them.
@@ -78,12 +78,12 @@ public:
     std::function<void()> on_poll;
     int yes_answers = 0;
 
-private:
-    int16_t EXECSELECT(int Y);
-    void MENUDSP(int T, int SW);
-    void MENUBAR(int T, int L);
-    void MENUDISP();
-    void MOVECURSOL();
+  private:
+    int16_t run_item(int y);             // EXECSELECT
+    void paint_item(int t, int sw);      // MENUDSP
+    void paint_highlight(int t, int l);  // MENUBAR
+    void paint_menu();                   // MENUDISP
+    void move_highlight();               // MOVECURSOL
     void select();
     void message(const std::string& text);
     int question(const std::string& text);
@@ -131,10 +131,10 @@ private:
     const LibraryScreen& m_library_editor;
     const UnitListScreen& m_unit_editor;
     Listings& m_listings;
-    int CY = 1;
-    int OY = 1;
-    int16_t EXT = -1;
-    bool ESCAPE = false;
+    int m_row = 1;           // CY: the highlighted item's row
+    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
+    int16_t m_result = -1;   // EXT
+    bool m_leaving = false;  // ESCAPE
     bool m_changed = false;  // an editor reported a change during this run
     std::string m_folder;
     bool m_title_given = false;

@@ -26,17 +26,17 @@ std::string StartupFailure::console_text() const {
 
 const char* start_devices(System& sys) {
     // Display check and graphics start.
-    if (!sys.work_screen.INIT_GRAPH()) return kErrGraph;
-    sys.planes.GRAPH98INIT();
-    sys.palette.PALET98INIT();
+    if (!sys.work_screen.start_graphics()) return kErrGraph;
+    sys.planes.init();
+    sys.palette.init();
 
     // Pointer check and set-up.
-    if (!sys.pointer.OPENMOUSE()) return kErrMouse;
+    if (!sys.pointer.open()) return kErrMouse;
     sys.pointer.clear_event();
-    sys.pointer.MOUSESETMIKKYDOT(8);
-    sys.pointer.MOUSESETCURSORMODE(1);
-    sys.pointer.MOUSESETCURSORTYPE(8, 8, USERMOUSECURSOR);
-    sys.pointer.INIT_MOUSE();
+    sys.pointer.set_speed(8);
+    sys.pointer.set_display_mode(1);
+    sys.pointer.set_shape(8, 8, USERMOUSECURSOR);
+    sys.pointer.install_handler();
     return nullptr;
 }
 
@@ -44,7 +44,7 @@ int run_program(System& sys, StartupFailure* failure) {
     Platform& p = sys.platform;
     // A hang-up ends the session through the main menu, which keeps the changes.
     const HangupWatch hangup;
-    sys.menus.MENUPUSHCTR = 0;
+    sys.menus.pushed = 0;
 
     // A start-up that fails ends with status 1, so that scripts and launchers can tell.
     if (const char* error = start_devices(sys)) {
@@ -70,14 +70,14 @@ int run_program(System& sys, StartupFailure* failure) {
         if (failure != nullptr) *failure = StartupFailure{StartupFailure::Stage::data_file, failed};
         status = 1;
     } else {
-        sys.icons.SETUPICON(CADICON.data(), 0, 199);
+        sys.icons.load(CADICON.data(), 0, 199);
         p.console_clear();
-        sys.main_menu.WEMMAINMENU();
+        sys.main_menu.run();
         p.console_clear();
     }
 
-    sys.planes.GCLS(0);
-    sys.pointer.CLOSEMOUSE();
+    sys.planes.clear(0);
+    sys.pointer.close();
     p.close_display();
     return status;
 }

@@ -17,217 +17,127 @@ constexpr int kRows = 16;
 }  // namespace
 
 std::string FileSelector::real_name(int i) const {
-    if (i < 0 || i >= FILECTR) return {};
+    if (i < 0 || i >= name_count) return {};
     return m_real[static_cast<std::size_t>(i)];
 }
 
 std::string FileSelector::real_path(int i) const {
-    if (i < 0 || i >= FILECTR) return {};
+    if (i < 0 || i >= name_count) return {};
     return (fs::path(m_dir) / m_real[static_cast<std::size_t>(i)]).string();
 }
 
 std::string FileSelector::row_name(int i) const {
-    if (i < 0 || i >= FILECTR) return " ";
-    return FNAM[static_cast<std::size_t>(i)];
+    if (i < 0 || i >= name_count) return " ";
+    return names[static_cast<std::size_t>(i)];
 }
 
-void FileSelector::FILEFIND() {
-    FILECTR = 0;
-    const FolderSearch found = search_folder(m_phead + "*." + m_ext);
+void FileSelector::find_files() {
+    name_count = 0;
+    const FolderSearch found = search_folder(m_folder + "*." + m_extension);
     m_dir = found.folder;
     for (const std::string& file : found.files) {
-        if (FILECTR >= FILEMAX) break;
+        if (name_count >= kMaxFiles) break;
         // Listed without the extension; a row without a name could not be told from an
         // empty one.
         std::string name = file.substr(0, file.rfind('.'));
         if (name.empty()) continue;
-        if (name.size() > NAMEMAX) name.resize(NAMEMAX);
-        FNAM[static_cast<std::size_t>(FILECTR)] = name;
-        m_real[static_cast<std::size_t>(FILECTR)] = file;
-        ++FILECTR;
+        if (name.size() > kNameLength) name.resize(kNameLength);
+        names[static_cast<std::size_t>(name_count)] = name;
+        m_real[static_cast<std::size_t>(name_count)] = file;
+        ++name_count;
     }
 }
 
-void FileSelector::limit_pointer_to_rows(int TX, int TY, int EX, int EY) {
-    m_pointer.MOUSESETAREAX(TX * 16, EX * 16);
-    m_pointer.MOUSESETAREAY(TY * 16, EY * 16);
-}
-
-void FileSelector::pointer_to_row(int X, int Y_, int O) {
-    m_pointer.MOUSESETCURPOS(X * 16 + O, Y_ * 16 + O);
-}
-
-void FileSelector::DISPFILEPLATE(int CODE, int COLOR, const std::string& TEXT) {
-    // A row of the list is drawn as every list's name cell is.
-    m_plates.DISPPARTPLATE(CODE, COLOR, TEXT);
-}
-
-void FileSelector::FILELIST() {
-    m_icons.FRAMEFILL(m_til);
-    m_icons.DISPPLATE(m_top);
-    int count = 0;
+void FileSelector::paint_rows() {
+    m_icons.fill_frame(m_frame);
+    m_icons.draw_plate(m_title);
+    int shown = 0;
     for (int i = 0; i < kRows; ++i) {
-        if (K + i < FILECTR) {
-            DISPFILEPLATE(m_top + i + 1, -1, FNAM[static_cast<std::size_t>(K + i)]);
-            ++count;
+        // A row of the list is drawn as every list's name cell is.
+        if (first_entry + i < name_count) {
+            m_plates.draw_name_plate(m_title + i + 1, -1,
+                                     names[static_cast<std::size_t>(first_entry + i)]);
+            ++shown;
         } else {
-            DISPFILEPLATE(m_top + i + 1, -1, " ");
+            m_plates.draw_name_plate(m_title + i + 1, -1, " ");
         }
     }
-    SMAX = count + 1;
+    m_rows_shown = shown;
 }
 
-void FileSelector::FILEBAR(int A, int B) {
-    DISPFILEPLATE(m_top + A, -1, row_name(K + A - 1));
-    DISPFILEPLATE(m_top + B, GLRED, row_name(K + B - 1));
+void FileSelector::paint_bar() {
+    m_plates.draw_name_plate(m_title + bar_row, -1, row_name(entry_under_bar()));
+    m_plates.draw_name_plate(m_title + row, GLRED, row_name(entry_under_cursor()));
 }
 
-void FileSelector::EXECCURSOR() {
-    Y = OY;  // the row under the bar, whatever a pending move said
-    int i = K + Y - 1;
-    RES = 0;
-    *m_resname = row_name(i);
-    m_chosen = (i >= 0 && i < FILECTR) ? i : -1;
-    ESCAPE = true;
+void FileSelector::choose() {
+    row = bar_row;  // the row under the bar, whatever a pending move said
+    const int i = entry_under_cursor();
+    m_result = 0;
+    *m_chosen_name = row_name(i);
+    m_chosen = (i >= 0 && i < name_count) ? i : -1;
+    m_leaving = true;
 }
 
-void FileSelector::end_jump() {
-    FILELIST();
-    FILEBAR(OY, Y);
-    OY = Y;
-    pointer_to_row(0, Y, 4);
-}
-
-void FileSelector::TOPCURSOL() {
-    top();
-    end_jump();
-}
-
-void FileSelector::LASTCURSOL() {
-    last(FILECTR);
-    end_jump();
-}
-
-void FileSelector::ROLLUPCURSOL() {
-    if (!can_page_forward(FILECTR)) return;  // the bar is on the last name
-    page_forward(FILECTR);
-    end_jump();
-}
-
-void FileSelector::ROLLDOWNCURSOL() {
-    if (!can_page_back()) return;  // the bar is on the first name
-    page_back();
-    end_jump();
-}
-
-void FileSelector::MOVECURSOR() {
-    move(
-        FILECTR, SMAX - 1,
-        [&](int) {
-            FILELIST();
-            FILEBAR(OY, Y);
-        },
-        [&] { FILEBAR(OY, Y); }, [&] { pointer_to_row(0, Y, 4); });
-}
-
-int16_t FileSelector::FILESELECT(std::string PHEAD, std::string EXT, std::string& RESNAME, int TOP,
-                                 int TIL) {
-    Pointer& m = m_pointer;
-    if (PHEAD.size() > kStringMax) PHEAD.resize(kStringMax);
-    if (EXT.size() > kStringMax) EXT.resize(kStringMax);
-    m_phead = PHEAD;
-    m_ext = EXT;
-    m_top = TOP;
-    m_til = TIL;
-    m_resname = &RESNAME;
+void FileSelector::cancel() {
+    *m_chosen_name = std::string(1, '\x1B');
+    m_result = 0;
     m_chosen = -1;
-    RES = -1;
-    FILEFIND();
-    if (FILECTR == 0) {
-        RESNAME.clear();
+    m_leaving = true;
+}
+
+int16_t FileSelector::select(std::string folder, std::string extension, std::string& chosen_name,
+                             int title, int frame) {
+    if (folder.size() > kStringMax) folder.resize(kStringMax);
+    if (extension.size() > kStringMax) extension.resize(kStringMax);
+    m_folder = folder;
+    m_extension = extension;
+    m_title = title;
+    m_frame = frame;
+    m_chosen_name = &chosen_name;
+    m_chosen = -1;
+    m_result = -1;
+    find_files();
+    if (name_count == 0) {
+        chosen_name.clear();
         return -1;
     }
 
     run_list();
-    m.clear_event();
-    m_resname = nullptr;
-    return RES;
-}
-
-void FileSelector::cursor_key(int step) {
-    Y += step;
-    MOVECURSOR();
-    pointer_to_row(0, Y, 5);
+    m_pointer.clear_event();
+    m_chosen_name = nullptr;
+    return m_result;
 }
 
 void FileSelector::run_list() {
-    Pointer& m = m_pointer;
-    SavedPointer saved_pointer(m);
-    m.MOUSEOFF();  // hidden while the list is open: it works as a slider
-    const ICONREC& frame = m_icons.icon(m_til);
-    m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
-    YMAX = kRows;
+    SavedPointer saved_pointer(m_pointer);
+    m_pointer.hide();  // hidden while the list is open: it works as a slider
+    const ICONREC& frame = m_icons.icon(m_frame);
+    m_planes.save_rect(frame.TX, frame.TY, frame.EX, frame.EY);
+    page_rows = kRows;
     top();
-    OY = 1;
-    FILELIST();
-    FILEBAR(1, 1);
-    limit_pointer_to_rows(0, 0, 0, SMAX);
-    pointer_to_row(0, Y, 4);
+    bar_row = 1;
+    paint_rows();
+    paint_bar();
+    limit_pointer_to_rows(m_rows_shown + 1);
+    put_pointer_on_row(4);
 
-    auto cancel = [&]() {
-        *m_resname = std::string(1, '\x1B');
-        RES = 0;
-        m_chosen = -1;
-        ESCAPE = true;
-    };
-
-    m.clear_event();
-    ESCAPE = false;
-    poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+    m_pointer.clear_event();
+    m_leaving = false;
+    poll_list(
+        m_keys, m_leaving,
         [&](const PollEvent& ev) {
-            if (ev.bits & MOUSESIGMOVE) {
-                Y = ev.y / 16;
-                MOVECURSOR();
-            }
-            wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
-            if (ev.bits & MOUSESIGLBUTTONPUSH) EXECCURSOR();
+            if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
             if (ev.bits & MOUSESIGRBUTTONPUSH) cancel();  // wins over a left press
         },
         [&](uint16_t code) {
-            switch (code) {
-                case KEY_RETURN:
-                    EXECCURSOR();
-                    break;
-                case KEY_ESC:
-                    cancel();
-                    break;
-                case KEY_UP:
-                    cursor_key(-1);
-                    break;
-                case KEY_DOWN:
-                    cursor_key(1);
-                    break;
-                case 'T':
-                case 't':
-                    TOPCURSOL();
-                    break;
-                case 'L':
-                case 'l':
-                    LASTCURSOL();
-                    break;
-                case KEY_ROLLUP:
-                    ROLLUPCURSOL();
-                    break;
-                case KEY_ROLLDOWN:
-                    ROLLDOWNCURSOL();
-                    break;
-                default:
-                    break;
-            }
+            // The cursor keys, T and L, Home and End, the pages.
+            if (navigate(code)) return;
+            if (code == KEY_RETURN) choose();
+            if (code == KEY_ESC) cancel();
         });
 
-    m_planes.GPOP();
+    m_planes.restore_rect();
 }
 
 }  // namespace korv

@@ -9,77 +9,72 @@
 #include "ui/iconlib.h"
 #include "ui/keylib.h"
 #include "ui/mousen.h"
-#include "ui/paging.h"
+#include "ui/paged_list.h"
 #include "ui/submenu.h"
 
 namespace korv {
 
-// FILELIB (file selector).
-class FileSelector : private PagingCursor {
+// The file selector: the files of one extension in one folder as a paged list.
+class FileSelector : private PagedList {  // FILELIB (file selector)
   public:
     FileSelector(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                  FunctionMenu& plates)
-        : m_planes(planes), m_pointer(pointer), m_keys(keys), m_icons(icons), m_plates(plates) {}
+        : PagedList(pointer, Layout{16, 5, true}),
+          m_planes(planes),
+          m_keys(keys),
+          m_icons(icons),
+          m_plates(plates) {}
 
-    static constexpr int FILEMAX = 99;
-    static constexpr std::size_t NAMEMAX = 12;  // characters of a listed name
+    static constexpr int kMaxFiles = 99;            // FILEMAX
+    static constexpr std::size_t kNameLength = 12;  // NAMEMAX: characters of a listed name
 
-    // Names found by the last search (without the extension, cut to NAMEMAX).
-    std::array<std::string, 100> FNAM;
-    int FILECTR = 0;
+    // Names found by the last search (without the extension, cut to kNameLength).
+    std::array<std::string, 100> names;  // FNAM
+    int name_count = 0;                  // FILECTR
 
-    // Lists the files PHEAD + "*." + EXT (extension matched without regard to case,
-    // regular files only, sorted by name) in the rows TOP + 1 .. TOP + 16 inside frame
-    // TIL. Returns -1 with an empty RESNAME when nothing matched; 0 with the chosen
-    // name, or 0 with RESNAME = "\x1B" when cancelled.
-    int16_t FILESELECT(std::string PHEAD, std::string EXT, std::string& RESNAME, int TOP, int TIL);
+    // Lists the files FOLDER + "*." + EXTENSION (extension matched without regard to case,
+    // regular files only, sorted by name) in the rows TITLE + 1 .. TITLE + 16 inside frame
+    // FRAME. Returns -1 with an empty CHOSEN_NAME when nothing matched; 0 with the chosen
+    // name, or 0 with CHOSEN_NAME = "\x1B" when cancelled.
+    int16_t select(std::string folder, std::string extension, std::string& chosen_name, int title,
+                   int frame);  // FILESELECT
 
     // The file name of listed entry i as it is in the folder (e.g. "BOM.ERR"), and its
-    // full path; empty outside 0 .. FILECTR - 1.
+    // full path; empty outside 0 .. name_count - 1.
     std::string real_name(int i) const;
     std::string real_path(int i) const;
-    // The entry chosen by the last FILESELECT, -1 when none was chosen.
+    // The entry chosen by the last select(), -1 when none was chosen.
     int chosen() const { return m_chosen; }
     std::string chosen_real_name() const { return real_name(m_chosen); }
     std::string chosen_real_path() const { return real_path(m_chosen); }
 
   private:
-    void FILEFIND();
-    void DISPFILEPLATE(int CODE, int COLOR, const std::string& TEXT);
-    void FILELIST();
-    void FILEBAR(int A, int B);
-    void EXECCURSOR();
-    void TOPCURSOL();
-    void LASTCURSOL();
-    void ROLLUPCURSOL();
-    void ROLLDOWNCURSOL();
-    void MOVECURSOR();
-    // Cursor up (STEP -1) or down (1): the bar moves, the pointer onto its row.
-    void cursor_key(int step);
-    // The selector's own pointer limits and position, in steps of 16 pixels (the other
-    // screens' SETMOUSEERIASTEP and SETMOUSESTEP step by 12).
-    void limit_pointer_to_rows(int TX, int TY, int EX, int EY);
-    void pointer_to_row(int X, int Y, int O);
-    void end_jump();
+    void find_files();  // FILEFIND
+    // The frame, the title and every row (the scroll repaints the whole list).
+    void paint_rows() override;  // FILELIST
+    void paint_bar() override;   // FILEBAR
+    int entry_count() const override { return name_count; }
+    int rows_shown() const override { return m_rows_shown; }
+    // The name under the bar is the choice.
+    void choose();  // EXECCURSOR
+    void cancel();
     // The open list: shown, run until a choice or a cancel, then removed.
     void run_list();
     std::string row_name(int i) const;
 
     Planes& m_planes;
-    Pointer& m_pointer;
     Keyboard& m_keys;
     IconTable& m_icons;
     FunctionMenu& m_plates;  // rows are drawn as name plates
-    std::string m_phead, m_ext;
+    std::string m_folder, m_extension;
     std::array<std::string, 100> m_real{};  // file names as found
     std::string m_dir;                      // folder searched
     int m_chosen = -1;
-    int m_top = 0, m_til = 0;
-    // K (the first listed name in row 1), Y, OY and YMAX are the paging cursor's.
-    int SMAX = 1;
-    int16_t RES = -1;
-    bool ESCAPE = false;
-    std::string* m_resname = nullptr;
+    int m_title = 0, m_frame = 0;
+    int m_rows_shown = 0;  // the rows that show a name
+    int16_t m_result = -1;
+    bool m_leaving = false;
+    std::string* m_chosen_name = nullptr;
 };
 
 }  // namespace korv

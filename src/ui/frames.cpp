@@ -15,10 +15,10 @@ uint8_t upper(uint8_t c) {
 
 Frames::Frames(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, IconTable& icons)
     : m_planes(planes), m_font(font), m_pointer(pointer), m_keys(keys), m_icons(icons) {
-    CTERM.set(27);
-    for (int c = '0'; c <= '9'; ++c) CTERM.set(static_cast<std::size_t>(c));
-    for (int c = 'A'; c <= 'Z'; ++c) CTERM.set(static_cast<std::size_t>(c));
-    for (int c = 'a'; c <= 'z'; ++c) CTERM.set(static_cast<std::size_t>(c));
+    name_characters.set(27);
+    for (int c = '0'; c <= '9'; ++c) name_characters.set(static_cast<std::size_t>(c));
+    for (int c = 'A'; c <= 'Z'; ++c) name_characters.set(static_cast<std::size_t>(c));
+    for (int c = 'a'; c <= 'z'; ++c) name_characters.set(static_cast<std::size_t>(c));
 }
 
 const std::string& Frames::escape_text() {
@@ -26,42 +26,42 @@ const std::string& Frames::escape_text() {
     return esc;
 }
 
-int Frames::frame_body(int CODE, int extra_right) {
-    const ICONREC& r = m_icons.icon(CODE);
+int Frames::frame_body(int code, int extra_right) {
+    const ICONREC& r = m_icons.icon(code);
     Planes& g = m_planes;
-    g.GPUSH(r.TX, r.TY, r.EX + extra_right, r.EY);
-    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
+    g.save_rect(r.TX, r.TY, r.EX + extra_right, r.EY);
+    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
     return (r.EY - r.TY - 16) / 2;
 }
 
-void Frames::OPENFRAME(int CODE, const std::string& MESSAGE) {
+void Frames::open_notice(int code, const std::string& message) {
     Pointer& m = m_pointer;
     SavedPointer saved_pointer(m);
-    const ICONREC& r = m_icons.icon(CODE);
+    const ICONREC& r = m_icons.icon(code);
     ErasedPointer hidden(m);
-    int NY = frame_body(CODE, 0);
-    m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, r.FCL, r.BCL);
+    int ny = frame_body(code, 0);
+    m_font.text(message, r.TX + 100, r.TY + ny, r.FCL, r.BCL);
 }
 
-void Frames::CLOSEFRAME() {
+void Frames::close_notice() {
     ErasedPointer hidden(m_pointer);
-    m_planes.GPOP();
+    m_planes.restore_rect();
 }
 
-void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
+void Frames::wait_message(int code, const std::string& message, int colour) {
     Pointer& m = m_pointer;
     Planes& g = m_planes;
     SavedMode saved_mode(g);
-    g.SETDRAWMODE(GSET);
-    const ICONREC& r = m_icons.icon(CODE);
+    g.set_mode(GSET);
+    const ICONREC& r = m_icons.icon(code);
     {
         ErasedPointer hidden(m);
-        int NY = frame_body(CODE, 0);
-        if (CL == -1) CL = r.FCL;
-        m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
+        int ny = frame_body(code, 0);
+        if (colour == -1) colour = r.FCL;
+        m_font.text(message, r.TX + 100, r.TY + ny, colour, r.BCL);
     }
-    m_icons.ICONDISP(CODE + 1);
+    m_icons.draw_entry(code + 1);
     {
         ShownPointer shown(m);
         m.clear_event();
@@ -70,38 +70,38 @@ void Frames::WAITFRAME(int CODE, const std::string& MESSAGE, int CL) {
             m_pointer, m_keys, [&] { return done; },
             [&](const PollEvent& ev) {
                 // A click anywhere inside the frame closes it, not only on the button.
-                const bool inside = m_icons.CHECKICON(ev.x, ev.y, CODE, CODE) == CODE;
+                const bool inside = m_icons.entry_at(ev.x, ev.y, code, code) == code;
                 if ((ev.bits & (MOUSESIGLBUTTONPUSH | MOUSESIGRBUTTONPUSH)) && inside) done = true;
             },
             [&](uint16_t) { done = true; });
     }
     ErasedPointer hidden(m);
-    g.GPOP();
+    g.restore_rect();
 }
 
-int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
+int16_t Frames::ask(int frame, const std::string& message, int colour) {
     Pointer& m = m_pointer;
     Planes& g = m_planes;
     IconTable& icons = m_icons;
     // The buttons hide the pointer inside the outer hide, which loses its memo; the
     // visibility found at the call is put back explicitly at the end.
-    const bool shown_at_call = m.CURSORSHOW;
+    const bool shown_at_call = m.cursor_shown;
     int16_t result = -1;
     {
         SavedMode saved_mode(g);
-        g.SETDRAWMODE(GSET);
-        const ICONREC& r = icons.icon(CODE);
-        const int N = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
+        g.set_mode(GSET);
+        const ICONREC& r = icons.icon(frame);
+        const int n = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
         std::array<uint8_t, kMaxButtons> keys{};
         std::array<int16_t, kMaxButtons> values{};
         {
             ErasedPointer hidden(m);
-            int NY = frame_body(CODE, 0);
-            if (CL == -1) CL = r.FCL;
-            m_font.FONTXY(MESSAGE, r.TX + 100, r.TY + NY, CL, r.BCL);
-            for (int i = 1; i <= N; ++i) {
-                icons.ICONDISP(CODE + i);
-                const ICONREC& b = icons.icon(CODE + i);
+            int ny = frame_body(frame, 0);
+            if (colour == -1) colour = r.FCL;
+            m_font.text(message, r.TX + 100, r.TY + ny, colour, r.BCL);
+            for (int i = 1; i <= n; ++i) {
+                icons.draw_entry(frame + i);
+                const ICONREC& b = icons.icon(frame + i);
                 keys[static_cast<std::size_t>(i - 1)] =
                     b.MSG.empty() ? 0 : static_cast<uint8_t>(b.MSG[0]);
                 values[static_cast<std::size_t>(i - 1)] = b.OPT2;
@@ -114,10 +114,10 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
             poll_until(
                 m_pointer, m_keys, [&] { return done; },
                 [&](const PollEvent& ev) {
-                    if ((ev.bits & MOUSESIGLBUTTONPUSH) && N > 0) {
-                        const int R = icons.CHECKICON(ev.x, ev.y, CODE + 1, CODE + N);
-                        if (R > -1) {
-                            result = values[static_cast<std::size_t>(R - (CODE + 1))];
+                    if ((ev.bits & MOUSESIGLBUTTONPUSH) && n > 0) {
+                        const int r = icons.entry_at(ev.x, ev.y, frame + 1, frame + n);
+                        if (r > -1) {
+                            result = values[static_cast<std::size_t>(r - (frame + 1))];
                             done = true;
                         }
                     }
@@ -131,7 +131,7 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
                         return;
                     }
                     const uint8_t c = upper(static_cast<uint8_t>(code));
-                    for (int i = 0; i < N && !done; ++i) {
+                    for (int i = 0; i < n && !done; ++i) {
                         if (keys[static_cast<std::size_t>(i)] == c) {
                             result = values[static_cast<std::size_t>(i)];
                             done = true;
@@ -140,90 +140,90 @@ int16_t Frames::ANSERFRAME(int CODE, const std::string& MESSAGE, int CL) {
                 });
         }
         ErasedPointer hidden(m);
-        g.GPOP();
+        g.restore_rect();
     }
     if (shown_at_call) {
-        m.MOUSEON();
+        m.show();
     } else {
-        m.MOUSEOFF();
+        m.hide();
     }
     return result;
 }
 
-int16_t Frames::NAMEINFRAME(int CODE, std::string& MESSAGE) {
+int16_t Frames::ask_name(int code, std::string& message) {
     Pointer& m = m_pointer;
     int16_t result = -1;
     ErasedPointer hidden(m);
-    const ICONREC& r = m_icons.icon(CODE);
+    const ICONREC& r = m_icons.icon(code);
     // The saved area reaches 10 pixels right of the frame.
-    int NY = frame_body(CODE, 10);
-    int NX = (r.EX - r.TX - 8 * static_cast<int>(MESSAGE.size())) / 2;
-    m_font.FONTXY(MESSAGE, r.TX + NX, r.TY + NY - 18, r.FCL, r.BCL);
-    m_font.FONTXY(PRMT, r.TX + NX, r.TY + NY + 8, r.FCL, r.BCL);
-    if (ALPHABETGXY(MESSAGE, 19, CODE, NX + 16, NY + 8, CTERM)) result = 1;
-    m_planes.GPOP();
+    int ny = frame_body(code, 10);
+    int nx = (r.EX - r.TX - 8 * static_cast<int>(message.size())) / 2;
+    m_font.text(message, r.TX + nx, r.TY + ny - 18, r.FCL, r.BCL);
+    m_font.text(prompt_mark, r.TX + nx, r.TY + ny + 8, r.FCL, r.BCL);
+    if (edit_line(message, 19, code, nx + 16, ny + 8, name_characters)) result = 1;
+    m_planes.restore_rect();
     return result;
 }
 
-bool Frames::ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
-                         const std::bitset<256>& TERM) {
+bool Frames::edit_line(std::string& s, int limitter, int code, int nx, int ny,
+                       const std::bitset<256>& term) {
     Pointer& m = m_pointer;
     Keyboard& k = m_keys;
-    const ICONREC& r = m_icons.icon(CODE);
+    const ICONREC& r = m_icons.icon(code);
     // The result is a string of at most 255 characters.
-    if (LIMITTER > 255) LIMITTER = 255;
-    if (LIMITTER < 0) LIMITTER = 0;
-    const int fx = r.TX + NX, fy = r.TY + NY;
+    if (limitter > 255) limitter = 255;
+    if (limitter < 0) limitter = 0;
+    const int fx = r.TX + nx, fy = r.TY + ny;
     auto redraw = [&]() {
-        m_planes.GBOXFILL(fx, fy, fx + 8 * LIMITTER, fy + 16, r.BCL);
-        m_font.FONTXY(S, fx, fy, r.FCL, r.BCL);
+        m_planes.fill_box(fx, fy, fx + 8 * limitter, fy + 16, r.BCL);
+        m_font.text(s, fx, fy, r.FCL, r.BCL);
     };
-    S.clear();
+    s.clear();
     int counter = 1;
     m.clear_event();
     redraw();
     for (;;) {
-        uint8_t C = 0;
+        uint8_t c = 0;
         for (;;) {
-            C = 0;
-            if (m.MSSIGTYPE & MOUSESIGRBUTTONPUSH) {
-                C = KEY_ESC;
+            c = 0;
+            if (m.event_bits & MOUSESIGRBUTTONPUSH) {
+                c = KEY_ESC;
                 m.clear_event();
             }
             if (k.console_key_pressed()) {
-                C = k.console_read_key();
-                if (C == 0) {
+                c = k.console_read_key();
+                if (c == 0) {
                     // A key without a character: its key code follows. Only the 1Bh key
                     // means anything here (it cancels, like ESC); the others (cursor keys,
                     // ROLL UP/DOWN, INS, DEL) would otherwise type the digit or letter
                     // that shares their code into the name.
-                    C = k.console_read_key() == keycode::ESC_NOCHAR ? KEY_ESC : 0;
+                    c = k.console_read_key() == keycode::ESC_NOCHAR ? KEY_ESC : 0;
                 }
             }
-            if ((C != 0 && TERM.test(C)) || C == KEY_CTRL_E || C == KEY_BS || C == KEY_RETURN ||
-                C == KEY_ESC) {
+            if ((c != 0 && term.test(c)) || c == KEY_CTRL_E || c == KEY_BS || c == KEY_RETURN ||
+                c == KEY_ESC) {
                 break;
             }
         }
-        if (C == KEY_ESC) {
-            S = escape_text();
+        if (c == KEY_ESC) {
+            s = escape_text();
             return false;
         }
-        if (C == KEY_BS) {
+        if (c == KEY_BS) {
             if (counter > 1) --counter;
-        } else if (C != KEY_RETURN) {
-            if (counter <= LIMITTER) {
-                S.resize(static_cast<std::size_t>(counter - 1));
-                S.push_back(static_cast<char>(upper(C)));
+        } else if (c != KEY_RETURN) {
+            if (counter <= limitter) {
+                s.resize(static_cast<std::size_t>(counter - 1));
+                s.push_back(static_cast<char>(upper(c)));
                 ++counter;
             }
         }
-        S.resize(static_cast<std::size_t>(counter - 1));
+        s.resize(static_cast<std::size_t>(counter - 1));
         redraw();
         m_keys.delay_ms(100);
-        if (C == KEY_RETURN) break;
+        if (c == KEY_RETURN) break;
     }
-    k.KEYCLEAR();
+    k.drop_typed_ahead();
     return true;
 }
 

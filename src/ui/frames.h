@@ -20,25 +20,26 @@ class Frames {
     Frames(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, IconTable& icons);
 
     // Characters the name prompt accepts: ESC, 0-9, A-Z, a-z.
-    std::bitset<256> CTERM;
-    std::string PRMT = ">";  // prompt mark of the name prompt
+    std::bitset<256> name_characters;  // CTERM
+    std::string prompt_mark = ">";     // prompt mark of the name prompt (PRMT)
 
-    // A frame with a message that stays up until CLOSEFRAME.
-    void OPENFRAME(int CODE, const std::string& MESSAGE);
-    void CLOSEFRAME();
+    // A frame with a message that stays up until close_notice.
+    void open_notice(int code, const std::string& message);  // OPENFRAME
+    // Removes the frame open_notice put up.
+    void close_notice();  // CLOSEFRAME
     // A message with one button (entry CODE + 1); waits for a key or a click inside the
     // frame. CL = -1 draws the text in the entry's FCL.
-    void WAITFRAME(int CODE, const std::string& MESSAGE, int CL);
+    void wait_message(int code, const std::string& message, int colour);  // WAITFRAME
     // A question with the buttons CODE + 1 .. CODE + OPT2; the OPT2 of the chosen button,
     // -1 when cancelled (ESC, right button).
-    int16_t ANSERFRAME(int CODE, const std::string& MESSAGE, int CL);
+    int16_t ask(int code, const std::string& message, int colour);  // ANSERFRAME
     // A prompt with a one-line entry: 1 when confirmed with RETURN (MESSAGE holds the text),
     // -1 when cancelled (MESSAGE is then the single character 27).
-    int16_t NAMEINFRAME(int CODE, std::string& MESSAGE);
+    int16_t ask_name(int code, std::string& message);  // NAMEINFRAME
     // The line editor of the prompt: field at (TX + NX, TY + NY) of entry CODE, at most
     // LIMITTER characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
-    bool ALPHABETGXY(std::string& S, int LIMITTER, int CODE, int NX, int NY,
-                     const std::bitset<256>& TERM);
+    bool edit_line(std::string& s, int limitter, int code, int nx, int ny,  // ALPHABETGXY
+                   const std::bitset<256>& term);
 
     // Text of a cancelled prompt.
     static const std::string& escape_text();
@@ -46,7 +47,7 @@ class Frames {
   private:
     // Steps shared by all frames: save (with extra_right pixels more on the right), fill,
     // outlines; returns NY.
-    int frame_body(int CODE, int extra_right);
+    int frame_body(int code, int extra_right);
     Planes& m_planes;
     Font& m_font;
     Pointer& m_pointer;

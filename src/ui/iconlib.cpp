@@ -31,227 +31,227 @@ bool drawn(const ICONREC& r) {
 
 IconTable::IconTable(Planes& planes, Font& font, Pointer& pointer)
     : m_planes(planes), m_font(font), m_pointer(pointer) {
-    ICONRECORD[ICONMAX - 1] = own_record();
+    entries[ICONMAX - 1] = own_record();
 }
 
-void IconTable::SETUPICON(const ICONREC* ICONBUFF, int S, int N) {
-    if (ICONBUFF == nullptr) return;
-    for (int i = 0; i < N; ++i) {
-        int code = S + i;
+void IconTable::load(const ICONREC* iconbuff, int s, int n) {
+    if (iconbuff == nullptr) return;
+    for (int i = 0; i < n; ++i) {
+        int code = s + i;
         if (code < 0 || code >= ICONMAX) continue;  // outside the table: refused
-        ICONRECORD[code] = ICONBUFF[i];
-        if (ICONRECORD[code].MSG.size() > MSGMAX) ICONRECORD[code].MSG.resize(MSGMAX);
+        entries[code] = iconbuff[i];
+        if (entries[code].MSG.size() > MSGMAX) entries[code].MSG.resize(MSGMAX);
     }
 }
 
-const ICONREC& IconTable::icon(int CODE) const {
-    if (CODE < 0 || CODE >= ICONMAX) return m_empty;
-    return ICONRECORD[CODE];
+const ICONREC& IconTable::icon(int code) const {
+    if (code < 0 || code >= ICONMAX) return m_empty;
+    return entries[code];
 }
 
-void IconTable::GETICON(int CODE, ICONREC& DEST) const {
-    DEST = icon(CODE);
+void IconTable::copy_entry(int code, ICONREC& dest) const {
+    dest = icon(code);
 }
 
-void IconTable::outlines(const ICONREC& r, int COLOR) {
+void IconTable::outlines(const ICONREC& r, int colour) {
     Planes& g = m_planes;
-    for (int i = 1; i <= r.OPT1; ++i) g.GBOX(r.TX + i, r.TY + i, r.EX - i, r.EY - i, COLOR);
+    for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, colour);
 }
 
-void IconTable::caption(const ICONREC& r, int BCOLOR, int dx, int dy) {
-    int L = static_cast<int>(r.MSG.size());
-    int NX = (r.EX - r.TX - 8 * L) / 2;  // truncates toward zero
-    int NY = (r.EY - r.TY - 16) / 2;
-    m_font.FONTXY(r.MSG, r.TX + NX + dx, r.TY + NY + dy, r.FCL, BCOLOR);
+void IconTable::caption(const ICONREC& r, int back_colour, int dx, int dy) {
+    int l = static_cast<int>(r.MSG.size());
+    int nx = (r.EX - r.TX - 8 * l) / 2;  // truncates toward zero
+    int ny = (r.EY - r.TY - 16) / 2;
+    m_font.text(r.MSG, r.TX + nx + dx, r.TY + ny + dy, r.FCL, back_colour);
 }
 
-void IconTable::bevel(const ICONREC& r, int i, int cut, int TL, int BR) {
+void IconTable::bevel(const ICONREC& r, int i, int cut, int tl, int br) {
     Planes& g = m_planes;
-    g.HLINE(r.TX + i + cut, r.EX - i - cut, r.TY + i, TL);  // top
-    g.VLINE(r.TY + i + cut, r.EY - i - cut, r.TX + i, TL);  // left
-    g.HLINE(r.TX + i + cut, r.EX - i - cut, r.EY - i, BR);  // bottom
-    g.VLINE(r.EY - i - cut, r.TY + i + cut, r.EX - i, BR);  // right
+    g.hline(r.TX + i + cut, r.EX - i - cut, r.TY + i, tl);  // top
+    g.vline(r.TY + i + cut, r.EY - i - cut, r.TX + i, tl);  // left
+    g.hline(r.TX + i + cut, r.EX - i - cut, r.EY - i, br);  // bottom
+    g.vline(r.EY - i - cut, r.TY + i + cut, r.EX - i, br);  // right
 }
 
-void IconTable::bevel_top_left(const ICONREC& r, int i, int COLOR) {
+void IconTable::bevel_top_left(const ICONREC& r, int i, int colour) {
     Planes& g = m_planes;
-    g.HLINE(r.TX + i, r.EX - i, r.TY + i, COLOR);
-    g.VLINE(r.TY + i, r.EY - i, r.TX + i, COLOR);
+    g.hline(r.TX + i, r.EX - i, r.TY + i, colour);
+    g.vline(r.TY + i, r.EY - i, r.TX + i, colour);
 }
 
-void IconTable::FRAMEBOX(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_frame(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
     outlines(r, r.FCL);
 }
 
-void IconTable::FRAMEFILL(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::fill_frame(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
-    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.FCL);
 }
 
-void IconTable::FRAMEERASE(int CODE, int COLOR) {
-    const ICONREC r = icon(CODE);
+void IconTable::erase_frame(int code, int colour) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
-    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, COLOR);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, colour);
 }
 
-void IconTable::DISPPLATE(int CODE) {
+void IconTable::draw_plate(int code) {
     // Plates are always drawn replacing, whatever mode the screen below uses.
     Planes& g = m_planes;
     SavedMode saved_mode(g);
-    g.SETDRAWMODE(GSET);
-    const ICONREC r = icon(CODE);
+    g.set_mode(GSET);
+    const ICONREC r = icon(code);
     if (drawn(r)) {
         ErasedPointer hidden(m_pointer);
-        g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+        g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
         outlines(r, r.RCL);
         caption(r, r.BCL, 0, 0);
     }
 }
 
-void IconTable::PLATEFILL(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::fill_plate(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
-    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
     outlines(r, r.RCL);
 }
 
-void IconTable::DISPCOLORPLATE(int CODE, int C) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_plate_in(int code, int c) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    if (C == -1) C = r.BCL;
+    if (c == -1) c = r.BCL;
     ErasedPointer hidden(m_pointer);
-    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
-    caption(r, C, 0, 0);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, c);
+    caption(r, c, 0, 0);
 }
 
-void IconTable::UPBOX(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_raised_box(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    g.LINEOPEN();
+    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    g.begin_lines();
     bevel(r, 0, 3, GBLACK, GBLACK);  // cut corners
     bevel(r, 1, 0, GWHITE, GBLACK);
     bevel(r, 2, 0, GGRAY, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
-    g.LINECLOSE();
+    g.end_lines();
 }
 
-void IconTable::DOWNBOX(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_sunken_box(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.GBOXFILL(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
-    g.LINEOPEN();
+    g.fill_box(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
+    g.begin_lines();
     bevel(r, 0, 0, GBLACK, GWHITE);
     bevel(r, 1, 0, GBLACK, GGRAY);
     bevel(r, 2, 0, GWHITE, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
-    g.LINECLOSE();
+    g.end_lines();
 }
 
-void IconTable::UPBUTTON(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_button(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.GBOXFILL(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
-    g.LINEOPEN();
+    g.fill_box(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
+    g.begin_lines();
     bevel(r, 1, 0, GWHITE, GBLACK);
     bevel(r, 2, 0, GGRAY, GGRAY);
-    g.LINECLOSE();
+    g.end_lines();
     caption(r, r.BCL, 0, 0);
 }
 
-void IconTable::DOWNBUTTON(int CODE) {
-    const ICONREC r = icon(CODE);
+void IconTable::draw_pressed_button(int code) {
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    g.LINEOPEN();
+    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    g.begin_lines();
     bevel(r, 1, 0, GBLACK, GGRAY);
     bevel_top_left(r, 2, GBLACK);
     bevel_top_left(r, 3, GWHITE);
     bevel_top_left(r, 4, GBLACK);
-    g.LINECLOSE();
+    g.end_lines();
     caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
 }
 
-void IconTable::ROUNDBUTTON(int CODE, int SW) {
-    (void)SW;
-    const ICONREC r = icon(CODE);
+void IconTable::draw_round_button(int code, int sw) {
+    (void)sw;
+    const ICONREC r = icon(code);
     if (!drawn(r)) return;
     Planes& g = m_planes;
     Font& f = m_font;
     ErasedPointer hidden(m_pointer);
-    g.GBOXFILL(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    f.PUTFONT(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
-    f.PUTFONT(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
-    f.PUTFONT(r.EX - 16, r.EY - 16, 0xEE, r.FCL, r.BCL);
-    f.PUTFONT(r.TX, r.EY - 16, 0xEF, r.FCL, r.BCL);
-    g.LINEOPEN();
+    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    f.glyph(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
+    f.glyph(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
+    f.glyph(r.EX - 16, r.EY - 16, 0xEE, r.FCL, r.BCL);
+    f.glyph(r.TX, r.EY - 16, 0xEF, r.FCL, r.BCL);
+    g.begin_lines();
     bevel(r, 0, 8, r.FCL, r.FCL);
     bevel(r, 16, 0, GWHITE, GBLACK);
     bevel(r, 17, 0, GGRAY, GGRAY);
     bevel(r, 18, 0, GBLACK, GGRAY);
-    g.LINECLOSE();
+    g.end_lines();
     caption(r, r.BCL, 0, 0);
 }
 
-void IconTable::ICONDISP(int CODE) {
-    const ICONREC& r = icon(CODE);
+void IconTable::draw_entry(int code) {
+    const ICONREC& r = icon(code);
     if (!drawn(r)) return;
     switch (r.PRC) {
         case 0:
-            UPBOX(CODE);
+            draw_raised_box(code);
             break;
         case 1:
-            DOWNBOX(CODE);
+            draw_sunken_box(code);
             break;
         case 2:
-            UPBUTTON(CODE);
+            draw_button(code);
             break;
         case 3:
-            DOWNBUTTON(CODE);
+            draw_pressed_button(code);
             break;
         case 4:
-            ROUNDBUTTON(CODE, 1);
+            draw_round_button(code, 1);
             break;
         case 5:
-            FRAMEBOX(CODE);
+            draw_frame(code);
             break;
         case 6:
-            FRAMEFILL(CODE);
+            fill_frame(code);
             break;
         case 7:
-            PLATEFILL(CODE);
+            fill_plate(code);
             break;
         case 8:
-            DISPPLATE(CODE);
+            draw_plate(code);
             break;
         default:
             break;
     }
 }
 
-int IconTable::CHECKICON(int X, int Y, int TOP, int LAST) const {
-    int first = std::max(TOP, 0);
-    int last = std::min(LAST, ICONMAX - 1);
+int IconTable::entry_at(int x, int y, int top, int last_entry) const {
+    int first = std::max(top, 0);
+    int last = std::min(last_entry, ICONMAX - 1);
     for (int i = first; i <= last; ++i) {
-        const ICONREC& r = ICONRECORD[i];
+        const ICONREC& r = entries[i];
         if ((r.USE & 0xC0) == 0) continue;
-        if (r.TX <= X && X <= r.EX && r.TY <= Y && Y <= r.EY) return i;
+        if (r.TX <= x && x <= r.EX && r.TY <= y && y <= r.EY) return i;
     }
     return -1;
 }

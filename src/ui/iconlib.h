@@ -1,5 +1,5 @@
 // Icon table and widgets: the 200 screen-layout records every screen draws and hit-tests,
-// the routines that draw an entry as a plate, a frame, a box or a button, and CHECKICON.
+// the routines that draw an entry as a plate, a frame, a box or a button, and entry_at.
 #pragma once
 
 #include <array>
@@ -16,7 +16,7 @@ namespace korv {
 struct ICONREC {
     int16_t TX = 0, TY = 0, EX = 0, EY = 0;  // rectangle, corners inclusive
     uint8_t USE = 0;   // bit 7: drawn; bit 6 or 7: can be hit. C0h in use, 0 otherwise
-    uint8_t PRC = 0;   // widget kind for ICONDISP (0-8)
+    uint8_t PRC = 0;   // widget kind for draw_entry (0-8)
     uint8_t OPT1 = 0;  // border width (outlines inside the edge)
     uint8_t OPT2 = 0;
     uint8_t OPT3 = 0;
@@ -58,41 +58,53 @@ class IconTable {
   public:
     IconTable(Planes& planes, Font& font, Pointer& pointer);
 
-    // The working table. Entry 199 keeps the module's own record until SETUPICON
+    // The working table. Entry 199 keeps the module's own record until load
     // overwrites entries 0 .. 198.
-    std::array<ICONREC, ICONMAX> ICONRECORD;
+    std::array<ICONREC, ICONMAX> entries;  // ICONRECORD
 
     // Copies N entries of ICONBUFF into entries S .. S + N - 1 (only those inside the
     // table; captions are cut to MSGMAX).
-    void SETUPICON(const ICONREC* ICONBUFF, int S, int N);
+    void load(const ICONREC* iconbuff, int s, int n);  // SETUPICON
     // Copies entry CODE to DEST; a number outside the table gives an empty entry.
-    void GETICON(int CODE, ICONREC& DEST) const;
+    void copy_entry(int code, ICONREC& dest) const;  // GETICON
     // Read-only view of entry CODE (an empty entry for numbers outside the table).
-    const ICONREC& icon(int CODE) const;
+    const ICONREC& icon(int code) const;
 
-    void FRAMEBOX(int CODE);
-    void FRAMEFILL(int CODE);
-    void FRAMEERASE(int CODE, int COLOR);
-    void DISPPLATE(int CODE);
-    void PLATEFILL(int CODE);
-    void DISPCOLORPLATE(int CODE, int C);
-    void UPBOX(int CODE);
-    void DOWNBOX(int CODE);
-    void UPBUTTON(int CODE);
-    void DOWNBUTTON(int CODE);
-    void ROUNDBUTTON(int CODE, int SW);
-    void ICONDISP(int CODE);
+    // Draws the outlines of a frame entry.
+    void draw_frame(int code);  // FRAMEBOX
+    // Fills a frame entry with its colour and draws its outlines.
+    void fill_frame(int code);  // FRAMEFILL
+    // Fills a frame entry's rectangle with one colour.
+    void erase_frame(int code, int colour);  // FRAMEERASE
+    // Draws an entry as a plate with its caption.
+    void draw_plate(int code);  // DISPPLATE
+    // Fills a plate without its caption.
+    void fill_plate(int code);  // PLATEFILL
+    // Draws a plate on another background colour.
+    void draw_plate_in(int code, int c);  // DISPCOLORPLATE
+    // Draws an entry as a raised box.
+    void draw_raised_box(int code);  // UPBOX
+    // Draws an entry as a sunken box.
+    void draw_sunken_box(int code);  // DOWNBOX
+    // Draws an entry as a button at rest.
+    void draw_button(int code);  // UPBUTTON
+    // Draws an entry as a pressed button.
+    void draw_pressed_button(int code);  // DOWNBUTTON
+    // Draws an entry as a round button, on or off.
+    void draw_round_button(int code, int sw);  // ROUNDBUTTON
+    // Draws an entry as its kind says.
+    void draw_entry(int code);  // ICONDISP
 
     // First entry of TOP .. LAST that can be hit and contains (X, Y); -1 when none.
-    int CHECKICON(int X, int Y, int TOP, int LAST) const;
+    int entry_at(int x, int y, int top, int last) const;  // CHECKICON
 
   private:
-    void outlines(const ICONREC& r, int COLOR);
-    void caption(const ICONREC& r, int BCOLOR, int dx, int dy);
+    void outlines(const ICONREC& r, int colour);
+    void caption(const ICONREC& r, int back_colour, int dx, int dy);
     // One bevel level: top, left, bottom, right lines inset by i, shortened by cut at
     // both ends.
-    void bevel(const ICONREC& r, int i, int cut, int TL, int BR);
-    void bevel_top_left(const ICONREC& r, int i, int COLOR);
+    void bevel(const ICONREC& r, int i, int cut, int tl, int br);
+    void bevel_top_left(const ICONREC& r, int i, int colour);
 
     Planes& m_planes;
     Font& m_font;

@@ -2,7 +2,7 @@
 
 namespace korv {
 
-uint16_t Keyboard::INKEY() {
+uint16_t Keyboard::read_key() {
     KeyboardBuffer& kb = m_platform.keyboard;
     if (kb.size() == 0) {
         if (quit_as_escape()) return KEY_ESC;
@@ -14,7 +14,9 @@ uint16_t Keyboard::INKEY() {
     return static_cast<uint16_t>(0xFF00 | e.key);
 }
 
-void Keyboard::KEYCLEAR() { m_platform.keyboard.clear(); }
+void Keyboard::drop_typed_ahead() {
+    m_platform.keyboard.clear();
+}
 
 bool Keyboard::console_key_pressed() {
     KeyboardBuffer& kb = m_platform.keyboard;

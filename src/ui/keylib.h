@@ -1,4 +1,4 @@
-// Key reading: INKEY folds every key into one 16-bit code, KEYCLEAR drops the typed-
+// Key reading: read_key folds every key into one 16-bit code, drop_typed_ahead drops the typed-
 // ahead keys; the console path serves the name prompt. Two small string helpers.
 #pragma once
 
@@ -31,23 +31,23 @@ constexpr uint16_t KEY_F3 = 0xFF64;
 constexpr uint16_t KEY_UNDO = 0xFF90;  // Ctrl+Z
 constexpr uint16_t KEY_REDO = 0xFF91;  // Ctrl+Y, Ctrl+Shift+Z
 
-
 // KEYLIB: key reading, and the console's key test, key read and delay.
 class Keyboard {
-public:
+  public:
     explicit Keyboard(Platform& platform) : m_platform(platform) {}
 
     // One frame of waiting when nothing is there (the platform presents and sleeps).
     static constexpr int kFrameMs = 16;
 
     // 0 when no key is waiting; the character code; or 0xFF00 + key code.
-    uint16_t INKEY();
-    void KEYCLEAR();
+    uint16_t read_key();  // INKEY
+    // Drops the keys typed ahead.
+    void drop_typed_ahead();  // KEYCLEAR
 
     // Console path (name prompt): is a key waiting; read one (0, then the key code,
     // for a key without a character). Both wait one frame when there is nothing.
-    bool console_key_pressed();
-    uint8_t console_read_key();
+    bool console_key_pressed();  // is a key waiting
+    uint8_t console_read_key();  // the next key (0, then its code, for one without a character)
     // The console's delay: waits ms milliseconds, still taking input.
     void delay_ms(int ms) { m_platform.delay_ms(ms); }
     // Between the steps of a long piece of work: the screen is presented if it changed and
@@ -61,7 +61,7 @@ public:
     // the questions are answered as usual.
     bool asking_exit = false;
 
-private:
+  private:
     // A closed window acts as ESC until the exit questions are asked; a lost session (the
     // display or the terminal gone) always, as nobody is there to answer.
     bool quit_as_escape() const {

@@ -4,41 +4,41 @@
 
 namespace korv {
 
-void MenuTables::INITMENU(MenuTable DEST) {
-    m_current = DEST;
+void MenuTables::make_current(MenuTable dest) {
+    m_current = dest;
 }
 
-void MenuTables::PUSHMENU() {
-    if (MENUPUSHCTR < 0 || MENUPUSHCTR >= MENURECORDMAX) {
-        programming_error("PUSHMENU past the saved menu tables");
+void MenuTables::push_current() {
+    if (pushed < 0 || pushed >= MENURECORDMAX) {
+        programming_error("MenuTables::push_current past the saved menu tables");
         ++m_refused;  // nothing is written past the stack
         return;
     }
-    MENURECORD[static_cast<std::size_t>(MENUPUSHCTR)] = m_current;
-    ++MENUPUSHCTR;
+    m_saved[static_cast<std::size_t>(pushed)] = m_current;
+    ++pushed;
 }
 
-void MenuTables::POPMENU() {
+void MenuTables::pop_current() {
     if (m_refused > 0) {
         --m_refused;
         return;
     }
-    if (MENUPUSHCTR <= 0) return;
-    --MENUPUSHCTR;
-    m_current = MENURECORD[static_cast<std::size_t>(MENUPUSHCTR)];
+    if (pushed <= 0) return;
+    --pushed;
+    m_current = m_saved[static_cast<std::size_t>(pushed)];
 }
 
-void MenuTables::GETMENU(int CODE, MENUREC& DEST) const {
-    if (CODE < 0 || static_cast<std::size_t>(CODE) >= m_current.size()) {
-        DEST = MENUREC{};
+void MenuTables::copy_item(int code, MENUREC& dest) const {
+    if (code < 0 || static_cast<std::size_t>(code) >= m_current.size()) {
+        dest = MENUREC{};
         return;
     }
-    DEST = m_current[static_cast<std::size_t>(CODE)];
+    dest = m_current[static_cast<std::size_t>(code)];
 }
 
-void MenuTables::PUTMENU(int CODE, const MENUREC& DEST) {
-    if (CODE < 0 || static_cast<std::size_t>(CODE) >= m_current.size()) return;
-    m_current[static_cast<std::size_t>(CODE)] = DEST;
+void MenuTables::put_item(int code, const MENUREC& dest) {
+    if (code < 0 || static_cast<std::size_t>(code) >= m_current.size()) return;
+    m_current[static_cast<std::size_t>(code)] = dest;
 }
 
 }  // namespace korv

@@ -28,40 +28,40 @@ extern const std::array<MENUREC, 9> UNITMENU_INIT;
 // The menu tables of the main module and the stack of current tables.
 class MenuTables {
   public:
-
-    // Working copies: PUTMENU changes entries for the rest of the run.
+    // Working copies: put_item changes entries for the rest of the run.
     std::array<MENUREC, 7> WEMMENU = WEMMENU_INIT;
     std::array<MENUREC, 6> EDITMENU = EDITMENU_INIT;
     std::array<MENUREC, 11> LIBMENU = LIBMENU_INIT;
     std::array<MENUREC, 9> UNITMENU = UNITMENU_INIT;
 
     static constexpr int MENURECORDMAX = 8;
-    int16_t MENUPUSHCTR = 0;  // tables saved on the stack
+    int16_t pushed = 0;  // tables saved on the stack (MENUPUSHCTR)
 
     // Makes DEST the current table.
-    void INITMENU(MenuTable DEST);
+    void make_current(MenuTable dest);  // INITMENU
+    // The current table.
     MenuTable current() const { return m_current; }
     // Saves the current table; a push past the capacity is refused and so is the pop
     // that matches it.
-    void PUSHMENU();
+    void push_current();  // PUSHMENU
     // Restores the last saved table; nothing happens when the stack is empty.
-    void POPMENU();
+    void pop_current();  // POPMENU
     // Copies entry CODE of the current table to DEST (all zero when CODE is outside it).
-    void GETMENU(int CODE, MENUREC& DEST) const;
+    void copy_item(int code, MENUREC& dest) const;  // GETMENU
     // Overwrites entry CODE of the current table (ignored when CODE is outside it).
-    void PUTMENU(int CODE, const MENUREC& DEST);
+    void put_item(int code, const MENUREC& dest);  // PUTMENU
 
   private:
     MenuTable m_current;
-    std::array<MenuTable, MENURECORDMAX> MENURECORD{};
+    std::array<MenuTable, MENURECORDMAX> m_saved{};  // MENURECORD
     int m_refused = 0;  // pushes refused at capacity, still to be matched by pops
 };
 
-// Keeps the current menu table for the rest of a scope (PUSHMENU, then POPMENU at its end).
+// Keeps the current menu table for the rest of a scope (push_current, then pop_current at its end).
 class SavedMenu {
   public:
-    explicit SavedMenu(MenuTables& menus) : m_menus(menus) { m_menus.PUSHMENU(); }
-    ~SavedMenu() { m_menus.POPMENU(); }
+    explicit SavedMenu(MenuTables& menus) : m_menus(menus) { m_menus.push_current(); }
+    ~SavedMenu() { m_menus.pop_current(); }
     SavedMenu(const SavedMenu&) = delete;
     SavedMenu& operator=(const SavedMenu&) = delete;
 

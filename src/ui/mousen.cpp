@@ -6,144 +6,150 @@ namespace korv {
 
 Pointer::Pointer(MouseDriver& driver) : m_driver(driver), m_stack(std::make_unique<MOUSEREC>()) {}
 
-bool Pointer::OPENMOUSE() {
+bool Pointer::open() {
     bool installed = m_driver.reset();
-    CURSORSHOW = false;
+    cursor_shown = false;
     return installed;
 }
 
-void Pointer::CLOSEMOUSE() {
-    if (CURSORSHOW) {
+void Pointer::close() {
+    if (cursor_shown) {
         m_driver.hide();
-        CURSORSHOW = false;
+        cursor_shown = false;
     }
     m_driver.reset();
 }
 
-void Pointer::MOUSEON() {
-    if (!CURSORSHOW) {
+void Pointer::show() {
+    if (!cursor_shown) {
         m_driver.show();
-        CURSORSHOW = true;
+        cursor_shown = true;
     }
 }
 
-void Pointer::MOUSEOFF() {
-    if (CURSORSHOW) {
+void Pointer::hide() {
+    if (cursor_shown) {
         m_driver.hide();
-        CURSORSHOW = false;
+        cursor_shown = false;
     }
 }
 
-void Pointer::MOUSESHOWCURSOR() {
+void Pointer::force_show() {
     m_driver.show();
-    CURSORSHOW = true;
+    cursor_shown = true;
 }
 
-void Pointer::MOUSEHIDECURSOR() {
+void Pointer::force_hide() {
     m_driver.hide();
-    CURSORSHOW = false;
+    cursor_shown = false;
 }
 
-void Pointer::MOUSEGETCURPOS() {
+void Pointer::read_state() {
     const MouseDriver& d = m_driver;
-    MOUSEBUTTONLEFT = static_cast<uint8_t>(d.left_down());
-    MOUSEBUTTONRIGHT = static_cast<uint8_t>(d.right_down());
-    MOUSECURSORX = d.x();
-    MOUSECURSORY = d.y();
+    left_button = static_cast<uint8_t>(d.left_down());
+    right_button = static_cast<uint8_t>(d.right_down());
+    cursor_x = d.x();
+    cursor_y = d.y();
 }
 
-void Pointer::MOUSESETCURPOS(int X, int Y) { m_driver.set_pos(X, Y); }
-
-void Pointer::MOUSESETCURSORTYPE(int X, int Y, const uint8_t* CURSORTYPE) {
-    m_driver.set_cursor_type(X, Y, CURSORTYPE);
+void Pointer::move_to(int x, int y) {
+    m_driver.set_pos(x, y);
 }
 
-void Pointer::MOUSESETCURSORMODE(int N) { m_driver.set_display_mode(N); }
-
-void Pointer::MOUSESETAREAY(int MINY, int MAXY) {
-    MOUSEWINDOWTY = static_cast<uint16_t>(MINY);
-    MOUSEWINDOWEY = static_cast<uint16_t>(MAXY);
-    m_driver.set_limits_y(MINY, MAXY);
+void Pointer::set_shape(int x, int y, const uint8_t* cursortype) {
+    m_driver.set_cursor_type(x, y, cursortype);
 }
 
-void Pointer::MOUSESETAREAX(int MINX, int MAXX) {
-    MOUSEWINDOWTX = static_cast<uint16_t>(MINX);
-    MOUSEWINDOWEX = static_cast<uint16_t>(MAXX);
-    m_driver.set_limits_x(MINX, MAXX);
+void Pointer::set_display_mode(int n) {
+    m_driver.set_display_mode(n);
 }
 
-void Pointer::MOUSESETMIKKYDOT(int N) { m_driver.set_ratio(N, N); }
-
-void Pointer::PUSHERASE() {
-    CURSORMEMO = CURSORSHOW;
-    MOUSEOFF();
+void Pointer::limit_y(int miny, int maxy) {
+    limit_top = static_cast<uint16_t>(miny);
+    limit_bottom = static_cast<uint16_t>(maxy);
+    m_driver.set_limits_y(miny, maxy);
 }
 
-void Pointer::POPERASE() {
-    if (CURSORMEMO) MOUSEON();
+void Pointer::limit_x(int minx, int maxx) {
+    limit_left = static_cast<uint16_t>(minx);
+    limit_right = static_cast<uint16_t>(maxx);
+    m_driver.set_limits_x(minx, maxx);
 }
 
-void Pointer::PUSHMOUSEON() {
-    CURSORMEMO = CURSORSHOW;
-    MOUSEON();
+void Pointer::set_speed(int n) {
+    m_driver.set_ratio(n, n);
 }
 
-void Pointer::POPMOUSEON() {
-    if (!CURSORMEMO) MOUSEOFF();
+void Pointer::push_hidden() {
+    shown_before = cursor_shown;
+    hide();
 }
 
-void Pointer::PUSHMOUSE() {
+void Pointer::pop_hidden() {
+    if (shown_before) show();
+}
+
+void Pointer::push_shown() {
+    shown_before = cursor_shown;
+    show();
+}
+
+void Pointer::pop_shown() {
+    if (!shown_before) hide();
+}
+
+void Pointer::push_setup() {
     if (m_depth >= kStackCapacity) {
-        programming_error("PUSHMOUSE past the pointer save stack");
+        programming_error("Pointer::push_setup past the pointer save stack");
         ++m_refused;
         return;
     }
-    MOUSEGETCURPOS();
+    read_state();
     auto node = std::make_unique<MOUSEREC>();
-    node->_TYP = CURSORSHOW;
-    node->_TX = MOUSEWINDOWTX;
-    node->_TY = MOUSEWINDOWTY;
-    node->_EX = MOUSEWINDOWEX;
-    node->_EY = MOUSEWINDOWEY;
-    node->_XW = MOUSECURSORX;
-    node->_YW = MOUSECURSORY;
-    node->_COLOR = 0;
-    node->_NEXT = std::move(m_stack);
+    node->shown = cursor_shown;
+    node->left = limit_left;
+    node->top = limit_top;
+    node->right = limit_right;
+    node->bottom = limit_bottom;
+    node->x = cursor_x;
+    node->y = cursor_y;
+    node->colour = 0;
+    node->next = std::move(m_stack);
     m_stack = std::move(node);
     ++m_depth;
 }
 
-void Pointer::POPMOUSE() {
+void Pointer::pop_setup() {
     if (m_refused > 0) {
         --m_refused;
         return;
     }
-    if (!m_stack->_NEXT) return;  // only the bottom node: nothing to restore
-    if (CURSORSHOW) MOUSEHIDECURSOR();
-    CURSORSHOW = m_stack->_TYP;
-    MOUSESETAREAX(m_stack->_TX, m_stack->_EX);
-    MOUSESETAREAY(m_stack->_TY, m_stack->_EY);
-    MOUSESETCURPOS(m_stack->_XW, m_stack->_YW);
-    if (CURSORSHOW) MOUSESHOWCURSOR();
-    std::unique_ptr<MOUSEREC> below = std::move(m_stack->_NEXT);
+    if (!m_stack->next) return;  // only the bottom node: nothing to restore
+    if (cursor_shown) force_hide();
+    cursor_shown = m_stack->shown;
+    limit_x(m_stack->left, m_stack->right);
+    limit_y(m_stack->top, m_stack->bottom);
+    move_to(m_stack->x, m_stack->y);
+    if (cursor_shown) force_show();
+    std::unique_ptr<MOUSEREC> below = std::move(m_stack->next);
     m_stack = std::move(below);
     --m_depth;
 }
 
-void Pointer::MOUSEINTEXPRFUNC(uint16_t AX, uint16_t BX, uint16_t CX, uint16_t DX) {
-    MSSIGLBUTTON = (BX & 0x01) != 0;
-    MSSIGRBUTTON = (BX & 0x0100) != 0;
-    MSSIGTYPE = static_cast<uint8_t>(AX & 0xFF);
-    MSSIGWHEEL = static_cast<int8_t>(static_cast<uint8_t>(AX >> 8));
-    MSSIGCURPOSX = CX;
-    MSSIGCURPOSY = DX;
+void Pointer::on_driver_event(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    event_left_down = (bx & 0x01) != 0;
+    event_right_down = (bx & 0x0100) != 0;
+    event_bits = static_cast<uint8_t>(ax & 0xFF);
+    event_wheel = static_cast<int8_t>(static_cast<uint8_t>(ax >> 8));
+    event_x = cx;
+    event_y = dx;
 }
 
-void Pointer::INIT_MOUSE() {
+void Pointer::install_handler() {
     // The five conditions of the driver, and the wheel.
     m_driver.set_handler(0x1F | MOUSESIGWHEEL,
                          [this](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-                             MOUSEINTEXPRFUNC(ax, bx, cx, dx);
+                             on_driver_event(ax, bx, cx, dx);
                          });
 }
 

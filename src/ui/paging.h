@@ -1,7 +1,8 @@
 // The paging cursor that every list screen shares (the library list, the unit list, the
-// unit picker, the file selector): a list of `count` entries shown YMAX rows at a time,
-// entry K shown in row 1, the cursor in row Y, the bar last drawn in row OY. The cursor
-// does the arithmetic of the jumps and of the edges; the screen paints.
+// unit picker, the file selector): a list of `count` entries shown page_rows rows at a
+// time, entry first_entry shown in row 1, the cursor in row `row`, the bar last drawn in
+// row bar_row. The cursor does the arithmetic of the jumps and of the edges; the screen
+// paints.
 #pragma once
 
 #include <algorithm>
@@ -9,85 +10,89 @@
 namespace korv {
 
 struct PagingCursor {
-    int K = 0;   // the entry shown in row 1, counted from 0
-    int Y = 1;   // the cursor row, 1 to YMAX
-    int OY = 1;  // the row where the bar was last drawn
-    int YMAX = 16;
+    int first_entry = 0;  // K: the entry shown in row 1, counted from 0
+    int row = 1;          // Y: the cursor row, 1 to page_rows
+    int bar_row = 1;      // OY: the row where the bar was last drawn
+    int page_rows = 16;   // YMAX
 
     // The entry under the cursor, counted from 0.
-    int entry() const { return K + Y - 1; }
+    int entry_under_cursor() const { return first_entry + row - 1; }
+    // The entry under the bar as it was last drawn.
+    int entry_under_bar() const { return first_entry + bar_row - 1; }
 
-    // TOPCURSOL: the first entry in row 1.
+    // The first entry in row 1.
     void top() {
-        K = 0;
-        Y = 1;
+        first_entry = 0;
+        row = 1;
     }
-    // LASTCURSOL: the last entry, in the last row when the list is longer than a page.
+    // The last entry, in the last row when the list is longer than a page.
     void last(int count) {
-        if (count - K > YMAX) {
-            K = count - YMAX;
-            Y = YMAX;
+        if (count - first_entry > page_rows) {
+            first_entry = count - page_rows;
+            row = page_rows;
         } else {
-            Y = count - K;
+            row = count - first_entry;
         }
     }
-    // ROLLUPCURSOL: a page on, the cursor in the last row; the last page is always full.
-    // Not to be called on the last entry (can_page_forward).
-    bool can_page_forward(int count) const { return Y + K < count; }
+    // A page on, the cursor in the last row; the last page is always full. Not to be
+    // called on the last entry (can_page_forward).
+    bool can_page_forward(int count) const { return row + first_entry < count; }
     void page_forward(int count) {
-        if (count - K > YMAX) {
-            K += YMAX;
-            Y = YMAX;
-            if (Y + K >= count) K = count - YMAX;
+        if (count - first_entry > page_rows) {
+            first_entry += page_rows;
+            row = page_rows;
+            if (row + first_entry >= count) first_entry = count - page_rows;
         } else {
-            Y = count - K;
+            row = count - first_entry;
         }
     }
-    // ROLLDOWNCURSOL: a page back, the cursor in row 1. Not to be called on the first entry
+    // A page back, the cursor in row 1. Not to be called on the first entry
     // (can_page_back).
-    bool can_page_back() const { return Y + K > 1; }
+    bool can_page_back() const { return row + first_entry > 1; }
     void page_back() {
-        K -= YMAX;
-        Y = 1;
-        if (K < 0) K = 0;
+        first_entry -= page_rows;
+        row = 1;
+        if (first_entry < 0) first_entry = 0;
     }
 
     // The cursor onto entry INDEX (counted from 0, below COUNT). On the page shown only the
     // row changes and the result is false; otherwise the page starts at the entry, or is
-    // the last full page when the entry lies on it, and the result is true (K changed).
+    // the last full page when the entry lies on it, and the result is true (first_entry
+    // changed).
     bool go_to(int index, int count) {
-        if (index >= K && index < K + YMAX) {
-            Y = index - K + 1;
+        if (index >= first_entry && index < first_entry + page_rows) {
+            row = index - first_entry + 1;
             return false;
         }
-        K = std::clamp(index, 0, std::max(0, count - YMAX));
-        Y = index - K + 1;
+        first_entry = std::clamp(index, 0, std::max(0, count - page_rows));
+        row = index - first_entry + 1;
         return true;
     }
 
-    // MOVECURSOL, after Y changed by the pointer or a cursor key; rows is the number of rows
-    // that show an entry. Pushed past row 1 or the last such row, the cursor stays there
-    // and the list scrolls by one entry when there is one to scroll to: K changes and
-    // scroll(old_K) repaints. Otherwise, when the row changed, move_bar() moves the bar
-    // (and the preview) from OY to Y. At an edge, pointer_back() then puts the pointer back
-    // on row Y, so that further movement keeps scrolling. OY := Y at the end.
+    // After `row` changed by the pointer or a cursor key; rows is the number of rows that
+    // show an entry. Pushed past row 1 or the last such row, the cursor stays there and the
+    // list scrolls by one entry when there is one to scroll to: first_entry changes and
+    // scroll(old_first) repaints. Otherwise, when the row changed, move_bar() moves the bar
+    // (and the preview) from bar_row to row. At an edge, pointer_back() then puts the
+    // pointer back on the row, so that further movement keeps scrolling. bar_row := row at
+    // the end.
     template <class Scroll, class MoveBar, class PointerBack>
     void move(int count, int rows, Scroll scroll, MoveBar move_bar, PointerBack pointer_back) {
-        if (Y < 1 || Y > rows) {
-            const int step = Y < 1 ? -1 : 1;
-            Y = step < 0 ? 1 : std::max(rows, 1);
-            if (step < 0 ? K > 0 : Y + K < count) {
-                const int old_K = K;
-                K += step;
-                scroll(old_K);
-            } else if (Y != OY) {
+        if (row < 1 || row > rows) {
+            const int step = row < 1 ? -1 : 1;
+            row = step < 0 ? 1 : std::max(rows, 1);
+            if (step < 0 ? first_entry > 0 : row + first_entry < count) {
+                const int old_first = first_entry;
+                first_entry += step;
+                scroll(old_first);
+            } else if (row != bar_row) {
                 move_bar();
             }
             pointer_back();
-        } else if (Y != OY) {
+        } else if (row != bar_row) {
             move_bar();
         }
-        OY = Y;
+        bar_row = row;
     }
 };
 

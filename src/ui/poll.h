@@ -13,10 +13,10 @@ namespace korv {
 
 // The event record as the loop found it.
 struct PollEvent {
-    uint8_t bits = 0;  // MSSIGTYPE condition bits
-    uint16_t x = 0;    // MSSIGCURPOSX at the event
-    uint16_t y = 0;    // MSSIGCURPOSY at the event
-    int8_t wheel = 0;  // MSSIGWHEEL: notches of a wheel event, positive towards the operator
+    uint8_t bits = 0;  // event_bits condition bits
+    uint16_t x = 0;    // event_x at the event
+    uint16_t y = 0;    // event_y at the event
+    int8_t wheel = 0;  // event_wheel: notches of a wheel event, positive towards the operator
 };
 
 // A wheel event in a list or a menu moves the highlight as the cursor keys do: step(-1)
@@ -35,7 +35,7 @@ struct NoPass {
 }  // namespace poll_detail
 
 // Runs the loop until done() holds. At each pass on_pass() runs first; a recorded event
-// (MSSIGTYPE not 0) goes to on_event and is cleared once on_event returns, so an event
+// (event_bits not 0) goes to on_event and is cleared once on_event returns, so an event
 // recorded by a screen that on_event opened goes with it. Once done() holds after the
 // event, no key is taken: a key typed then belongs to the screen that comes next.
 template <class Done, class OnEvent, class OnKey, class OnPass = poll_detail::NoPass>
@@ -43,15 +43,15 @@ void poll_until(Pointer& pointer, Keyboard& keys, Done done, OnEvent on_event, O
                 OnPass on_pass = {}) {
     while (!done()) {
         on_pass();
-        if (pointer.MSSIGTYPE != 0) {
-            on_event(PollEvent{pointer.MSSIGTYPE, pointer.MSSIGCURPOSX, pointer.MSSIGCURPOSY,
-                               pointer.MSSIGWHEEL});
+        if (pointer.event_bits != 0) {
+            on_event(PollEvent{pointer.event_bits, pointer.event_x, pointer.event_y,
+                               pointer.event_wheel});
             pointer.clear_event();
         }
         if (done()) break;
-        const uint16_t code = keys.INKEY();
+        const uint16_t code = keys.read_key();
         if (code == 0) continue;
-        keys.KEYCLEAR();
+        keys.drop_typed_ahead();
         on_key(code);
     }
 }

@@ -4,59 +4,59 @@
 
 namespace korv {
 
-int FunctionMenu::icon_of(int T) const {
+int FunctionMenu::icon_of(int t) const {
     MENUREC e;
-    m_menus.GETMENU(T, e);
+    m_menus.copy_item(t, e);
     return e.ICON;
 }
 
-int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
+int16_t FunctionMenu::choose(MenuTable menuadrs) {
     Pointer& m = m_pointer;
     MenuTables& menus = m_menus;
     PointerPlacement& w = m_placement;
 
     SavedPointer saved_pointer(m);
-    m.MOUSEOFF();  // hidden: the pointer only scrolls the highlight
+    m.hide();  // hidden: the pointer only scrolls the highlight
     SavedMenu saved_menu(menus);
-    menus.INITMENU(MENUADRS);
-    YMAX = m_icons.icon(icon_of(0)).OPT3;
+    menus.make_current(menuadrs);
+    m_item_count = m_icons.icon(icon_of(0)).OPT3;
     // The title's count must leave room for the frame entry in the table.
-    int room = static_cast<int>(MENUADRS.size()) - 2;
-    if (YMAX > room) YMAX = room;
-    EXT = -1;
-    if (YMAX < 1) return EXT;
+    int room = static_cast<int>(menuadrs.size()) - 2;
+    if (m_item_count > room) m_item_count = room;
+    m_result = -1;
+    if (m_item_count < 1) return m_result;
 
-    const ICONREC& frame = m_icons.icon(icon_of(YMAX + 1));
-    m_planes.GPUSH(frame.TX, frame.TY, frame.EX, frame.EY);
-    CY = 1;
-    OY = 1;
-    w.SETMOUSEERIASTEP(0, 0, 0, YMAX + 1);
-    w.SETMOUSESTEP(0, 1, 5);
+    const ICONREC& frame = m_icons.icon(icon_of(m_item_count + 1));
+    m_planes.save_rect(frame.TX, frame.TY, frame.EX, frame.EY);
+    m_row = 1;
+    m_bar_row = 1;
+    w.limit_pointer_steps(0, 0, 0, m_item_count + 1);
+    w.pointer_to_step(0, 1, 5);
     m.clear_event();
-    MENUDISP();
-    MENUBAR(1, 1);
+    paint_menu();
+    paint_highlight(1, 1);
 
     auto choose = [&]() {
-        CY = OY;
+        m_row = m_bar_row;
         MENUREC e;
-        menus.GETMENU(CY, e);
+        menus.copy_item(m_row, e);
         if (e.EN != 0) {
-            EXT = static_cast<int16_t>(CY - 1);
-            ESCAPE = true;
+            m_result = static_cast<int16_t>(m_row - 1);
+            m_leaving = true;
         }
     };
 
-    ESCAPE = false;
+    m_leaving = false;
     poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+        m_pointer, m_keys, [&] { return m_leaving; },
         [&](const PollEvent& ev) {
             if (ev.bits & MOUSESIGMOVE) {
-                CY = ev.y / 12;
-                MOVECURSOL();
+                m_row = ev.y / 12;
+                move_highlight();
             }
             wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
             if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
-            if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
+            if (ev.bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
         },
         [&](uint16_t code) {
             switch (code) {
@@ -65,7 +65,7 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
                     break;
                 case KEY_ESC:
                 case KEY_ESC2:
-                    ESCAPE = true;
+                    m_leaving = true;
                     break;
                 case KEY_UP:
                     cursor_key(-1);
@@ -75,82 +75,82 @@ int16_t FunctionMenu::SUBSELECT(MenuTable MENUADRS) {
                     break;
                 default: {
                     int16_t found = -1;
-                    if (SEARCHMENU(code, found)) {
-                        EXT = found;
-                        ESCAPE = true;
+                    if (find_item_key(code, found)) {
+                        m_result = found;
+                        m_leaving = true;
                     }
                     break;
                 }
             }
         });
 
-    m_planes.GPOP();
-    return EXT;
+    m_planes.restore_rect();
+    return m_result;
 }
 
 void FunctionMenu::cursor_key(int step) {
-    CY += step;
-    MOVECURSOL();
-    m_placement.SETMOUSESTEP(0, CY, 5);
+    m_row += step;
+    move_highlight();
+    m_placement.pointer_to_step(0, m_row, 5);
 }
 
-void FunctionMenu::MENUDISP() {
-    m_icons.FRAMEFILL(icon_of(YMAX + 1));
-    m_icons.DISPPLATE(icon_of(0));
-    for (int i = 1; i <= YMAX; ++i) MENUDSP(i, OFF);
+void FunctionMenu::paint_menu() {
+    m_icons.fill_frame(icon_of(m_item_count + 1));
+    m_icons.draw_plate(icon_of(0));
+    for (int i = 1; i <= m_item_count; ++i) paint_item(i, OFF);
 }
 
-void FunctionMenu::MENUDSP(int T, int SW) {
+void FunctionMenu::paint_item(int t, int sw) {
     MENUREC e;
-    m_menus.GETMENU(T, e);
+    m_menus.copy_item(t, e);
     int colour;
     if (e.EN == 0) {
-        colour = SW == ON ? GLGRAY : e.CN;
+        colour = sw == ON ? GLGRAY : e.CN;
     } else {
-        colour = SW == ON ? GLMAGENTA : e.CR;
+        colour = sw == ON ? GLMAGENTA : e.CR;
     }
-    m_icons.DISPCOLORPLATE(e.ICON, colour);
+    m_icons.draw_plate_in(e.ICON, colour);
 }
 
-void FunctionMenu::MENUBAR(int T, int L) {
-    MENUDSP(T, OFF);
-    MENUDSP(L, ON);
+void FunctionMenu::paint_highlight(int t, int l) {
+    paint_item(t, OFF);
+    paint_item(l, ON);
 }
 
-void FunctionMenu::MOVECURSOL() {
-    if (CY == OY) return;
-    if (CY <= 0) {
-        CY = YMAX;  // wrap to the last choice
-        m_placement.SETMOUSESTEP(0, CY, 5);
-    } else if (CY > YMAX) {
-        CY = 1;  // wrap to the first
-        m_placement.SETMOUSESTEP(0, 1, 5);
+void FunctionMenu::move_highlight() {
+    if (m_row == m_bar_row) return;
+    if (m_row <= 0) {
+        m_row = m_item_count;  // wrap to the last choice
+        m_placement.pointer_to_step(0, m_row, 5);
+    } else if (m_row > m_item_count) {
+        m_row = 1;  // wrap to the first
+        m_placement.pointer_to_step(0, 1, 5);
     }
-    MENUBAR(OY, CY);
-    OY = CY;
+    paint_highlight(m_bar_row, m_row);
+    m_bar_row = m_row;
 }
 
-bool FunctionMenu::SEARCHMENU(uint16_t CW, int16_t& EXT_) {
-    EXT_ = -1;
-    if ((CW & 0xFF00) != 0) return false;
-    uint8_t c = static_cast<uint8_t>(CW & 0xFF);
-    for (int i = 1; i <= YMAX; ++i) {
+bool FunctionMenu::find_item_key(uint16_t cw, int16_t& ext_) {
+    ext_ = -1;
+    if ((cw & 0xFF00) != 0) return false;
+    uint8_t c = static_cast<uint8_t>(cw & 0xFF);
+    for (int i = 1; i <= m_item_count; ++i) {
         const ICONREC& r = m_icons.icon(icon_of(i));
         if (c == r.OPT2 || c == r.OPT3) {
-            EXT_ = static_cast<int16_t>(i - 1);
+            ext_ = static_cast<int16_t>(i - 1);
             return true;
         }
     }
     return false;
 }
 
-void FunctionMenu::DISPPARTPLATE(int CODE, int C, const std::string& FNAME) {
-    const ICONREC& r = m_icons.icon(CODE);
+void FunctionMenu::draw_name_plate(int code, int c, const std::string& fname) {
+    const ICONREC& r = m_icons.icon(code);
     if ((r.USE & 0x80) == 0) return;
     ErasedPointer hidden(m_pointer);
-    if (C == -1) C = r.BCL;
-    m_planes.GBOXFILL(r.TX, r.TY, r.EX, r.EY, C);
-    m_font.FONTXY(FNAME, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, C);
+    if (c == -1) c = r.BCL;
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, c);
+    m_font.text(fname, r.TX + 8, r.TY + (r.EY - r.TY - 16) / 2, r.FCL, c);
 }
 
 }  // namespace korv

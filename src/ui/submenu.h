@@ -30,19 +30,19 @@ class FunctionMenu {
     // Shows the menu MENUADRS over the screen; the chosen choice's number minus 1, or -1
     // when cancelled. The screen, the pointer set-up and the current menu table are
     // restored on return.
-    int16_t SUBSELECT(MenuTable MENUADRS);
+    int16_t choose(MenuTable menuadrs);  // SUBSELECT
     // One name cell: entry CODE filled with C (-1: its BCL), FNAME at (TX + 8, centred).
-    void DISPPARTPLATE(int CODE, int C, const std::string& FNAME);
+    void draw_name_plate(int code, int c, const std::string& fname);  // DISPPARTPLATE
 
   private:
-    void MENUDISP();
-    void MENUDSP(int T, int SW);
-    void MENUBAR(int T, int L);
-    void MOVECURSOL();
+    void paint_menu();                   // MENUDISP
+    void paint_item(int t, int sw);      // MENUDSP
+    void paint_highlight(int t, int l);  // MENUBAR
+    void move_highlight();               // MOVECURSOL
     // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto its row.
     void cursor_key(int step);
-    bool SEARCHMENU(uint16_t CW, int16_t& EXT_);
-    int icon_of(int T) const;
+    bool find_item_key(uint16_t cw, int16_t& ext_);  // SEARCHMENU
+    int icon_of(int t) const;
 
     Planes& m_planes;
     Font& m_font;
@@ -51,11 +51,11 @@ class FunctionMenu {
     IconTable& m_icons;
     MenuTables& m_menus;
     PointerPlacement& m_placement;
-    int YMAX = 0;  // number of choices
-    int CY = 1;
-    int OY = 1;
-    int16_t EXT = -1;
-    bool ESCAPE = false;
+    int m_item_count = 0;    // YMAX: number of choices
+    int m_row = 1;           // CY: the highlighted item's row
+    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
+    int16_t m_result = -1;   // EXT
+    bool m_leaving = false;  // ESCAPE
 };
 
 }  // namespace korv

@@ -10,68 +10,68 @@ int word(int v) {
 }  // namespace
 
 int PointerPlacement::scale() const {
-    int s = m_work.SCALE;
+    int s = m_work.scale_index;
     return s < 0 ? 0 : s > 4 ? 4 : s;  // the tables have five entries
 }
 
-void PointerPlacement::SETMOUSEERIA(int TX, int TY, int EX, int EY) {
-    m_pointer.MOUSESETAREAX(TX, EX);
-    m_pointer.MOUSESETAREAY(TY, EY);
+void PointerPlacement::limit_pointer(int tx, int ty, int ex, int ey) {
+    m_pointer.limit_x(tx, ex);
+    m_pointer.limit_y(ty, ey);
 }
 
-void PointerPlacement::SETMOUSEERIASTEP(int TX, int TY, int EX, int EY) {
-    m_pointer.MOUSESETAREAX(TX * 12, EX * 12);
-    m_pointer.MOUSESETAREAY(TY * 12, EY * 12);
+void PointerPlacement::limit_pointer_steps(int tx, int ty, int ex, int ey) {
+    m_pointer.limit_x(tx * 12, ex * 12);
+    m_pointer.limit_y(ty * 12, ey * 12);
 }
 
-void PointerPlacement::SETMOUSESTEP(int X, int Y, int O) {
-    m_pointer.MOUSESETCURPOS(X * 12 + O, Y * 12 + O);
+void PointerPlacement::pointer_to_step(int x, int y, int o) {
+    m_pointer.move_to(x * 12 + o, y * 12 + o);
 }
 
-void PointerPlacement::SETMOUSEXY(int X, int Y, int O) {
-    (void)O;
-    m_pointer.MOUSESETCURPOS(X, Y);
-    m_pointer.MSSIGCURPOSX = static_cast<uint16_t>(X);
-    m_pointer.MSSIGCURPOSY = static_cast<uint16_t>(Y);
+void PointerPlacement::pointer_to(int x, int y, int o) {
+    (void)o;
+    m_pointer.move_to(x, y);
+    m_pointer.event_x = static_cast<uint16_t>(x);
+    m_pointer.event_y = static_cast<uint16_t>(y);
 }
 
-void PointerPlacement::SETMOUSEXYSTEP(int X, int Y, int O) {
-    (void)O;
-    int TMX = X, TMY = Y;
-    GETGRAPHAXIS(TMX, TMY);
-    if (TMX < 319) TMX = 320;
-    if (TMY < 50) TMY = 51;
-    m_pointer.MSSIGCURPOSX = static_cast<uint16_t>(TMX);
-    m_pointer.MSSIGCURPOSY = static_cast<uint16_t>(TMY);
-    m_pointer.MOUSESETCURPOS(TMX, TMY);
+void PointerPlacement::pointer_to_grid(int x, int y, int o) {
+    (void)o;
+    int tmx = x, tmy = y;
+    grid_to_pixel(tmx, tmy);
+    if (tmx < 319) tmx = 320;
+    if (tmy < 50) tmy = 51;
+    m_pointer.event_x = static_cast<uint16_t>(tmx);
+    m_pointer.event_y = static_cast<uint16_t>(tmy);
+    m_pointer.move_to(tmx, tmy);
 }
 
-void PointerPlacement::MOUSESETON(int N) {
-    const ICONREC& r = m_icons.icon(N);
-    SETMOUSEERIA(0, 0, 639, 398);
-    m_pointer.MOUSESETCURPOS(r.TX + (r.EX - r.TX) / 2, r.TY + (r.EY - r.TY) / 2);
-    m_pointer.MOUSEON();
+void PointerPlacement::pointer_on_entry(int n) {
+    const ICONREC& r = m_icons.icon(n);
+    limit_pointer(0, 0, 639, 398);
+    m_pointer.move_to(r.TX + (r.EX - r.TX) / 2, r.TY + (r.EY - r.TY) / 2);
+    m_pointer.show();
 }
 
-void PointerPlacement::GETGRAPHAXIS(int& X, int& Y) const {
+void PointerPlacement::grid_to_pixel(int& x, int& y) const {
     const WorkScreen& w = m_work;
     int s = scale();
-    X = word(XCT[s] * word(X - w.XPOS) + 319 + TCT[s]);
-    Y = word(YCT[s] * word(Y - w.YPOS) + 50 + UCT[s]);
+    x = word(XCT[s] * word(x - w.origin_x) + 319 + TCT[s]);
+    y = word(YCT[s] * word(y - w.origin_y) + 50 + UCT[s]);
 }
 
-void PointerPlacement::GETBOARDAXIS(int& X, int& Y) const {
+void PointerPlacement::pixel_to_grid(int& x, int& y) const {
     const WorkScreen& w = m_work;
     int s = scale();
-    X = word(word(X - (319 - VCT[s])) / XCT[s] + w.XPOS);
-    Y = word(word(Y - (50 - WCT[s])) / YCT[s] + w.YPOS);
+    x = word(word(x - (319 - VCT[s])) / XCT[s] + w.origin_x);
+    y = word(word(y - (50 - WCT[s])) / YCT[s] + w.origin_y);
 }
 
-void PointerPlacement::GETBOARDAXIS2(int& X, int& Y) const {
+void PointerPlacement::pixel_to_grid_exact(int& x, int& y) const {
     const WorkScreen& w = m_work;
     int s = scale();
-    X = word(word(X - (TCT[s] + 319)) / XCT[s] + w.XPOS);
-    Y = word(word(Y - (UCT[s] + 50)) / YCT[s] + w.YPOS);
+    x = word(word(x - (TCT[s] + 319)) / XCT[s] + w.origin_x);
+    y = word(word(y - (UCT[s] + 50)) / YCT[s] + w.origin_y);
 }
 
 }  // namespace korv

@@ -28,16 +28,24 @@ class PointerPlacement {
     static constexpr std::array<int16_t, 5> VCT = {0, -4, 0, 0, 2};
     static constexpr std::array<int16_t, 5> WCT = {0, 2, 0, 0, 2};
 
-    void SETMOUSEERIA(int TX, int TY, int EX, int EY);      // limits in pixels
-    void SETMOUSEERIASTEP(int TX, int TY, int EX, int EY);  // limits in 12-pixel steps
-    void SETMOUSESTEP(int X, int Y, int O);                 // pointer to (12X+O, 12Y+O)
-    void SETMOUSEXY(int X, int Y, int O);                   // pointer and MSSIGCURPOSX/Y to (X, Y)
-    void SETMOUSEXYSTEP(int X, int Y, int O);               // pointer to grid point (X, Y)
-    // Whole screen as limits, pointer centred on icon entry N, pointer shown.
-    void MOUSESETON(int N);
-    void GETGRAPHAXIS(int& X, int& Y) const;   // grid -> pixel
-    void GETBOARDAXIS(int& X, int& Y) const;   // pixel -> grid, shifted form
-    void GETBOARDAXIS2(int& X, int& Y) const;  // pixel -> grid, exact inverse
+    // Keeps the pointer inside a rectangle of pixels.
+    void limit_pointer(int tx, int ty, int ex, int ey);  // SETMOUSEERIA
+    // Keeps the pointer inside a rectangle of 12-pixel steps.
+    void limit_pointer_steps(int tx, int ty, int ex, int ey);  // SETMOUSEERIASTEP
+    // Puts the pointer at (12 x + o, 12 y + o).
+    void pointer_to_step(int x, int y, int o);  // SETMOUSESTEP
+    // Puts the pointer at (x, y) and records it as the last event position.
+    void pointer_to(int x, int y, int o);  // SETMOUSEXY
+    // Puts the pointer on grid point (x, y) of the unit area.
+    void pointer_to_grid(int x, int y, int o);  // SETMOUSEXYSTEP
+    // Frees the pointer over the whole screen, centres it on icon entry N and shows it.
+    void pointer_on_entry(int n);  // MOUSESETON
+    // Converts a grid point to pixels.
+    void grid_to_pixel(int& x, int& y) const;  // GETGRAPHAXIS
+    // Converts pixels to a grid point, shifted form.
+    void pixel_to_grid(int& x, int& y) const;  // GETBOARDAXIS
+    // Converts pixels to a grid point, the exact inverse.
+    void pixel_to_grid_exact(int& x, int& y) const;  // GETBOARDAXIS2
 
   private:
     int scale() const;

@@ -18,253 +18,256 @@ constexpr int kKeyMaxX = 34, kKeyMaxY = 38;
 }  // namespace
 
 int PinEditor::pin_count() const {
-    return std::clamp<int>(PINCTR, 0, PINMAX);
+    return std::clamp<int>(pins_set, 0, PINMAX);
 }
 
 int PinEditor::pin_colour(int k) const {
-    return k == 0 ? m_work.TOPCOLOR : m_work.LDCOLOR;
+    return k == 0 ? m_work.first_pin_colour : m_work.other_pins_colour;
 }
 
-void PinEditor::SETPINBUF(int N) {
-    PINCTR = 0;
-    if (N < 0 || N >= UINXMAX) return;
+void PinEditor::load_pins(int n) {
+    pins_set = 0;
+    if (n < 0 || n >= UINXMAX) return;
     BYTETYP rec{};
     // A slot in use without a record opens as a unit of 0 pins.
-    if (!m_units.get_unit(static_cast<int16_t>(N), rec)) return;
+    if (!m_units.get_unit(static_cast<int16_t>(n), rec)) return;
     const UNITREC u = bytes_to_unitrec(rec);
-    PINCTR = u.NUM;
-    for (int k = 0; k < u.NUM; ++k) PINBUF[k] = u.LOC[k];
+    pins_set = u.NUM;
+    for (int k = 0; k < u.NUM; ++k) pin_buffer[k] = u.LOC[k];
 }
 
-void PinEditor::PININIT(int N) {
-    const int n = std::clamp(N, 0, static_cast<int>(PINBUF.size()));
+void PinEditor::new_pins(int count) {
+    const int n = std::clamp(count, 0, static_cast<int>(pin_buffer.size()));
     for (int k = 0; k < n; ++k) {
-        PINBUF[k] = {static_cast<uint8_t>(k / 32), static_cast<uint8_t>(k % 32)};
+        pin_buffer[k] = {static_cast<uint8_t>(k / 32), static_cast<uint8_t>(k % 32)};
     }
 }
 
-BYTETYP PinEditor::unit_record(int N) const {
+BYTETYP PinEditor::unit_record(int n) const {
     UNITREC r{};
     r.NUM = static_cast<uint8_t>(pin_count());
     r.DMY[0] = 0;
-    r.DMY[1] = static_cast<uint8_t>(N & 0xFF);
-    for (int k = 0; k < r.NUM; ++k) r.LOC[k] = PINBUF[k];
+    r.DMY[1] = static_cast<uint8_t>(n & 0xFF);
+    for (int k = 0; k < r.NUM; ++k) r.LOC[k] = pin_buffer[k];
     return unitrec_to_bytes(r);
 }
 
-bool PinEditor::PINCONVOUT(int N) {
-    if (N < 0 || N >= UINXMAX) return false;
-    if (m_units.UNITNAME[N].TYP == -1) return false;
-    return m_units.put_unit(static_cast<int16_t>(N), unit_record(N));
+bool PinEditor::store_pins(int n) {
+    if (n < 0 || n >= UINXMAX) return false;
+    if (m_units.UNITNAME[n].TYP == -1) return false;
+    return m_units.put_unit(static_cast<int16_t>(n), unit_record(n));
 }
 
-void PinEditor::GETUNITMINMAX() {
+void PinEditor::measure_pins() {
     UnitDrawing& d = m_drawing;
     const int n = pin_count();
     if (n == 0) {
-        d.PXMAX = d.PXMIN = d.PYMAX = d.PYMIN = 0;
+        d.extent_right = d.extent_left = d.extent_bottom = d.extent_top = 0;
         return;
     }
-    int xmin = PINBUF[0].X, xmax = PINBUF[0].X, ymin = PINBUF[0].Y, ymax = PINBUF[0].Y;
+    int xmin = pin_buffer[0].X, xmax = pin_buffer[0].X, ymin = pin_buffer[0].Y,
+        ymax = pin_buffer[0].Y;
     for (int k = 1; k < n; ++k) {
-        xmin = std::min<int>(xmin, PINBUF[k].X);
-        xmax = std::max<int>(xmax, PINBUF[k].X);
-        ymin = std::min<int>(ymin, PINBUF[k].Y);
-        ymax = std::max<int>(ymax, PINBUF[k].Y);
+        xmin = std::min<int>(xmin, pin_buffer[k].X);
+        xmax = std::max<int>(xmax, pin_buffer[k].X);
+        ymin = std::min<int>(ymin, pin_buffer[k].Y);
+        ymax = std::max<int>(ymax, pin_buffer[k].Y);
     }
-    d.PXMAX = static_cast<int16_t>(xmax);
-    d.PXMIN = static_cast<int16_t>(xmin);
-    d.PYMAX = static_cast<int16_t>(ymax);
-    d.PYMIN = static_cast<int16_t>(ymin);
+    d.extent_right = static_cast<int16_t>(xmax);
+    d.extent_left = static_cast<int16_t>(xmin);
+    d.extent_bottom = static_cast<int16_t>(ymax);
+    d.extent_top = static_cast<int16_t>(ymin);
 }
 
-void PinEditor::PINDISP() {
+void PinEditor::draw_pins() {
     const int n = pin_count();
     if (n <= 0) return;
     UnitDrawing& d = m_drawing;
     ErasedPointer hidden(m_pointer);
-    m_planes.LINEOPEN();
-    for (int k = 0; k < n; ++k) d.BOX(PINBUF[k].X, PINBUF[k].Y, pin_colour(k));
-    GETUNITMINMAX();
-    d.ABOX(d.PXMIN, d.PYMIN, d.PXMAX, d.PYMAX, 5, kOutlineColour);
-    m_planes.LINECLOSE();
+    m_planes.begin_lines();
+    for (int k = 0; k < n; ++k) d.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, pin_colour(k));
+    measure_pins();
+    d.grid_box(d.extent_left, d.extent_top, d.extent_right, d.extent_bottom, 5, kOutlineColour);
+    m_planes.end_lines();
 }
 
-void PinEditor::UNITEDITMAP() {
+void PinEditor::build_map() {
     UnitDrawing& d = m_drawing;
-    d.UNITMAPINIT();
+    d.clear_map();
     // Pins beyond the map are left out: they cannot be picked up.
-    for (int k = 0; k < pin_count(); ++k) d.PUTUNITMAP(PINBUF[k].X, PINBUF[k].Y, k);
+    for (int k = 0; k < pin_count(); ++k) d.put_map(pin_buffer[k].X, pin_buffer[k].Y, k);
 }
 
-void PinEditor::marker(int X, int Y, int C) {
-    m_drawing.ABOX(X, Y, X, Y, W, C);
+void PinEditor::marker(int x, int y, int c) {
+    m_drawing.grid_box(x, y, x, y, marker_margin, c);
 }
 
-void PinEditor::PINCHANGE(int OLD, int NEW, int C) {
+void PinEditor::move_marker(int old_index, int new_index, int c) {
     Planes& g = m_planes;
     SavedMode saved_mode(g);
-    g.SETDRAWMODE(GXOR);
+    g.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
-    if (OLD != -1) {
-        if (valid_pin(OLD)) marker(PINBUF[OLD].X, PINBUF[OLD].Y, C);
-        g.GBOXFILL(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
+    if (old_index != -1) {
+        if (valid_pin(old_index)) marker(pin_buffer[old_index].X, pin_buffer[old_index].Y, c);
+        g.fill_box(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
     }
-    if (NEW != -1 && valid_pin(NEW)) {
-        marker(PINBUF[NEW].X, PINBUF[NEW].Y, C);
+    if (new_index != -1 && valid_pin(new_index)) {
+        marker(pin_buffer[new_index].X, pin_buffer[new_index].Y, c);
         char label[4];
-        UnitDrawing::GETPINSTR(NEW + 1, label);
-        m_font.FONTXY(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
+        UnitDrawing::pin_label(new_index + 1, label);
+        m_font.text(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
     }
 }
 
 void PinEditor::cursor_step() {
-    m_title.MOUSECSRX(MX);
-    m_title.MOUSECSRY(MY);
-    const int16_t R = m_drawing.GETUNITMAP(MX, MY);
-    if (SELECT) {
+    m_title.show_x(map_x);
+    m_title.show_y(map_y);
+    const int16_t r = m_drawing.map_at(map_x, map_y);
+    if (carrying) {
         UnitDrawing& d = m_drawing;
-        const int c = pin_colour(PN);
+        const int c = pin_colour(carried_pin);
         ErasedPointer hidden(m_pointer);
-        m_planes.LINEOPEN();
-        d.BOX(MTX, MTY, c);
-        d.BOX(MX, MY, c);
-        m_planes.LINECLOSE();
-        marker(MTX, MTY, kCarryColour);
-        marker(MX, MY, kCarryColour);
-    } else if (R != PINNO) {
-        PINCHANGE(PINNO, R, kCurrentPinColour);
-        PINNO = R;
+        m_planes.begin_lines();
+        d.pin_mark(cursor_x, cursor_y, c);
+        d.pin_mark(map_x, map_y, c);
+        m_planes.end_lines();
+        marker(cursor_x, cursor_y, kCarryColour);
+        marker(map_x, map_y, kCarryColour);
+    } else if (r != pin_under_cursor) {
+        move_marker(pin_under_cursor, r, kCurrentPinColour);
+        pin_under_cursor = r;
     }
-    MTX = MX;
-    MTY = MY;
+    cursor_x = map_x;
+    cursor_y = map_y;
 }
 
-void PinEditor::MOVECURSOR() {
-    MX = std::clamp(MX, 0, kKeyMaxX);
-    MY = std::clamp(MY, 0, kKeyMaxY);
-    if (MX == MTX && MY == MTY) return;
+void PinEditor::move_cursor() {
+    map_x = std::clamp(map_x, 0, kKeyMaxX);
+    map_y = std::clamp(map_y, 0, kKeyMaxY);
+    if (map_x == cursor_x && map_y == cursor_y) return;
     cursor_step();
-    m_placement.SETMOUSEXYSTEP(MX, MY, 0);
+    m_placement.pointer_to_grid(map_x, map_y, 0);
 }
 
 void PinEditor::update_menu_state() {
     // The editor's own function table follows whether a pin lies under the cursor.
     MenuTables& m = m_menus;
-    const uint8_t en = m_drawing.GETUNITMAP(MTX, MTY) != -1 ? 1 : 0;
+    const uint8_t en = m_drawing.map_at(cursor_x, cursor_y) != -1 ? 1 : 0;
     for (int item = 1; item <= 2; ++item) {
         MENUREC r;
-        m.GETMENU(item, r);
+        m.copy_item(item, r);
         r.EN = en;
-        m.PUTMENU(item, r);
+        m.put_item(item, r);
     }
 }
 
-int16_t PinEditor::EXECMENU() {
+int16_t PinEditor::run_menu() {
     update_menu_state();
-    int16_t result = EXT;
-    if (SELECT) {
+    int16_t result = outcome;
+    if (carrying) {
         {
             ErasedPointer hidden(m_pointer);
-            if (m_drawing.GETUNITMAP(MTX, MTY) == -1) {
-                SELECT = false;
-                marker(MTX, MTY, kCarryColour);
-                PINBUF[PN] = {static_cast<uint8_t>(MTX), static_cast<uint8_t>(MTY)};
-                UNITEDITMAP();
-                marker(MTX, MTY, kCurrentPinColour);
+            if (m_drawing.map_at(cursor_x, cursor_y) == -1) {
+                carrying = false;
+                marker(cursor_x, cursor_y, kCarryColour);
+                pin_buffer[carried_pin] = {static_cast<uint8_t>(cursor_x),
+                                           static_cast<uint8_t>(cursor_y)};
+                build_map();
+                marker(cursor_x, cursor_y, kCurrentPinColour);
             }
         }
         result = 1;
-        m_title.STATBOX();
-    } else if (PINNO != -1 && valid_pin(PINNO)) {
+        m_title.draw();
+    } else if (pin_under_cursor != -1 && valid_pin(pin_under_cursor)) {
         {
             ErasedPointer hidden(m_pointer);
-            marker(MTX, MTY, kCurrentPinColour);
-            SELECT = true;
-            PN = PINNO;
-            marker(MTX, MTY, kCarryColour);
+            marker(cursor_x, cursor_y, kCurrentPinColour);
+            carrying = true;
+            carried_pin = pin_under_cursor;
+            marker(cursor_x, cursor_y, kCarryColour);
         }
-        m_title.STATBOX();
+        m_title.draw();
     }
     return result;
 }
 
-int16_t PinEditor::PINMENU() {
+int16_t PinEditor::run() {
     Pointer& mouse = m_pointer;
     PointerPlacement& scr = m_placement;
     MenuTables& menus = m_menus;
     SavedPointer saved_pointer(mouse);
     SavedMenu saved_menu(menus);
-    menus.INITMENU(menus.EDITMENU);
-    scr.SETMOUSEERIA(319, 50, 639, 399);
+    menus.make_current(menus.EDITMENU);
+    scr.limit_pointer(319, 50, 639, 399);
     mouse.clear_event();
-    m_planes.SETDRAWMODE(GXOR);
-    PINDISP();
-    UNITEDITMAP();
-    EXT = -1;
-    PINNO = -1;
-    W = static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.SCALE, 0, 4)] + 2);
-    MX = MY = MTX = MTY = 0;
-    MSX = 0;
-    MSY = 0;
-    scr.GETGRAPHAXIS(MSX, MSY);
-    scr.SETMOUSEXY(MSX, MSY, 0);
-    m_title.MOUSECSRX(0);
-    m_title.MOUSECSRY(0);
-    const int16_t R = m_drawing.GETUNITMAP(0, 0);
-    if (R != PINNO) {
-        PINCHANGE(PINNO, R, kCurrentPinColour);
-        PINNO = R;
+    m_planes.set_mode(GXOR);
+    draw_pins();
+    build_map();
+    outcome = -1;
+    pin_under_cursor = -1;
+    marker_margin =
+        static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.scale_index, 0, 4)] + 2);
+    map_x = map_y = cursor_x = cursor_y = 0;
+    start_x = 0;
+    start_y = 0;
+    scr.grid_to_pixel(start_x, start_y);
+    scr.pointer_to(start_x, start_y, 0);
+    m_title.show_x(0);
+    m_title.show_y(0);
+    const int16_t r = m_drawing.map_at(0, 0);
+    if (r != pin_under_cursor) {
+        move_marker(pin_under_cursor, r, kCurrentPinColour);
+        pin_under_cursor = r;
     }
-    mouse.MOUSEON();
-    SELECT = false;
-    ESCAPE = false;
+    mouse.show();
+    carrying = false;
+    leaving = false;
 
     poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+        m_pointer, m_keys, [&] { return leaving; },
         [&](const PollEvent& ev) {
             if (ev.bits & MOUSESIGMOVE) {
-                MX = mouse.MSSIGCURPOSX;
-                MY = mouse.MSSIGCURPOSY;
-                scr.GETBOARDAXIS(MX, MY);
-                if (MX != MTX || MY != MTY) cursor_step();
+                map_x = mouse.event_x;
+                map_y = mouse.event_y;
+                scr.pixel_to_grid(map_x, map_y);
+                if (map_x != cursor_x || map_y != cursor_y) cursor_step();
             }
-            if (ev.bits & MOUSESIGLBUTTONPUSH) EXT = EXECMENU();
-            if (ev.bits & MOUSESIGRBUTTONPUSH) ESCAPE = true;
+            if (ev.bits & MOUSESIGLBUTTONPUSH) outcome = run_menu();
+            if (ev.bits & MOUSESIGRBUTTONPUSH) leaving = true;
         },
         [&](uint16_t code) {
-            CH = code;
-            MX = mouse.MSSIGCURPOSX;
-            MY = mouse.MSSIGCURPOSY;
-            scr.GETBOARDAXIS2(MX, MY);
-            switch (CH) {
+            key = code;
+            map_x = mouse.event_x;
+            map_y = mouse.event_y;
+            scr.pixel_to_grid_exact(map_x, map_y);
+            switch (key) {
                 case KEY_RETURN:
-                    EXT = EXECMENU();
+                    outcome = run_menu();
                     break;
                 case KEY_ESC:
-                    ESCAPE = true;
+                    leaving = true;
                     break;
                 case KEY_UP:
-                    MY -= 1;
-                    MOVECURSOR();
+                    map_y -= 1;
+                    move_cursor();
                     break;
                 case KEY_LEFT:
-                    MX -= 1;
-                    MOVECURSOR();
+                    map_x -= 1;
+                    move_cursor();
                     break;
                 case KEY_RIGHT:
-                    MX += 1;
-                    MOVECURSOR();
+                    map_x += 1;
+                    move_cursor();
                     break;
                 case KEY_DOWN:
-                    MY += 1;
-                    MOVECURSOR();
+                    map_y += 1;
+                    move_cursor();
                     break;
                 default:
                     break;
             }
         });
-    return EXT;
+    return outcome;
 }
 
 }  // namespace korv

@@ -1,5 +1,5 @@
 // Pin editor: the operator picks up the pins of one unit and puts them down on free grid
-// points of the unit area. It works on a private copy of the pins (PINBUF); the unit
+// points of the unit area. It works on a private copy of the pins (pin_buffer); the unit
 // commands load the copy before a run and write it back afterwards.
 #pragma once
 
@@ -19,12 +19,12 @@
 
 namespace korv {
 
-// PINMENU of the unit editor: the pin editor.
+// run of the unit editor: the pin editor.
 class PinEditor {
   public:
     PinEditor(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, MenuTables& menus,
-              PointerPlacement& placement, TitleBand& title, UnitDrawing& drawing,
-              UnitStore& units, const WorkScreen& work)
+              PointerPlacement& placement, TitleBand& title, UnitDrawing& drawing, UnitStore& units,
+              const WorkScreen& work)
         : m_planes(planes),
           m_font(font),
           m_pointer(pointer),
@@ -38,52 +38,52 @@ class PinEditor {
 
     static constexpr int PINMAX = 255;  // largest pin count of a unit
 
-    // The pins of the unit being edited; pin k is at PINBUF[k].
-    std::array<LOCATION, 256> PINBUF{};
-    int16_t PINCTR = 0;
+    // The pins of the unit being edited; pin k is at pin_buffer[k].
+    std::array<LOCATION, 256> pin_buffer{};  // PINBUF
+    int16_t pins_set = 0;                    // PINCTR
 
     // Loads unit N from the store. A slot without a record (or out of range) gives 0 pins.
-    void SETPINBUF(int N);
+    void load_pins(int n);  // SETPINBUF
     // Lays out N new pins in columns of 32: pin k at (k div 32, k mod 32). Does not set
-    // PINCTR.
-    void PININIT(int N);
-    // Runs the editor on PINBUF; 1 when a put-down was attempted during the run, else -1.
-    int16_t PINMENU();
-    // Writes PINBUF back as unit N's record. Does nothing for an empty slot. False when
+    // pins_set.
+    void new_pins(int n);  // PININIT
+    // Runs the editor on pin_buffer; 1 when a put-down was attempted during the run, else -1.
+    int16_t run();  // PINMENU
+    // Writes pin_buffer back as unit N's record. Does nothing for an empty slot. False when
     // nothing was stored (empty slot, or the store refused the record: its old record
     // stays).
-    bool PINCONVOUT(int N);
-    // PINBUF as the record of unit N (its pin count, the slot's low byte in the head).
-    BYTETYP unit_record(int N) const;
+    bool store_pins(int n);  // PINCONVOUT
+    // pin_buffer as the record of unit N (its pin count, the slot's low byte in the head).
+    BYTETYP unit_record(int n) const;
     // Draws all pins and the outline around their extent; nothing without pins.
-    void PINDISP();
-    // Extent of PINBUF[0 .. PINCTR - 1] into the drawing extent (all 0 without pins).
-    void GETUNITMINMAX();
-    // The edit map from PINBUF: each cell the index of the pin on it, or -1.
-    void UNITEDITMAP();
+    void draw_pins();  // PINDISP
+    // Extent of pin_buffer[0 .. pins_set - 1] into the drawing extent (all 0 without pins).
+    void measure_pins();  // GETUNITMINMAX
+    // The edit map from pin_buffer: each cell the index of the pin on it, or -1.
+    void build_map();  // UNITEDITMAP
 
     // State of the run, kept after it for inspection.
-    int MX = 0, MY = 0;    // grid position being processed
-    int MTX = 0, MTY = 0;  // the cursor's current grid position
-    int MSX = 0, MSY = 0;  // pixel position the pointer is placed on at the start
-    int16_t PINNO = -1;    // pin under the cursor, -1 for none
-    bool SELECT = false;   // a pin is being carried
-    int16_t PN = 0;        // the carried pin
-    int16_t W = 3;         // marker margin
-    int16_t EXT = -1;
-    bool ESCAPE = false;
-    uint16_t CH = 0;
+    int map_x = 0, map_y = 0;        // MX, MY: grid position being processed
+    int cursor_x = 0, cursor_y = 0;  // MTX, MTY: the cursor's current grid position
+    int start_x = 0, start_y = 0;    // MSX, MSY: where the pointer is put at the start
+    int16_t pin_under_cursor = -1;   // PINNO: pin under the cursor, -1 for none
+    bool carrying = false;           // SELECT: a pin is being carried
+    int16_t carried_pin = 0;         // PN: the carried pin
+    int16_t marker_margin = 3;       // W
+    int16_t outcome = -1;            // EXT
+    bool leaving = false;            // ESCAPE
+    uint16_t key = 0;                // CH
 
   private:
-    // PINCTR kept to what a record and PINBUF can hold.
+    // pins_set kept to what a record and pin_buffer can hold.
     int pin_count() const;
     bool valid_pin(int k) const { return k >= 0 && k < pin_count(); }
     int pin_colour(int k) const;
-    void marker(int X, int Y, int C);
-    void PINCHANGE(int OLD, int NEW, int C);
+    void marker(int x, int y, int c);
+    void move_marker(int old_index, int new_index, int c);  // PINCHANGE
     void cursor_step();
-    void MOVECURSOR();
-    int16_t EXECMENU();
+    void move_cursor();  // MOVECURSOR
+    int16_t run_menu();  // EXECMENU
     void update_menu_state();
 
     Planes& m_planes;

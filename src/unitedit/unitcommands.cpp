@@ -2,15 +2,12 @@
 // under the cursor and returns -1 (nothing changed) or 1 (changed).
 #include <cctype>
 
+#include "ui/dialogs.h"
 #include "unitedit/unitlist.h"
 
 namespace korv {
 
 namespace {
-constexpr int kMessageFrame = icon::MESSAGE_FRAME;
-constexpr int kMessageButton = icon::MESSAGE_BUTTON;
-constexpr int kQuestionFrame = icon::QUESTION_FRAME;
-constexpr int kNoButton = icon::NO_BUTTON;
 constexpr int kPromptFrame = icon::NAME_PROMPT;
 // A set-up needs this many bytes left below UNITMAX, and at most this many units.
 constexpr uint32_t kSetupReserve = 406;
@@ -26,8 +23,8 @@ const std::string kRenamePrompt = "ENTER UNIT NAME : ";
 const std::string kPinPrompt = "ENTER MAX PIN NUMBER : ";
 const std::string kDeleteQuestion = "DELETE UNIT   OK ?   [Y]es or [N]o : ";
 
-bool cancelled(const std::string& T) {
-    return !T.empty() && T[0] == KEY_ESC;  // the text of a cancelled prompt
+bool cancelled(const std::string& text) {
+    return !text.empty() && text[0] == KEY_ESC;  // the text of a cancelled prompt
 }
 
 // "USED BY 12 LIBRARY ENTRIES.. ENTER ANYKEY"; at most 43 characters (1,949 entries can
@@ -38,23 +35,20 @@ std::string users_message(int users) {
 }
 }  // namespace
 
-void UnitListScreen::error_frame(const std::string& text) {
-    SavedPointer saved_pointer(m_pointer);
-    m_placement.MOUSESETON(kMessageButton);
-    VS = text;
-    m_frames.WAITFRAME(kMessageFrame, VS, 10);
+void UnitListScreen::message(const std::string& text) {
+    show_message(m_pointer, m_placement, m_frames, text);
 }
 
-bool UnitListScreen::name_check() {
-    if (cancelled(VS)) return false;
-    if (read_whole_number(VS)) {
-        error_frame(kSymbolError);
+bool UnitListScreen::name_check(std::string& text) {
+    if (cancelled(text)) return false;
+    if (read_whole_number(text)) {
+        message(kSymbolError);
         return false;
     }
-    if (VS.size() > SYMNAME_MAX) VS.resize(SYMNAME_MAX);
+    if (text.size() > SYMNAME_MAX) text.resize(SYMNAME_MAX);
     // Every slot in use counts, the one being renamed included.
-    if (m_units.name_in_use(VS)) {
-        error_frame(kRedefinition);
+    if (m_units.name_in_use(text)) {
+        message(kRedefinition);
         return false;
     }
     return true;
@@ -63,122 +57,118 @@ bool UnitListScreen::name_check() {
 void UnitListScreen::recover() {
     {
         ErasedPointer hidden(m_pointer);
-        m_work.INITSCREEN(ON);
+        m_work.draw(ON);
     }
-    m_title.FIRSTONE = true;
-    m_title.STATBOX();
-    m_planes.SETDRAWMODE(GXOR);
-    m_icons.FRAMEFILL(icon::UNIT_LIST_FRAME);
-    m_icons.DISPPLATE(icon::UNIT_LIST_TITLE);
+    m_title.repaint_all = true;
+    m_title.draw();
+    m_planes.set_mode(GXOR);
+    m_icons.fill_frame(icon::UNIT_LIST_FRAME);
+    m_icons.draw_plate(icon::UNIT_LIST_TITLE);
     paint_rows();
-    UNITBAR();
+    paint_bar();
     preview(current_slot());
 }
 
-int16_t UnitListScreen::EDITUNIT() {
+int16_t UnitListScreen::edit_unit() {
     const int s = current_slot();
     if (!in_use(s)) return -1;
     PinEditor& pins = m_pins;
-    pins.SETPINBUF(s);
+    pins.load_pins(s);
     preview(s);
-    RES = pins.PINMENU();
+    const int16_t answer = pins.run();
     int16_t result = -1;
     bool refused = false;
-    if (RES > -1) {
-        if (pins.PINCONVOUT(s)) {
+    if (answer > -1) {
+        if (pins.store_pins(s)) {
             result = 1;
         } else {
             refused = true;  // the store is full: the old record stays
         }
     }
     recover();
-    if (refused) error_frame(kOutOfMemory);
+    if (refused) message(kOutOfMemory);
     return result;
 }
 
-bool UnitListScreen::INSCURSOLSUB() {
+bool UnitListScreen::ask_new_unit() {
     const UnitStore& u = m_units;
     if (uint32_t{u.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
         u.UNITCTR > kSetupUnitLimit) {
-        error_frame(kOutOfMemory);
+        message(kOutOfMemory);
         return false;
     }
-    VS = kSetupPrompt;
-    m_frames.NAMEINFRAME(kPromptFrame, VS);
-    if (!name_check()) return false;
-    VVS = VS;
-    VS = kPinPrompt;
-    m_frames.NAMEINFRAME(kPromptFrame, VS);
-    if (cancelled(VS)) return false;
-    const std::optional<int64_t> n = read_whole_number(VS);
+    std::string text = kSetupPrompt;
+    m_frames.ask_name(kPromptFrame, text);
+    if (!name_check(text)) return false;
+    m_new_name = text;
+    text = kPinPrompt;
+    m_frames.ask_name(kPromptFrame, text);
+    if (cancelled(text)) return false;
+    const std::optional<int64_t> n = read_whole_number(text);
     if (n && *n >= 1 && *n <= PinEditor::PINMAX) {
-        PN = static_cast<int16_t>(*n);
+        m_pin_count = static_cast<int16_t>(*n);
         return true;
     }
-    error_frame(kInvalidPins);
+    message(kInvalidPins);
     return false;
 }
 
-int16_t UnitListScreen::ADDUNIT() {
+int16_t UnitListScreen::set_up_unit() {
     const int s = current_slot();
     int16_t result = -1;
     if (in_use(s)) {
-        error_frame(kUnexpectedSetup);
-    } else if (INSCURSOLSUB()) {
+        message(kUnexpectedSetup);
+    } else if (ask_new_unit()) {
         PinEditor& pins = m_pins;
-        pins.PININIT(PN);
-        pins.PINCTR = PN;
-        RES = pins.PINMENU();
+        pins.new_pins(m_pin_count);
+        pins.pins_set = m_pin_count;
+        const int16_t answer = pins.run();
         bool refused = false;
-        if (RES > -1) {
+        if (answer > -1) {
             // A store that refuses the record creates no unit.
-            if (m_units.create_unit(static_cast<int16_t>(s), VVS, pins.unit_record(s))) {
+            if (m_units.create_unit(static_cast<int16_t>(s), m_new_name, pins.unit_record(s))) {
                 result = 1;
             } else {
                 refused = true;
             }
         }
         recover();
-        if (refused) error_frame(kOutOfMemory);
+        if (refused) message(kOutOfMemory);
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
-int16_t UnitListScreen::DELUNIT() {
+int16_t UnitListScreen::delete_unit() {
     const int s = current_slot();
     int16_t result = -1;
     if (in_use(s)) {
         // Entries bound to the unit lose it: say how many before the question.
         const int users = m_library.entries_using_unit(static_cast<int16_t>(s));
-        if (users > 0) error_frame(users_message(users));
-        {
-            SavedPointer saved_pointer(m_pointer);
-            m_placement.MOUSESETON(kNoButton);
-            VS = kDeleteQuestion;
-            RES = m_frames.ANSERFRAME(kQuestionFrame, VS, 15);
-        }
-        if (RES == 0) {
+        if (users > 0) message(users_message(users));
+        const int16_t answer =
+            ask_question(m_pointer, m_placement, m_frames, kDeleteQuestion, icon::NO_BUTTON);
+        if (answer == 0) {
             preview(s);
             m_units.delete_unit(static_cast<int16_t>(s));
             paint_rows();
-            UNITBAR();
+            paint_bar();
             result = 1;
         }
     }
-    m_title.STATBOX();
+    m_title.draw();
     return result;
 }
 
-int16_t UnitListScreen::RENAMEUNIT() {
+int16_t UnitListScreen::rename_unit() {
     const int s = current_slot();
     if (!in_use(s)) return -1;
-    VS = kRenamePrompt;
-    m_frames.NAMEINFRAME(kPromptFrame, VS);
-    if (!name_check()) return -1;
-    m_units.UNITNAME[s].SYM = VS;
+    std::string text = kRenamePrompt;
+    m_frames.ask_name(kPromptFrame, text);
+    if (!name_check(text)) return -1;
+    m_units.UNITNAME[s].SYM = text;
     paint_rows();
-    UNITBAR();
+    paint_bar();
     return 1;
 }
 

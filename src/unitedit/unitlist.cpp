@@ -12,176 +12,93 @@ constexpr int kBarColour = 9;
 constexpr int kPreviewColour = 4;
 }  // namespace
 
-void UnitListScreen::preview(int n) {
-    if (!in_use(n)) return;
+void UnitListScreen::preview(int slot) {
+    if (!in_use(slot)) return;
     // Previews are exclusive-or figures: the second drawing removes the first.
-    m_planes.SETDRAWMODE(GXOR);
+    m_planes.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
-    m_drawing.UNITDISP(PX, PY, DIR, n, kPreviewColour);
+    m_drawing.draw_unit(preview_place.x, preview_place.y, preview_place.direction, slot,
+                        kPreviewColour);
 }
 
 void UnitListScreen::paint_rows() {
     paint_slot_rows(kTitlePlate, kRowColour);
 }
 
-void UnitListScreen::UNITBARSUB(int N, int C) {
-    if (N < 1 || N > YMAX) return;
-    const int L = K + N - 1;
-    VS = L < kSlots ? unit_slot_row_text(m_units, L) : FBLANK;
-    m_function_menu.DISPPARTPLATE(kTitlePlate + N, C == -1 ? kRowColour : C, VS);
+void UnitListScreen::paint_row(int row_number, int colour) {
+    if (row_number < 1 || row_number > page_rows) return;
+    const int slot = first_entry + row_number - 1;
+    m_function_menu.draw_name_plate(
+        kTitlePlate + row_number, colour == -1 ? kRowColour : colour,
+        slot < kSlots ? unit_slot_row_text(m_units, slot) : kRowPastLastSlot);
 }
 
-void UnitListScreen::UNITBAR() {
-    UNITBARSUB(OY, -1);
-    UNITBARSUB(Y, kBarColour);
+void UnitListScreen::paint_bar() {
+    paint_row(bar_row, -1);
+    paint_row(row, kBarColour);
 }
 
-void UnitListScreen::UNITCURSOR() {
-    preview(K + OY - 1);
-    preview(K + Y - 1);
-}
-
-void UnitListScreen::ESCCURSOL() {
+void UnitListScreen::leave() {
     preview(current_slot());
-    ESCAPE = true;
+    m_leaving = true;
 }
 
-void UnitListScreen::function_menu() {
-    switch (m_function_menu.SUBSELECT(m_menus.UNITMENU)) {
-        case 0:
-            TOPCURSOL();
-            break;
-        case 1:
-            LASTCURSOL();
-            break;
-        case 2:
-            EXT = static_cast<int16_t>(EXT & EDITUNIT());
-            break;
-        case 3:
-            EXT = static_cast<int16_t>(EXT & ADDUNIT());
-            break;
-        case 4:
-            EXT = static_cast<int16_t>(EXT & DELUNIT());
-            break;
-        case 5:
-            EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
-            break;
-        case 6:
-            ESCCURSOL();
-            break;
-        default:  // cancelled
-            break;
-    }
+void UnitListScreen::open_function_menu() {
+    run_function(m_function_menu.choose(m_menus.UNITMENU));
+}
+
+void UnitListScreen::run_function(int item) {
+    // The items after the two jumps, in menu order; then EXIT.
+    static constexpr int16_t (UnitListScreen::*const kCommands[])() = {
+        &UnitListScreen::edit_unit, &UnitListScreen::set_up_unit, &UnitListScreen::delete_unit,
+        &UnitListScreen::rename_unit};
+    run_menu_item(item, *this, kCommands, m_result, [&] { leave(); });
     record_step();
 }
 
-void UnitListScreen::on_key() {
-    switch (CH) {
-        case KEY_ESC:
-            ESCCURSOL();
-            break;
-        case KEY_UP:
-            cursor_key(-1);
-            break;
-        case KEY_DOWN:
-            cursor_key(1);
-            break;
-        case KEY_RETURN:
-            function_menu();
-            break;
-        case 'T':
-        case 't':
-            TOPCURSOL();
-            break;
-        case 'L':
-        case 'l':
-            LASTCURSOL();
-            break;
-        case KEY_ROLLUP:
-            ROLLUPCURSOL();
-            break;
-        case KEY_ROLLDOWN:
-            ROLLDOWNCURSOL();
-            break;
-        case KEY_HOME:
-            TOPCURSOL();
-            break;
-        case KEY_HELP:
-            LASTCURSOL();
-            break;
-        case 'F':
-        case 'f':
-            find_slot(m_finder, false);
-            break;
-        case KEY_F3:
-            find_slot(m_finder, true);
-            break;
-        case KEY_INS:
-        case 'S':
-        case 's':
-            EXT = static_cast<int16_t>(EXT & ADDUNIT());
-            break;
-        case KEY_DEL:
-        case 'D':
-        case 'd':
-            EXT = static_cast<int16_t>(EXT & DELUNIT());
-            break;
-        case 'E':
-        case 'e':
-            EXT = static_cast<int16_t>(EXT & EDITUNIT());
-            break;
-        case 'R':
-        case 'r':
-            EXT = static_cast<int16_t>(EXT & RENAMEUNIT());
-            break;
-        case KEY_UNDO:
-            undo_step(false);
-            break;
-        case KEY_REDO:
-            undo_step(true);
-            break;
-        default:
-            break;
+void UnitListScreen::on_key(uint16_t code) {
+    // The keys of the menu's functions: E edit, S (INS) set up, D (DEL) delete, R rename,
+    // ESC as EXIT.
+    static constexpr CommandKey kCommandKeys[] = {
+        {'E', 2}, {'e', 2}, {KEY_INS, 3}, {'S', 3}, {'s', 3},     {KEY_DEL, 4},
+        {'D', 4}, {'d', 4}, {'R', 5},     {'r', 5}, {KEY_ESC, 6},
+    };
+    if (navigate(code)) return;
+    if (code == KEY_UNDO || code == KEY_REDO) {
+        undo_step(code == KEY_REDO);
+        return;
     }
-    record_step();
+    if (code == KEY_RETURN) {
+        open_function_menu();
+        return;
+    }
+    run_function(command_item(kCommandKeys, code));
 }
 
-int16_t UnitListScreen::UNITSELECT() const {
-    UnitListScreen visit(*this);
-    return visit.run();
+int16_t UnitListScreen::visit() const {
+    UnitListScreen fresh(*this);
+    return fresh.run();
 }
 
 int16_t UnitListScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     open_list(kListFrame, kTitlePlate);
-    TC = 0;
-    EXT = -1;
-    ESCAPE = false;
-
+    m_result = -1;
+    m_leaving = false;
     m_change_reported = false;
     if (history != nullptr) history->sync();
 
-    poll_until(
-        m_pointer, m_keys, [&] { return ESCAPE; },
+    poll_list(
+        m_keys, m_leaving,
         [&](const PollEvent& ev) {
-            if (ev.bits & MOUSESIGMOVE) follow_pointer();
-            wheel_steps(ev.bits, ev.wheel, [&](int step) { cursor_key(step); });
-            if (ev.bits & MOUSESIGLBUTTONPUSH) function_menu();
+            if (ev.bits & MOUSESIGLBUTTONPUSH) open_function_menu();
             // Once the menu's EXIT has erased the preview, a right press in the same event
             // must not draw it again.
-            if ((ev.bits & MOUSESIGRBUTTONPUSH) && !ESCAPE) ESCCURSOL();
+            if ((ev.bits & MOUSESIGRBUTTONPUSH) && !m_leaving) leave();
         },
-        [&](uint16_t code) {
-            CH = code;
-            on_key();
-        },
-        [&] {
-            if (EXT == 1 && !m_change_reported) {
-                m_change_reported = true;
-                if (on_change) on_change();
-            }
-        });
-    return EXT;
+        [&](uint16_t code) { on_key(code); },
+        [&] { report_change_once(m_result, m_change_reported, on_change); });
+    return m_result;
 }
 
 }  // namespace korv

@@ -23,15 +23,14 @@
 
 namespace korv {
 
-
-// The unit editor: the screen behind UNITSELECT.
+// The unit editor: the list of the 1,000 slots and its commands.
 class UnitListScreen : public UnitSlotList {
   public:
     UnitListScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
                    FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
                    Frames& frames, TitleBand& title, UnitDrawing& drawing, PinEditor& pins,
                    UnitStore& units, WorkScreen& work, const Library& library, ListFinder& finder)
-        : UnitSlotList(planes, pointer, icons, function_menu, placement, units),
+        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, &finder, true),
           m_keys(keys),
           m_menus(menus),
           m_frames(frames),
@@ -39,19 +38,18 @@ class UnitListScreen : public UnitSlotList {
           m_drawing(drawing),
           m_pins(pins),
           m_work(work),
-          m_library(library),
-          m_finder(finder) {}
+          m_library(library) {}
 
     // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
     // (its state from the start: the next visit starts at slot 0); -1 when nothing was
     // changed, 1 when a unit name or a unit record was changed.
-    int16_t UNITSELECT() const;
+    int16_t visit() const;  // UNITSELECT
 
-    // Runs the screen until the operator leaves; the change flag EXT.
+    // Runs the screen until the operator leaves; -1 or 1 as visit().
     int16_t run();
 
-    // Called once in a visit, as soon as a command has changed a unit (EXT became 1), so
-    // that the window's title can say so before the operator leaves.
+    // Called once in a visit, as soon as a command has changed a unit, so that the
+    // window's title can say so before the operator leaves.
     std::function<void()> on_change;
 
     // The units' edit history, the same for every visit (undo reaches back across visits);
@@ -61,44 +59,35 @@ class UnitListScreen : public UnitSlotList {
     // or last saved.
     std::function<void(bool modified)> on_history;
 
-    // Screen state besides the list's (16-bit signed as the screen keeps it).
-    int16_t TC = 0;
-    int16_t EXT = -1;
-    bool ESCAPE = false;
-    uint16_t CH = 0;
-    std::string VS, VVS;
-    int16_t PN = 0;  // pin count typed during a set-up
-    int16_t RES = -1;
-
   private:
-    // Rows and cursor.
-    void UNITBARSUB(int N, int C);
-    void UNITBAR();
-    void UNITCURSOR();
-    void ESCCURSOL();
-    // Draws (or, drawn again, erases) the preview of slot n when it is in use.
-    void preview(int n) override;
-    // The slot list's painting is this screen's: its rows, bar and preview move.
-    // The list's own UNITLIST: repaints all 16 rows (the printed unit listing is
-    // Listings::UNITLIST).
+    // The row ROW on colour COLOUR (-1: the plain row colour).
+    void paint_row(int row, int colour);  // UNITBARSUB
+    // Erases the preview and ends the visit.
+    void leave();  // ESCCURSOL
+    // Draws (or, drawn again, erases) the preview of SLOT when it is in use.
+    void preview(int slot) override;
+    // Repaints all 16 rows (the printed unit listing is Listings::print_unit_list).
     void paint_rows() override;
-    void paint_bar() override { UNITBAR(); }
-    void paint_cursor() override { UNITCURSOR(); }
-    void function_menu();
-    // Acts on the key CH.
-    void on_key();
+    void paint_bar() override;  // UNITBAR
+    void open_function_menu();
+    // Acts on item ITEM of the function menu (its result; -1 cancelled): the menu and the
+    // command keys of the list run the same functions.
+    void run_function(int item);
+    void on_key(uint16_t code);
 
-    // Commands (unitcommands.cpp).
-    int16_t EDITUNIT();
-    int16_t ADDUNIT();
-    int16_t DELUNIT();
-    int16_t RENAMEUNIT();
-    bool INSCURSOLSUB();
+    // Commands (unitcommands.cpp); each returns -1 (nothing changed) or 1 (changed).
+    int16_t edit_unit();    // EDITUNIT
+    int16_t set_up_unit();  // ADDUNIT
+    int16_t delete_unit();  // DELUNIT
+    int16_t rename_unit();  // RENAMEUNIT
+    // The name and the pin count of a new unit (into m_new_name, m_pin_count); false when
+    // refused or cancelled.
+    bool ask_new_unit();  // INSCURSOLSUB
     // A message frame with one button; the command ends after it.
-    void error_frame(const std::string& text);
-    // The name check on VS; true when the name (cut to 12 characters, left in VS) may be
-    // used.
-    bool name_check();
+    void message(const std::string& text);
+    // The name check on TEXT; true when the name (cut to 12 characters, left in TEXT) may
+    // be used.
+    bool name_check(std::string& text);
     // Rebuilds the list screen after the pin editor.
     void recover();
 
@@ -116,7 +105,11 @@ class UnitListScreen : public UnitSlotList {
     PinEditor& m_pins;
     WorkScreen& m_work;
     const Library& m_library;  // read: which entries use a unit about to be deleted
-    ListFinder& m_finder;
+
+    int16_t m_result = -1;    // EXT: 1 once a command changed something
+    bool m_leaving = false;   // ESCAPE
+    std::string m_new_name;   // VVS: the name typed during a set-up
+    int16_t m_pin_count = 0;  // PN: the pin count typed during a set-up
     bool m_change_reported = false;
 };
 

@@ -11,24 +11,20 @@ void UnitListScreen::record_step() {
 void UnitListScreen::undo_step(bool redo) {
     if (history == nullptr) return;
     // The preview goes first, while the unit it shows is still the one drawn.
-    preview(K + OY - 1);
+    preview(entry_under_bar());
     const HistoryMove done = redo ? history->redo() : history->undo();
     if (!done.done) {
-        preview(K + OY - 1);
+        preview(entry_under_bar());
         m_keys.notify(redo ? "nothing to redo" : "nothing to undo");
         return;
     }
     if (done.target >= 0) go_to(done.target, kSlots);
-    paint_rows();
-    UNITBAR();
-    preview(current_slot());
-    m_placement.SETMOUSESTEP(0, Y, 4);
-    OY = Y;
-    m_title.STATBOX();
+    finish_jump();
+    m_title.draw();
     // The visit's change flag follows the history: back where the units were loaded (or
     // saved), nothing is left to save.
-    EXT = history->modified() ? 1 : -1;
-    m_change_reported = EXT == 1;
+    m_result = history->modified() ? 1 : -1;
+    m_change_reported = m_result == 1;
     m_keys.notify((redo ? "redone: " : "undone: ") + done.label);
     if (on_history) on_history(history->modified());
 }

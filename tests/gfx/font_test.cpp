@@ -81,8 +81,8 @@ TEST_F(FontTest, CellsAtEveryBitOffsetPaintExactlyTheirPixels) {
         for (int dx : {0, 200}) {
             const int x = x0 + dx;
             SCOPED_TRACE(testing::Message() << "x " << x);
-            g.GCLS(5);
-            sys->font.FONTXY(text, x, 20, 14, 1);
+            g.clear(5);
+            sys->font.text(text, x, 20, 14, 1);
             Picture want;
             for (int py = 0; py < 400; ++py) {
                 for (int px = 0; px < 640; ++px) {
@@ -100,17 +100,17 @@ TEST_F(FontTest, CellsAtEveryBitOffsetPaintExactlyTheirPixels) {
 
 TEST_F(FontTest, TextIsOpaqueSoRedrawingGivesTheSamePicture) {
     fill_pattern();
-    sys->font.FONTXY("SYMBOL[   12  ]", 203, 16, 15, 1);
+    sys->font.text("SYMBOL[   12  ]", 203, 16, 15, 1);
     const Picture once = picture_of(g);
-    sys->font.FONTXY("SYMBOL[   12  ]", 203, 16, 15, 1);
+    sys->font.text("SYMBOL[   12  ]", 203, 16, 15, 1);
     EXPECT_TRUE(same_picture(once, picture_of(g)));
     // Other text of the same length over it leaves no trace of the first.
     fill_pattern();
-    sys->font.FONTXY("UNIT  [  999  ]", 203, 16, 15, 1);
+    sys->font.text("UNIT  [  999  ]", 203, 16, 15, 1);
     const Picture direct = picture_of(g);
     fill_pattern();
-    sys->font.FONTXY("SYMBOL[   12  ]", 203, 16, 15, 1);
-    sys->font.FONTXY("UNIT  [  999  ]", 203, 16, 15, 1);
+    sys->font.text("SYMBOL[   12  ]", 203, 16, 15, 1);
+    sys->font.text("UNIT  [  999  ]", 203, 16, 15, 1);
     EXPECT_TRUE(same_picture(direct, picture_of(g)));
 }
 
@@ -121,8 +121,8 @@ TEST_F(FontTest, BlankCodesAndEqualColoursGiveSolidCells) {
     const Case cases[] = {{0x20, 15, 3, 3}, {0x80, 15, 3, 3}, {'A', 6, 6, 6}, {0x7F, 0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.code);
-        g.GCLS(9);
-        sys->font.PUTFONT(101, 40, c.code, c.fc, c.bc);
+        g.clear(9);
+        sys->font.glyph(101, 40, c.code, c.fc, c.bc);
         Picture want;
         std::fill(want.px.begin(), want.px.end(), 9);
         for (int y = 40; y < 56; ++y)
@@ -133,10 +133,10 @@ TEST_F(FontTest, BlankCodesAndEqualColoursGiveSolidCells) {
 
 TEST_F(FontTest, PutfontDrawsOneCellAsFontxyDoes) {
     fill_pattern();
-    sys->font.FONTXY("q", 37, 100, 12, 4);
+    sys->font.text("q", 37, 100, 12, 4);
     const Picture by_string = picture_of(g);
     fill_pattern();
-    sys->font.PUTFONT(37, 100, 'q', 12, 4);
+    sys->font.glyph(37, 100, 'q', 12, 4);
     EXPECT_TRUE(same_picture(by_string, picture_of(g)));
 }
 
@@ -144,7 +144,7 @@ TEST_F(FontTest, EmptyStringDrawsNothing) {
     fill_pattern();
     const Picture before = picture_of(g);
     const uint64_t v = g.version;
-    sys->font.FONTXY("", 10, 10, 15, 1);
+    sys->font.text("", 10, 10, 15, 1);
     EXPECT_TRUE(same_picture(before, picture_of(g)));
     EXPECT_EQ(g.version, v);
 }
@@ -152,8 +152,8 @@ TEST_F(FontTest, EmptyStringDrawsNothing) {
 // Cells are placed by byte address: past x 639 the next cell is at the left edge one row
 // lower, and rows past the end of the plane are dropped.
 TEST_F(FontTest, TextPastTheRightEdgeWrapsAndStopsAtTheEndOfThePlane) {
-    g.GCLS(0);
-    sys->font.FONTXY("AB", 632, 10, 15, 2);
+    g.clear(0);
+    sys->font.text("AB", 632, 10, 15, 2);
     Picture want;
     for (int py = 0; py < 400; ++py) {
         for (int px = 0; px < 640; ++px) {
@@ -166,15 +166,15 @@ TEST_F(FontTest, TextPastTheRightEdgeWrapsAndStopsAtTheEndOfThePlane) {
 
     // Starting on row 406, cell row 3 is byte 32,720 in the hidden tail; row 4 would be
     // past the plane.
-    g.GCLS(0);
-    sys->font.FONTXY("\x7F", 0, 406, 15, 0);
+    g.clear(0);
+    sys->font.text("\x7F", 0, 406, 15, 0);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(g.plane[k][406 * 80], 0);
         EXPECT_EQ(g.plane[k][409 * 80], 0xFE);
     }
-    sys->font.FONTXY(std::string(255, 'W'), 636, 399, 15, 1);  // must not write past the end
-    sys->font.FONTXY("X", -20000, -20000, 15, 1);
-    sys->font.FONTXY("X", 30000, 30000, 15, 1);
+    sys->font.text(std::string(255, 'W'), 636, 399, 15, 1);  // must not write past the end
+    sys->font.text("X", -20000, -20000, 15, 1);
+    sys->font.text("X", 30000, 30000, 15, 1);
 }
 
 // A string longer than a row wraps onto its own cells: every cell pixel takes the
@@ -184,8 +184,8 @@ TEST_F(FontTest, StringLongerThanARowPaintsCharactersOverTheWrappedBackground) {
     for (int i = 0; i < 90; ++i) text += static_cast<char>('!' + (i * 7) % 90);
     for (int x : {0, 3}) {
         SCOPED_TRACE(testing::Message() << "x " << x);
-        g.GCLS(0);
-        sys->font.FONTXY(text, x, 100, 15, 2);
+        g.clear(0);
+        sys->font.text(text, x, 100, 15, 2);
         Picture want;
         const int origin = 100 * 640 + x;  // pixels counted along the plane
         for (int i = 0; i < 90; ++i) {

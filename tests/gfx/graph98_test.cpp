@@ -19,15 +19,15 @@ TEST_F(Graph98Test, HorizontalLinesTouchExactlyTheirPixelsWhateverTheWordBoundar
                           {0, 639}, {639, 639}, {1, 638}, {0, 15},  {17, 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << ".." << c.x2);
-        g.GCLS(0);
-        g.HLINE(c.x1, c.x2, 10, 15);
+        g.clear(0);
+        g.hline(c.x1, c.x2, 10, 15);
         Picture want;
         for (int x = std::min(c.x1, c.x2); x <= std::max(c.x1, c.x2); ++x) want.at(x, 10) = 15;
         EXPECT_TRUE(same_picture(want, picture_of(g)));
     }
     // 16..31 is exactly the second word of the row: bytes 2 and 3 in every plane.
-    g.GCLS(0);
-    g.HLINE(16, 31, 1, 15);
+    g.clear(0);
+    g.hline(16, 31, 1, 15);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(g.plane[k][80 + 1], 0x00);
         EXPECT_EQ(g.plane[k][80 + 2], 0xFF);
@@ -35,8 +35,8 @@ TEST_F(Graph98Test, HorizontalLinesTouchExactlyTheirPixelsWhateverTheWordBoundar
         EXPECT_EQ(g.plane[k][80 + 4], 0x00);
     }
     // 15..16 is one pixel in each of two words.
-    g.GCLS(0);
-    g.HLINE(15, 16, 0, 1);
+    g.clear(0);
+    g.hline(15, 16, 0, 1);
     EXPECT_EQ(g.plane[0][1], 0x01);
     EXPECT_EQ(g.plane[0][2], 0x80);
 }
@@ -48,8 +48,8 @@ TEST_F(Graph98Test, VerticalLinesTouchOneColumnBetweenTheEnds) {
     const Case cases[] = {{5, 5, 0}, {20, 3, 17}, {0, 399, 639}, {100, 101, 15}, {7, 300, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y1 << ".." << c.y2 << " at " << c.x);
-        g.GCLS(0);
-        g.VLINE(c.y1, c.y2, c.x, 12);
+        g.clear(0);
+        g.vline(c.y1, c.y2, c.x, 12);
         Picture want;
         for (int y = std::min(c.y1, c.y2); y <= std::max(c.y1, c.y2); ++y) want.at(c.x, y) = 12;
         EXPECT_TRUE(same_picture(want, picture_of(g)));
@@ -73,15 +73,15 @@ TEST_F(Graph98Test, WriteModesCombineTheLineColourWithThePixel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int vertical = 0; vertical < 2; ++vertical) {
-            g.GCLS(6);
-            g.SETDRAWMODE(c.mode);
-            g.LINEOPEN();
+            g.clear(6);
+            g.set_mode(c.mode);
+            g.begin_lines();
             if (vertical) {
-                g.VLINE(50, 60, 100, c.color);
+                g.vline(50, 60, 100, c.color);
             } else {
-                g.HLINE(90, 130, 55, c.color);
+                g.hline(90, 130, 55, c.color);
             }
-            g.LINECLOSE();
+            g.end_lines();
             Picture want;
             std::fill(want.px.begin(), want.px.end(), 6);
             if (vertical) {
@@ -109,9 +109,9 @@ TEST_F(Graph98Test, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2);
-        g.GCLS(0);
-        g.SETDRAWMODE(GXOR);
-        g.GBOX(c.x1, c.y1, c.x2, c.y2, 5);
+        g.clear(0);
+        g.set_mode(GXOR);
+        g.box(c.x1, c.y1, c.x2, c.y2, 5);
         const int xl = std::min(c.x1, c.x2), xr = std::max(c.x1, c.x2);
         const int yt = std::min(c.y1, c.y2), yb = std::max(c.y1, c.y2);
         Picture want;
@@ -122,13 +122,13 @@ TEST_F(Graph98Test, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
         int drawn = 0;
         for (auto v : want.px) drawn += v != 0;
         EXPECT_EQ(drawn, c.pixels);
-        EXPECT_EQ(g.GCOLOR, 5);
+        EXPECT_EQ(g.last_colour, 5);
 
         // A pixel drawn twice would be switched back by the first XOR box.
         fill_pattern();
         const Picture before = picture_of(g);
-        g.GBOX(c.x1, c.y1, c.x2, c.y2, 5);
-        g.GBOX(c.x1, c.y1, c.x2, c.y2, 5);
+        g.box(c.x1, c.y1, c.x2, c.y2, 5);
+        g.box(c.x1, c.y1, c.x2, c.y2, 5);
         EXPECT_TRUE(same_picture(before, picture_of(g)));
     }
 }
@@ -136,22 +136,22 @@ TEST_F(Graph98Test, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
 TEST_F(Graph98Test, FilledBoxReplacesInAnyWriteModeAndIgnoresThePort) {
     fill_pattern();
     Picture want = picture_of(g);
-    g.SETDRAWMODE(GXOR);
-    g.PORTSET(318, 42, 638, 398);
-    g.GBOXFILL(300, 120, 3, 100, 9);  // reversed corners, partly outside the port
+    g.set_mode(GXOR);
+    g.set_port(318, 42, 638, 398);
+    g.fill_box(300, 120, 3, 100, 9);  // reversed corners, partly outside the port
     for (int y = 100; y <= 120; ++y)
         for (int x = 3; x <= 300; ++x) want.at(x, y) = 9;
-    g.GBOXFILL(0, 200, 639, 210, 0);  // whole rows
+    g.fill_box(0, 200, 639, 210, 0);  // whole rows
     for (int y = 200; y <= 210; ++y)
         for (int x = 0; x <= 639; ++x) want.at(x, y) = 0;
-    g.GBOXFILL(17, 300, 17, 300, 14);  // one pixel
+    g.fill_box(17, 300, 17, 300, 14);  // one pixel
     want.at(17, 300) = 14;
     EXPECT_TRUE(same_picture(want, picture_of(g)));
-    EXPECT_EQ(g.WRITEMODE, GXOR);
+    EXPECT_EQ(g.write_mode, GXOR);
 }
 
 TEST_F(Graph98Test, PortLinesAreRelativeToThePortAndCutToIt) {
-    g.PORTSET(318, 42, 638, 398);
+    g.set_port(318, 42, 638, 398);
     struct Case {
         bool vertical;
         int a1, a2, at;
@@ -171,14 +171,14 @@ TEST_F(Graph98Test, PortLinesAreRelativeToThePortAndCutToIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.vertical ? "V " : "H ") << c.a1 << ".." << c.a2 << " at " << c.at);
-        g.GCLS(0);
-        g.LINEOPEN();
+        g.clear(0);
+        g.begin_lines();
         if (c.vertical) {
-            g.PORTVLINE(c.a1, c.a2, c.at, 15);
+            g.port_vline(c.a1, c.a2, c.at, 15);
         } else {
-            g.PORTHLINE(c.a1, c.a2, c.at, 15);
+            g.port_hline(c.a1, c.a2, c.at, 15);
         }
-        g.LINECLOSE();
+        g.end_lines();
         Picture want;
         for (int v = c.from; v <= c.to; ++v) {
             if (c.vertical) {
@@ -208,11 +208,11 @@ TEST_F(Graph98Test, PortWithReversedCornersDrawsNothing) {
         SCOPED_TRACE(testing::Message() << c.lx << "," << c.ly << "," << c.rx << "," << c.ry);
         fill_pattern();
         const auto before = g.plane;
-        g.PORTSET(c.lx, c.ly, c.rx, c.ry);
-        g.LINEOPEN();
-        g.PORTHLINE(c.a1, c.a2, c.at, 15);
-        g.PORTVLINE(c.a1, c.a2, c.at, 15);
-        g.LINECLOSE();
+        g.set_port(c.lx, c.ly, c.rx, c.ry);
+        g.begin_lines();
+        g.port_hline(c.a1, c.a2, c.at, 15);
+        g.port_vline(c.a1, c.a2, c.at, 15);
+        g.end_lines();
         EXPECT_TRUE(g.plane == before);
     }
 }
@@ -220,15 +220,15 @@ TEST_F(Graph98Test, PortWithReversedCornersDrawsNothing) {
 // Coordinates off the screen are cut to it: nothing is written outside the planes or
 // into the hidden tail (the sanitizer build catches stray writes beyond the arrays).
 TEST_F(Graph98Test, UnclippedPrimitivesStayOnTheScreen) {
-    g.GCLS(0);
-    g.HLINE(-50, 700, 399, 15);
-    g.HLINE(-50, -1, 10, 15);
-    g.HLINE(10, 20, 400, 15);
-    g.VLINE(-10, 500, 639, 15);
-    g.VLINE(0, 10, 640, 15);
-    g.GBOX(-5, -5, 700, 500, 15);
-    g.GBOXFILL(600, 390, 2000, 3000, 15);
-    g.GBOXFILL(-100, -100, -1, 50, 15);
+    g.clear(0);
+    g.hline(-50, 700, 399, 15);
+    g.hline(-50, -1, 10, 15);
+    g.hline(10, 20, 400, 15);
+    g.vline(-10, 500, 639, 15);
+    g.vline(0, 10, 640, 15);
+    g.box(-5, -5, 700, 500, 15);
+    g.fill_box(600, 390, 2000, 3000, 15);
+    g.fill_box(-100, -100, -1, 50, 15);
     Picture want;
     for (int x = 0; x < 640; ++x) want.at(x, 399) = 15;
     for (int y = 0; y < 400; ++y) want.at(639, y) = 15;
@@ -238,7 +238,7 @@ TEST_F(Graph98Test, UnclippedPrimitivesStayOnTheScreen) {
     for (int k = 0; k < 4; ++k)
         for (int i = 32000; i < PLANESIZE; ++i) ASSERT_EQ(g.plane[k][i], 0) << k << " " << i;
 
-    g.GBOXFILL(-100, -100, 1000, 1000, 10);
+    g.fill_box(-100, -100, 1000, 1000, 10);
     Picture all;
     std::fill(all.px.begin(), all.px.end(), 10);
     EXPECT_TRUE(same_picture(all, picture_of(g)));
@@ -247,8 +247,8 @@ TEST_F(Graph98Test, UnclippedPrimitivesStayOnTheScreen) {
 TEST_F(Graph98Test, ClearFillsAllBytesOfEveryPlaneWhateverTheWriteMode) {
     for (int color = 0; color < 16; ++color) {
         fill_pattern();
-        g.SETDRAWMODE(color % 2 ? GXOR : GAND);
-        g.GCLS(color);
+        g.set_mode(color % 2 ? GXOR : GAND);
+        g.clear(color);
         for (int k = 0; k < 4; ++k) {
             const uint8_t want = ((color >> k) & 1) ? 0xFF : 0x00;
             for (int i = 0; i < PLANESIZE; ++i) {
@@ -261,36 +261,36 @@ TEST_F(Graph98Test, ClearFillsAllBytesOfEveryPlaneWhateverTheWriteMode) {
 TEST_F(Graph98Test, SaveOfTheTopRowTakes41WordsReachingIntoTheNextRow) {
     fill_pattern();
     const Picture before = picture_of(g);
-    g.GPUSH(0, 0, 639, 0);
-    ASSERT_EQ(g.GPUSHCTR, 1);
-    EXPECT_EQ(g.GRECORD[0].GPUSHLENX, 41);
-    EXPECT_EQ(g.GRECORD[0].GPUSHLENY, 1);
-    EXPECT_EQ(g.GRECORD[0].GPUSHOFS, 0);
-    EXPECT_EQ(g.GOFFSET, 8 * 41);
+    g.save_rect(0, 0, 639, 0);
+    ASSERT_EQ(g.saves_pushed, 1);
+    EXPECT_EQ(g.save_stack[0].GPUSHLENX, 41);
+    EXPECT_EQ(g.save_stack[0].GPUSHLENY, 1);
+    EXPECT_EQ(g.save_stack[0].GPUSHOFS, 0);
+    EXPECT_EQ(g.save_area_used, 8 * 41);
     // The area holds plane 0's 82 bytes first, then planes 1 to 3.
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(std::memcmp(g.GRAPHWORK.data() + 82 * k, g.plane[k].data(), 82), 0) << k;
+        EXPECT_EQ(std::memcmp(g.save_area.data() + 82 * k, g.plane[k].data(), 82), 0) << k;
 
-    g.GBOXFILL(0, 0, 639, 2, 0);
-    g.GPOP();
+    g.fill_box(0, 0, 639, 2, 0);
+    g.restore_rect();
     Picture want = before;
     for (int x = 16; x < 640; ++x) want.at(x, 1) = 0;  // past the 41st word: not saved
     for (int x = 0; x < 640; ++x) want.at(x, 2) = 0;
     EXPECT_TRUE(same_picture(want, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.GPUSHCTR, 0);
-    EXPECT_EQ(g.PUSHCTR, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_pushed, 0);
+    EXPECT_EQ(g.saves_open, 0);
 }
 
 TEST_F(Graph98Test, SaveAtTheBottomRightRunsIntoTheHiddenTailAndRestoresIt) {
-    g.GCLS(0);
-    g.GCLS(6);  // hidden tail in colour 6 too
-    g.GPUSH(600, 399, 639, 399);
-    const auto& r = g.GRECORD[0];
+    g.clear(0);
+    g.clear(6);  // hidden tail in colour 6 too
+    g.save_rect(600, 399, 639, 399);
+    const auto& r = g.save_stack[0];
     EXPECT_EQ(r.GPUSHOFS, 399 * 80 + 2 * 37);
     EXPECT_EQ(r.GPUSHLENX, 4);  // words 37, 38, 39 and the first word of the tail
-    g.GCLS(9);
-    g.GPOP();
+    g.clear(9);
+    g.restore_rect();
     for (int k = 0; k < 4; ++k) {
         const uint8_t saved = ((6 >> k) & 1) ? 0xFF : 0x00;
         const uint8_t later = ((9 >> k) & 1) ? 0xFF : 0x00;
@@ -303,173 +303,173 @@ TEST_F(Graph98Test, SaveAtTheBottomRightRunsIntoTheHiddenTailAndRestoresIt) {
 TEST_F(Graph98Test, NestedSavesRestoreInReverseOrder) {
     fill_pattern();
     const Picture p0 = picture_of(g);
-    g.GPUSH(100, 100, 300, 200);
-    const int after_first = g.GOFFSET;
+    g.save_rect(100, 100, 300, 200);
+    const int after_first = g.save_area_used;
     EXPECT_EQ(after_first, 8 * (((300 / 8 - 100 / 8) / 2) + 2) * 101);
-    g.GBOXFILL(100, 100, 300, 200, 1);
+    g.fill_box(100, 100, 300, 200, 1);
     const Picture p1 = picture_of(g);
-    g.GPUSH(150, 150, 400, 250);
-    EXPECT_EQ(g.GRECORD[1].GPUSHADRS, after_first);
-    g.GBOXFILL(150, 150, 400, 250, 2);
-    g.GPOP();
+    g.save_rect(150, 150, 400, 250);
+    EXPECT_EQ(g.save_stack[1].GPUSHADRS, after_first);
+    g.fill_box(150, 150, 400, 250, 2);
+    g.restore_rect();
     EXPECT_TRUE(same_picture(p1, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, after_first);
-    g.GPOP();
+    EXPECT_EQ(g.save_area_used, after_first);
+    g.restore_rect();
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.PUSHCTR, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_open, 0);
 }
 
 // Drawing inside a saved word but outside the rectangle is undone too: saves are whole
 // words.
 TEST_F(Graph98Test, RestoreReplacesTheWholeWordsAroundTheRectangle) {
-    g.GCLS(0);
-    g.GPUSH(20, 10, 40, 12);  // words 1 to 2, plus one more: x 16..63
-    g.HLINE(0, 639, 11, 15);
-    g.GPOP();
+    g.clear(0);
+    g.save_rect(20, 10, 40, 12);  // words 1 to 2, plus one more: x 16..63
+    g.hline(0, 639, 11, 15);
+    g.restore_rect();
     Picture want;
     for (int x = 0; x < 640; ++x) want.at(x, 11) = (x >= 16 && x <= 63) ? 0 : 15;
     EXPECT_TRUE(same_picture(want, picture_of(g)));
 }
 
 TEST_F(Graph98Test, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
-    g.GCLS(0);
-    for (int i = 0; i < 8; ++i) g.GPUSH(0, i, 15, i);
-    EXPECT_EQ(g.GPUSHCTR, 8);
-    const int used = g.GOFFSET;
-    g.GCLS(3);
+    g.clear(0);
+    for (int i = 0; i < 8; ++i) g.save_rect(0, i, 15, i);
+    EXPECT_EQ(g.saves_pushed, 8);
+    const int used = g.save_area_used;
+    g.clear(3);
     {
         // A programming error: loud in the test build, harmless in a release build.
         ProgrammingErrorTrap trap;
-        g.GPUSH(0, 300, 639, 300);  // the ninth
+        g.save_rect(0, 300, 639, 300);  // the ninth
         EXPECT_EQ(trap.count(), 1);
     }
-    EXPECT_EQ(g.GPUSHCTR, 8);
-    EXPECT_EQ(g.GOFFSET, used);
-    EXPECT_EQ(g.PUSHCTR, 9);
-    g.GCLS(4);
-    g.GPOP();  // pairs with the refused ninth: the screen stays colour 4
+    EXPECT_EQ(g.saves_pushed, 8);
+    EXPECT_EQ(g.save_area_used, used);
+    EXPECT_EQ(g.saves_open, 9);
+    g.clear(4);
+    g.restore_rect();  // pairs with the refused ninth: the screen stays colour 4
     Picture four;
     std::fill(four.px.begin(), four.px.end(), 4);
     EXPECT_TRUE(same_picture(four, picture_of(g)));
-    EXPECT_EQ(g.GPUSHCTR, 8);
-    g.GPOP();  // the eighth: row 7, x 0..31, back to black
+    EXPECT_EQ(g.saves_pushed, 8);
+    g.restore_rect();  // the eighth: row 7, x 0..31, back to black
     Picture want = four;
     for (int x = 0; x < 32; ++x) want.at(x, 7) = 0;
     EXPECT_TRUE(same_picture(want, picture_of(g)));
-    for (int i = 0; i < 7; ++i) g.GPOP();
-    EXPECT_EQ(g.GPUSHCTR, 0);
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.PUSHCTR, 0);
+    for (int i = 0; i < 7; ++i) g.restore_rect();
+    EXPECT_EQ(g.saves_pushed, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_open, 0);
 }
 
 TEST_F(Graph98Test, SaveThatDoesNotFitTheAreaIsRefusedAndPairsStayMatched) {
     fill_pattern();
     const Picture p0 = picture_of(g);
-    g.GPUSH(0, 0, 319, 199);  // 8 x 21 x 200 = 33,600 bytes
-    EXPECT_TRUE(g.GRECORD[0].saved);
-    const int used = g.GOFFSET;
-    g.GBOXFILL(0, 0, 639, 399, 1);
-    g.GPUSH(0, 0, 639, 199);  // 8 x 41 x 200 = 65,600 more: no room
-    EXPECT_EQ(g.GPUSHCTR, 2);
-    EXPECT_FALSE(g.GRECORD[1].saved);
-    EXPECT_EQ(g.GOFFSET, used);
-    g.GBOXFILL(0, 0, 639, 399, 2);
-    g.GPOP();  // restores nothing
+    g.save_rect(0, 0, 319, 199);  // 8 x 21 x 200 = 33,600 bytes
+    EXPECT_TRUE(g.save_stack[0].saved);
+    const int used = g.save_area_used;
+    g.fill_box(0, 0, 639, 399, 1);
+    g.save_rect(0, 0, 639, 199);  // 8 x 41 x 200 = 65,600 more: no room
+    EXPECT_EQ(g.saves_pushed, 2);
+    EXPECT_FALSE(g.save_stack[1].saved);
+    EXPECT_EQ(g.save_area_used, used);
+    g.fill_box(0, 0, 639, 399, 2);
+    g.restore_rect();  // restores nothing
     Picture two;
     std::fill(two.px.begin(), two.px.end(), 2);
     EXPECT_TRUE(same_picture(two, picture_of(g)));
-    g.GPOP();  // the first save comes back
+    g.restore_rect();  // the first save comes back
     Picture want = two;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 336; ++x) want.at(x, y) = p0.at(x, y);
     EXPECT_TRUE(same_picture(want, picture_of(g)));
-    EXPECT_EQ(g.GOFFSET, 0);
+    EXPECT_EQ(g.save_area_used, 0);
 }
 
 TEST_F(Graph98Test, RestoreWithNothingSavedChangesNothing) {
     fill_pattern();
     const Picture p0 = picture_of(g);
-    g.GPOP();
-    g.GPOP();
+    g.restore_rect();
+    g.restore_rect();
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
-    EXPECT_EQ(g.GPUSHCTR, 0);
-    EXPECT_EQ(g.GOFFSET, 0);
-    EXPECT_EQ(g.PUSHCTR, -2);  // still counts GPUSH calls minus GPOP calls
-    // A save made afterwards is still restored by its own GPOP.
-    g.GPUSH(0, 0, 31, 0);
-    g.HLINE(0, 31, 0, 0);
-    g.GPOP();
+    EXPECT_EQ(g.saves_pushed, 0);
+    EXPECT_EQ(g.save_area_used, 0);
+    EXPECT_EQ(g.saves_open, -2);  // still counts save_rect calls minus restore_rect calls
+    // A save made afterwards is still restored by its own restore_rect.
+    g.save_rect(0, 0, 31, 0);
+    g.hline(0, 31, 0, 0);
+    g.restore_rect();
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
 }
 
 TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
-    g.SETDRAWMODE(G_OR);
-    g.PUSHMODE();
-    g.SETDRAWMODE(GXOR);
-    g.PUSHMODE();
-    g.SETDRAWMODE(GSET);
-    g.POPMODE();
-    EXPECT_EQ(g.WRITEMODE, GXOR);
-    g.POPMODE();
-    EXPECT_EQ(g.WRITEMODE, G_OR);
-    g.POPMODE();  // empty: ignored
-    EXPECT_EQ(g.WRITEMODE, G_OR);
-    EXPECT_EQ(g.GMPUSHCTR, 0);
+    g.set_mode(G_OR);
+    g.push_mode();
+    g.set_mode(GXOR);
+    g.push_mode();
+    g.set_mode(GSET);
+    g.pop_mode();
+    EXPECT_EQ(g.write_mode, GXOR);
+    g.pop_mode();
+    EXPECT_EQ(g.write_mode, G_OR);
+    g.pop_mode();  // empty: ignored
+    EXPECT_EQ(g.write_mode, G_OR);
+    EXPECT_EQ(g.modes_pushed, 0);
 
     const uint16_t modes[] = {GSET, G_OR, GXOR, GNOT, GREV, GAND, GSET, G_OR, GXOR};
     ProgrammingErrorTrap trap;
     for (uint16_t m : modes) {
-        g.SETDRAWMODE(m);
-        g.PUSHMODE();
+        g.set_mode(m);
+        g.push_mode();
     }
-    EXPECT_EQ(g.GMPUSHCTR, 8);  // the ninth was ignored
+    EXPECT_EQ(g.modes_pushed, 8);  // the ninth was ignored
     EXPECT_EQ(trap.count(), 1) << "and reported as a programming error";
-    g.SETDRAWMODE(GAND);
+    g.set_mode(GAND);
     for (int i = 7; i >= 0; --i) {
-        g.POPMODE();
-        EXPECT_EQ(g.WRITEMODE, modes[i]) << i;
+        g.pop_mode();
+        EXPECT_EQ(g.write_mode, modes[i]) << i;
     }
 }
 
 #if defined(KORV_STRICT)
 TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
-    for (int i = 0; i < 8; ++i) g.PUSHMODE();
-    EXPECT_DEATH(g.PUSHMODE(), "programming error: PUSHMODE past");
-    for (int i = 0; i < 8; ++i) g.GPUSH(0, i, 15, i);
-    EXPECT_DEATH(g.GPUSH(0, 0, 15, 0), "programming error: GPUSH past");
+    for (int i = 0; i < 8; ++i) g.push_mode();
+    EXPECT_DEATH(g.push_mode(), "programming error: Planes::push_mode past");
+    for (int i = 0; i < 8; ++i) g.save_rect(0, i, 15, i);
+    EXPECT_DEATH(g.save_rect(0, 0, 15, 0), "programming error: Planes::save_rect past");
 }
 #endif
 
 TEST_F(Graph98Test, StartValuesAndGraphicsStartKeepTheScreen) {
-    EXPECT_EQ(g.WRITEMODE, GSET);
-    EXPECT_EQ(g.WRITELINE, 0xFFFF);
-    EXPECT_EQ(g.LX, 0);
-    EXPECT_EQ(g.LY, 0);
-    EXPECT_EQ(g.RX, 639);
-    EXPECT_EQ(g.RY, 399);
+    EXPECT_EQ(g.write_mode, GSET);
+    EXPECT_EQ(g.line_style, 0xFFFF);
+    EXPECT_EQ(g.port_left, 0);
+    EXPECT_EQ(g.port_top, 0);
+    EXPECT_EQ(g.port_right, 639);
+    EXPECT_EQ(g.port_bottom, 399);
     fill_pattern();
     const Picture p0 = picture_of(g);
-    g.SETDRAWMODE(GXOR);
-    g.GRAPH98INIT();
-    EXPECT_EQ(g.WRITEMODE, GSET);
+    g.set_mode(GXOR);
+    g.init();
+    EXPECT_EQ(g.write_mode, GSET);
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
 }
 
 TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"GCLS", [&] { g.GCLS(1); }},
-        {"HLINE", [&] { g.HLINE(0, 10, 0, 2); }},
-        {"VLINE", [&] { g.VLINE(0, 10, 0, 3); }},
-        {"PORTHLINE", [&] { g.PORTHLINE(0, 10, 0, 4); }},
-        {"PORTVLINE", [&] { g.PORTVLINE(0, 10, 0, 5); }},
-        {"GBOX", [&] { g.GBOX(0, 0, 10, 10, 6); }},
-        {"GBOXFILL", [&] { g.GBOXFILL(0, 0, 10, 10, 7); }},
+        {"GCLS", [&] { g.clear(1); }},
+        {"HLINE", [&] { g.hline(0, 10, 0, 2); }},
+        {"VLINE", [&] { g.vline(0, 10, 0, 3); }},
+        {"PORTHLINE", [&] { g.port_hline(0, 10, 0, 4); }},
+        {"PORTVLINE", [&] { g.port_vline(0, 10, 0, 5); }},
+        {"GBOX", [&] { g.box(0, 0, 10, 10, 6); }},
+        {"GBOXFILL", [&] { g.fill_box(0, 0, 10, 10, 7); }},
         {"GPOP",
          [&] {
-             g.GPUSH(0, 0, 10, 10);
-             g.GBOXFILL(0, 0, 10, 10, 8);
-             g.GPOP();
+             g.save_rect(0, 0, 10, 10);
+             g.fill_box(0, 0, 10, 10, 8);
+             g.restore_rect();
          }},
         {"tile_fill_bytes", [&] { g.tile_fill_bytes(2560, 80, 9); }},
         {"pattern_row",
@@ -477,8 +477,8 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
              uint8_t row[80] = {0xFF};
              g.pattern_row(50, row, 10);
          }},
-        {"PALET98INIT", [&] { sys->palette.PALET98INIT(); }},
-        {"FONTXY", [&] { sys->font.FONTXY("A", 0, 0, 15, 1); }},
+        {"PALET98INIT", [&] { sys->palette.init(); }},
+        {"FONTXY", [&] { sys->font.text("A", 0, 0, 15, 1); }},
     };
     for (const auto& [name, write] : writes) {
         const uint64_t v = g.version;
@@ -489,13 +489,13 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
 
 TEST_F(Graph98Test, PaletteStartLoadsTheDefaultSixteenColours) {
     Palette& p = sys->palette;
-    EXPECT_EQ(p.ANALOGMODE_, 1);
-    p.PALET98INIT();
-    EXPECT_EQ(p.ANALOGSW, 1);
+    EXPECT_EQ(p.analog_mode, 1);
+    p.init();
+    EXPECT_EQ(p.analog_switch, 1);
     const std::array<uint16_t, 16> want = {0x0000, 0x0007, 0x0070, 0x0077, 0x0700, 0x0707,
                                            0x0770, 0x0777, 0x0444, 0x000F, 0x00F0, 0x00FF,
                                            0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
-    EXPECT_EQ(p.PALETANALOG, want);
+    EXPECT_EQ(p.analog_words, want);
 }
 
 TEST_F(Graph98Test, TileFillAndPatternRowWriteWholeBytes) {

@@ -65,13 +65,13 @@ using WemgrapnTest = GfxTest;
 
 TEST_F(WemgrapnTest, StartValues) {
     const WorkScreen& w = sys->work_screen;
-    EXPECT_EQ(w.SCALE, 1);
-    EXPECT_EQ(w.XPOS, 0);
-    EXPECT_EQ(w.YPOS, 0);
-    EXPECT_EQ(w.XFIX, 0);
-    EXPECT_EQ(w.YFIX, 0);
-    EXPECT_EQ(w.TOPCOLOR, 9);
-    EXPECT_EQ(w.LDCOLOR, 12);
+    EXPECT_EQ(w.scale_index, 1);
+    EXPECT_EQ(w.origin_x, 0);
+    EXPECT_EQ(w.origin_y, 0);
+    EXPECT_EQ(w.fix_x, 0);
+    EXPECT_EQ(w.fix_y, 0);
+    EXPECT_EQ(w.first_pin_colour, 9);
+    EXPECT_EQ(w.other_pins_colour, 12);
 }
 
 TEST_F(WemgrapnTest, ResetScreenLaysTheGridOfEachScale) {
@@ -80,24 +80,24 @@ TEST_F(WemgrapnTest, ResetScreenLaysTheGridOfEachScale) {
             SCOPED_TRACE(testing::Message() << "scale " << n << " colour " << color);
             fill_pattern();
             const Picture before = picture_of(g);
-            sys->work_screen.RESETSCREEN(n, color);
+            sys->work_screen.reset_area(n, color);
             EXPECT_TRUE(same_picture(cleared_with_grid(before, n, color), picture_of(g)));
             for (int k = 0; k < 4; ++k)  // the hidden tail is cleared with the work area
                 for (int i = 32000; i < PLANESIZE; ++i) ASSERT_EQ(g.plane[k][i], 0);
         }
     }
     // Scale 4 is drawn as scale 3.
-    sys->work_screen.RESETSCREEN(3, 7);
+    sys->work_screen.reset_area(3, 7);
     const Picture three = picture_of(g);
-    sys->work_screen.RESETSCREEN(4, 7);
+    sys->work_screen.reset_area(4, 7);
     EXPECT_TRUE(same_picture(three, picture_of(g)));
 }
 
 TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     fill_pattern();
     const Picture before = picture_of(g);
-    g.SETDRAWMODE(GXOR);
-    sys->work_screen.INITSCREEN(ON);
+    g.set_mode(GXOR);
+    sys->work_screen.draw(ON);
     Picture want = cleared_with_grid(before, 1, 9);
     for (int x = 308; x <= 639; ++x) want.at(x, 32) = want.at(x, 399) = want.at(x, 42) = 9;
     for (int y = 32; y <= 399; ++y) want.at(308, y) = want.at(639, y) = want.at(318, y) = 9;
@@ -105,32 +105,32 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     EXPECT_EQ(g.pixel(326, 50), 9);
     EXPECT_EQ(g.pixel(632, 392), 9);
     EXPECT_EQ(g.pixel(327, 51), 0);
-    EXPECT_EQ(g.WRITEMODE, G_OR);
-    EXPECT_EQ(g.LX, 318);
-    EXPECT_EQ(g.LY, 42);
-    EXPECT_EQ(g.RX, 638);
-    EXPECT_EQ(g.RY, 398);
+    EXPECT_EQ(g.write_mode, G_OR);
+    EXPECT_EQ(g.port_left, 318);
+    EXPECT_EQ(g.port_top, 42);
+    EXPECT_EQ(g.port_right, 638);
+    EXPECT_EQ(g.port_bottom, 398);
 
     // Twice gives the same picture as once.
-    g.GBOXFILL(400, 100, 500, 200, 12);
-    sys->work_screen.INITSCREEN(ON);
+    g.fill_box(400, 100, 500, 200, 12);
+    sys->work_screen.draw(ON);
     EXPECT_TRUE(same_picture(want, picture_of(g)));
 
     // A line at relative row 0 lands on row 42, cut to x 318..638.
-    g.SETDRAWMODE(GSET);
-    g.GBOXFILL(0, 42, 639, 42, 0);
-    g.LINEOPEN();
-    g.PORTHLINE(-100, 1000, 0, 14);
-    g.LINECLOSE();
+    g.set_mode(GSET);
+    g.fill_box(0, 42, 639, 42, 0);
+    g.begin_lines();
+    g.port_hline(-100, 1000, 0, 14);
+    g.end_lines();
     for (int x = 0; x < 640; ++x) EXPECT_EQ(g.pixel(x, 42), (x >= 318 && x <= 638) ? 14 : 0) << x;
 }
 
 TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
-    ASSERT_TRUE(sys->work_screen.INIT_GRAPH());
-    EXPECT_EQ(sys->work_screen.GRAPHDRIVER, 0);
-    EXPECT_EQ(sys->work_screen.GRAPHMODE, 1);
+    ASSERT_TRUE(sys->work_screen.start_graphics());
+    EXPECT_EQ(sys->work_screen.graph_driver, 0);
+    EXPECT_EQ(sys->work_screen.graph_mode, 1);
     platform.idle(3);
-    g.GBOXFILL(0, 0, 15, 0, 15);
+    g.fill_box(0, 0, 15, 0, 15);
     platform.wait_input(0);
     ASSERT_EQ(platform.presentations, 1u);
     for (int k = 0; k < 4; ++k) {
@@ -141,16 +141,16 @@ TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
     }
     platform.wait_input(0);  // nothing changed: not presented again
     EXPECT_EQ(platform.presentations, 1u);
-    sys->font.FONTXY("A", 0, 0, 15, 1);
+    sys->font.text("A", 0, 0, 15, 1);
     platform.wait_input(0);
     EXPECT_EQ(platform.presentations, 2u);
 }
 
 TEST_F(WemgrapnTest, InitGraphFailsWithoutADisplay) {
     platform.set_display_ok(false);
-    EXPECT_FALSE(sys->work_screen.INIT_GRAPH());
+    EXPECT_FALSE(sys->work_screen.start_graphics());
     platform.idle(1);
-    g.GCLS(3);
+    g.clear(3);
     platform.wait_input(0);
     EXPECT_EQ(platform.presentations, 0u);
 }

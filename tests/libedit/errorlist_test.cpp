@@ -77,8 +77,8 @@ TEST(LibEditImport, AWordOfTheEndKindDoesNotEndTheImport) {
     wb.sys->library.get_entry(5, rsv);
     rsv.TYP = EOFSYM;
     wb.sys->library.put_entry(5, rsv);
-    wb.folder.write("err/list.err", "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD +
-                                        " ERROR PARTS : Q1\r\n");
+    wb.folder.write("err/list.err",
+                    "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD + " ERROR PARTS : Q1\r\n");
     wb.plat.chr('e').enter();
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
@@ -160,7 +160,7 @@ bool notice_presented(const ScriptedPlatform& p) {
     ScriptedPlatform rp;
     auto ref = std::make_unique<System>(rp);
     const std::string text = "ERROR FILE READING... JUST MORMENT";
-    ref->font.FONTXY(text, 250, 167, 15, 0);
+    ref->font.text(text, 250, 167, 15, 0);
     for (int y = 167; y < 167 + 16; ++y) {
         for (int x = 250; x < 250 + 8 * static_cast<int>(text.size()); ++x) {
             int c = 0;
@@ -186,11 +186,11 @@ TEST(LibEditImport, ALongListShowsANoticeAndTheWindowKeepsAnsweringWhileItIsRead
     int turns_with_notice = 0;
     for (int i = 0; i < 200; ++i) {
         wb.plat.call([&] {
-            if (wb.sys->planes.GPUSHCTR == 1 && notice_presented(wb.plat)) ++turns_with_notice;
+            if (wb.sys->planes.saves_pushed == 1 && notice_presented(wb.plat)) ++turns_with_notice;
         });
         wb.plat.idle();
     }
-    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0) << "the notice is gone"; });
+    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.saves_pushed, 0) << "the notice is gone"; });
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
     EXPECT_TRUE(wb.plat.script_done());

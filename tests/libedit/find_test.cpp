@@ -79,7 +79,7 @@ void load_entries(Workbench& wb) {
 // The list shows the page from FIRST_SHOWN with the bar on BAR_ROW and the preview of
 // that entry's unit, and no frame is up.
 void expect_list(Workbench& wb, int first_shown, int bar_row, const std::string& label) {
-    EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0) << label << ": a frame is still up";
+    EXPECT_EQ(wb.sys->planes.saves_pushed, 0) << label << ": a frame is still up";
     expect_lib_rows(*wb.sys, rows_from(first_shown), bar_row, label);
     const int shown = first_shown + bar_row - 1;
     expect_preview(*wb.sys, entries()[static_cast<std::size_t>(shown - 1)].unit, label);
@@ -209,11 +209,11 @@ TEST(LibEditFind, AnEmptyLibraryOpensNoPrompt) {
     const auto files = folder_files(wb.folder.path());
     wb.plat.chr('F');
     wb.plat.call([&] {
-        EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0);
+        EXPECT_EQ(wb.sys->planes.saves_pushed, 0);
         expect_lib_rows(*wb.sys, {}, 0, "after F");
     });
     wb.plat.special(keycode::F3);
-    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0); });
+    wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.saves_pushed, 0); });
     wb.plat.esc();
     EXPECT_EQ(wb.run(), -1);
     EXPECT_TRUE(wb.plat.script_done());

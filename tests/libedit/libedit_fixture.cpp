@@ -90,13 +90,13 @@ Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat
     }
     load_library(lines);
     for (int u = 0; u < units; ++u) add_unit(u, "U" + std::to_string(u));
-    s.icons.SETUPICON(CADICON.data(), 0, 199);
+    s.icons.load(CADICON.data(), 0, 199);
 
     // The working screen as the main menu leaves it when it runs a function.
-    s.planes.GCLS(0);
-    s.work_screen.INITSCREEN(ON);
-    s.title.FIRSTONE = true;
-    s.title.STATBOX();
+    s.planes.clear(0);
+    s.work_screen.draw(ON);
+    s.title.repaint_all = true;
+    s.title.draw();
     plat.set_idle_limit(20);
 }
 
@@ -123,7 +123,7 @@ void Workbench::remove_unit(int slot) {
 
 int16_t Workbench::run() {
     try {
-        return sys->library_editor.LIBRARYSELECT();
+        return sys->library_editor.visit();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the library editor was still waiting for input when the script ended";
         return 0;
@@ -162,12 +162,12 @@ struct Reference {
     ScriptedPlatform plat;
     std::unique_ptr<System> sys = std::make_unique<System>(plat);
     Reference() {
-        sys->work_screen.INIT_GRAPH();
-        sys->planes.GRAPH98INIT();
-        sys->palette.PALET98INIT();
-        sys->pointer.OPENMOUSE();
-        sys->icons.SETUPICON(CADICON.data(), 0, 199);
-        sys->planes.GCLS(0);
+        sys->work_screen.start_graphics();
+        sys->planes.init();
+        sys->palette.init();
+        sys->pointer.open();
+        sys->icons.load(CADICON.data(), 0, 199);
+        sys->planes.clear(0);
     }
 };
 
@@ -201,7 +201,7 @@ void expect_rows(const System& sys, const std::vector<std::string>& texts, int b
     for (int r = 1; r <= 16; ++r) {
         std::string text = r <= static_cast<int>(texts.size()) ? texts[r - 1] : "";
         text.resize(static_cast<std::size_t>(width), ' ');
-        ref.sys->function_menu.DISPPARTPLATE(row0 + r, r == bar_row ? bar : plain, text);
+        ref.sys->function_menu.draw_name_plate(row0 + r, r == bar_row ? bar : plain, text);
         const ICONREC& e = ref.sys->icons.icon(row0 + r);
         expect_same(sys, *ref.sys, e.TX, e.TY, e.EX, e.EY,
                     label + " row " + std::to_string(r) + " \"" + text + "\"" +
@@ -224,30 +224,30 @@ void expect_pick_rows(const System& sys, const std::vector<std::string>& texts, 
 void expect_preview(System& sys, int slot, const std::string& label) {
     // Drawing the expected pattern again in GXOR must leave the bare unit area.
     auto saved = sys.planes.plane;
-    uint16_t mode = sys.planes.WRITEMODE;
+    uint16_t mode = sys.planes.write_mode;
     if (slot >= 0) {
-        sys.planes.SETDRAWMODE(GXOR);
-        sys.unit_drawing.UNITDISP(0, 0, PARTDIR::D, slot, 4);
+        sys.planes.set_mode(GXOR);
+        sys.unit_drawing.draw_unit(0, 0, PARTDIR::D, slot, 4);
     }
     Reference ref;
-    ref.sys->work_screen.INITSCREEN(ON);
+    ref.sys->work_screen.draw(ON);
     expect_same(sys, *ref.sys, 309, 32, 639, 399,
                 label + " unit area with " +
                     (slot >= 0 ? "the pattern of slot " + std::to_string(slot) : "no pattern"));
     sys.planes.plane = saved;
-    sys.planes.SETDRAWMODE(mode);
+    sys.planes.set_mode(mode);
 }
 
 void expect_text(const System& sys, int x, int y, const std::string& text, int fg, int bg,
                  const std::string& label) {
     Reference ref;
-    ref.sys->font.FONTXY(text, x, y, fg, bg);
+    ref.sys->font.text(text, x, y, fg, bg);
     expect_same(sys, *ref.sys, x, y, x + 8 * static_cast<int>(text.size()) - 1, y + 15,
                 label + " text \"" + text + "\"");
 }
 
 void expect_message(const System& sys, const std::string& text) {
-    // WAITFRAME on entry 8 (150, 150 to 600, 200): text at 100 pixels in, in colour 10.
+    // wait_message on entry 8 (150, 150 to 600, 200): text at 100 pixels in, in colour 10.
     expect_text(sys, 250, 167, text, 10, 0, "message");
 }
 

@@ -225,7 +225,7 @@ TEST(LibEditScreen, SelectUnitBindsTheChosenSlotAndKeepsTheName) {
             {lib_row(1, "PART0", "U0"), lib_row(2, "PART1", "U2"), lib_row(3, "PART2", "U2")}, 2,
             "after SELECT UNIT");
         expect_preview(*wb.sys, 2, "after SELECT UNIT");
-        EXPECT_EQ(wb.sys->planes.WRITEMODE, GXOR) << "the screen's write mode after the picker";
+        EXPECT_EQ(wb.sys->planes.write_mode, GXOR) << "the screen's write mode after the picker";
     });
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);

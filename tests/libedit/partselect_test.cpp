@@ -105,24 +105,24 @@ TEST(LibEditPicker, LeavingReturnsMinusOneErasesThePreviewAndRestoresTheCaller) 
         Workbench wb(0, 3);
         System& sys = *wb.sys;
         // A caller in GSET with its own pointer limits.
-        sys.planes.SETDRAWMODE(GSET);
-        sys.pointer.MOUSESETAREAX(10, 20);
-        sys.pointer.MOUSESETAREAY(30, 40);
-        sys.pointer.MOUSESETCURPOS(15, 35);
+        sys.planes.set_mode(GSET);
+        sys.pointer.limit_x(10, 20);
+        sys.pointer.limit_y(30, 40);
+        sys.pointer.move_to(15, 35);
         wb.plat.down().down();
         wb.plat.call([&] { expect_preview(sys, 2, "on slot 2"); });
         c.leave(wb.plat);
         UnitPicker picker = libtest::make_picker(sys);
         int16_t result = 0;
         try {
-            result = picker.PARTSELECT();
+            result = picker.pick();
         } catch (const ScriptExhausted&) {
             ADD_FAILURE() << "the picker did not close";
         }
         EXPECT_EQ(result, -1);
         expect_preview(sys, -1, "after leaving");
         expect_filled(sys, 130, 32, 308, 386, 0, "the picker's rectangle");
-        EXPECT_EQ(sys.planes.WRITEMODE, GSET);
+        EXPECT_EQ(sys.planes.write_mode, GSET);
         EXPECT_EQ(sys.platform.mouse.min_x(), 10);
         EXPECT_EQ(sys.platform.mouse.max_y(), 40);
         EXPECT_EQ(sys.platform.mouse.x(), 15);
@@ -138,7 +138,7 @@ TEST(LibEditPicker, PointerRowsChooseWithTheLeftButton) {
     UnitPicker picker = libtest::make_picker(*wb.sys);
     int16_t result = 0;
     try {
-        result = picker.PARTSELECT();
+        result = picker.pick();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the picker did not close";
     }
@@ -179,7 +179,7 @@ TEST(LibEditPicker, ThePointerPastTheTopOrBottomRowScrollsByOneSlotAndStopsAtSlo
     UnitPicker picker = libtest::make_picker(*wb.sys);
     int16_t result = 0;
     try {
-        result = picker.PARTSELECT();
+        result = picker.pick();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the picker did not close";
     }

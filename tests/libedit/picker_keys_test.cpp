@@ -63,6 +63,11 @@ TEST(LibEditPickerKeys, HomeEndAndPagesOnAFullStore) {
              p.special(keycode::HELP).special(keycode::ROLL_DOWN).special(keycode::ROLL_DOWN);
          },
          952, 1},
+        // T and L are command letters of the lists, not keys of the picker.
+        {"T and t do not jump to the top", [](ScriptedPlatform& p) { p.chr('T').chr('t'); }, 952,
+         1},
+        {"L and l do not jump to the last slot", [](ScriptedPlatform& p) { p.chr('L').chr('l'); },
+         952, 1},
     };
     wb.plat.chr('U');
     for (const Step& s : steps) {
@@ -151,7 +156,7 @@ TEST(LibEditPickerKeys, FindByNameOrSlotNumber) {
             wb.plat.enter();  // closes the message, not the picker
         }
         wb.plat.call([&] {
-            EXPECT_EQ(wb.sys->planes.GPUSHCTR, 0) << "no frame left up";
+            EXPECT_EQ(wb.sys->planes.saves_pushed, 0) << "no frame left up";
             expect_pick_rows(*wb.sys, picker_page(c.first, names), c.bar_row, c.what);
             const int slot = c.first + c.bar_row - 1;
             expect_preview(*wb.sys, names(slot).empty() ? -1 : slot, c.what);

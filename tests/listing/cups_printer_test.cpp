@@ -233,10 +233,10 @@ struct Printing : ListingRig {
         if (p.script_done()) {
             p.call([this] {
                  ++frames;
-                 saved_areas = sys.planes.GPUSHCTR;
+                 saved_areas = sys.planes.saves_pushed;
              }).chr(' ');
         }
-        sys.listings.SYMLIST();
+        sys.listings.print_library_list();
         EXPECT_EQ(sys.planes.plane, before);
     }
 };
@@ -286,8 +286,8 @@ TEST_F(CupsPrinter, EachListingReachesTheSchedulerUnderItsOwnJobName) {
     CupsPrinterPort port("named", s_cups->socket());
     Printing r;
     r.p.set_printer(&port);
-    r.sys.listings.SYMLIST();
-    r.sys.listings.UNITLIST();
+    r.sys.listings.print_library_list();
+    r.sys.listings.print_unit_list();
     EXPECT_EQ(r.frames, 0);
     EXPECT_EQ(s_cups->wait_output("named", kStream.size()).substr(0, kStream.size()), kStream);
     const fs::path titles = s_cups->out("named").string() + ".titles";
@@ -328,8 +328,8 @@ TEST_F(CupsPrinter, APdfPrinterKeepsBothListings) {
     CupsPrinterPort port(queue, s_cups->socket());
     Printing r;
     r.p.set_printer(&port);
-    r.sys.listings.SYMLIST();
-    r.sys.listings.UNITLIST();
+    r.sys.listings.print_library_list();
+    r.sys.listings.print_unit_list();
     EXPECT_EQ(r.frames, 0);
     // cups-pdf names the file after the job's title (blanks made _), then adds its own
     // tail (the job number here); so each file begins with its listing's job name.

@@ -17,9 +17,9 @@ std::string printed(const std::string& folder, bool library) {
     System sys(p);
     EXPECT_TRUE(test::start_system(sys));
     if (library) {
-        sys.listings.SYMLIST();
+        sys.listings.print_library_list();
     } else {
-        sys.listings.UNITLIST();
+        sys.listings.print_unit_list();
     }
     EXPECT_EQ(p.memory_printer.jobs, 1);
     return std::string(p.memory_printer.bytes.begin(), p.memory_printer.bytes.end());

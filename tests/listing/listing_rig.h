@@ -18,12 +18,12 @@ struct ListingRig {
 
     ListingRig() {
         EXPECT_EQ(start_devices(sys), nullptr);
-        sys.icons.SETUPICON(CADICON.data(), 0, 199);
+        sys.icons.load(CADICON.data(), 0, 199);
         sys.units.clear_units();
         sys.units.clear_names();
         sys.library.SYMCTRM = 1;
         for (int i = 1; i < SYSTEMSYM; ++i) entry("RSV" + std::to_string(i), 0, CAMCOM);
-        for (int y = 0; y < 400; y += 20) sys.planes.GBOXFILL(0, y, 639, y + 9, 1 + y / 20 % 15);
+        for (int y = 0; y < 400; y += 20) sys.planes.fill_box(0, y, 639, y + 9, 1 + y / 20 % 15);
         before = sys.planes.plane;
     }
 

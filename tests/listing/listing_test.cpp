@@ -93,7 +93,7 @@ TEST(LibraryListing, PrintsEveryEntryInFixedColumnsThenTheFooter) {
             }
         }
         for (const Entry& e : c.entries) r.entry(e.name, e.pat);
-        r.sys.listings.SYMLIST();
+        r.sys.listings.print_library_list();
         EXPECT_EQ(bytes_of(r.p.memory_printer), kLibHeader + c.lines);
         EXPECT_EQ(r.p.memory_printer.jobs, 1) << "one job, handed over at the end";
         EXPECT_EQ(r.sys.planes.plane, r.before) << "the notice is gone";
@@ -104,7 +104,7 @@ TEST(LibraryListing, NumbersEntriesFromOneAndCountsThemAll) {
     // A full library: 1,948 part names, entries 50 to 1997.
     ListingRig r;
     for (int i = 0; i < 1948; ++i) r.entry("P" + std::to_string(i), -1);
-    r.sys.listings.SYMLIST();
+    r.sys.listings.print_library_list();
     std::string out = bytes_of(r.p.memory_printer);
     const std::string last = "  1948 P1947               -1 --------------\r\n";
     const std::string footer = "     \r\n     TOTAL   1948   SYMBOLS\r\n\f";
@@ -118,7 +118,7 @@ TEST(UnitListing, ControlCodesInUnitNamesPrintAsQuestionMarks) {
     r.unit(3, std::string("A\033E\0B\177", 6), 2);
     r.unit(4, "\x0c\x1b[2J", 1);
     r.sys.units.UNITCTR = 2;
-    r.sys.listings.UNITLIST();
+    r.sys.listings.print_unit_list();
     const std::string out = bytes_of(r.p.memory_printer);
     EXPECT_EQ(out, kUnitHeader +
                        "     3     2 A?E?B?         \r\n"
@@ -137,7 +137,7 @@ TEST(UnitListing, PrintsTheSlotsInUseInOrderAndTheFooterCountsUNITCTR) {
     r.name_only(999, "GHOST");         // named in the name file, no record in the store
     r.unit(998, "NOPINS", 0);
     r.sys.units.UNITCTR = 7;
-    r.sys.listings.UNITLIST();
+    r.sys.listings.print_unit_list();
     EXPECT_EQ(bytes_of(r.p.memory_printer), kUnitHeader +
                                                 "     0    14 DIP14          \r\n"
                                                 "   250    40 SOCKET40WIDE   \r\n"
@@ -162,7 +162,7 @@ struct FrameSeen {
 
 FrameSeen look_at_frame(ListingRig& r) {
     FrameSeen f{};
-    f.saved_areas = r.sys.planes.GPUSHCTR;
+    f.saved_areas = r.sys.planes.saves_pushed;
     for (int y = 160; y < 190 && !f.error_text; ++y) {
         for (int x = 250; x < 600; ++x) {
             if (r.sys.planes.pixel(x, y) == 10) {
@@ -185,7 +185,7 @@ TEST(PrinterError, FrameAtTheFailingByteThenTheListingStopsAndKeepsWhatWasSent) 
     full.unit(7, "DIP14", 14);
     full.entry("74LS00", 7);
     full.entry("TESTPOINT", -1);
-    full.sys.listings.SYMLIST();
+    full.sys.listings.print_library_list();
     const std::string stream = bytes_of(full.p.memory_printer);
     ASSERT_EQ(stream.size(), 139u + 42 + 46 + 37);
 
@@ -212,7 +212,7 @@ TEST(PrinterError, FrameAtTheFailingByteThenTheListingStopsAndKeepsWhatWasSent) 
         r.p.memory_printer.fail_after(c.fail_after);
         std::vector<FrameSeen> seen;
         r.p.call([&] { seen.push_back(look_at_frame(r)); }).chr(' ');
-        r.sys.listings.SYMLIST();
+        r.sys.listings.print_library_list();
         const FrameSeen want{c.saved_areas, true, true,
                              180,           175,  static_cast<std::size_t>(c.fail_after)};
         ASSERT_EQ(seen.size(), 1u) << "the frame is shown once";
@@ -221,7 +221,7 @@ TEST(PrinterError, FrameAtTheFailingByteThenTheListingStopsAndKeepsWhatWasSent) 
         EXPECT_EQ(bytes_of(r.p.memory_printer), stream.substr(0, c.fail_after));
         EXPECT_EQ(r.p.memory_printer.jobs, 1) << "what was sent is handed to the printer";
         EXPECT_EQ(r.sys.planes.plane, r.before) << "frame and notice are both gone";
-        EXPECT_EQ(r.sys.planes.GPUSHCTR, 0);
+        EXPECT_EQ(r.sys.planes.saves_pushed, 0);
         EXPECT_EQ(r.sys.pointer.stack_depth(), 0) << "the pointer set-up is back";
     }
 }
@@ -243,7 +243,7 @@ TEST(PrinterError, UnitListingStopsTheSameWay) {
         r.p.memory_printer.fail_after(c.fail_after);
         std::vector<FrameSeen> seen;
         r.p.call([&] { seen.push_back(look_at_frame(r)); }).click(MOUSELEFTBUTTON);
-        r.sys.listings.UNITLIST();
+        r.sys.listings.print_unit_list();
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].saved_areas, c.saved_areas);
         EXPECT_TRUE(seen[0].error_text);
@@ -281,10 +281,10 @@ TEST(PrinterError, AJobThatDoesNotReachThePrinterIsReportedOnce) {
         int saved_areas = 0;
         r.p.call([&] {
                ++frames;
-               saved_areas = r.sys.planes.GPUSHCTR;
+               saved_areas = r.sys.planes.saves_pushed;
            })
             .chr(' ');
-        r.sys.listings.SYMLIST();
+        r.sys.listings.print_library_list();
         EXPECT_EQ(frames, 1);
         EXPECT_EQ(saved_areas, 2) << "shown over the notice";
         EXPECT_EQ(port.jobs, 1);
@@ -295,12 +295,12 @@ TEST(PrinterError, AJobThatDoesNotReachThePrinterIsReportedOnce) {
 TEST(PrinterError, EmptyTextSendsNothingAndNeedsNoPrinter) {
     ListingRig r;
     r.p.memory_printer.set_ready(false);
-    EXPECT_EQ(r.sys.listings.WRITEPRT(""), 0);
-    EXPECT_EQ(r.sys.listings.PUTPRT('A'), -1);
-    EXPECT_EQ(r.sys.listings.PRTSTAT(), 0);
+    EXPECT_EQ(r.sys.listings.write_text(""), 0);
+    EXPECT_EQ(r.sys.listings.put_byte('A'), -1);
+    EXPECT_EQ(r.sys.listings.printer_status(), 0);
     r.p.memory_printer.set_ready(true);
-    EXPECT_EQ(r.sys.listings.PRTSTAT(), 4);
-    EXPECT_EQ(r.sys.listings.PUTPRT('A'), 0);
+    EXPECT_EQ(r.sys.listings.printer_status(), 4);
+    EXPECT_EQ(r.sys.listings.put_byte('A'), 0);
     EXPECT_EQ(bytes_of(r.p.memory_printer), "A");
 }
 

@@ -93,10 +93,10 @@ struct Printing : ListingRig {
         if (p.script_done()) {
             p.call([this] {
                  ++frames;
-                 saved_areas = sys.planes.GPUSHCTR;
+                 saved_areas = sys.planes.saves_pushed;
              }).chr(' ');
         }
-        sys.listings.SYMLIST();
+        sys.listings.print_library_list();
         EXPECT_EQ(sys.planes.plane, before) << "frames and notice are gone";
         return {frames - frames_before, saved_areas};
     }

@@ -1,5 +1,5 @@
 // The machine side of the wheel, of Home, End and F3, and of the window's title: what the
-// pointer driver passes to the handler for a turn of the wheel, the key codes INKEY gives,
+// pointer driver passes to the handler for a turn of the wheel, the key codes read_key gives,
 // and the title a backend composes from the program's detail.
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(KeyCodes, HomeEndAndF3ReachInkeyAsKeysWithoutACharacter) {
         ScriptedPlatform p;
         Keyboard keys(p);
         p.special(c.key);
-        EXPECT_EQ(keys.INKEY(), c.code);
+        EXPECT_EQ(keys.read_key(), c.code);
     }
     EXPECT_EQ(KEY_HOME, 0xFF3E);
     EXPECT_EQ(KEY_HELP, 0xFF3F);

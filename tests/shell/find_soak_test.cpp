@@ -59,10 +59,10 @@ TEST_P(FindSoak, RandomFindsJumpsAndWheelKeepTheProgramSoundAndWriteNothing) {
         ++runs;
         sys.main_menu.on_poll = [&] {
             ++returns;
-            ASSERT_EQ(sys.planes.GPUSHCTR, 0) << "screen saves left outstanding";
-            ASSERT_EQ(sys.planes.GMPUSHCTR, 0) << "write modes left pushed";
+            ASSERT_EQ(sys.planes.saves_pushed, 0) << "screen saves left outstanding";
+            ASSERT_EQ(sys.planes.modes_pushed, 0) << "write modes left pushed";
             ASSERT_EQ(sys.pointer.stack_depth(), 1) << "pointer set-ups left pushed";
-            ASSERT_EQ(sys.menus.MENUPUSHCTR, 0) << "menu tables left pushed";
+            ASSERT_EQ(sys.menus.pushed, 0) << "menu tables left pushed";
         };
         try {
             EXPECT_EQ(run_program(sys), 0);

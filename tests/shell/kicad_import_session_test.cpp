@@ -15,11 +15,11 @@ using test::TempDir;
 
 // True when the question frame (entry 33) shows text, drawn as a fresh screen draws it.
 bool question_shows(const System& sys, const std::string& text) {
-    if (sys.planes.GPUSHCTR != 1) return false;
+    if (sys.planes.saves_pushed != 1) return false;
     ScriptedPlatform rp;
     auto ref = std::make_unique<System>(rp);
-    ref->planes.GBOXFILL(150, 150, 600, 205, 0);
-    ref->font.FONTXY(text, 250, 169, 15, 0);
+    ref->planes.fill_box(150, 150, 600, 205, 0);
+    ref->font.text(text, 250, 169, 15, 0);
     for (int y = 169; y < 169 + 16; ++y) {
         for (int x = 250; x < 250 + 8 * static_cast<int>(text.size()); ++x) {
             if (sys.planes.pixel(x, y) != ref->planes.pixel(x, y)) return false;
@@ -59,7 +59,7 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
     open_platform
         .call([&] {
             open->units.UNITNAME[1].SYM = "MINE";
-            open->main_menu.UNITFLAG = 1;
+            open->main_menu.units_changed = 1;
         })
         .esc()
         .chr('y');
@@ -68,7 +68,7 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
         .chr('n')
         .esc()
         .chr('n');
-    open->main_menu.WEMMAINMENU();
+    open->main_menu.run();
     EXPECT_TRUE(asked);
     EXPECT_EQ(dir.read("tezo.nam"), imported);
 

@@ -55,8 +55,8 @@ TEST(MainMenu, CursorKeysWrapAroundAndPutThePointerOnTheItem) {
     r.p.call(probe).up().call(probe).down().call(probe).down().call(probe);
     r.p.up().up().call(probe).down().down().down().down().call(probe).esc();
     r.run();
-    const std::vector<std::pair<int, int>> want = {{1, 17}, {5, 65}, {1, 17}, {2, 29},
-                                                   {5, 65}, {4, 53}};
+    const std::vector<std::pair<int, int>> want = {{1, 17}, {5, 65}, {1, 17},
+                                                   {2, 29}, {5, 65}, {4, 53}};
     EXPECT_EQ(seen, want);
 }
 
@@ -81,7 +81,7 @@ TEST(MainMenu, EscTheNoCharacterEscapeKeyAndTheExitItemLeave) {
         const auto before = snapshot(r.dir);
         if (way == 0) r.p.esc();
         if (way == 1) r.p.special(0x1B);
-        if (way == 2) r.p.up().enter();          // "=====EXIT=====" by RETURN
+        if (way == 2) r.p.up().enter();           // "=====EXIT=====" by RETURN
         if (way == 3) r.p.move(0, -20).press(0);  // by the pointer
         r.run();
         EXPECT_TRUE(r.p.script_done());
@@ -98,8 +98,8 @@ TEST(MainMenu, ListingsWithNothingToListShowTheirMessage) {
         MenuRun r(c.library_entries, c.units);
         int frames_up = -1;
         for (int i = 1; i < c.item; ++i) r.p.down();
-        r.p.enter().call([&] { frames_up = r.sys->planes.GPUSHCTR; }).chr('x');
-        r.p.call([&] { EXPECT_EQ(r.sys->planes.GPUSHCTR, 0) << "the frame is gone"; }).esc();
+        r.p.enter().call([&] { frames_up = r.sys->planes.saves_pushed; }).chr('x');
+        r.p.call([&] { EXPECT_EQ(r.sys->planes.saves_pushed, 0) << "the frame is gone"; }).esc();
         r.run();
         EXPECT_EQ(frames_up, 1) << "a message frame was up";
         EXPECT_TRUE(r.p.memory_printer.bytes.empty());
@@ -111,7 +111,7 @@ TEST(MainMenu, ListingsWithNothingToListShowTheirMessage) {
 void expect_text(const System& sys, const std::string& text, int x, int y, int fg, int bg) {
     ScriptedPlatform rp;
     auto ref = std::make_unique<System>(rp);
-    ref->font.FONTXY(text, x, y, fg, bg);
+    ref->font.text(text, x, y, fg, bg);
     for (int yy = y; yy < y + 16; ++yy) {
         for (int xx = x; xx < x + 8 * static_cast<int>(text.size()); ++xx) {
             ASSERT_EQ(sys.planes.pixel(xx, yy), ref->planes.pixel(xx, yy))
@@ -178,20 +178,19 @@ TEST(MainMenu, ExitQuestionsAreAskedOnlyForChangesAndWriteOnlyOnYes) {
         int questions = 0;
         r.p.call([&] {
             if (c.lib) {
-                r.sys->main_menu.LIBRARYFLAG = 1;
+                r.sys->main_menu.library_changed = 1;
                 SYMREC rec;
                 r.sys->library.get_entry(50, rec);
                 rec.WOD = "CHANGED";
                 r.sys->library.put_entry(50, rec);
             }
             if (c.unit) {
-                r.sys->main_menu.UNITFLAG = 1;
+                r.sys->main_menu.units_changed = 1;
                 r.sys->units.UNITNAME[0].SYM = "CHANGED";
             }
         });
-        r.p.esc().call([&] {
-            questions += r.sys->keys.asking_exit && r.sys->planes.GPUSHCTR == 1;
-        });
+        r.p.esc().call(
+            [&] { questions += r.sys->keys.asking_exit && r.sys->planes.saves_pushed == 1; });
         c.answer(r.p);
         const auto before = snapshot(r.dir);
         r.run();
@@ -213,18 +212,19 @@ TEST(MainMenu, AFailedSaveIsReportedAndTheOperatorCanLeaveAgain) {
     // rename; the library is written first, the unit file never.
     int messages = 0;
     r.p.call([&] {
-        r.sys->main_menu.LIBRARYFLAG = 1;
-        r.sys->main_menu.UNITFLAG = 1;
+        r.sys->main_menu.library_changed = 1;
+        r.sys->main_menu.units_changed = 1;
         std::filesystem::remove(r.dir.path() / "tezo.nam");
         std::filesystem::create_directory(r.dir.path() / "tezo.nam");
         std::ofstream(r.dir.path() / "tezo.nam" / "keep") << "x";
     });
     r.p.esc().chr('y').chr('y');
-    r.p.call([&] { messages += r.sys->planes.GPUSHCTR == 1 && !r.sys->keys.asking_exit; }).chr(' ');
+    r.p.call([&] { messages += r.sys->planes.saves_pushed == 1 && !r.sys->keys.asking_exit; })
+        .chr(' ');
     // Back in the main menu with both flags kept: leave again, saying no to both.
     r.p.call([&] {
-        EXPECT_EQ(r.sys->main_menu.LIBRARYFLAG, 1);
-        EXPECT_EQ(r.sys->main_menu.UNITFLAG, 1);
+        EXPECT_EQ(r.sys->main_menu.library_changed, 1);
+        EXPECT_EQ(r.sys->main_menu.units_changed, 1);
         std::filesystem::remove_all(r.dir.path() / "tezo.nam");
     });
     r.p.esc().chr('n').chr('n');
@@ -238,7 +238,7 @@ TEST(MainMenu, AFailedSaveIsReportedAndTheOperatorCanLeaveAgain) {
 TEST(MainMenu, ClosingTheWindowLeadsToTheQuestionsWhichAreAnsweredAsUsual) {
     MenuRun r;
     r.p.call([&] {
-        r.sys->main_menu.UNITFLAG = 1;
+        r.sys->main_menu.units_changed = 1;
         r.sys->units.UNITNAME[0].SYM = "NEW";
     });
     r.p.close_window().chr('y');

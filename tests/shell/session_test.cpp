@@ -19,11 +19,11 @@ using test::TempDir;
 
 // True when the question frame (entry 33) shows text, drawn as a fresh screen draws it.
 bool question_shows(const System& sys, const std::string& text) {
-    if (sys.planes.GPUSHCTR != 1) return false;
+    if (sys.planes.saves_pushed != 1) return false;
     ScriptedPlatform rp;
     auto ref = std::make_unique<System>(rp);
-    ref->planes.GBOXFILL(150, 150, 600, 205, 0);
-    ref->font.FONTXY(text, 250, 169, 15, 0);
+    ref->planes.fill_box(150, 150, 600, 205, 0);
+    ref->font.text(text, 250, 169, 15, 0);
     for (int y = 169; y < 169 + 16; ++y) {
         for (int x = 250; x < 250 + 8 * static_cast<int>(text.size()); ++x) {
             if (sys.planes.pixel(x, y) != ref->planes.pixel(x, y)) return false;
@@ -38,12 +38,12 @@ void rename_entry(System& sys, int n, const std::string& name) {
     sys.library.get_entry(static_cast<int16_t>(n), r);
     r.WOD = name;
     sys.library.put_entry(static_cast<int16_t>(n), r);
-    sys.main_menu.LIBRARYFLAG = 1;
+    sys.main_menu.library_changed = 1;
 }
 
 void rename_unit(System& sys, int slot, const std::string& name) {
     sys.units.UNITNAME[static_cast<std::size_t>(slot)].SYM = name;
-    sys.main_menu.UNITFLAG = 1;
+    sys.main_menu.units_changed = 1;
 }
 
 bool holds(const std::string& bytes, const std::string& text) {
@@ -102,14 +102,15 @@ TEST(TwoCopies, TheSecondSaveAsksBeforeReplacingTheFirstOnesFile) {
         if (c.answer == 'n') {
             // Back in the main menu with the change in memory; leaving again asks again.
             p.call([&] {
-                flags_kept = second->planes.GPUSHCTR == 0 && (second->main_menu.LIBRARYFLAG == 1 ||
-                                                              second->main_menu.UNITFLAG == 1);
+                flags_kept =
+                    second->planes.saves_pushed == 0 && (second->main_menu.library_changed == 1 ||
+                                                         second->main_menu.units_changed == 1);
                 EXPECT_EQ(dir.read(c.file), firsts) << "the other version stays on disk";
             });
             p.esc();
             p.call([&] { asked_again = question_shows(*second, c.ask); }).chr('n');
         }
-        second->main_menu.WEMMAINMENU();
+        second->main_menu.run();
         EXPECT_TRUE(asked) << "the question about the changed file";
         EXPECT_TRUE(p.script_done());
         if (c.answer == 'n') {
@@ -134,7 +135,7 @@ TEST(TwoCopies, ASaveOfTheSameBytesByTheOtherCopyAsksNothing) {
     dir.write("tezo.lib.other", lib);
     std::filesystem::rename(dir.path() / "tezo.lib.other", dir.path() / "tezo.lib");
     p.call([&] { rename_entry(*sys, 50, "MINE"); }).esc().chr('y');
-    sys->main_menu.WEMMAINMENU();
+    sys->main_menu.run();
     EXPECT_TRUE(p.script_done()) << "no further question";
     EXPECT_TRUE(holds(dir.read("tezo.lib"), "MINE"));
 }

@@ -14,11 +14,11 @@ using test::TempDir;
 
 void random_script(ScriptedPlatform& p, uint32_t seed, int events, bool allow_yes) {
     std::mt19937 rng(seed);
-    const std::string letters = allow_yes ? "TtLlSsDdEeRrIiAaUuYyNn0123456789 -_xX"
-                                          : "TtLlSsDdEeRrIiAaUuNn0123456789 -_xX";
-    const uint8_t specials[] = {keycode::UP,   keycode::DOWN,    keycode::LEFT,
+    const std::string letters =
+        allow_yes ? "TtLlSsDdEeRrIiAaUuYyNn0123456789 -_xX" : "TtLlSsDdEeRrIiAaUuNn0123456789 -_xX";
+    const uint8_t specials[] = {keycode::UP,    keycode::DOWN,    keycode::LEFT,
                                 keycode::RIGHT, keycode::ROLL_UP, keycode::ROLL_DOWN,
-                                keycode::INS,  keycode::DEL,     0x1B};
+                                keycode::INS,   keycode::DEL,     0x1B};
     for (int i = 0; i < events; ++i) {
         int r = static_cast<int>(rng() % 100);
         if (r < 25) {
@@ -66,10 +66,10 @@ TEST_P(Soak, RandomInputKeepsTheProgramSoundAndWritesOnlyOnYes) {
         ++runs;
         sys.main_menu.on_poll = [&] {
             ++returns;
-            ASSERT_EQ(sys.planes.GPUSHCTR, 0) << "screen saves left outstanding";
-            ASSERT_EQ(sys.planes.GMPUSHCTR, 0) << "write modes left pushed";
+            ASSERT_EQ(sys.planes.saves_pushed, 0) << "screen saves left outstanding";
+            ASSERT_EQ(sys.planes.modes_pushed, 0) << "write modes left pushed";
             ASSERT_EQ(sys.pointer.stack_depth(), 1) << "pointer set-ups left pushed";
-            ASSERT_EQ(sys.menus.MENUPUSHCTR, 0) << "menu tables left pushed";
+            ASSERT_EQ(sys.menus.pushed, 0) << "menu tables left pushed";
         };
         try {
             EXPECT_EQ(run_program(sys), 0);

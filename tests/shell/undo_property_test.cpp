@@ -37,8 +37,8 @@ class Driver {
             ADD_FAILURE() << "the program was still waiting for input when the script ended";
         }
         EXPECT_TRUE(m_p.script_done())
-            << m_p.events_left() << " events left, flags " << m_sys->main_menu.LIBRARYFLAG << " "
-            << m_sys->main_menu.UNITFLAG;
+            << m_p.events_left() << " events left, flags " << m_sys->main_menu.library_changed << " "
+            << m_sys->main_menu.units_changed;
     }
     int checks = 0;
 
@@ -50,7 +50,7 @@ class Driver {
     std::string now(bool library) const { return library ? library_now() : units_now(); }
     Model& model(bool library) { return library ? m_library : m_units; }
     int16_t flag(bool library) const {
-        return library ? m_sys->main_menu.LIBRARYFLAG : m_sys->main_menu.UNITFLAG;
+        return library ? m_sys->main_menu.library_changed : m_sys->main_menu.units_changed;
     }
 
     int pick(int n) { return static_cast<int>(m_rng() % static_cast<uint32_t>(n)); }
@@ -293,8 +293,8 @@ class Driver {
         // a change and changed nothing) are asked about.
         m_p.call([this] {
             m_p.esc();
-            if (m_sys->main_menu.LIBRARYFLAG != -1) m_p.chr('N');
-            if (m_sys->main_menu.UNITFLAG != -1) m_p.chr('N');
+            if (m_sys->main_menu.library_changed != -1) m_p.chr('N');
+            if (m_sys->main_menu.units_changed != -1) m_p.chr('N');
         });
     }
 

@@ -1,8 +1,9 @@
 #include "test_support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace korv::test {
 
@@ -93,7 +94,7 @@ bool start_system(System& sys) {
         !sys.units.load_unit_file(IDSTR) || !sys.units.load_name_file()) {
         return false;
     }
-    sys.icons.SETUPICON(CADICON.data(), 0, 199);
+    sys.icons.load(CADICON.data(), 0, 199);
     return true;
 }
 

@@ -49,19 +49,19 @@ struct Outcome {
     bool pointer_restored;
 };
 
-// Runs FILESELECT on the screen of a list below, the script played meanwhile.
+// Runs select() on the screen of a list below, the script played meanwhile.
 Outcome select(UiRig& r, const std::string& phead, const Script& script,
                const std::string& ext = "err") {
     r.paint_background();
-    r.sys.placement.SETMOUSEERIA(0, 0, 300, 200);
-    r.sys.pointer.MOUSESETCURPOS(77, 123);
-    r.sys.pointer.MOUSEON();
+    r.sys.placement.limit_pointer(0, 0, 300, 200);
+    r.sys.pointer.move_to(77, 123);
+    r.sys.pointer.show();
     test::Planes before = r.planes();
     PointerSetup pointer = pointer_of(r.p);
     script(r.p);
     Outcome o;
     o.name = "unchanged";
-    o.result = r.sys.file_selector.FILESELECT(phead, ext, o.name, TOP, TIL);
+    o.result = r.sys.file_selector.select(phead, ext, o.name, TOP, TIL);
     o.screen_restored = r.planes() == before;
     o.pointer_restored = pointer_of(r.p) == pointer;
     return o;
@@ -99,6 +99,11 @@ TEST(FileSelector, FortyFilesPageAndJumpAsTheOperatorExpects) {
         {"ROLL DOWN on the first name", times(1, keycode::ROLL_DOWN), "F01", "F01", 1},
         {"L", [](ScriptedPlatform& p) { p.chr('L'); }, "F40", "F25", 16},
         {"l then t", [](ScriptedPlatform& p) { p.chr('l').chr('t'); }, "F01", "F01", 1},
+        // Home and End jump as T and L do.
+        {"End", times(1, keycode::HELP), "F40", "F25", 16},
+        {"ROLL UP, then Home",
+         [](ScriptedPlatform& p) { p.special(keycode::ROLL_UP).special(keycode::HOME); }, "F01",
+         "F01", 1},
         {"down 20 scrolls by lines", times(20, keycode::DOWN), "F21", "F06", 16},
         {"up on the first row does not scroll", times(3, keycode::UP), "F01", "F01", 1},
         {"ROLL UP then up 16 scrolls back one line",
@@ -229,7 +234,7 @@ TEST(FileSelector, ExtensionsMatchWithoutRegardToCaseAndOnlyFilesAreListed) {
         p.down().down().enter();
     });
     FileSelector& fsel = r->sys.file_selector;
-    ASSERT_EQ(fsel.FILECTR, 4);
+    ASSERT_EQ(fsel.name_count, 4);
     EXPECT_EQ(fsel.real_name(0), "a.b.err");
     EXPECT_EQ(fsel.real_name(1), "ABC.ERR");
     EXPECT_EQ(fsel.real_name(3), "Abe.Err");
@@ -251,9 +256,9 @@ TEST(FileSelector, NamesSortByTheirBytesWithoutRegardToCaseHighBytesLast) {
     auto r = std::make_unique<UiRig>();
     select(*r, "", [](ScriptedPlatform& p) { p.esc(); });
     const FileSelector& fsel = r->sys.file_selector;
-    ASSERT_EQ(fsel.FILECTR, 5);
+    ASSERT_EQ(fsel.name_count, 5);
     const std::string want[] = {"1", "_u", "Alpha", "zeta", ete};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(fsel.FNAM[static_cast<std::size_t>(i)], want[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fsel.names[static_cast<std::size_t>(i)], want[i]) << i;
 }
 
 TEST(FileSelector, LongNamesAreShownCutToTwelveAndOpenedByTheirFullName) {
@@ -303,7 +308,7 @@ TEST(FileSelector, NothingToListReturnsMinusOneAndDrawsNothing) {
         EXPECT_TRUE(o.screen_restored);
         EXPECT_TRUE(o.pointer_restored);
         EXPECT_EQ(r->p.mouse.version(), pointer_version) << "the pointer is not touched";
-        EXPECT_EQ(r->sys.file_selector.FILECTR, 0);
+        EXPECT_EQ(r->sys.file_selector.name_count, 0);
     }
 }
 
@@ -315,7 +320,7 @@ TEST(FileSelector, APatternLongerThan79CharactersIsCutBeforeTheSearch) {
     dir.write(folder + "/FULL.ERR", "x");
     auto r = std::make_unique<UiRig>();
     Outcome o = select(*r, folder + "/", [](ScriptedPlatform& p) { p.enter(); });
-    EXPECT_EQ(r->sys.file_selector.FILECTR, 1);
+    EXPECT_EQ(r->sys.file_selector.name_count, 1);
     EXPECT_EQ(o.name, "CUT");
 }
 
@@ -324,7 +329,7 @@ TEST(FileSelector, AtMost99NamesAreCollected) {
     make_files(dir, 120);
     auto r = std::make_unique<UiRig>();
     Outcome o = select(*r, "", [](ScriptedPlatform& p) { p.chr('L').enter(); });
-    EXPECT_EQ(r->sys.file_selector.FILECTR, 99);
+    EXPECT_EQ(r->sys.file_selector.name_count, 99);
     EXPECT_EQ(o.name, "F099");
     EXPECT_EQ(r->sys.file_selector.real_name(98), "F099.ERR");
 }

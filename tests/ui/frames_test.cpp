@@ -22,12 +22,20 @@ struct Screen {
 
 Screen screen_of(const UiRig& r) {
     const MouseDriver& m = r.p.mouse;
-    return {r.sys.planes.plane, r.sys.planes.WRITEMODE, m.visible(), m.x(),     m.y(),
-            m.min_x(),       m.max_x(),           m.min_y(),   m.max_y(), r.sys.planes.GPUSHCTR};
+    return {r.sys.planes.plane,
+            r.sys.planes.write_mode,
+            m.visible(),
+            m.x(),
+            m.y(),
+            m.min_x(),
+            m.max_x(),
+            m.min_y(),
+            m.max_y(),
+            r.sys.planes.saves_pushed};
 }
 
 // What the frame itself gives back; the pointer's place and limits are the caller's
-// PUSHMOUSE/POPMOUSE business (the operator may have moved it).
+// push_setup/pop_setup business (the operator may have moved it).
 void expect_frame_gone(const Screen& a, const Screen& b) {
     EXPECT_TRUE(a.planes == b.planes) << "the screen under the frame is restored";
     EXPECT_EQ(a.mode, b.mode);
@@ -48,10 +56,10 @@ void expect_same(const Screen& a, const Screen& b) {
 // A list screen below the frame: coloured, drawn in GXOR, pointer hidden, confined.
 void list_screen_below(UiRig& r) {
     r.paint_background();
-    r.sys.planes.SETDRAWMODE(GXOR);
-    r.sys.pointer.MOUSEOFF();
-    r.sys.placement.SETMOUSEERIASTEP(0, 0, 0, 16);
-    r.sys.placement.SETMOUSESTEP(0, 3, 5);
+    r.sys.planes.set_mode(GXOR);
+    r.sys.pointer.hide();
+    r.sys.placement.limit_pointer_steps(0, 0, 0, 16);
+    r.sys.placement.pointer_to_step(0, 3, 5);
 }
 
 TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
@@ -84,22 +92,22 @@ TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
         auto r = std::make_unique<UiRig>();
         list_screen_below(*r);
         Screen outer = screen_of(*r);
-        r->sys.pointer.PUSHMOUSE();
-        r->sys.placement.MOUSESETON(34);
+        r->sys.pointer.push_setup();
+        r->sys.placement.pointer_on_entry(34);
         Screen before = screen_of(*r);
         c.script(r->p);
-        int16_t got = r->sys.frames.ANSERFRAME(33, "REPLACE UNIT FILE  [Y] or [N]", 15);
+        int16_t got = r->sys.frames.ask(33, "REPLACE UNIT FILE  [Y] or [N]", 15);
         EXPECT_EQ(got, c.want);
         expect_frame_gone(screen_of(*r), before);
-        r->sys.pointer.POPMOUSE();
+        r->sys.pointer.pop_setup();
         expect_same(screen_of(*r), outer);
     }
 }
 
 TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     paint_background();
-    sys.pointer.PUSHMOUSE();
-    sys.placement.MOUSESETON(34);
+    sys.pointer.push_setup();
+    sys.placement.pointer_on_entry(34);
     bool visible = false;
     p.call([&] {
         visible = p.mouse.visible();
@@ -117,9 +125,9 @@ TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
         expect_text("N O", 168, 182, GWHITE, GLBLUE);
     });
     p.chr('n');
-    EXPECT_EQ(sys.frames.ANSERFRAME(33, "DELETE ?", 15), 1);
+    EXPECT_EQ(sys.frames.ask(33, "DELETE ?", 15), 1);
     EXPECT_TRUE(visible);
-    sys.pointer.POPMOUSE();
+    sys.pointer.pop_setup();
 }
 
 TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
@@ -147,17 +155,17 @@ TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
         auto r = std::make_unique<UiRig>();
         list_screen_below(*r);
         Screen outer = screen_of(*r);
-        r->sys.pointer.PUSHMOUSE();
-        r->sys.placement.MOUSESETON(9);
+        r->sys.pointer.push_setup();
+        r->sys.placement.pointer_on_entry(9);
         Screen before = screen_of(*r);
         bool still_open = false;
         c.action(r->p);
         r->p.call([&] { still_open = true; }).chr('k');
-        r->sys.frames.WAITFRAME(8, "UNIT NOT FOUND... ENTER ANYKEY", 10);
+        r->sys.frames.wait_message(8, "UNIT NOT FOUND... ENTER ANYKEY", 10);
         EXPECT_EQ(still_open, !c.closes);
         expect_frame_gone(screen_of(*r), before);
         EXPECT_EQ(r->p.keyboard.size(), 0u) << "the key that closed it is consumed";
-        r->sys.pointer.POPMOUSE();
+        r->sys.pointer.pop_setup();
         expect_same(screen_of(*r), outer);
     }
 }
@@ -168,7 +176,7 @@ TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
     };
     for (Case c : {Case{10, GLRED}, Case{-1, GWHITE}}) {
         SCOPED_TRACE(c.cl);
-        sys.planes.GCLS(3);
+        sys.planes.clear(3);
         p.call([&] {
             EXPECT_EQ(px(150, 150), GBLACK);
             EXPECT_EQ(px(151, 151), GWHITE);
@@ -178,7 +186,7 @@ TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
             EXPECT_EQ(px(601, 150), 3);
         });
         p.chr(' ');
-        sys.frames.WAITFRAME(8, "LIBRARY NOT FOUND... ENTER ANYKEY", c.cl);
+        sys.frames.wait_message(8, "LIBRARY NOT FOUND... ENTER ANYKEY", c.cl);
     }
 }
 
@@ -225,7 +233,7 @@ TEST(Nameinframe, InputRules) {
         Screen before = screen_of(*r);
         c.script(r->p);
         std::string message = "NEW UNIT NAME";
-        int16_t got = r->sys.frames.NAMEINFRAME(39, message);
+        int16_t got = r->sys.frames.ask_name(39, message);
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(message, c.text);
         expect_same(screen_of(*r), before);
@@ -251,7 +259,7 @@ TEST_F(UiTest, NameinframeShowsThePromptCentredAndTheTypedTextInTheField) {
     });
     p.enter();
     std::string message = "UNIT NAME";
-    EXPECT_EQ(sys.frames.NAMEINFRAME(39, message), 1);
+    EXPECT_EQ(sys.frames.ask_name(39, message), 1);
     EXPECT_EQ(message, "A");
     expect_same(screen_of(*this), before);
 }
@@ -265,7 +273,7 @@ TEST_F(UiTest, KeysTypedDuringTheWaitAfterACharacterAreAllTaken) {
         p.keyboard.push(0x1C, '\r');
     });
     std::string message = "NAME";
-    EXPECT_EQ(sys.frames.NAMEINFRAME(39, message), 1);
+    EXPECT_EQ(sys.frames.ask_name(39, message), 1);
     EXPECT_EQ(message, "ABC7");
 }
 
@@ -273,15 +281,15 @@ TEST_F(UiTest, CtermHoldsEscDigitsAndLettersOnly) {
     for (int c = 0; c < 256; ++c) {
         bool want =
             c == 27 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        EXPECT_EQ(sys.frames.CTERM.test(static_cast<std::size_t>(c)), want) << c;
+        EXPECT_EQ(sys.frames.name_characters.test(static_cast<std::size_t>(c)), want) << c;
     }
 }
 
 TEST_F(UiTest, OpenframeStaysUpUntilCloseframeAndNestedFramesRestoreInOrder) {
     list_screen_below(*this);
-    sys.pointer.MOUSEON();
+    sys.pointer.show();
     Screen before = screen_of(*this);
-    sys.frames.OPENFRAME(8, "PRINT OUT");
+    sys.frames.open_notice(8, "PRINT OUT");
     EXPECT_EQ(px(150, 150), GBLACK);
     EXPECT_EQ(px(151, 151), GWHITE);
     expect_text("PRINT OUT", 250, 167, GWHITE, GBLACK);
@@ -290,14 +298,14 @@ TEST_F(UiTest, OpenframeStaysUpUntilCloseframeAndNestedFramesRestoreInOrder) {
     test::Planes with_frame = planes();
 
     // A printer error over the notice, answered by a key.
-    sys.pointer.PUSHMOUSE();
-    sys.placement.MOUSESETON(7);
+    sys.pointer.push_setup();
+    sys.placement.pointer_on_entry(7);
     p.chr(' ');
-    sys.frames.WAITFRAME(6, "PRINTER NOT READY", 10);
-    sys.pointer.POPMOUSE();
+    sys.frames.wait_message(6, "PRINTER NOT READY", 10);
+    sys.pointer.pop_setup();
     EXPECT_TRUE(planes() == with_frame);
 
-    sys.frames.CLOSEFRAME();
+    sys.frames.close_notice();
     expect_same(screen_of(*this), before);
 }
 

@@ -34,14 +34,14 @@ class IconlibTest : public UiTest {
         r.FCL = 14;
         r.BCL = 4;
         r.MSG = msg;
-        sys.icons.SETUPICON(&r, 0, 1);
+        sys.icons.load(&r, 0, 1);
         return r;
     }
 };
 
 TEST_F(IconlibTest, FramefillOfTheMainMenuFrameLeavesABlackEdgeAroundASixPixelYellowBorder) {
-    sys.planes.GCLS(5);
-    sys.icons.FRAMEFILL(16);
+    sys.planes.clear(5);
+    sys.icons.fill_frame(16);
     const ICONREC& r = sys.icons.icon(16);
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -60,10 +60,10 @@ TEST_F(IconlibTest, DispplateOfTheMessageButtonIsALightBluePlateWithPushCentred)
     // the mode in force stays GXOR.
     for (uint16_t mode : {GSET, GXOR}) {
         SCOPED_TRACE(mode);
-        sys.planes.GCLS(5);
-        sys.planes.SETDRAWMODE(mode);
-        sys.icons.DISPPLATE(7);
-        EXPECT_EQ(sys.planes.WRITEMODE, mode);
+        sys.planes.clear(5);
+        sys.planes.set_mode(mode);
+        sys.icons.draw_plate(7);
+        EXPECT_EQ(sys.planes.write_mode, mode);
         const ICONREC& r = sys.icons.icon(7);
         for (int y = r.TY; y <= r.EY; ++y) {
             for (int x = r.TX; x <= r.EX; ++x) {
@@ -86,8 +86,8 @@ TEST_F(IconlibTest, DispcolorplateFillsWithTheGivenColourOrTheEntrysOwnAndHasNoO
     };
     for (Case k : {Case{-1, GGRAY}, Case{GMAGENTA, GMAGENTA}, Case{GLMAGENTA, GLMAGENTA}}) {
         SCOPED_TRACE(k.c);
-        sys.planes.GCLS(0);
-        sys.icons.DISPCOLORPLATE(141, k.c);  // "JUMP TOP    #T" on 158, 100, 292, 118
+        sys.planes.clear(0);
+        sys.icons.draw_plate_in(141, k.c);  // "JUMP TOP    #T" on 158, 100, 292, 118
         EXPECT_EQ(px(158, 100), k.fill);
         EXPECT_EQ(px(159, 101), k.fill) << "no outline";
         EXPECT_EQ(px(292, 118), k.fill);
@@ -182,9 +182,9 @@ TEST_F(IconlibTest, EachBevelledWidgetPutsItsLineColoursAtTheirInsets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sys.planes.GCLS(5);
+        sys.planes.clear(5);
         install(c.prc, TX, TY, EX, EY, "AB");
-        sys.icons.ICONDISP(0);
+        sys.icons.draw_entry(0);
         for (const Probe& pr : c.probes) {
             EXPECT_EQ(px(pr.x, pr.y), pr.colour) << "at " << pr.x << "," << pr.y;
         }
@@ -206,12 +206,12 @@ TEST_F(IconlibTest, IcondispDrawsTheKindInPrcAndNothingForOtherValues) {
         int fill, ring1;  // colour at (TX, TY) and at inset 1
     };
     const Case cases[] = {{5, 5, 14}, {6, 4, 14}, {7, 4, 12}, {8, 4, 12}, {9, 5, 5}, {200, 5, 5}};
-    // (FRAMEBOX draws outlines only, so its inside keeps the screen's colour 5.)
+    // (draw_frame draws outlines only, so its inside keeps the screen's colour 5.)
     for (Case c : cases) {
         SCOPED_TRACE(c.prc);
-        sys.planes.GCLS(5);
+        sys.planes.clear(5);
         install(c.prc, 100, 100, 200, 160, "AB");
-        sys.icons.ICONDISP(0);
+        sys.icons.draw_entry(0);
         EXPECT_EQ(px(100, 100), c.fill);
         EXPECT_EQ(px(101, 130), c.ring1);
         EXPECT_EQ(px(102, 130), c.ring1) << "OPT1 = 2 outlines";
@@ -237,43 +237,43 @@ TEST_F(IconlibTest, AnEntryWithoutBit7IsNeitherDrawnNorHitAndBit6AloneIsHitOnly)
     for (uint8_t use : {uint8_t{0}, uint8_t{0x40}}) {
         SCOPED_TRACE(use);
         r.USE = use;
-        sys.icons.SETUPICON(&r, 0, 1);
+        sys.icons.load(&r, 0, 1);
         paint_background();
-        sys.pointer.MOUSEON();
+        sys.pointer.show();
         uint64_t pointer_version = p.mouse.version();
         auto before = planes();
         for (int prc = 0; prc <= 8; ++prc) {
             r.PRC = static_cast<uint8_t>(prc);
-            sys.icons.SETUPICON(&r, 0, 1);
-            sys.icons.ICONDISP(0);
+            sys.icons.load(&r, 0, 1);
+            sys.icons.draw_entry(0);
         }
-        sys.icons.FRAMEBOX(0);
-        sys.icons.FRAMEFILL(0);
-        sys.icons.FRAMEERASE(0, 3);
-        sys.icons.DISPPLATE(0);
-        sys.icons.PLATEFILL(0);
-        sys.icons.DISPCOLORPLATE(0, 3);
-        sys.icons.UPBOX(0);
-        sys.icons.DOWNBOX(0);
-        sys.icons.UPBUTTON(0);
-        sys.icons.DOWNBUTTON(0);
-        sys.icons.ROUNDBUTTON(0, 1);
-        sys.function_menu.DISPPARTPLATE(0, 3, "AB");
+        sys.icons.draw_frame(0);
+        sys.icons.fill_frame(0);
+        sys.icons.erase_frame(0, 3);
+        sys.icons.draw_plate(0);
+        sys.icons.fill_plate(0);
+        sys.icons.draw_plate_in(0, 3);
+        sys.icons.draw_raised_box(0);
+        sys.icons.draw_sunken_box(0);
+        sys.icons.draw_button(0);
+        sys.icons.draw_pressed_button(0);
+        sys.icons.draw_round_button(0, 1);
+        sys.function_menu.draw_name_plate(0, 3, "AB");
         EXPECT_TRUE(planes() == before) << "nothing drawn";
         EXPECT_EQ(p.mouse.version(), pointer_version) << "the pointer is not touched";
-        EXPECT_EQ(sys.icons.CHECKICON(150, 130, 0, 0), use == 0 ? -1 : 0);
+        EXPECT_EQ(sys.icons.entry_at(150, 130, 0, 0), use == 0 ? -1 : 0);
     }
 }
 
 TEST_F(IconlibTest, WidgetsHideThePointerWhileDrawingAndShowItAgain) {
-    sys.pointer.MOUSEON();
+    sys.pointer.show();
     uint64_t v = p.mouse.version();
-    sys.icons.DISPPLATE(9);
+    sys.icons.draw_plate(9);
     EXPECT_TRUE(p.mouse.visible());
-    EXPECT_TRUE(sys.pointer.CURSORSHOW);
+    EXPECT_TRUE(sys.pointer.cursor_shown);
     EXPECT_EQ(p.mouse.version(), v + 2) << "hidden once, shown once";
-    sys.pointer.MOUSEOFF();
-    sys.icons.FRAMEFILL(16);
+    sys.pointer.hide();
+    sys.icons.fill_frame(16);
     EXPECT_FALSE(p.mouse.visible()) << "a hidden pointer stays hidden";
 }
 
@@ -290,7 +290,7 @@ TEST_F(IconlibTest, CheckiconFindsTheCornersAndTheLowestOverlappingEntry) {
         {170, 165, 33, 35, 33}, {170, 165, 34, 35, 34},  {170, 177, 34, 35, -1},
     };
     for (Case c : cases) {
-        EXPECT_EQ(sys.icons.CHECKICON(c.x, c.y, c.top, c.last), c.want)
+        EXPECT_EQ(sys.icons.entry_at(c.x, c.y, c.top, c.last), c.want)
             << c.x << "," << c.y << " in " << c.top << ".." << c.last;
     }
 }
@@ -305,21 +305,21 @@ TEST(IconTable, SetupiconFillsEntries0To198AndKeepsTheModulesOwnEntry199) {
     EXPECT_EQ(own.EX, 146);
     EXPECT_EQ(own.EY, 57);
     EXPECT_EQ(sys.icons.icon(9).USE, 0) << "empty until start-up";
-    sys.icons.SETUPICON(CADICON.data(), 0, 199);
+    sys.icons.load(CADICON.data(), 0, 199);
     EXPECT_EQ(sys.icons.icon(9).MSG, "PUSH");
     EXPECT_EQ(sys.icons.icon(199).MSG, "PRINT OUT SIDE");
     ICONREC copy;
-    sys.icons.GETICON(35, copy);
+    sys.icons.copy_entry(35, copy);
     EXPECT_EQ(copy.MSG, "N O");
     EXPECT_EQ(copy.OPT2, 1);
-    sys.icons.GETICON(250, copy);  // outside the table: an empty entry, nothing read
+    sys.icons.copy_entry(250, copy);  // outside the table: an empty entry, nothing read
     EXPECT_EQ(copy.USE, 0);
     ICONREC big;
     big.USE = ICONUSE;
     big.MSG = "ABCDEFGHIJKLMNOPQRST";
-    sys.icons.SETUPICON(&big, 198, 1);
+    sys.icons.load(&big, 198, 1);
     EXPECT_EQ(sys.icons.icon(198).MSG, "ABCDEFGHIJKLMNO") << "captions hold 15 characters";
-    sys.icons.SETUPICON(&big, 199, 5);  // only entry 199 lies inside the table
+    sys.icons.load(&big, 199, 5);  // only entry 199 lies inside the table
     EXPECT_EQ(sys.icons.icon(199).MSG, "ABCDEFGHIJKLMNO");
 }
 

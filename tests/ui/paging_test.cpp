@@ -1,20 +1,20 @@
 // The paging cursor of every list: the four jumps and the edge rule, on lists shorter than a
 // page, exactly a page, longer, and empty.
+#include "ui/paging.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/paging.h"
-
 namespace korv {
 namespace {
 
-PagingCursor at(int K, int Y) {
+PagingCursor at(int first, int row) {
     PagingCursor c;
-    c.K = K;
-    c.Y = Y;
-    c.OY = Y;
+    c.first_entry = first;
+    c.row = row;
+    c.bar_row = row;
     return c;
 }
 
@@ -63,8 +63,8 @@ TEST(PagingCursor, JumpsLandWhereTheListsExpect) {
                 break;
         }
         EXPECT_EQ(allowed, c.allowed);
-        EXPECT_EQ(p.K, c.want_K);
-        EXPECT_EQ(p.Y, c.want_Y);
+        EXPECT_EQ(p.first_entry, c.want_K);
+        EXPECT_EQ(p.row, c.want_Y);
     }
 }
 
@@ -90,15 +90,15 @@ TEST(PagingCursor, TheEdgesScrollByOneOrStopAndEveryMoveEndsWithTheBarOnY) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PagingCursor p = at(c.K, c.OY);
-        p.Y = c.Y;
+        p.row = c.Y;
         std::string calls;
         p.move(
-            c.count, c.rows, [&](int old_K) { calls += "s" + std::to_string(old_K); },
+            c.count, c.rows, [&](int old_first) { calls += "s" + std::to_string(old_first); },
             [&] { calls += "b"; }, [&] { calls += "p"; });
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(p.K, c.want_K);
-        EXPECT_EQ(p.Y, c.want_Y);
-        EXPECT_EQ(p.OY, p.Y);
+        EXPECT_EQ(p.first_entry, c.want_K);
+        EXPECT_EQ(p.row, c.want_Y);
+        EXPECT_EQ(p.bar_row, p.row);
     }
 }
 

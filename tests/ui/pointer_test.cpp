@@ -29,9 +29,9 @@ TEST_F(UiTest, GridConversionsAtScaleOne) {
     for (Case c : cases) {
         int x = c.x, y = c.y;
         std::string form = c.form;
-        if (form == "GETBOARDAXIS2") sys.placement.GETBOARDAXIS2(x, y);
-        if (form == "GETBOARDAXIS") sys.placement.GETBOARDAXIS(x, y);
-        if (form == "GETGRAPHAXIS") sys.placement.GETGRAPHAXIS(x, y);
+        if (form == "GETBOARDAXIS2") sys.placement.pixel_to_grid_exact(x, y);
+        if (form == "GETBOARDAXIS") sys.placement.pixel_to_grid(x, y);
+        if (form == "GETGRAPHAXIS") sys.placement.grid_to_pixel(x, y);
         EXPECT_EQ(x, c.gx) << form << " " << c.x << "," << c.y;
         EXPECT_EQ(y, c.gy) << form << " " << c.x << "," << c.y;
     }
@@ -45,37 +45,37 @@ TEST_F(UiTest, SetmousexystepPutsThePointerOnTheGridPointAndClampsBelowTheOrigin
         {0, 0, 327, 51},   {-1, 0, 320, 51}, {0, -1, 327, 51},
         {-5, -5, 320, 51}, {3, 2, 354, 69},  {34, 38, 633, 393},
     };
-    sys.placement.SETMOUSEERIA(318, 42, 638, 398);
+    sys.placement.limit_pointer(318, 42, 638, 398);
     for (Case c : cases) {
         SCOPED_TRACE(testing::Message() << c.gx << "," << c.gy);
-        sys.placement.SETMOUSEXYSTEP(c.gx, c.gy, 0);
+        sys.placement.pointer_to_grid(c.gx, c.gy, 0);
         EXPECT_EQ(p.mouse.x(), c.x);
         EXPECT_EQ(p.mouse.y(), c.y);
-        EXPECT_EQ(sys.pointer.MSSIGCURPOSX, c.x);
-        EXPECT_EQ(sys.pointer.MSSIGCURPOSY, c.y);
+        EXPECT_EQ(sys.pointer.event_x, c.x);
+        EXPECT_EQ(sys.pointer.event_y, c.y);
     }
-    sys.placement.SETMOUSEXY(400, 300, 0);
+    sys.placement.pointer_to(400, 300, 0);
     EXPECT_EQ(p.mouse.x(), 400);
-    EXPECT_EQ(sys.pointer.MSSIGCURPOSY, 300);
+    EXPECT_EQ(sys.pointer.event_y, 300);
 }
 
 TEST_F(UiTest, RowStepsAndThePointerOnAnEntry) {
-    sys.placement.SETMOUSEERIASTEP(0, 0, 0, 6);
+    sys.placement.limit_pointer_steps(0, 0, 0, 6);
     EXPECT_EQ(p.mouse.min_x(), 0);
     EXPECT_EQ(p.mouse.max_x(), 0);
     EXPECT_EQ(p.mouse.max_y(), 72);
-    EXPECT_EQ(sys.pointer.MOUSEWINDOWEY, 72);
-    sys.placement.SETMOUSESTEP(0, 5, 4);
+    EXPECT_EQ(sys.pointer.limit_bottom, 72);
+    sys.placement.pointer_to_step(0, 5, 4);
     EXPECT_EQ(p.mouse.y(), 64);
-    sys.placement.SETMOUSESTEP(0, 9, 5);  // past the limit: held at it
+    sys.placement.pointer_to_step(0, 9, 5);  // past the limit: held at it
     EXPECT_EQ(p.mouse.y(), 72);
 
     struct Case {
         int entry, x, y;
     };
     for (Case c : {Case{34, 180, 165}, Case{35, 180, 190}, Case{9, 180, 175}, Case{8, 375, 175}}) {
-        sys.pointer.MOUSEOFF();
-        sys.placement.MOUSESETON(c.entry);
+        sys.pointer.hide();
+        sys.placement.pointer_on_entry(c.entry);
         EXPECT_EQ(p.mouse.x(), c.x) << c.entry;
         EXPECT_EQ(p.mouse.y(), c.y) << c.entry;
         EXPECT_TRUE(p.mouse.visible());
@@ -85,39 +85,39 @@ TEST_F(UiTest, RowStepsAndThePointerOnAnEntry) {
 }
 
 TEST_F(UiTest, TheCursorReadOutShowsTheLowByteRightAligned) {
-    sys.planes.GCLS(1);
-    sys.title.MOUSECSRX(300);
-    sys.title.MOUSECSRY(7);
+    sys.planes.clear(1);
+    sys.title.show_x(300);
+    sys.title.show_y(7);
     expect_text(" 44", 576, 16, GLRED, GBLUE);
     expect_text("  7", 608, 16, GLRED, GBLUE);
-    EXPECT_EQ(sys.title.VSTR, "  7");
-    sys.title.MOUSECSRX(255);
+    EXPECT_EQ(sys.title.readout, "  7");
+    sys.title.show_x(255);
     expect_text("255", 576, 16, GLRED, GBLUE);
     EXPECT_EQ(px(575, 16), GBLUE);
     EXPECT_EQ(px(600, 16), GBLUE);
 }
 
 TEST_F(UiTest, PopmouseGivesBackLimitsPositionAndVisibilityOfItsPush) {
-    sys.placement.SETMOUSEERIASTEP(0, 0, 0, 16);
-    sys.placement.SETMOUSESTEP(0, 3, 5);
-    sys.pointer.MOUSEOFF();
-    sys.pointer.PUSHMOUSE();
-    sys.placement.MOUSESETON(34);  // a question: whole screen, on YES, shown
-    sys.pointer.PUSHMOUSE();
-    sys.placement.SETMOUSEERIA(100, 110, 120, 130);
-    sys.pointer.MOUSEOFF();
-    sys.pointer.POPMOUSE();
+    sys.placement.limit_pointer_steps(0, 0, 0, 16);
+    sys.placement.pointer_to_step(0, 3, 5);
+    sys.pointer.hide();
+    sys.pointer.push_setup();
+    sys.placement.pointer_on_entry(34);  // a question: whole screen, on YES, shown
+    sys.pointer.push_setup();
+    sys.placement.limit_pointer(100, 110, 120, 130);
+    sys.pointer.hide();
+    sys.pointer.pop_setup();
     EXPECT_TRUE(p.mouse.visible());
     EXPECT_EQ(p.mouse.x(), 180);
     EXPECT_EQ(p.mouse.y(), 165);
     EXPECT_EQ(p.mouse.max_y(), 398);
-    sys.pointer.POPMOUSE();
+    sys.pointer.pop_setup();
     EXPECT_FALSE(p.mouse.visible());
     EXPECT_EQ(p.mouse.x(), 0);
     EXPECT_EQ(p.mouse.y(), 41);
     EXPECT_EQ(p.mouse.max_x(), 0);
     EXPECT_EQ(p.mouse.max_y(), 192);
-    sys.pointer.POPMOUSE();  // empty: nothing changes
+    sys.pointer.pop_setup();  // empty: nothing changes
     EXPECT_EQ(p.mouse.y(), 41);
 }
 
@@ -127,42 +127,42 @@ TEST_F(UiTest, ThePointerSaveStackRefusesPushesPastItsCapacityTogetherWithTheirP
     const int cap = Pointer::kStackCapacity;
     ProgrammingErrorTrap trap;  // the pushes past the capacity are programming errors
     for (int i = 0; i < cap + 2; ++i) {
-        sys.placement.SETMOUSEERIA(0, 0, 639, 300 + i);
-        sys.pointer.MOUSESETCURPOS(i, 2 * i);
+        sys.placement.limit_pointer(0, 0, 639, 300 + i);
+        sys.pointer.move_to(i, 2 * i);
         if (i % 2) {
-            sys.pointer.MOUSEON();
+            sys.pointer.show();
         } else {
-            sys.pointer.MOUSEOFF();
+            sys.pointer.hide();
         }
-        sys.pointer.PUSHMOUSE();
+        sys.pointer.push_setup();
     }
     EXPECT_EQ(sys.pointer.stack_depth(), cap);
     EXPECT_EQ(trap.count(), 2);
-    sys.placement.MOUSESETON(34);
+    sys.placement.pointer_on_entry(34);
     // The two refused pushes are matched by the first two pops, which change nothing.
-    sys.pointer.POPMOUSE();
-    sys.pointer.POPMOUSE();
+    sys.pointer.pop_setup();
+    sys.pointer.pop_setup();
     EXPECT_EQ(p.mouse.x(), 180);
     EXPECT_EQ(p.mouse.y(), 165);
     EXPECT_TRUE(p.mouse.visible());
     for (int i = cap - 1; i >= 0; --i) {
         SCOPED_TRACE(i);
-        sys.pointer.POPMOUSE();
+        sys.pointer.pop_setup();
         ASSERT_EQ(p.mouse.x(), i);
         ASSERT_EQ(p.mouse.y(), 2 * i);
         ASSERT_EQ(p.mouse.visible(), i % 2 == 1);
         ASSERT_EQ(p.mouse.max_y(), 300 + i);
     }
     EXPECT_EQ(sys.pointer.stack_depth(), 0);
-    sys.pointer.MOUSESETCURPOS(7, 9);
-    sys.pointer.POPMOUSE();  // empty: nothing changes
+    sys.pointer.move_to(7, 9);
+    sys.pointer.pop_setup();  // empty: nothing changes
     EXPECT_EQ(p.mouse.x(), 7);
     EXPECT_EQ(p.mouse.y(), 9);
     EXPECT_FALSE(p.mouse.visible());
 }
 
 TEST_F(UiTest, APollTakesTheEventOnceAndAKeyDropsTheKeysTypedAhead) {
-    sys.pointer.MOUSEINTEXPRFUNC(MOUSESIGMOVE | MOUSESIGLBUTTONPUSH, 1, 12, 34);
+    sys.pointer.on_driver_event(MOUSESIGMOVE | MOUSESIGLBUTTONPUSH, 1, 12, 34);
     p.keyboard.push(0x20, 'a');
     p.keyboard.push(0x20, 'b');
     p.keyboard.push(keycode::UP, 0);
@@ -177,12 +177,12 @@ TEST_F(UiTest, APollTakesTheEventOnceAndAKeyDropsTheKeysTypedAhead) {
     EXPECT_EQ(events[0].bits, MOUSESIGMOVE | MOUSESIGLBUTTONPUSH);
     EXPECT_EQ(events[0].x, 12);
     EXPECT_EQ(events[0].y, 34);
-    EXPECT_EQ(sys.pointer.MSSIGTYPE, 0);
+    EXPECT_EQ(sys.pointer.event_bits, 0);
     EXPECT_EQ(keys, std::vector<uint16_t>{'a'}) << "the keys typed ahead are dropped";
     EXPECT_EQ(p.keyboard.size(), 0u);
 
     // A screen that decides to leave on the event takes no key: it is the next screen's.
-    sys.pointer.MOUSEINTEXPRFUNC(MOUSESIGRBUTTONPUSH, 0x100, 12, 34);
+    sys.pointer.on_driver_event(MOUSESIGRBUTTONPUSH, 0x100, 12, 34);
     p.keyboard.push(0x20, 'c');
     bool leave = false;
     keys.clear();
@@ -197,16 +197,16 @@ TEST_F(UiTest, InitScreenWithThePointerErasedLeavesThePointerAsItWas) {
     Pointer& m = sys.pointer;
     for (bool shown : {false, true}) {
         if (shown) {
-            m.MOUSEON();
+            m.show();
         } else {
-            m.MOUSEOFF();
+            m.hide();
         }
         {
             ErasedPointer hidden(m);
             EXPECT_FALSE(p.mouse.visible()) << "hidden while the screen is drawn";
-            sys.work_screen.INITSCREEN(ON);
+            sys.work_screen.draw(ON);
         }
-        EXPECT_EQ(m.CURSORSHOW, shown);
+        EXPECT_EQ(m.cursor_shown, shown);
     }
 }
 
@@ -214,9 +214,9 @@ TEST(TitleTexts, TheFieldsOfTheTitleBandLieAtTheirPixelColumns) {
     ScriptedPlatform p;
     System sys(p);
     const TitleBand& w = sys.title;
-    EXPECT_TRUE(w.FIRSTONE);
-    EXPECT_EQ(sys.frames.PRMT, ">");
-    EXPECT_EQ(w.VSTR.size(), 3u);
+    EXPECT_TRUE(w.repaint_all);
+    EXPECT_EQ(sys.frames.prompt_mark, ">");
+    EXPECT_EQ(w.readout.size(), 3u);
     EXPECT_EQ(w.TITLE, "[ KORVANEX ]");
     EXPECT_EQ(w.TITLE0, "  LIBRARY EDITOR ");
     // Drawn at x 200: character i starts at 200 + 8 i.

@@ -16,11 +16,11 @@ using Script = std::function<void(ScriptedPlatform&)>;
 // A list screen under the menu, with its own pointer set-up and menu table.
 void list_below(UiRig& r) {
     r.paint_background();
-    r.sys.planes.SETDRAWMODE(GXOR);
-    r.sys.placement.SETMOUSEERIA(0, 0, 300, 200);
-    r.sys.pointer.MOUSESETCURPOS(77, 123);
-    r.sys.pointer.MOUSEON();
-    r.sys.menus.INITMENU(r.sys.menus.WEMMENU);
+    r.sys.planes.set_mode(GXOR);
+    r.sys.placement.limit_pointer(0, 0, 300, 200);
+    r.sys.pointer.move_to(77, 123);
+    r.sys.pointer.show();
+    r.sys.menus.make_current(r.sys.menus.WEMMENU);
 }
 
 struct Case {
@@ -39,12 +39,12 @@ void run_cases(const Case* begin, const Case* end, bool library) {
         c->script(r->p);
         MenuTable table =
             library ? MenuTable(r->sys.menus.LIBMENU) : MenuTable(r->sys.menus.UNITMENU);
-        EXPECT_EQ(r->sys.function_menu.SUBSELECT(table), c->want);
+        EXPECT_EQ(r->sys.function_menu.choose(table), c->want);
         EXPECT_TRUE(r->planes() == before) << "the list reappears unchanged";
         EXPECT_TRUE(pointer_of(r->p) == pointer) << "the list's pointer set-up is back";
         EXPECT_EQ(r->sys.menus.current().data(), r->sys.menus.WEMMENU.data());
-        EXPECT_EQ(r->sys.menus.MENUPUSHCTR, 0);
-        EXPECT_EQ(r->sys.planes.WRITEMODE, GXOR);
+        EXPECT_EQ(r->sys.menus.pushed, 0);
+        EXPECT_EQ(r->sys.planes.write_mode, GXOR);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(UiTest, SubselectHighlightsTheChoiceUnderTheBarAndPutsThePointerOnTheWrap
         EXPECT_EQ(p.mouse.y(), 89) << "pointer on row 7";
     });
     p.esc();
-    EXPECT_EQ(sys.function_menu.SUBSELECT(sys.menus.UNITMENU), -1);
+    EXPECT_EQ(sys.function_menu.choose(sys.menus.UNITMENU), -1);
 }
 
 TEST_F(UiTest, ADisabledChoiceIsGreyedIsNotChosenByReturnButItsLetterStillWorks) {
@@ -121,10 +121,10 @@ TEST_F(UiTest, ADisabledChoiceIsGreyedIsNotChosenByReturnButItsLetterStillWorks)
     p.down().down().call([&] { EXPECT_EQ(px(158, 140), GLGRAY) << "highlighted while disabled"; });
     p.enter().click(0).up().call([&] { EXPECT_EQ(px(158, 140), GGRAY) << "disabled colour CN"; });
     p.enter();
-    EXPECT_EQ(sys.function_menu.SUBSELECT(t), 1);
+    EXPECT_EQ(sys.function_menu.choose(t), 1);
 
     p.chr('e');
-    EXPECT_EQ(sys.function_menu.SUBSELECT(t), 2);
+    EXPECT_EQ(sys.function_menu.choose(t), 2);
 }
 
 TEST_F(UiTest, DisppartplateFillsTheRowAndWritesTheNameEightPixelsIn) {
@@ -133,8 +133,8 @@ TEST_F(UiTest, DisppartplateFillsTheRowAndWritesTheNameEightPixelsIn) {
     };
     for (Case k : {Case{-1, GGRAY}, Case{GLRED, GLRED}}) {
         SCOPED_TRACE(k.c);
-        sys.planes.GCLS(5);
-        sys.function_menu.DISPPARTPLATE(101, k.c, "DIP14");  // row 8, 60, 188, 78
+        sys.planes.clear(5);
+        sys.function_menu.draw_name_plate(101, k.c, "DIP14");  // row 8, 60, 188, 78
         EXPECT_EQ(px(8, 60), k.fill);
         EXPECT_EQ(px(188, 78), k.fill);
         EXPECT_EQ(px(15, 61), k.fill);
@@ -149,26 +149,26 @@ TEST(MenuTablesStack, PushesPastTheCapacityAreRefusedWithTheirPopsAndAnEmptyPopD
     System sys(p);
     MenuTables& m = sys.menus;
     std::array<std::array<MENUREC, 3>, 10> tables{};
-    m.POPMENU();  // empty: nothing
-    EXPECT_EQ(m.MENUPUSHCTR, 0);
+    m.pop_current();  // empty: nothing
+    EXPECT_EQ(m.pushed, 0);
     ProgrammingErrorTrap trap;  // the pushes past the capacity are programming errors
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        m.INITMENU(tables[i]);
-        m.PUSHMENU();
+        m.make_current(tables[i]);
+        m.push_current();
     }
-    EXPECT_EQ(m.MENUPUSHCTR, 8);
+    EXPECT_EQ(m.pushed, 8);
     EXPECT_EQ(trap.count(), 2);
-    m.INITMENU(m.LIBMENU);
+    m.make_current(m.LIBMENU);
     // The two refused pushes are matched by the first two pops, which change nothing.
-    m.POPMENU();
-    m.POPMENU();
+    m.pop_current();
+    m.pop_current();
     EXPECT_EQ(m.current().data(), m.LIBMENU.data());
     for (int i = 7; i >= 0; --i) {
-        m.POPMENU();
+        m.pop_current();
         EXPECT_EQ(m.current().data(), tables[static_cast<std::size_t>(i)].data()) << i;
     }
-    EXPECT_EQ(m.MENUPUSHCTR, 0);
-    m.POPMENU();
+    EXPECT_EQ(m.pushed, 0);
+    m.pop_current();
     EXPECT_EQ(m.current().data(), tables[0].data());
 }
 
@@ -176,22 +176,22 @@ TEST(MenuTablesStack, PutmenuChangesTheWorkingTableForTheRestOfTheRun) {
     ScriptedPlatform p;
     System sys(p);
     MenuTables& m = sys.menus;
-    m.INITMENU(m.EDITMENU);
+    m.make_current(m.EDITMENU);
     MENUREC e;
-    m.GETMENU(1, e);
+    m.copy_item(1, e);
     EXPECT_EQ(e.ICON, 95);
     EXPECT_EQ(e.EN, 0);
     e.EN = 1;
-    m.PUTMENU(1, e);
-    m.INITMENU(m.UNITMENU);
-    m.INITMENU(m.EDITMENU);
-    m.GETMENU(1, e);
+    m.put_item(1, e);
+    m.make_current(m.UNITMENU);
+    m.make_current(m.EDITMENU);
+    m.copy_item(1, e);
     EXPECT_EQ(e.EN, 1);
     EXPECT_EQ(EDITMENU_INIT[1].EN, 0) << "the program's constant stays as it was";
-    m.GETMENU(6, e);  // past the table: an empty entry, nothing read
+    m.copy_item(6, e);  // past the table: an empty entry, nothing read
     EXPECT_EQ(e.ICON, 0);
-    m.PUTMENU(6, MENUREC{1, 2, 3, 4});  // refused
-    m.PUTMENU(-1, MENUREC{1, 2, 3, 4});
+    m.put_item(6, MENUREC{1, 2, 3, 4});  // refused
+    m.put_item(-1, MENUREC{1, 2, 3, 4});
     EXPECT_EQ(sys.menus.UNITMENU[0].ICON, 140) << "the next table is not touched";
 }
 

@@ -18,7 +18,7 @@ using Planes = std::array<std::array<uint8_t, PLANESIZE>, 4>;
 
 inline void start_ui(System& sys) {
     EXPECT_EQ(start_devices(sys), nullptr);
-    sys.icons.SETUPICON(CADICON.data(), 0, 199);
+    sys.icons.load(CADICON.data(), 0, 199);
 }
 
 // One started System with its platform; UiTest is the fixture form, and tables of cases
@@ -27,7 +27,7 @@ class UiRig {
   public:
     UiRig() : sys(p) {
         start_ui(sys);
-        sys.planes.GCLS(0);
+        sys.planes.clear(0);
     }
 
     UiRig(const UiRig&) = delete;
@@ -38,8 +38,8 @@ class UiRig {
 
     // A screen with something in every colour, so that a restore that misses a pixel shows.
     void paint_background() {
-        for (int y = 0; y < 400; ++y) sys.planes.GBOXFILL(0, y, 639, y, (y / 3) % 16);
-        for (int x = 0; x < 640; x += 7) sys.planes.GBOXFILL(x, 0, x, 399, (x / 7) % 16);
+        for (int y = 0; y < 400; ++y) sys.planes.fill_box(0, y, 639, y, (y / 3) % 16);
+        for (int x = 0; x < 640; x += 7) sys.planes.fill_box(x, 0, x, 399, (x / 7) % 16);
     }
 
     // The pixels of TEXT drawn by the font at (x, y) on a black screen of a second System:
@@ -47,8 +47,8 @@ class UiRig {
     void expect_text(const std::string& text, int x, int y, int fg, int bg) const {
         ScriptedPlatform rp;
         auto ref = std::make_unique<System>(rp);
-        ref->planes.GCLS(0);
-        ref->font.FONTXY(text, x, y, fg, bg);
+        ref->planes.clear(0);
+        ref->font.text(text, x, y, fg, bg);
         for (int yy = y; yy < y + 16; ++yy) {
             for (int xx = x; xx < x + 8 * static_cast<int>(text.size()); ++xx) {
                 ASSERT_EQ(px(xx, yy), ref->planes.pixel(xx, yy))
@@ -59,9 +59,9 @@ class UiRig {
 
     // Pointer at (x, y): limits opened to the whole screen first.
     void pointer_to(int x, int y) {
-        sys.pointer.MOUSESETAREAX(0, 639);
-        sys.pointer.MOUSESETAREAY(0, 399);
-        sys.pointer.MOUSESETCURPOS(x, y);
+        sys.pointer.limit_x(0, 639);
+        sys.pointer.limit_y(0, 399);
+        sys.pointer.move_to(x, y);
     }
 
     ScriptedPlatform p;

@@ -15,7 +15,7 @@ TEST(FunctionMenuWheel, NotchesMoveTheHighlightAndWrapAsTheCursorKeysDo) {
     struct Case {
         const char* what;
         std::vector<int> turns;
-        int16_t chosen;  // SUBSELECT's result for RETURN after the turns
+        int16_t chosen;  // choose's result for RETURN after the turns
     };
     const Case cases[] = {
         {"one notch down", {1}, 1},
@@ -31,7 +31,7 @@ TEST(FunctionMenuWheel, NotchesMoveTheHighlightAndWrapAsTheCursorKeysDo) {
         const auto before = r.planes();
         for (int n : c.turns) r.p.wheel(n);
         r.p.enter();
-        const int16_t chosen = r.sys.function_menu.SUBSELECT(MenuTable(r.sys.menus.UNITMENU));
+        const int16_t chosen = r.sys.function_menu.choose(MenuTable(r.sys.menus.UNITMENU));
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_TRUE(r.planes() == before) << "the screen under the menu comes back";
         EXPECT_TRUE(r.p.script_done());
@@ -62,7 +62,7 @@ TEST(FileSelectorWheel, NotchesMoveTheBarAndScrollPastTheLastRow) {
         for (int n : c.turns) r.p.wheel(n);
         r.p.enter();
         std::string name;
-        EXPECT_EQ(r.sys.file_selector.FILESELECT("", "err", name, 150, 171), 0);
+        EXPECT_EQ(r.sys.file_selector.select("", "err", name, 150, 171), 0);
         EXPECT_EQ(name, c.chosen);
         EXPECT_TRUE(r.p.script_done());
     }
@@ -73,8 +73,8 @@ TEST(FramesIgnoreTheWheel, AMessageAQuestionAndThePromptWaitForTheirOwnAnswers) 
         SCOPED_TRACE("message");
         UiRig r;
         int frames_up = -1;
-        r.p.wheel(1).wheel(-3).call([&] { frames_up = r.sys.planes.GPUSHCTR; }).chr('x');
-        r.sys.frames.WAITFRAME(icon::MESSAGE_FRAME, "MESSAGE", 10);
+        r.p.wheel(1).wheel(-3).call([&] { frames_up = r.sys.planes.saves_pushed; }).chr('x');
+        r.sys.frames.wait_message(icon::MESSAGE_FRAME, "MESSAGE", 10);
         EXPECT_EQ(frames_up, 1) << "the message is still up after the wheel";
         EXPECT_TRUE(r.p.script_done());
     }
@@ -82,8 +82,8 @@ TEST(FramesIgnoreTheWheel, AMessageAQuestionAndThePromptWaitForTheirOwnAnswers) 
         SCOPED_TRACE("question");
         UiRig r;
         int frames_up = -1;
-        r.p.wheel(2).call([&] { frames_up = r.sys.planes.GPUSHCTR; }).chr('n');
-        EXPECT_EQ(r.sys.frames.ANSERFRAME(icon::QUESTION_FRAME, "QUESTION", 15), 1);
+        r.p.wheel(2).call([&] { frames_up = r.sys.planes.saves_pushed; }).chr('n');
+        EXPECT_EQ(r.sys.frames.ask(icon::QUESTION_FRAME, "QUESTION", 15), 1);
         EXPECT_EQ(frames_up, 1);
         EXPECT_TRUE(r.p.script_done());
     }
@@ -92,7 +92,7 @@ TEST(FramesIgnoreTheWheel, AMessageAQuestionAndThePromptWaitForTheirOwnAnswers) 
         UiRig r;
         r.p.chr('A').wheel(1).wheel(-1).chr('B').enter();
         std::string text = "ENTER : ";
-        EXPECT_EQ(r.sys.frames.NAMEINFRAME(icon::NAME_PROMPT, text), 1);
+        EXPECT_EQ(r.sys.frames.ask_name(icon::NAME_PROMPT, text), 1);
         EXPECT_EQ(text, "AB");
         EXPECT_TRUE(r.p.script_done());
     }

@@ -58,21 +58,21 @@ struct ListRun {
 // slot under the bar (none for an empty slot).
 void expect_list(ListRun& r, int first, int bar_row, const std::string& label) {
     System& sys = *r.f.sys;
-    EXPECT_EQ(sys.planes.GPUSHCTR, 0) << label << ": a frame is still up";
+    EXPECT_EQ(sys.planes.saves_pushed, 0) << label << ": a frame is still up";
     EXPECT_EQ(std::stoi(row_text(sys, 1).substr(0, 3)), first) << label;
     for (int row = 1; row <= 16; ++row) {
         EXPECT_EQ(row_colour(sys, row), row == bar_row ? 9 : 8) << label << " row " << row;
     }
     const int slot = first + bar_row - 1;
     auto saved = sys.planes.plane;
-    const uint16_t mode = sys.planes.WRITEMODE;
+    const uint16_t mode = sys.planes.write_mode;
     if (sys.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1) {
-        sys.planes.SETDRAWMODE(GXOR);
-        sys.unit_drawing.UNITDISP(0, 0, PARTDIR::D, slot, 4);  // removes the expected preview
+        sys.planes.set_mode(GXOR);
+        sys.unit_drawing.draw_unit(0, 0, PARTDIR::D, slot, 4);  // removes the expected preview
     }
     EXPECT_EQ(unit_area(sys), r.background) << label << ": the preview of slot " << slot;
     sys.planes.plane = saved;
-    sys.planes.SETDRAWMODE(mode);
+    sys.planes.set_mode(mode);
 }
 
 auto special = [](uint8_t code) { return [code](ScriptedPlatform& p) { p.special(code); }; };
@@ -248,7 +248,7 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         }
         f.p.call([&] { question = question_text(*f.sys); });
         f.p.chr(c.answer);
-        f.p.call([&] { question_after = f.sys->planes.GPUSHCTR == 0 ? "" : "a frame is up"; });
+        f.p.call([&] { question_after = f.sys->planes.saves_pushed == 0 ? "" : "a frame is up"; });
         f.p.esc();
         const int16_t result = f.select();
         EXPECT_EQ(warning, c.warning);
@@ -270,7 +270,7 @@ TEST(UnitListDelete, AnEmptySlotAsksNothingAndWarnsOfNothing) {
     f.sys->library.add_entry(SYMREC{CAMPAT, 4, "BOUND"});  // to the empty slot 4
     const auto files = files_of(f.dir);
     f.p.down().down().down().down().chr('D');
-    f.p.call([&] { EXPECT_EQ(f.sys->planes.GPUSHCTR, 0) << "no frame for an empty slot"; });
+    f.p.call([&] { EXPECT_EQ(f.sys->planes.saves_pushed, 0) << "no frame for an empty slot"; });
     f.p.esc();
     EXPECT_EQ(f.select(), -1);
     EXPECT_EQ(files_of(f.dir), files);

@@ -11,19 +11,19 @@ namespace {
 
 TEST(PinEditorReach, ThePointerCarriesAPinToTheCornerTheCheckCallsReachable) {
     test::UnitEditFixture f;
-    f.sys->pin_editor.PININIT(2);
-    f.sys->pin_editor.PINCTR = 2;
+    f.sys->pin_editor.new_pins(2);
+    f.sys->pin_editor.pins_set = 2;
     f.p.click(0);               // pick up pin 1 under the cursor at (0, 0)
     f.p.move(4000, 4000);       // far past the pointer's limits
     f.p.click(0);               // put it down there
     f.p.move(50, 50).click(0);  // pick it up again: already at the edge, it stays
     f.p.click(0);
     f.p.press(1);
-    f.sys->planes.SETDRAWMODE(GXOR);
-    EXPECT_EQ(f.sys->pin_editor.PINMENU(), 1);
-    EXPECT_EQ(f.sys->pin_editor.PINBUF[0].X, kPinEditorMaxX);
-    EXPECT_EQ(f.sys->pin_editor.PINBUF[0].Y, kPinEditorMaxY);
-    EXPECT_EQ(f.sys->unit_drawing.GETUNITMAP(kPinEditorMaxX, kPinEditorMaxY), 0);
+    f.sys->planes.set_mode(GXOR);
+    EXPECT_EQ(f.sys->pin_editor.run(), 1);
+    EXPECT_EQ(f.sys->pin_editor.pin_buffer[0].X, kPinEditorMaxX);
+    EXPECT_EQ(f.sys->pin_editor.pin_buffer[0].Y, kPinEditorMaxY);
+    EXPECT_EQ(f.sys->unit_drawing.map_at(kPinEditorMaxX, kPinEditorMaxY), 0);
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ class PinEditorTest : public ::testing::Test, public test::UnitEditFixture {
   protected:
     // A new unit of n pins, as a set-up lays it out.
     void new_unit(int n) {
-        sys->pin_editor.PININIT(n);
-        sys->pin_editor.PINCTR = static_cast<int16_t>(n);
+        sys->pin_editor.new_pins(n);
+        sys->pin_editor.pins_set = static_cast<int16_t>(n);
     }
     int16_t run() {
-        sys->planes.SETDRAWMODE(GXOR);
-        return sys->pin_editor.PINMENU();
+        sys->planes.set_mode(GXOR);
+        return sys->pin_editor.run();
     }
     // Ring of 8 pixels around grid point (x, y) all in colour c.
     ::testing::AssertionResult ring(int gx, int gy, int c) const {
@@ -46,7 +46,7 @@ class PinEditorTest : public ::testing::Test, public test::UnitEditFixture {
     std::string cursor() const {
         return read_text(*sys, 576, 16, 3, 10) + "," + read_text(*sys, 608, 16, 3, 10);
     }
-    const LOCATION& pin(int k) const { return sys->pin_editor.PINBUF[k]; }
+    const LOCATION& pin(int k) const { return sys->pin_editor.pin_buffer[k]; }
 };
 
 TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
@@ -54,7 +54,7 @@ TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
     bool probed = false;
     p.call([&] {
         probed = true;
-        EXPECT_TRUE(ring(0, 0, 9));  // pin 1 in TOPCOLOR
+        EXPECT_TRUE(ring(0, 0, 9));  // pin 1 in first_pin_colour
         EXPECT_TRUE(ring(0, 1, 12));
         EXPECT_TRUE(ring(0, 31, 12));
         EXPECT_TRUE(ring(1, 0, 12));  // pin 33
@@ -73,10 +73,10 @@ TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
         EXPECT_TRUE(p.mouse.visible());
     });
     p.esc();
-    const auto before = sys->pin_editor.PINBUF;
+    const auto before = sys->pin_editor.pin_buffer;
     EXPECT_EQ(run(), -1);
     EXPECT_TRUE(probed);
-    EXPECT_EQ(0, std::memcmp(before.data(), sys->pin_editor.PINBUF.data(), sizeof before));
+    EXPECT_EQ(0, std::memcmp(before.data(), sys->pin_editor.pin_buffer.data(), sizeof before));
 }
 
 TEST_F(PinEditorTest, PickUpMoveRightTwiceAndPutDownByKeys) {
@@ -94,8 +94,8 @@ TEST_F(PinEditorTest, PickUpMoveRightTwiceAndPutDownByKeys) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(pin(0).X, 2);
     EXPECT_EQ(pin(0).Y, 0);
-    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(2, 0), 0);
-    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(0, 0), -1);
+    EXPECT_EQ(sys->unit_drawing.map_at(2, 0), 0);
+    EXPECT_EQ(sys->unit_drawing.map_at(0, 0), -1);
 }
 
 TEST_F(PinEditorTest, CarriedPinShowsTheCarryMarkerAndFollowsTheCursor) {
@@ -112,7 +112,7 @@ TEST_F(PinEditorTest, CarriedPinShowsTheCarryMarkerAndFollowsTheCursor) {
     p.esc();
     EXPECT_EQ(run(), -1) << "no put-down was tried";
     EXPECT_EQ(pin(0).Y, 0) << "leaving while carrying keeps the pin where it was";
-    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(0, 0), 0);
+    EXPECT_EQ(sys->unit_drawing.map_at(0, 0), 0);
 }
 
 TEST_F(PinEditorTest, PutDownOnAnOccupiedPointIsRefusedAndThePinStaysCarried) {
@@ -127,7 +127,7 @@ TEST_F(PinEditorTest, PutDownOnAnOccupiedPointIsRefusedAndThePinStaysCarried) {
     EXPECT_EQ(run(), 1) << "a put-down was attempted";
     EXPECT_EQ(pin(0).Y, 0);
     EXPECT_EQ(pin(1).Y, 1);
-    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(0, 1), 1);
+    EXPECT_EQ(sys->unit_drawing.map_at(0, 1), 1);
 }
 
 TEST_F(PinEditorTest, CursorKeysStopAtTheEdgesOfTheVisibleGrid) {
@@ -154,8 +154,8 @@ TEST_F(PinEditorTest, CursorKeysStopAtTheEdgesOfTheVisibleGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::UnitEditFixture f;
-        f.sys->pin_editor.PININIT(1);
-        f.sys->pin_editor.PINCTR = 1;
+        f.sys->pin_editor.new_pins(1);
+        f.sys->pin_editor.pins_set = 1;
         c.keys(f.p);
         std::string seen;
         int px = -1, py = -1;
@@ -165,7 +165,7 @@ TEST_F(PinEditorTest, CursorKeysStopAtTheEdgesOfTheVisibleGrid) {
             seen = read_text(*f.sys, 576, 16, 3, 10) + "," + read_text(*f.sys, 608, 16, 3, 10);
         });
         f.p.esc();
-        f.sys->pin_editor.PINMENU();
+        f.sys->pin_editor.run();
         EXPECT_EQ(seen, c.want);
         EXPECT_EQ(px, c.px);
         EXPECT_EQ(py, c.py);
@@ -198,13 +198,13 @@ TEST_F(PinEditorTest, PointerPicksUpAndPutsDownWithTheLeftButtonAndLeavesWithThe
     p.move(9, 0).click(0);    // pin 33 at (1, 0)
     p.move(18, 27).click(0);  // (3, 3)
     p.move(9, 0).click(0);    // (4, 3): nothing to pick up there
-    p.press(1);  // the release belongs to whatever screen comes next
+    p.press(1);               // the release belongs to whatever screen comes next
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(pin(32).X, 3);
     EXPECT_EQ(pin(32).Y, 3);
-    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(3, 3), 32);
-    EXPECT_EQ(sys->unit_drawing.GETUNITMAP(1, 0), -1);
-    EXPECT_FALSE(sys->pin_editor.SELECT);
+    EXPECT_EQ(sys->unit_drawing.map_at(3, 3), 32);
+    EXPECT_EQ(sys->unit_drawing.map_at(1, 0), -1);
+    EXPECT_FALSE(sys->pin_editor.carrying);
     EXPECT_TRUE(p.script_done()) << "the right button ended the run";
 }
 
@@ -223,8 +223,8 @@ TEST_F(PinEditorTest, TheOutlineIsDrawnOnceAndDoesNotFollowMovedPins) {
 
 TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
     add_unit(4, "FAR", {{0, 0}, {150, 3}, {3, 100}, {2, 2}});
-    sys->pin_editor.SETPINBUF(4);
-    ASSERT_EQ(sys->pin_editor.PINCTR, 4);
+    sys->pin_editor.load_pins(4);
+    ASSERT_EQ(sys->pin_editor.pins_set, 4);
     p.call([&] {
         // The outline reaches off the port on the right and the bottom.
         EXPECT_EQ(sys->planes.pixel(638, 45), 15);
@@ -235,7 +235,7 @@ TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
     int cells = 0;
     for (int16_t c : sys->unit_drawing.LANDMAP) cells += c != -1;
     EXPECT_EQ(cells, 2) << "only the pins inside the map are on it";
-    ASSERT_TRUE(sys->pin_editor.PINCONVOUT(4));
+    ASSERT_TRUE(sys->pin_editor.store_pins(4));
     BYTETYP rec{};
     ASSERT_TRUE(sys->units.get_unit(4, rec));
     const uint8_t want[] = {4, 0, 4, 0, 0, 0, 0, 0, 1, 0, 150, 3, 3, 100, 2, 2};
@@ -244,8 +244,8 @@ TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
 
 TEST_F(PinEditorTest, AUnitWithoutARecordOpensWithNoPinsAndDrawsNothing) {
     add_name(6, "NOREC");
-    sys->pin_editor.SETPINBUF(6);
-    EXPECT_EQ(sys->pin_editor.PINCTR, 0);
+    sys->pin_editor.load_pins(6);
+    EXPECT_EQ(sys->pin_editor.pins_set, 0);
     const auto area = test::unit_area(*sys);
     std::vector<uint8_t> seen;
     p.call([&] { seen = test::unit_area(*sys); }).enter().esc();

@@ -17,9 +17,9 @@ class UnitDrawTest : public ::testing::Test, public test::UnitEditFixture {
   protected:
     void SetUp() override {
         // A black drawing area (no grid dots) so that every drawn pixel shows.
-        sys->planes.GCLS(0);
-        sys->planes.PORTSET(318, 42, 638, 398);
-        sys->planes.SETDRAWMODE(GXOR);
+        sys->planes.clear(0);
+        sys->planes.set_port(318, 42, 638, 398);
+        sys->planes.set_mode(GXOR);
     }
     // Every pixel of the screen that is not colour 0, as (x, y) -> colour.
     std::map<std::pair<int, int>, int> lit() const {
@@ -41,34 +41,34 @@ class UnitDrawTest : public ::testing::Test, public test::UnitEditFixture {
 };
 
 TEST_F(UnitDrawTest, BoxIsTheEightPixelsAroundTheGridPointAndXorRemovesIt) {
-    sys->planes.LINEOPEN();
-    sys->unit_drawing.BOX(0, 0, 5);
-    sys->planes.LINECLOSE();
+    sys->planes.begin_lines();
+    sys->unit_drawing.pin_mark(0, 0, 5);
+    sys->planes.end_lines();
     std::map<std::pair<int, int>, int> want = outline(325, 49, 327, 51, 5);
     EXPECT_EQ(lit(), want);
     EXPECT_EQ(sys->planes.pixel(326, 50), 0);
 
-    sys->unit_drawing.BOX(0, 0, 5);
+    sys->unit_drawing.pin_mark(0, 0, 5);
     EXPECT_TRUE(lit().empty());
 }
 
 TEST_F(UnitDrawTest, AboxAroundOneGridPointIsASquareOfSideTwoNPlusOne) {
-    sys->unit_drawing.ABOX(2, 3, 2, 3, 3, 6);
+    sys->unit_drawing.grid_box(2, 3, 2, 3, 3, 6);
     EXPECT_EQ(lit(), outline(341, 74, 347, 80, 6));
-    sys->unit_drawing.ABOX(2, 3, 2, 3, 3, 6);
+    sys->unit_drawing.grid_box(2, 3, 2, 3, 3, 6);
     EXPECT_TRUE(lit().empty()) << "each border pixel is drawn once";
 }
 
 TEST_F(UnitDrawTest, UnitdispDrawsPinOneInTopcolourTheOthersInCAndAWhiteOutline) {
     add_unit(7, "ABC", {{0, 0}, {0, 1}, {2, 1}});
-    sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, 7, 4);
+    sys->unit_drawing.draw_unit(0, 0, PARTDIR::D, 7, 4);
     std::map<std::pair<int, int>, int> want = outline(321, 45, 349, 64, 15);
     for (auto [p, c] : outline(325, 49, 327, 51, 9)) want[p] = c;
     for (auto [p, c] : outline(325, 58, 327, 60, 4)) want[p] = c;
     for (auto [p, c] : outline(343, 58, 345, 60, 4)) want[p] = c;
     EXPECT_EQ(lit(), want);
 
-    sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, 7, 4);
+    sys->unit_drawing.draw_unit(0, 0, PARTDIR::D, 7, 4);
     EXPECT_TRUE(lit().empty()) << "a preview drawn twice is gone";
 }
 
@@ -85,11 +85,11 @@ TEST_F(UnitDrawTest, ExtentPerDirection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.dir));
         UnitDrawing& d = sys->unit_drawing;
-        EXPECT_TRUE(d.GETUNITMINMAX3(7, c.dir));
-        EXPECT_EQ(d.PXMIN, c.xmin);
-        EXPECT_EQ(d.PXMAX, c.xmax);
-        EXPECT_EQ(d.PYMIN, c.ymin);
-        EXPECT_EQ(d.PYMAX, c.ymax);
+        EXPECT_TRUE(d.measure_unit(7, c.dir));
+        EXPECT_EQ(d.extent_left, c.xmin);
+        EXPECT_EQ(d.extent_right, c.xmax);
+        EXPECT_EQ(d.extent_top, c.ymin);
+        EXPECT_EQ(d.extent_bottom, c.ymax);
     }
 }
 
@@ -98,16 +98,16 @@ TEST_F(UnitDrawTest, NothingIsDrawnForNoPinsNoRecordOrASlotOutOfRange) {
     add_name(4, "NOREC");
     for (int slot : {3, 4, 5, -1, 1000, 32767}) {
         SCOPED_TRACE(slot);
-        sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, slot, 4);
+        sys->unit_drawing.draw_unit(0, 0, PARTDIR::D, slot, 4);
         EXPECT_TRUE(lit().empty());
-        EXPECT_FALSE(sys->unit_drawing.GETUNITMINMAX3(slot, PARTDIR::D));
+        EXPECT_FALSE(sys->unit_drawing.measure_unit(slot, PARTDIR::D));
     }
 }
 
 TEST_F(UnitDrawTest, PinsBeyondTheTablesAreClippedToThePort) {
     // A unit from a file may hold any byte as a location.
     add_unit(9, "FAR", {{1, 1}, {200, 2}, {255, 255}});
-    sys->unit_drawing.UNITDISP(0, 0, PARTDIR::D, 9, 4);
+    sys->unit_drawing.draw_unit(0, 0, PARTDIR::D, 9, 4);
     std::map<std::pair<int, int>, int> pixels = lit();
     for (auto [p, c] : pixels) {
         EXPECT_TRUE(p.first >= 318 && p.first <= 638 && p.second >= 42 && p.second <= 398)
@@ -123,19 +123,19 @@ TEST_F(UnitDrawTest, PinsBeyondTheTablesAreClippedToThePort) {
 
 TEST_F(UnitDrawTest, EditMapHoldsPinIndicesAndIgnoresPointsOutsideIt) {
     UnitDrawing& d = sys->unit_drawing;
-    d.UNITMAPINIT();
-    EXPECT_EQ(d.GETUNITMAP(5, 7), -1);
-    d.PUTUNITMAP(5, 7, 3);
-    EXPECT_EQ(d.GETUNITMAP(5, 7), 3);
-    d.PUTUNITMAP(119, 79, 8);
-    EXPECT_EQ(d.GETUNITMAP(119, 79), 8);
+    d.clear_map();
+    EXPECT_EQ(d.map_at(5, 7), -1);
+    d.put_map(5, 7, 3);
+    EXPECT_EQ(d.map_at(5, 7), 3);
+    d.put_map(119, 79, 8);
+    EXPECT_EQ(d.map_at(119, 79), 8);
     EXPECT_EQ(d.LANDMAP[79 * 120 + 119], 8);
 
     const auto before = d.LANDMAP;
     for (auto [x, y] : {std::pair{120, 0}, {0, 80}, {-1, 0}, {0, -1}, {255, 239}, {-300, 5}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        d.PUTUNITMAP(x, y, 1);
-        EXPECT_EQ(d.GETUNITMAP(x, y), -1);
+        d.put_map(x, y, 1);
+        EXPECT_EQ(d.map_at(x, y), -1);
     }
     EXPECT_EQ(d.LANDMAP, before);
 }
@@ -146,7 +146,7 @@ TEST_F(UnitDrawTest, PinLabels) {
         {257, "GND "}, {258, "VCC "}, {259, "NC  "}, {260, "****"}, {-1, "****"}};
     for (auto [n, want] : cases) {
         char got[5] = {0, 0, 0, 0, 0};
-        UnitDrawing::GETPINSTR(n, got);
+        UnitDrawing::pin_label(n, got);
         EXPECT_STREQ(got, want) << n;
     }
 }

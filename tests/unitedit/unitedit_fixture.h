@@ -25,12 +25,12 @@ class UnitEditFixture {
         started = start_system(*sys);
         EXPECT_TRUE(started);
         // What the main menu has done when it calls the unit editor.
-        sys->planes.GCLS(0);
-        sys->work_screen.INITSCREEN(ON);
-        sys->title.FIRSTONE = true;
-        sys->title.STATBOX();
-        sys->pointer.PUSHMOUSE();
-        sys->pointer.MOUSEOFF();
+        sys->planes.clear(0);
+        sys->work_screen.draw(ON);
+        sys->title.repaint_all = true;
+        sys->title.draw();
+        sys->pointer.push_setup();
+        sys->pointer.hide();
     }
 
     // Stores a unit in slot s with its name entry, as a unit file would bring it.
@@ -54,7 +54,7 @@ class UnitEditFixture {
         sys->units.UNITCTR = sys->units.units_in_use();
     }
 
-    int16_t select() { return sys->unit_editor.UNITSELECT(); }
+    int16_t select() { return sys->unit_editor.visit(); }
 
     // The files the main menu would write on YES.
     std::string saved_units() {

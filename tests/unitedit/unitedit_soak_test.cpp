@@ -47,7 +47,7 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         std::mt19937 rng(seed);
         random_script(f.p, rng, 2500);
         try {
-            while (!f.p.script_done()) f.sys->unit_editor.UNITSELECT();
+            while (!f.p.script_done()) f.sys->unit_editor.visit();
         } catch (const ScriptExhausted&) {
             // The script ended inside a screen: the state up to there is checked.
         }

@@ -45,7 +45,7 @@ const std::string kNoUnits = "    0\r\n";
 class UnitListTest : public ::testing::Test, public test::UnitEditFixture {
   protected:
     UnitListTest() : background(unit_area(*sys)) { p.set_idle_limit(20); }
-    // The unit area as it is with no preview: the grid of INITSCREEN.
+    // The unit area as it is with no preview: the grid of draw.
     const std::vector<uint8_t> background;
 };
 
@@ -64,7 +64,7 @@ TEST_F(UnitListTest, EntryShowsSixteenSlotsWithTheCursorOnSlotZero) {
     });
     p.esc();
     EXPECT_EQ(select(), -1);
-    EXPECT_EQ(sys->planes.WRITEMODE, GXOR);
+    EXPECT_EQ(sys->planes.write_mode, GXOR);
 }
 
 TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
@@ -115,7 +115,7 @@ TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
             row = highlighted_row(*f.sys);
         });
         f.p.esc();
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(row, c.row);
     }
@@ -188,7 +188,7 @@ TEST_F(UnitListTest, SetupKeptShowsTheUnitAndWritesBothFiles) {
         EXPECT_EQ(row_text(*sys, 1), "  0 ABC            ");
         EXPECT_EQ(row_colour(*sys, 1), 9);
         EXPECT_EQ(test::status_units(*sys), "    1");
-        // The preview: pin 1 at (2, 0) in TOPCOLOR, pin 2 at (0, 1) in colour 4.
+        // The preview: pin 1 at (2, 0) in first_pin_colour, pin 2 at (0, 1) in colour 4.
         EXPECT_EQ(sys->planes.pixel(343, 49), 9);
         EXPECT_EQ(sys->planes.pixel(325, 58), 4);
         EXPECT_EQ(sys->planes.pixel(325, 49), 0);
@@ -211,7 +211,7 @@ TEST_F(UnitListTest, SetupAcceptsNamesThatDoNotReadAsNumbers) {
         SCOPED_TRACE(typed);
         test::UnitEditFixture f;
         f.p.chr('s').text(typed).enter().text("1").enter().enter().enter().esc().esc();
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), 1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), 1);
         EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, 0);
         EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, stored);
     }
@@ -221,7 +221,7 @@ TEST_F(UnitListTest, SetupWith255PinsOpensTheEditorWithAllOfThem) {
     int pins = -1;
     p.special(0x38).text("BIG").enter().text("255").enter();  // INS
     p.call([&] {
-        pins = sys->pin_editor.PINCTR;
+        pins = sys->pin_editor.pins_set;
         EXPECT_EQ(sys->planes.pixel(326 + 63 - 1, 50 + 270 - 1), 12);  // pin 255 at (7, 30)
     });
     p.esc().esc();
@@ -300,7 +300,7 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         f.p.call([&] { area = unit_area(*f.sys); });
         f.p.esc();
         const std::vector<uint8_t> before = unit_area(*f.sys);
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
         EXPECT_EQ(seen, c.message);
         EXPECT_EQ(f.sys->units.UNITCTR, units);
         EXPECT_EQ(f.sys->units.uname_file_bytes(), names);
@@ -323,7 +323,7 @@ TEST_F(UnitListTest, TheMemoryTestOfSetupAllowsTheLastFreeBytesAndTheThousandthU
         std::string prompt;
         f.p.chr('S').call([&] { prompt = prompt_text(*f.sys, "ENTER UNIT NAME  : "); });
         f.p.esc().esc();
-        EXPECT_EQ(f.sys->unit_editor.UNITSELECT(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
         EXPECT_EQ(prompt, "ENTER UNIT NAME  : ");
     }
 }
@@ -387,7 +387,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             row = row_text(*f.sys, 1);
         });
         f.p.esc();
-        const int16_t result = f.sys->unit_editor.UNITSELECT();
+        const int16_t result = f.sys->unit_editor.visit();
         EXPECT_EQ(question, "DELETE UNIT   OK ?   [Y]es or [N]o :");
         EXPECT_EQ(pointer, std::make_pair(180, 190)) << "the pointer starts on N O";
         if (c.deleted) {
@@ -440,7 +440,7 @@ TEST_F(UnitListTest, RenameSetsTheNameOrRefusesIt) {
         f.p.text(c.typed).enter();
         if (c.message) f.p.call([&] { seen = message_text(*f.sys); }).chr(' ');
         f.p.call([&] { row = row_text(*f.sys, 1); }).esc();
-        const int16_t result = f.sys->unit_editor.UNITSELECT();
+        const int16_t result = f.sys->unit_editor.visit();
         EXPECT_EQ(prompt, "ENTER UNIT NAME : ");
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(result, c.message ? -1 : 1);
@@ -497,7 +497,7 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
 
 TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     add_unit(0, "ABC", {{0, 0}, {0, 1}});
-    sys->title.STATBOX();  // the title band counts the unit, as the main menu shows it
+    sys->title.draw();  // the title band counts the unit, as the main menu shows it
     const uint16_t index = sys->units.unit_position(0);
     decltype(sys->planes.plane) at_entry{}, in_editor{}, after{};
     p.call([&] { at_entry = sys->planes.plane; });
@@ -537,7 +537,7 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
         entry_area = unit_area(*sys);
     });
     p.chr('E').call([&] {
-        pins = sys->pin_editor.PINCTR;
+        pins = sys->pin_editor.pins_set;
         editor_area = unit_area(*sys);
     });
     p.enter().esc();
