@@ -1,11 +1,11 @@
 // The current directory is a fresh temporary one while an object of InTempDir lives.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <stdlib.h>
 
 namespace korv::bench {
 

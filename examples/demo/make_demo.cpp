@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "store/safesave.h"
-#include "store/textfile.h"
 #include "store/symbol.h"
+#include "store/textfile.h"
 #include "store/unitlib.h"
 
 using namespace korv;

@@ -10,9 +10,13 @@ namespace {
 ProgrammingErrorTrap* g_trap = nullptr;
 }  // namespace
 
-ProgrammingErrorTrap::ProgrammingErrorTrap() : m_outer(g_trap) { g_trap = this; }
+ProgrammingErrorTrap::ProgrammingErrorTrap() : m_outer(g_trap) {
+    g_trap = this;
+}
 
-ProgrammingErrorTrap::~ProgrammingErrorTrap() { g_trap = m_outer; }
+ProgrammingErrorTrap::~ProgrammingErrorTrap() {
+    g_trap = m_outer;
+}
 
 void programming_error(const char* what) {
     if (g_trap != nullptr) {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cli/paths.h"
-
 #include "store/dataset.h"
 
 namespace korv {

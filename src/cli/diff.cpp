@@ -209,10 +209,12 @@ class Differ {
     void units(const std::vector<DataFile>& kinds) {
         const bool records = has(kinds, DataFile::units);
         for (int s = 0; s < UINXMAX; ++s) {
-            const bool in_a = (m_names && named(m_a, s)) ||
-                              (records && m_a.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
-            const bool in_b = (m_names && named(m_b, s)) ||
-                              (records && m_b.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
+            const bool in_a =
+                (m_names && named(m_a, s)) ||
+                (records && m_a.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
+            const bool in_b =
+                (m_names && named(m_b, s)) ||
+                (records && m_b.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
             if (!in_a && !in_b) continue;
             const std::string slot_json = "\"what\": \"unit\", \"slot\": " + std::to_string(s);
             auto pins_text = [&](const DataSet& d) {

@@ -9,8 +9,8 @@
 #include "cli/check.h"
 #include "cli/dataset.h"
 #include "cli/kicad_import.h"
-#include "cli/paths.h"
 #include "cli/output.h"
+#include "cli/paths.h"
 #include "store/safesave.h"
 
 namespace korv {
@@ -66,11 +66,13 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
             out << "korvlib export kicad: would add " << join_path(folder, n) << "\n";
         }
     }
-    out << "korvlib export kicad: " << plural(static_cast<long>(names.size()), "footprint", "footprints")
+    out << "korvlib export kicad: "
+        << plural(static_cast<long>(names.size()), "footprint", "footprints")
         << (cmd.dry_run ? " would be written" : "") << " in " << folder << ": "
         << outcome.replaced.size() << " replaced, " << outcome.added.size() << " added";
     if (outcome.others > 0) {
-        out << ", " << plural(static_cast<long>(outcome.others), "other footprint", "other footprints")
+        out << ", "
+            << plural(static_cast<long>(outcome.others), "other footprint", "other footprints")
             << " left as they are";
     }
     out << (cmd.dry_run ? "; nothing was written (--dry-run)" : "") << "\n";
@@ -90,13 +92,15 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
                "left out\n";
     }
     if (equ.without_unit > 0) {
-        err << "korvlib export equ: " << plural(static_cast<long>(equ.without_unit), "entry", "entries")
+        err << "korvlib export equ: "
+            << plural(static_cast<long>(equ.without_unit), "entry", "entries")
             << " without a unit (or bound to a unit without pins) left out\n";
     }
     if (to_stdout) return write_standard_output("export equ", equ.text, out, err) ? 0 : 1;
     if (!write_output_file("export equ", output, absolute_path("."), equ.text, err)) return 1;
-    out << "korvlib export equ: " << plural(static_cast<long>(equ.lines), "association", "associations") << " in "
-        << output << "\n";
+    out << "korvlib export equ: "
+        << plural(static_cast<long>(equ.lines), "association", "associations") << " in " << output
+        << "\n";
     return finish_standard_output("export equ", out, err) ? 0 : 1;
 }
 

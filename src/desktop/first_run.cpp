@@ -181,7 +181,7 @@ FirstRunChoice ask_first_run(System& sys, const FirstRunPlaces& places) {
         for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
         const std::string header = "NO DATA SET IN ";
         sys.font.text(header + fitted(places.here, 66 - header.size()), r.TX + 16, r.TY + 12,
-                        kHeaderColour, r.BCL);
+                      kHeaderColour, r.BCL);
         const std::string lines[kButtons][2] = {
             {"A COPY OF THE DEMO DATA SET IN", fitted(places.demo_copy, kTextChars)},
             {"A NEW DATA SET (NO PARTS, NO UNITS) IN", fitted(places.new_data_set, kTextChars)},

@@ -64,7 +64,8 @@ std::string symlist_line(const Library& library, const UnitStore& units, int n) 
     if (r.PAT == -1) {
         line += std::string(14, '-');
     } else if (r.PAT >= 0 && r.PAT < UINXMAX) {
-        line += printable(units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX));
+        line +=
+            printable(units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX));
     }
     if (line.size() < 40) line.resize(40, ' ');
     return line + kLineEnd;

@@ -11,7 +11,7 @@
 namespace korv {
 
 class MouseDriver {
-public:
+  public:
     // ax = condition bits, bx = button word (left in bit 0 of the low byte, right in
     // bit 0 of the high byte), cx = x, dx = y.
     using Handler = std::function<void(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx)>;
@@ -73,7 +73,7 @@ public:
     // the backend can tell whether the frame has to be presented again.
     uint64_t version() const { return m_version; }
 
-private:
+  private:
     void raise(uint16_t condition, uint8_t ax_high = 0);
 
     bool m_installed = true;

@@ -32,14 +32,14 @@ struct TitleDetail {
 };
 
 // The window's title: NAME, then the folder and "modified" while there are unsaved
-// changes, then a warning when there is one, then the backend's own STATE (the mouse capture, a notice), each after " - ":
-// "KORVANEX LIBRARY EDITOR - parts - modified - click to capture the mouse". Empty parts
-// are left out.
+// changes, then a warning when there is one, then the backend's own STATE (the mouse capture, a
+// notice), each after " - ": "KORVANEX LIBRARY EDITOR - parts - modified - click to capture the
+// mouse". Empty parts are left out.
 std::string compose_title(const std::string& name, const TitleDetail& detail,
                           const std::string& state);
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Display detection and graphics start. False when no display can be opened.
@@ -98,7 +98,7 @@ public:
     MouseDriver mouse;
     KeyboardBuffer keyboard;
 
-protected:
+  protected:
     FrameSource m_frame;
     bool m_quit_requested = false;
     TitleDetail m_title_detail;

@@ -8,9 +8,9 @@
 #include "shell/mainmenu.h"
 #include "store/dataset.h"
 #include "store/discarded.h"
+#include "store/folder.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
-#include "store/folder.h"
 
 namespace korv {
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "platform/hangup.h"
 #include "base/display_advice.h"
+#include "platform/hangup.h"
 #include "shell/system.h"
 
 namespace korv {

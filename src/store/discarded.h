@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "store/folder.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
-#include "store/folder.h"
 
 namespace korv {
 

@@ -114,7 +114,8 @@ void LibraryHistory::apply(int first, const std::vector<Entry>& from,
         m_library.put_entry(n, to[i].rec);
     }
     for (std::size_t i = 0; i < behind.size(); ++i) {
-        m_library.set_entry_position(static_cast<int16_t>(new_end + static_cast<int>(i)), behind[i]);
+        m_library.set_entry_position(static_cast<int16_t>(new_end + static_cast<int>(i)),
+                                     behind[i]);
     }
     m_library.SYMCTRM = static_cast<uint16_t>(count + new_end - old_end);
     if (m_seen) {

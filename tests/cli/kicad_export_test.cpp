@@ -395,8 +395,8 @@ TEST(ExportHelp, SaysTheUsageTheDefaultsAndTheExitStatus) {
         const auto r = run_korvlib({"export", "kicad", flag});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        for (const char* word : {"export kicad", "--dry-run", "default pitch is 1.27 mm",
-                                 "0.1 inch", "Exit status"}) {
+        for (const char* word :
+             {"export kicad", "--dry-run", "default pitch is 1.27 mm", "0.1 inch", "Exit status"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
         }
         EXPECT_NE(run_korvlib({"export", "equ", flag}).out.find("--library NAME"),

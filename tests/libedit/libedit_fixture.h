@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted/scripted_platform.h"
 #include "libedit/partselect.h"
+#include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
 
 namespace korv::libtest {

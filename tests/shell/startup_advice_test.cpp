@@ -122,7 +122,8 @@ TEST(StartupAdvice, NoWindowAndNoPointer) {
     // The advice names the display tried (its texts: base/display_advice.h).
     EXPECT_EQ(startup_advice(graph, "/x"), no_display_advice(":7", wayland, driver));
     if (display_tried(":7", wayland, driver) == DisplayTried::x11) {
-        EXPECT_NE(startup_advice(graph, "/x").find("the X display :7 (DISPLAY)"), std::string::npos);
+        EXPECT_NE(startup_advice(graph, "/x").find("the X display :7 (DISPLAY)"),
+                  std::string::npos);
     }
     unsetenv("DISPLAY");
     EXPECT_EQ(startup_advice(graph, "/x"), no_display_advice(nullptr, wayland, driver));

@@ -167,7 +167,8 @@ TEST(Startup, LeavingAtOnceClearsTheConsoleWritesNothingAndEndsBlack) {
     for (const auto& n : names) EXPECT_EQ(dir.read(n), before[n]) << n;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
-              4) << "no file was added";
+              4)
+        << "no file was added";
     for (const auto& plane : sys.planes.plane) {
         for (uint8_t b : plane) ASSERT_EQ(b, 0);
     }

@@ -37,8 +37,8 @@ class Driver {
             ADD_FAILURE() << "the program was still waiting for input when the script ended";
         }
         EXPECT_TRUE(m_p.script_done())
-            << m_p.events_left() << " events left, flags " << m_sys->main_menu.library_changed << " "
-            << m_sys->main_menu.units_changed;
+            << m_p.events_left() << " events left, flags " << m_sys->main_menu.library_changed
+            << " " << m_sys->main_menu.units_changed;
     }
     int checks = 0;
 

@@ -16,7 +16,7 @@ namespace korv::test {
 
 // A fresh folder that is the current directory while the object lives.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -26,7 +26,7 @@ public:
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path m_path;
     std::filesystem::path m_old_cwd;
 };

@@ -28,7 +28,9 @@ ScriptedPlatform& ScriptedPlatform::text(const std::string& s) {
     return *this;
 }
 
-ScriptedPlatform& ScriptedPlatform::special(uint8_t key_code) { return key(key_code, 0); }
+ScriptedPlatform& ScriptedPlatform::special(uint8_t key_code) {
+    return key(key_code, 0);
+}
 
 ScriptedPlatform& ScriptedPlatform::move(int dx, int dy) {
     ScriptEvent e;

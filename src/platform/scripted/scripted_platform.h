@@ -17,13 +17,13 @@ namespace korv {
 struct ScriptEvent {
     enum class Kind { Key, Motion, Button, Close, Idle, Call, Wheel };
     Kind kind = Kind::Idle;
-    uint8_t key = 0;   // Key: key code
-    uint8_t ch = 0;    // Key: character code
-    int dx = 0;        // Motion: mickeys
+    uint8_t key = 0;  // Key: key code
+    uint8_t ch = 0;   // Key: character code
+    int dx = 0;       // Motion: mickeys
     int dy = 0;
-    int button = 0;    // Button: 0 left, 1 right
+    int button = 0;  // Button: 0 left, 1 right
     bool down = false;
-    int notches = 0;   // Wheel: positive towards the operator (down)
+    int notches = 0;             // Wheel: positive towards the operator (down)
     std::function<void()> call;  // Call: run by the platform when reached (test probes)
 };
 
@@ -33,14 +33,14 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 class ScriptedPlatform : public Platform {
-public:
+  public:
     ScriptedPlatform();
 
     // Script building. Characters give their character code and a plausible key code.
     ScriptedPlatform& key(uint8_t key_code, uint8_t ch);
-    ScriptedPlatform& chr(char c);               // a printable character or control code
+    ScriptedPlatform& chr(char c);                 // a printable character or control code
     ScriptedPlatform& text(const std::string& s);  // each character in turn
-    ScriptedPlatform& special(uint8_t key_code);  // a key without a character (0xFF00 + k)
+    ScriptedPlatform& special(uint8_t key_code);   // a key without a character (0xFF00 + k)
     ScriptedPlatform& enter() { return chr('\r'); }
     ScriptedPlatform& esc() { return chr(27); }
     ScriptedPlatform& up() { return special(keycode::UP); }
@@ -65,8 +65,14 @@ public:
     void wait_input(int timeout_ms) override;
     void delay_ms(int ms) override;
     uint64_t now_ms() override { return m_clock_ms; }
-    void console_write(const std::string& text) override { console_text += text; console_log += text; }
-    void console_clear() override { console_text.clear(); ++console_clears; }
+    void console_write(const std::string& text) override {
+        console_text += text;
+        console_log += text;
+    }
+    void console_clear() override {
+        console_text.clear();
+        ++console_clears;
+    }
     void error_write(const std::string& text) override { error_log += text; }
     PrinterPort& printer() override { return *m_printer; }
     void set_title_detail(const std::string& folder, bool modified) override {
@@ -96,7 +102,7 @@ public:
     std::vector<std::string> notices;        // every notice, in order
     std::string error_log;                   // everything written to standard error
 
-private:
+  private:
     void present_if_changed();
     // Feeds events until one button event, a Close, or an Idle has been handled.
     bool feed_some();

@@ -759,8 +759,9 @@ void SdlPlatform::remember_data_folder() {
 void SdlPlatform::update_title() {
     if (m_window == nullptr) return;
     // A notice stands for a few seconds where the capture state stands otherwise.
-    const std::string state =
-        !m_notice.empty() ? m_notice : m_capture.captured() ? kStateCaptured : kStateFree;
+    const std::string state = !m_notice.empty()      ? m_notice
+                              : m_capture.captured() ? kStateCaptured
+                                                     : kStateFree;
     SDL_SetWindowTitle(m_window, compose_title(kTitle, title_detail(), state).c_str());
 }
 
