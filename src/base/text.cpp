@@ -5,20 +5,20 @@
 
 namespace korv {
 
-void SETSTR(const std::string& SRC, std::string& DST, int N) {
-    if (N < 1) return;
-    for (std::size_t i = 0; i < SRC.size(); ++i) {
-        std::size_t pos = static_cast<std::size_t>(N - 1) + i;
-        if (pos >= DST.size()) break;  // the target keeps its length
-        DST[pos] = SRC[i];
+void write_over(const std::string& source, std::string& target, int position) {
+    if (position < 1) return;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        std::size_t pos = static_cast<std::size_t>(position - 1) + i;
+        if (pos >= target.size()) break;  // the target keeps its length
+        target[pos] = source[i];
     }
 }
 
-int SKPSPC(const std::string& S) {
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        if (S[i] != ' ' && S[i] != '\t') return static_cast<int>(i) + 1;
+int first_non_blank(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ' && text[i] != '\t') return static_cast<int>(i) + 1;
     }
-    return static_cast<int>(S.size()) + 1;
+    return static_cast<int>(text.size()) + 1;
 }
 
 const char DECIMALTBL[256 * 3 + 1] =
@@ -36,29 +36,29 @@ const char DECIMALTBL[256 * 3 + 1] =
     "220221222223224225226227228229230231232233234235236237238239"
     "240241242243244245246247248249250251252253254255";
 
-void CONVDECIMALSTR(int N, char* STR) {
-    int n = N & 0xFF;
-    for (int i = 0; i < 3; ++i) STR[i] = DECIMALTBL[n * 3 + i];
+void three_digit_decimal(int n, char* out) {
+    const int entry = n & 0xFF;
+    for (int i = 0; i < 3; ++i) out[i] = DECIMALTBL[entry * 3 + i];
 }
 
-std::optional<int64_t> read_whole_number(const std::string& T) {
+std::optional<int64_t> read_whole_number(const std::string& text) {
     std::size_t i = 0;
-    while (i < T.size() && T[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
-    if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
-        negative = T[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
         ++i;
     }
     bool hex = false;
-    if (i < T.size() && T[i] == '$') {
+    if (i < text.size() && text[i] == '$') {
         hex = true;
         ++i;
     }
     const int64_t limit = negative ? 2147483648LL : 2147483647LL;
     int64_t value = 0;
     std::size_t digits = 0;
-    for (; i < T.size(); ++i, ++digits) {
-        const unsigned char c = static_cast<unsigned char>(T[i]);
+    for (; i < text.size(); ++i, ++digits) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         int d = -1;
         if (std::isdigit(c)) {
             d = c - '0';

@@ -10,20 +10,21 @@
 
 namespace korv {
 
-// Writes the characters of SRC over DST from position N (1-based); DST keeps its length.
-void SETSTR(const std::string& SRC, std::string& DST, int N);
-// 1-based position of the first character that is neither a blank nor a TAB.
-int SKPSPC(const std::string& S);
+// Writes the characters of source over target from position (1-based); target keeps its
+// length.
+void write_over(const std::string& source, std::string& target, int position);  // SETSTR
+// 1-based position of the first character of text that is neither a blank nor a TAB.
+int first_non_blank(const std::string& text);  // SKPSPC
 
 // Entry n is n in decimal, right-aligned in 3 characters.
 extern const char DECIMALTBL[256 * 3 + 1];
-// Copies the 3 characters of DECIMALTBL[N mod 256] to STR (no length byte written).
-void CONVDECIMALSTR(int N, char* STR);
+// Copies the 3 characters of DECIMALTBL[n mod 256] to out (no length byte written).
+void three_digit_decimal(int n, char* out);  // CONVDECIMALSTR
 
-// Reads T as a whole number the way the name checks do: after leading blanks an
+// Reads text as a whole number the way the name checks do: after leading blanks an
 // optional sign, then decimal digits or "$" and hexadecimal digits, and nothing else;
 // the value at most 2,147,483,647 (2,147,483,648 with a minus sign). Empty otherwise.
-std::optional<int64_t> read_whole_number(const std::string& T);
+std::optional<int64_t> read_whole_number(const std::string& text);
 
 // A to Z as a to z, every other byte as it is.
 char ascii_lower(char c);

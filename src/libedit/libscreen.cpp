@@ -10,13 +10,13 @@ namespace korv {
 
 std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     std::string row(kLibraryRowLength, ' ');
-    SETSTR(r.WOD.substr(0, SYMWOD_MAX), row, 5);
+    write_over(r.WOD.substr(0, SYMWOD_MAX), row, 5);
     std::string num = std::to_string(n - (SYSTEMSYM - 1));
     if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
-    SETSTR(num, row, 1);
+    write_over(num, row, 1);
     if (r.PAT != -1 && unit_slot_in_use(units, r.PAT)) {
         const NAMEREC& u = units.UNITNAME[static_cast<std::size_t>(r.PAT)];
-        SETSTR(u.SYM.substr(0, SYMNAME_MAX), row, 21);
+        write_over(u.SYM.substr(0, SYMNAME_MAX), row, 21);
     }
     return row;
 }

@@ -56,9 +56,9 @@ std::string symlist_line(const Library& library, const UnitStore& units, int n) 
     library.get_entry(static_cast<int16_t>(n), r);
 
     std::string line(30, ' ');
-    SETSTR(number_field(n - (SYSTEMSYM - 1), 6), line, 1);
-    SETSTR(printable(r.WOD), line, 8);
-    SETSTR(number_field(r.PAT, 6), line, 24);
+    write_over(number_field(n - (SYSTEMSYM - 1), 6), line, 1);
+    write_over(printable(r.WOD), line, 8);
+    write_over(number_field(r.PAT, 6), line, 24);
     // From column 31 the unit's name: it may run past column 40 and lengthen the line.
     // A unit number the commands never make (outside -1 to 999) has no name to show.
     if (r.PAT == -1) {
@@ -77,10 +77,10 @@ std::string unitlist_line(const UnitStore& units, int s) {
     int pins = rec != nullptr ? rec[0] : 0;
 
     std::string line(28, ' ');
-    SETSTR(number_field(s, 6), line, 1);
-    SETSTR(number_field(pins, 6), line, 7);
-    SETSTR(printable(units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX)), line,
-           14);
+    write_over(number_field(s, 6), line, 1);
+    write_over(number_field(pins, 6), line, 7);
+    write_over(printable(units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX)),
+               line, 14);
     return line + kLineEnd;
 }
 

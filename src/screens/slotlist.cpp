@@ -21,13 +21,14 @@ std::string unit_slot_row_text(const UnitStore& units, int slot) {
     if (unit_slot_in_use(units, slot)) {
         text.assign(19, ' ');
         // The name from character 5, at most 12 characters (ending at character 16).
-        SETSTR(units.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX), text, 5);
+        write_over(units.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX), text,
+                   5);
     } else {
         text = kEmptyRow;
     }
     char number[16];
     std::snprintf(number, sizeof number, "%3d", slot);
-    SETSTR(number, text, 1);
+    write_over(number, text, 1);
     return text;
 }
 

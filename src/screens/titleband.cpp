@@ -31,13 +31,13 @@ void TitleBand::draw() {
 
 void TitleBand::show_x(int x) {
     readout.assign(3, ' ');
-    CONVDECIMALSTR(x, readout.data());
+    three_digit_decimal(x, readout.data());
     m_font.text(readout, 576, 16, GLRED, GBLUE);
 }
 
 void TitleBand::show_y(int y) {
     readout.assign(3, ' ');
-    CONVDECIMALSTR(y, readout.data());
+    three_digit_decimal(y, readout.data());
     m_font.text(readout, 608, 16, GLRED, GBLUE);
 }
 

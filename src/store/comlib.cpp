@@ -10,7 +10,7 @@
 namespace korv {
 
 std::string SystemFile::path_of_line(const std::string& line) {
-    const std::size_t from = static_cast<std::size_t>(SKPSPC(line) - 1);
+    const std::size_t from = static_cast<std::size_t>(first_non_blank(line) - 1);
     if (from >= line.size()) return std::string();
     std::string path = line.substr(from, PATH_USED);
     // Fixed-width lines of the old machine are padded with blanks; no file or folder name

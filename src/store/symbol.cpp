@@ -198,7 +198,7 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
         SYMREC record;
         record.TYP = static_cast<uint8_t>(kind);
         record.PAT = static_cast<int16_t>(unit);
-        record.WOD = rest.substr(static_cast<std::size_t>(SKPSPC(rest) - 1), SYMLENGTH);
+        record.WOD = rest.substr(static_cast<std::size_t>(first_non_blank(rest) - 1), SYMLENGTH);
         if (add_entry(record) == -1) {
             return refuse(problem, entry_line, "the library storage is full");
         }

@@ -215,7 +215,7 @@ TEST(DecimalText, ThreeCharactersOfTheLowByte) {
                           {10, " 10"}, {99, " 99"},  {100, "100"}, {-1, "255"},  {0x1234, " 52"}};
     for (const auto& c : cases) {
         char buf[5] = {'#', '#', '#', '#', '#'};
-        CONVDECIMALSTR(c.n, buf + 1);
+        three_digit_decimal(c.n, buf + 1);
         EXPECT_EQ(std::string(buf + 1, 3), c.want) << c.n;
         EXPECT_EQ(buf[0], '#');  // nothing before
         EXPECT_EQ(buf[4], '#');  // no length byte or terminator after
