@@ -1,5 +1,7 @@
 // ERROR ADD: part names reported as ERROR PARTS : name in an error list (a file with the
 // extension err in the work directory) become library entries without a unit.
+#include <string>
+
 #include "libedit/libscreen.h"
 
 namespace korv {
@@ -14,6 +16,13 @@ constexpr std::size_t kLongList = std::size_t{256} << 10;
 constexpr const char* kReadingNotice = "ERROR FILE READING... JUST MORMENT";
 // Tokens read between two turns of the window.
 constexpr unsigned kTokensPerTurn = 4096;
+
+// What the window's title says when an import has ended.
+std::string added_notice(long added) {
+    if (added == 0) return "error list read: no names added";
+    return "error list read: " + std::to_string(added) + (added == 1 ? " name" : " names") +
+           " added";
+}
 }  // namespace
 
 int16_t LibraryScreen::ERRORCHECK() {
@@ -55,6 +64,7 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         m_keys.keep_window_alive();
     }
     unsigned tokens = 0;
+    long added = 0;
     auto next = [&] {
         SYMBOL_SET kind = tok.INSYMBOL(s, tc, sw);
         at_end = kind == EOFSYM && s == std::string(1, '\x1A');
@@ -77,10 +87,15 @@ bool LibraryScreen::ERRORLOAD(const std::string& PATH) {
         e.PAT = -1;
         e.TYP = CAMPAT;
         // A full library takes no more entries; the file is still read to its end.
-        if (m_library.SYMADDMASTER(e) == -1) m_import_full = true;
+        if (m_library.SYMADDMASTER(e) == -1) {
+            m_import_full = true;
+        } else {
+            ++added;
+        }
     }
     tok.TOKENCLOSE();
     if (long_list) m_frames.CLOSEFRAME();
+    m_keys.title_notice(added_notice(added));
     return true;
 }
 

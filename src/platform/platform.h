@@ -50,7 +50,17 @@ public:
     // timeout_ms for input and feeds it to the mouse driver and the keyboard buffer.
     // Returns at once when input is already waiting. A button event ends the wait on
     // its own, so a later motion never overwrites a press before the program sees it.
+    // With kUntilInput the wait has no limit of the caller's: it ends with input, at the
+    // deadline set with wake_at, or when the backend's own timers (a title notice that
+    // goes away) need it.
     virtual void wait_input(int timeout_ms) = 0;
+    static constexpr int kUntilInput = -1;
+    // The program's next timed change (a notice of its own that is to go, say): a wait
+    // for input returns by then. The earliest of several deadlines counts; one that has
+    // passed is forgotten by the next wait.
+    void wake_at(uint64_t at_ms) {
+        if (m_wake_at == 0 || at_ms < m_wake_at) m_wake_at = at_ms == 0 ? 1 : at_ms;
+    }
     // Waits ms milliseconds while still taking input (keys typed meanwhile are kept).
     virtual void delay_ms(int ms) = 0;
     // Milliseconds since an arbitrary start.
@@ -73,6 +83,11 @@ public:
         m_title_detail = TitleDetail{folder, modified};
     }
     const TitleDetail& title_detail() const { return m_title_detail; }
+    // A short message of the program's for the title (the end of a long import, say); a
+    // backend with a title shows it for a few seconds in place of its own state. The
+    // last one is kept here for whoever asks.
+    virtual void show_title_notice(const std::string& text) { m_title_notice = text; }
+    const std::string& last_title_notice() const { return m_title_notice; }
     // Set when the session ended without the operator: the connection to the display was
     // lost (the backend calls set_display_lost) or the terminal hung up (SIGHUP while a
     // HangupWatch lives). Every screen, the exit questions included, then behaves as if
@@ -88,6 +103,18 @@ protected:
     FrameSource m_frame;
     bool m_quit_requested = false;
     TitleDetail m_title_detail;
+    std::string m_title_notice;
+    // Milliseconds to the program's deadline from now, or -1 when there is none; a
+    // deadline that has come is forgotten and gives 0.
+    int64_t ms_to_wake(uint64_t now) {
+        if (m_wake_at == 0) return -1;
+        if (now >= m_wake_at) {
+            m_wake_at = 0;
+            return 0;
+        }
+        return static_cast<int64_t>(m_wake_at - now);
+    }
+    uint64_t m_wake_at = 0;  // 0: no deadline
     bool m_display_lost = false;
 };
 

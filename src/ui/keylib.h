@@ -35,15 +35,14 @@ class Keyboard {
 public:
     explicit Keyboard(Platform& platform) : m_platform(platform) {}
 
-    // One frame of waiting when nothing is there (the platform presents and sleeps).
-    static constexpr int kFrameMs = 16;
-
-    // 0 when no key is waiting; the character code; or 0xFF00 + key code.
+    // 0 when no key is waiting; the character code; or 0xFF00 + key code. With nothing
+    // waiting it first yields: the platform presents and sleeps until input comes or a
+    // deadline (Platform::wake_at) is due.
     uint16_t INKEY();
     void KEYCLEAR();
 
     // Console path (name prompt): is a key waiting; read one (0, then the key code,
-    // for a key without a character). Both wait one frame when there is nothing.
+    // for a key without a character). The test waits for input when there is nothing.
     bool console_key_pressed();
     uint8_t console_read_key();
     // The console's delay: waits ms milliseconds, still taking input.
@@ -52,6 +51,8 @@ public:
     // the input waiting is taken, without waiting for more (keys typed are kept), so that
     // the window shows the work's notice and keeps answering its desktop.
     void keep_window_alive() { m_platform.wait_input(0); }
+    // A short message in the window's title (Platform::show_title_notice).
+    void title_notice(const std::string& text) { m_platform.show_title_notice(text); }
 
     // The exit questions are being asked: a closed window no longer acts as ESC, so that
     // the questions are answered as usual.

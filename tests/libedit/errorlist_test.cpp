@@ -77,8 +77,8 @@ TEST(LibEditImport, AWordOfTheEndKindDoesNotEndTheImport) {
     wb.sys->library.SYMGETMASTER(5, rsv);
     rsv.TYP = EOFSYM;
     wb.sys->library.SYMPUTMASTER(5, rsv);
-    wb.folder.write("err/list.err", "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD +
-                                        " ERROR PARTS : Q1\r\n");
+    wb.folder.write("err/list.err",
+                    "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD + " ERROR PARTS : Q1\r\n");
     wb.plat.chr('e').enter();
     wb.plat.esc();
     EXPECT_EQ(wb.run(), 1);
@@ -137,6 +137,34 @@ TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
     ASSERT_EQ(names.size(), 1948u);
     EXPECT_EQ(names[1946], "N1");
     EXPECT_EQ(names[1947], "N2");
+}
+
+TEST(LibEditImport, TheTitleSaysHowManyNamesWereAdded) {
+    // Two entries of the library proper, room for two more in the full-library case.
+    const struct {
+        int parts;
+        const char* list;
+        const char* notice;
+    } cases[] = {
+        {2, "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N1 ERROR PARTS : PART0",
+         "error list read: 2 names added"},
+        {2, "X ERROR PARTS : N1", "error list read: 1 name added"},
+        {2, "X ERROR PARTS : PART1 WARNING PARTS : W1", "error list read: no names added"},
+        {1996 - 50, "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N3",
+         "error list read: 2 names added"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Workbench wb(c.parts, 3);
+        wb.folder.write("err/list.err", c.list);
+        wb.plat.chr('E').enter();
+        // Only said once the import has ended: the list is drawn again by then.
+        wb.plat.call([&] { EXPECT_EQ(wb.plat.last_title_notice(), c.notice); });
+        if (c.parts > 2) wb.plat.chr(' ');  // the full library's message
+        wb.plat.esc();
+        EXPECT_EQ(wb.run(), 1);
+        EXPECT_TRUE(wb.plat.script_done());
+    }
 }
 
 TEST(LibEditImport, AWorkFolderLinePaddedWithBlanksFindsItsLists) {

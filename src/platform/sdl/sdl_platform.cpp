@@ -95,6 +95,11 @@ bool desktop_named() {
 }
 
 constexpr uint64_t kNoticeMs = 4000;
+// The longest sleep of a wait for input: a hang-up of the terminal, which only leaves a
+// note, is answered within it.
+constexpr int64_t kLongestWaitMs = 1000;
+// One frame: how often the window manager's frame is looked for in the first seconds.
+constexpr int64_t kFramePollMs = 16;
 // How long after opening the window manager's frame is waited for.
 constexpr uint64_t kFrameCheckMs = 3000;
 
@@ -414,19 +419,28 @@ void SdlPlatform::wait_input(int timeout_ms) {
     if (m_window == nullptr) return;
     SDL_Event ev;
     // Keys already waiting: take what has arrived, but do not sleep.
-    int wait_ms = keyboard.empty() ? std::max(0, timeout_ms) : 0;
-    if (!m_notice.empty()) {
-        // The title's message is taken away on time even while nothing happens.
-        const uint64_t now = SDL_GetTicks64();
-        const uint64_t left = m_notice_until > now ? m_notice_until - now : 0;
-        wait_ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(wait_ms), left));
-    }
+    const int wait_ms = keyboard.empty() ? wait_limit_ms(timeout_ms) : 0;
     const int got = wait_ms > 0 ? SDL_WaitEventTimeout(&ev, wait_ms) : SDL_PollEvent(&ev);
     if (!got) return;
     if (handle_event(ev)) return;
     while (SDL_PollEvent(&ev)) {
         if (handle_event(ev)) return;  // a button event ends this poll
     }
+}
+
+int SdlPlatform::wait_limit_ms(int timeout_ms) {
+    const uint64_t now = SDL_GetTicks64();
+    int64_t limit = timeout_ms == kUntilInput ? kLongestWaitMs : std::max(0, timeout_ms);
+    auto until = [&](uint64_t at) {
+        limit = std::min<int64_t>(limit, at > now ? static_cast<int64_t>(at - now) : 0);
+    };
+    // The title's message is taken away on time even while nothing happens.
+    if (!m_notice.empty()) until(m_notice_until);
+    // The window manager's frame is looked for at every poll while it may still come.
+    if (m_frame_check_until != 0) until(now + kFramePollMs);
+    const int64_t program = ms_to_wake(now);
+    if (program >= 0) until(now + static_cast<uint64_t>(program));
+    return static_cast<int>(limit);
 }
 
 void SdlPlatform::delay_ms(int ms) {
@@ -721,6 +735,11 @@ void SdlPlatform::expire_notice() {
     if (m_notice.empty() || SDL_GetTicks64() < m_notice_until) return;
     m_notice.clear();
     update_title();
+}
+
+void SdlPlatform::show_title_notice(const std::string& text) {
+    Platform::show_title_notice(text);
+    notify(text);
 }
 
 void SdlPlatform::set_title_detail(const std::string& folder, bool modified) {

@@ -40,6 +40,7 @@ class SdlPlatform : public Platform {
     void console_clear() override;
     PrinterPort& printer() override;
     void set_title_detail(const std::string& folder, bool modified) override;
+    void show_title_notice(const std::string& text) override;
 
     bool mouse_captured() const { return m_capture.captured(); }
     bool full_screen() const { return m_fullscreen; }
@@ -56,6 +57,10 @@ class SdlPlatform : public Platform {
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* utf8);
     void present_if_changed();
+    // How long a wait for input may sleep: the caller's timeout (none for kUntilInput,
+    // then at most kLongestWaitMs), cut short by the title's notice, the look for the
+    // window manager's frame and the program's deadline.
+    int wait_limit_ms(int timeout_ms);
     // Draws the picture into the fit's rectangle: whole multiples straight from the
     // screen texture, in sharp mode through the prescaled texture with linear filtering.
     void draw_picture();
