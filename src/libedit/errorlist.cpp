@@ -19,9 +19,15 @@ constexpr unsigned kTokensPerTurn = 4096;
 
 // What the window's title says when an import has ended.
 std::string added_notice(long added) {
-    if (added == 0) return "error list read: no names added";
-    return "error list read: " + std::to_string(added) + (added == 1 ? " name" : " names") +
-           " added";
+    std::string text = "error list read: ";
+    if (added == 0) {
+        text += "no names";
+    } else {
+        text += std::to_string(added);
+        text += added == 1 ? " name" : " names";
+    }
+    text += " added";
+    return text;
 }
 }  // namespace
 
