@@ -148,8 +148,11 @@ bool SharpScaler::set_size(int w, int h, int factor_x, int factor_y) {
         m_w = m_h = 0;
         return false;
     }
+    if (w == m_w && h == m_h && factor_x == m_factor_x && factor_y == m_factor_y) return true;
     m_w = w;
     m_h = h;
+    m_factor_x = factor_x;
+    m_factor_y = factor_y;
     m_cols = taps(kScreenWidth, factor_x, w);
     m_rows = taps(kScreenHeight, factor_y, h);
     m_across.assign(static_cast<std::size_t>(kScreenHeight) * static_cast<std::size_t>(w), 0);
@@ -158,10 +161,22 @@ bool SharpScaler::set_size(int w, int h, int factor_x, int factor_y) {
 
 void SharpScaler::scale(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
                         std::size_t dst_pitch) {
-    if (m_w == 0) return;
+    int dest_first = 0;
+    int dest_last = 0;
+    scale_rows(src, src_pitch, dst, dst_pitch, 0, kScreenHeight - 1, dest_first, dest_last);
+}
+
+void SharpScaler::scale_rows(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
+                             std::size_t dst_pitch, int first, int last, int& dest_first,
+                             int& dest_last) {
+    dest_first = 0;
+    dest_last = -1;
+    first = std::max(first, 0);
+    last = std::min(last, kScreenHeight - 1);
+    if (m_w == 0 || first > last) return;
     const std::size_t w = static_cast<std::size_t>(m_w);
-    // Across: every source row at the destination's width.
-    for (int r = 0; r < kScreenHeight; ++r) {
+    // Across: the source rows at the destination's width.
+    for (int r = first; r <= last; ++r) {
         const uint32_t* s = src + static_cast<std::size_t>(r) * src_pitch;
         uint32_t* o = m_across.data() + static_cast<std::size_t>(r) * w;
         for (std::size_t x = 0; x < w; ++x) {
@@ -172,6 +187,10 @@ void SharpScaler::scale(const uint32_t* src, std::size_t src_pitch, uint32_t* ds
     // Down: a row of one source row is copied, a row across an edge blended.
     for (int y = 0; y < m_h; ++y) {
         const Tap& t = m_rows[static_cast<std::size_t>(y)];
+        if (t.b < first) continue;
+        if (t.a > last) break;  // the taps go down the picture
+        if (dest_last < 0) dest_first = y;
+        dest_last = y;
         uint32_t* o = dst + static_cast<std::size_t>(y) * dst_pitch;
         const uint32_t* a = m_across.data() + static_cast<std::size_t>(t.a) * w;
         if (t.weight_b == 0) {
@@ -181,6 +200,18 @@ void SharpScaler::scale(const uint32_t* src, std::size_t src_pitch, uint32_t* ds
         const uint32_t* b = m_across.data() + static_cast<std::size_t>(t.b) * w;
         const uint32_t wb = t.weight_b;
         for (std::size_t x = 0; x < w; ++x) o[x] = blend_pair(a[x], b[x], wb);
+    }
+}
+
+void SharpScaler::columns_from(int first, int last, int& dest_first, int& dest_last) const {
+    dest_first = 0;
+    dest_last = -1;
+    for (int x = 0; x < m_w; ++x) {
+        const Tap& t = m_cols[static_cast<std::size_t>(x)];
+        if (t.b < first) continue;
+        if (t.a > last) break;
+        if (dest_last < 0) dest_first = x;
+        dest_last = x;
     }
 }
 

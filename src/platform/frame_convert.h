@@ -66,6 +66,13 @@ class SharpScaler {
     // Scales the picture (640 x 400, src_pitch pixels apart) into dst (width() x height(),
     // dst_pitch pixels apart).
     void scale(const uint32_t* src, std::size_t src_pitch, uint32_t* dst, std::size_t dst_pitch);
+    // The same for source rows first to last only (0 <= first <= last < 400), after a scale
+    // of the whole picture into the same dst: the destination rows that take anything from
+    // them are written, and their range is returned (dest_first to dest_last).
+    void scale_rows(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
+                    std::size_t dst_pitch, int first, int last, int& dest_first, int& dest_last);
+    // The destination columns that take anything from source columns first to last.
+    void columns_from(int first, int last, int& dest_first, int& dest_last) const;
 
     // Where destination pixel i of a length of dest pixels takes its colour from, along
     // one axis: source pixels a and b (a + 1 or a itself), b weighing weight_b / 256.
@@ -80,6 +87,8 @@ class SharpScaler {
   private:
     int m_w = 0;
     int m_h = 0;
+    int m_factor_x = 0;
+    int m_factor_y = 0;
     std::vector<Tap> m_cols;
     std::vector<Tap> m_rows;
     std::vector<uint32_t> m_across;  // each source row scaled across: 400 rows of m_w

@@ -85,6 +85,51 @@ TEST(SharpScaler, KeepsBlocksSharpAndBlendsOnlyAtTheirEdges) {
     EXPECT_EQ(taps.back().weight_b, 0);
 }
 
+TEST(SharpScaler, ChangedRowsAloneGiveThePictureOfAWholeScale) {
+    // A band of rows changes (a list paged, the pointer moved): scaling only those rows
+    // over the last picture gives what scaling the whole new picture gives, and writes
+    // only the destination rows that take from them.
+    const std::vector<uint32_t> before = test_picture(1);
+    const std::vector<uint32_t> other = test_picture(2);
+    const struct {
+        int first, last;
+    } bands[] = {{0, 0}, {57, 57}, {100, 180}, {399, 399}, {0, 399}, {250, 251}};
+    const PictureFit fit = fit_picture(1920, 1080, ScaleMode::sharp, Aspect::square);
+    for (const auto& band : bands) {
+        SCOPED_TRACE(testing::Message() << "rows " << band.first << " to " << band.last);
+        std::vector<uint32_t> after = before;
+        for (int y = band.first; y <= band.last; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                after[static_cast<std::size_t>(y) * kScreenWidth + x] =
+                    other[static_cast<std::size_t>(y) * kScreenWidth + x];
+        SharpScaler scaler;
+        ASSERT_TRUE(scaler.set_size(fit.w, fit.h, fit.factor_x, fit.factor_y));
+        const std::size_t n = static_cast<std::size_t>(fit.w) * static_cast<std::size_t>(fit.h);
+        std::vector<uint32_t> partial(n), whole(n), old(n);
+        scaler.scale(before.data(), kScreenWidth, partial.data(), fit.w);
+        old = partial;
+        int first = -1, last = -1;
+        scaler.scale_rows(after.data(), kScreenWidth, partial.data(), fit.w, band.first, band.last,
+                          first, last);
+        SharpScaler fresh;
+        ASSERT_TRUE(fresh.set_size(fit.w, fit.h, fit.factor_x, fit.factor_y));
+        fresh.scale(after.data(), kScreenWidth, whole.data(), fit.w);
+        EXPECT_TRUE(partial == whole);
+        // Every destination row that differs lies in the range reported.
+        for (int y = 0; y < fit.h; ++y) {
+            const auto row = [&](const std::vector<uint32_t>& v) {
+                return std::vector<uint32_t>(v.begin() + y * fit.w, v.begin() + (y + 1) * fit.w);
+            };
+            if (row(old) != row(whole)) {
+                EXPECT_GE(y, first);
+                EXPECT_LE(y, last);
+            }
+        }
+        // And the range is no larger than the band's rows scaled (plus a blended row).
+        EXPECT_LE(last - first + 1, (band.last - band.first + 1) * fit.h / kScreenHeight + 3);
+    }
+}
+
 TEST(SharpScaler, AWholeMultipleIsTheEnlargedPictureItself) {
     const std::vector<uint32_t> pic = test_picture(7);
     SharpScaler scaler;
