@@ -187,7 +187,7 @@ bool SdlPlatform::open_display() {
     size_window_at_open();
     SDL_StartTextInput();
     update_title();
-    present_if_changed();
+    // Nothing is presented yet: the first picture is the program's, at its first wait.
     return true;
 }
 
@@ -353,6 +353,7 @@ void SdlPlatform::present_if_changed() {
         draw_picture();
         SDL_RenderPresent(m_renderer);
     }
+    ++m_presents;
     if (m_timing) report_timing(have_frame && fv != 0);
 
     m_shown_frame_version = fv;
@@ -531,6 +532,13 @@ void SdlPlatform::draw_picture() {
     }
 }
 
+void SdlPlatform::report_first_input() {
+    if (m_first_input_reported) return;
+    m_first_input_reported = true;
+    std::fprintf(stderr, "korvlib timing: %llu presents before the first input\n",
+                 static_cast<unsigned long long>(m_presents));
+}
+
 void SdlPlatform::report_timing(bool drawn) {
     const uint64_t now = SDL_GetTicks64();
     if (drawn && !m_first_frame_reported) {
@@ -654,6 +662,7 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             return false;
         case SDL_KEYDOWN:
             if (m_timing && m_pending_key_ticks == 0) m_pending_key_ticks = ev.key.timestamp;
+            if (m_timing) report_first_input();
             handle_key(ev.key);
             return false;
         case SDL_TEXTINPUT:
@@ -682,6 +691,7 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (m_timing) report_first_input();
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
             CaptureRule::Button b;
             switch (ev.button.button) {

@@ -80,6 +80,7 @@ class SdlPlatform : public Platform {
     // The 640 x 400 picture with the pointer into m_texture.
     void upload_screen_texture();
     void report_timing(bool drawn);
+    void report_first_input();
     void apply_capture(CaptureRule::Answer answer);
     // Shows a short message in the title for a few seconds (a screenshot, a mode switch).
     void notify(const std::string& text);
@@ -152,6 +153,8 @@ class SdlPlatform : public Platform {
     // each key took until the frame that answered it was presented.
     bool m_timing = false;
     bool m_first_frame_reported = false;
+    bool m_first_input_reported = false;
+    uint64_t m_presents = 0;  // pictures presented since the window opened
     uint64_t m_start_ticks = 0;
     uint64_t m_pending_key_ticks = 0;  // 0: no key waiting for its frame
 
