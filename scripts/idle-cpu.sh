@@ -26,7 +26,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/korv-idle-XXXXXX")
 xpid=""
 kpid=""
 cleanup() {
-    [ -n "$kpid" ] && kill "$kpid" 2>/dev/null || true
+    # korvlib goes before its display does: one that loses the display while it ends
+    # does not end at all (it keeps a core busy), and this script would wait for it.
+    [ -n "$kpid" ] && kill -KILL "$kpid" 2>/dev/null || true
     [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"

@@ -52,6 +52,7 @@ def first_frame_ms(d, argv, cwd, env, name):
                 m = re.search(r"(\d+) presents before the first input", line)
                 if m:
                     presents = int(m.group(1))
+        app.proc.kill()  # nothing to keep: no exit questions to wait through
         return ms, rss, presents
 
 
