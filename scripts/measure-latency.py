@@ -9,6 +9,9 @@ exits 0.
     scripts/measure-latency.py --korvlib build/korvlib --paging --fullscreen --software
         Page Down and Up through a full library (1,948 entries) in the library editor, full
         screen under openbox on a 1,920 x 1,080 screen, SDL's software renderer
+    ... --bare build/korv_bare_window
+        and, in the same run, the same keys answered by the bare SDL program of bench/bare/
+        (each key a new picture scaled by the renderer to the window's height)
 """
 
 import argparse
@@ -56,13 +59,14 @@ def main():
                     help="full screen (Alt+Enter) under openbox")
     ap.add_argument("--software", action="store_true", help="SDL's software renderer")
     ap.add_argument("--screen", default="1920x1080", help="the display's size")
+    ap.add_argument("--bare", help="the bare SDL program, run with the same keys after korvlib")
     args = ap.parse_args()
     korvlib = os.path.abspath(args.korvlib)
     width, height = (int(v) for v in args.screen.split("x"))
     env = {"KORVANEX_TIMING": "1"}
     if args.software:
         env["SDL_RENDER_DRIVER"] = "software"
-    starts, wall, keys = [], [], []
+    starts, wall, keys, bare_keys = [], [], [], []
     with harness.Display(width, height, window_manager=args.fullscreen) as d:
         for _ in range(args.runs):
             with tempfile.TemporaryDirectory() as tmp:
@@ -104,10 +108,35 @@ def main():
                         time.sleep(0.3)
                         app.key("Escape")
                     app.wait_exit()
+        if args.bare:
+            for _ in range(args.runs):
+                with tempfile.TemporaryDirectory() as tmp, \
+                        d.start([os.path.abspath(args.bare), "--answer-keys"], cwd=tmp,
+                                env=env) as app:
+                    app.wait_window("BARE WINDOW")
+                    if args.fullscreen:
+                        app.key("alt+Return")
+                        time.sleep(1.0)
+                    for i in range(args.keys):
+                        app.key("Next")
+                        harness.wait_until(lambda: len(lines(app, "key answered")) > i,
+                                           "the bare program's frame", timeout=5)
+                        time.sleep(0.05)
+                    bare_keys += [int(m.group(1)) for m in
+                                  (re.search(r"key answered in (\d+) ms", l)
+                                   for l in app.errors()) if m]
+                    app.key("Escape")
+                    app.wait_exit()
     print(f"start-up to the drawn main menu: median {statistics.median(starts)} ms inside the "
           f"program, {statistics.median(wall):.0f} ms wall clock from exec (runs: {len(starts)})")
+    report("key to presented frame", keys)
+    if bare_keys:
+        report("the bare SDL program, the same keys", bare_keys)
+
+
+def report(what, keys):
     over = len([k for k in keys if k > FRAME_MS])
-    print(f"key to presented frame: median {statistics.median(keys)} ms, 99th percentile "
+    print(f"{what}: median {statistics.median(keys)} ms, 99th percentile "
           f"{percentile(keys, 99)} ms, max {max(keys)} ms, {over} of {len(keys)} keys "
           f"({100.0 * over / len(keys):.1f} %) over one frame")
 
