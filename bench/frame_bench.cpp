@@ -1,14 +1,18 @@
 // The whole screen from the four planes to ARGB, beside the physical reference: a
 // memcpy of the same 1,024,000 bytes of output. The window converts once per changed
-// frame; the aim is at most three times the copy.
+// frame; the aim is at most three times the copy. Then the window's whole path of a frame
+// in sharp mode on a full screen (planes to ARGB, the pointer, the one-pass scaling to the
+// final size), beside a memcpy of the final picture's bytes.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "platform/frame_convert.h"
+#include "platform/window_fit.h"
 
 namespace {
 
@@ -50,5 +54,53 @@ void BM_ConvertPlanesToArgb(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kOutBytes);
 }
 BENCHMARK(BM_ConvertPlanesToArgb);
+
+// Full screens of 1,920 x 1,080 and 2,560 x 1,440, square pixels.
+korv::PictureFit full_screen(const benchmark::State& state) {
+    return korv::fit_picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                             korv::ScaleMode::sharp, korv::Aspect::square);
+}
+
+void BM_MemcpyFinalPicture(benchmark::State& state) {
+    const korv::PictureFit fit = full_screen(state);
+    const std::size_t n = static_cast<std::size_t>(fit.w) * static_cast<std::size_t>(fit.h);
+    std::vector<uint32_t> src(n, 0x11223344), dst(n);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), n * 4);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n * 4));
+}
+BENCHMARK(BM_MemcpyFinalPicture)->Args({1920, 1080})->Args({2560, 1440});
+
+void BM_FramePathSharpOnePass(benchmark::State& state) {
+    const korv::PictureFit fit = full_screen(state);
+    std::array<std::vector<uint8_t>, 4> planes;
+    std::mt19937 rng(640);
+    for (auto& p : planes) {
+        p.resize(32768);
+        for (auto& b : p) b = static_cast<uint8_t>(rng());
+    }
+    const uint8_t* ptrs[4] = {planes[0].data(), planes[1].data(), planes[2].data(),
+                              planes[3].data()};
+    korv::FrameConverter conv;
+    conv.set_palette(kPalette.data());
+    std::vector<uint32_t> picture(kOutBytes / 4);
+    std::vector<uint32_t> out(static_cast<std::size_t>(fit.w) * static_cast<std::size_t>(fit.h));
+    uint8_t arrow[64];
+    for (auto& b : arrow) b = 0xF0;
+    korv::SharpScaler scaler;
+    if (!scaler.set_size(fit.w, fit.h, fit.factor_x, fit.factor_y)) std::abort();
+    for (auto _ : state) {
+        conv.convert(ptrs, picture.data(), 640);
+        korv::draw_pointer(picture.data(), 640, 300, 200, 0, 0, arrow);
+        scaler.scale(picture.data(), 640, out.data(), static_cast<std::size_t>(fit.w));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size() * 4));
+}
+BENCHMARK(BM_FramePathSharpOnePass)->Args({1920, 1080})->Args({2560, 1440});
 
 }  // namespace

@@ -1,11 +1,13 @@
-// ERROR ADD on the longest error lists the import reads (ERROR_LIST_MAX) and on a list of
-// ordinary length, beside a plain read of the same bytes in the same run. Every report
+// ERROR ADD on the longest error lists the import reads (ERROR_LIST_MAX), on 1 MiB (aim:
+// within 0.1 s) and on a list of ordinary length, beside a plain read of the same bytes in
+// the same run. Every report
 // names a part not yet in the library, so after the library is full each name is still
 // looked up: the slowest list of its length.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,8 @@ void BM_Import(benchmark::State& state) {
     for (int n = 1; n < 50; ++n) lib += "      27       0            RSV\r\n";
     write_plain("tezo.lib", lib);
     ScriptedPlatform platform;
+    // A long list turns the window between its steps; here nobody types meanwhile.
+    platform.set_idle_limit(std::numeric_limits<int>::max());
     auto sys = std::make_unique<System>(platform);
     if (start_devices(*sys) != nullptr) std::abort();
     sys->icons.load(CADICON.data(), 0, 199);
@@ -70,7 +74,15 @@ void BM_Import(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
 }
 
-BENCHMARK(BM_PlainRead)->Arg(64 << 10)->Arg(ERROR_LIST_MAX)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import)->Arg(64 << 10)->Arg(ERROR_LIST_MAX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(ERROR_LIST_MAX)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(ERROR_LIST_MAX)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

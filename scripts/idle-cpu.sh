@@ -1,11 +1,14 @@
 #!/bin/sh
 # Measures the processor time korvlib uses while the operator does nothing: starts it
-# under Xvfb on a copy of the demo data, waits until its main menu is up, then reads
-# utime + stime of /proc/<pid>/stat across ten idle seconds.
+# under Xvfb on a copy of the demo data, waits until its main menu is up and settled, then
+# reads, across ten idle seconds, the time on a processor of all its threads (the first
+# field of /proc/<pid>/task/*/schedstat, in nanoseconds) and how often they were woken
+# (their voluntary and involuntary context switches in /proc/<pid>/task/*/status).
 #
 #   scripts/idle-cpu.sh [KORVLIB [DATA_FOLDER]]    (defaults: build/korvlib, examples/demo)
 #
-# Prints the share of one core used; exits 1 when it is 2 % or more.
+# Prints the share of one core used and the wake-ups a second; exits 1 when the share is
+# 0.1 % or more or the program wakes more than 5 times a second.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +26,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/korv-idle-XXXXXX")
 xpid=""
 kpid=""
 cleanup() {
-    [ -n "$kpid" ] && kill "$kpid" 2>/dev/null || true
+    # korvlib goes before its display does: one that loses the display while it ends
+    # does not end at all (it keeps a core busy), and this script would wait for it.
+    [ -n "$kpid" ] && kill -KILL "$kpid" 2>/dev/null || true
     [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -51,17 +56,24 @@ if ! xdotool search --sync --onlyvisible --name "KORVANEX LIBRARY EDITOR" >/dev/
     echo "idle-cpu: no window" >&2
     exit 2
 fi
-sleep 3  # start-up and the first drawing are not idling
+sleep 4  # start-up, the first drawing and the look for the window frame are not idling
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$kpid/stat"; }
-hz=$(getconf CLK_TCK)
-t0=$(ticks)
+cpu_ns() { cat /proc/"$kpid"/task/*/schedstat | awk '{ n += $1 } END { printf "%d", n }'; }
+wakeups() {
+    cat /proc/"$kpid"/task/*/status |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { printf "%d", n }'
+}
+c0=$(cpu_ns)
+w0=$(wakeups)
 sleep "$seconds"
-t1=$(ticks)
+c1=$(cpu_ns)
+w1=$(wakeups)
 kill -0 "$kpid" 2>/dev/null || { echo "idle-cpu: korvlib ended while idle" >&2; exit 2; }
 
-awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s="$seconds" 'BEGIN {
-    pct = (t1 - t0) / hz / s * 100
-    printf "idle CPU: %.2f %% of one core over %d s (%d ticks of 1/%d s)\n", pct, s, t1 - t0, hz
-    exit pct >= 2 ? 1 : 0
+awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v s="$seconds" 'BEGIN {
+    pct = (c1 - c0) / 1e9 / s * 100
+    per_s = (w1 - w0) / s
+    printf "idle CPU: %.3f %% of one core over %d s (%.1f ms), %.1f wake-ups a second\n",
+           pct, s, (c1 - c0) / 1e6, per_s
+    exit (pct >= 0.1 || per_s > 5) ? 1 : 0
 }'

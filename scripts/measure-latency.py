@@ -2,7 +2,17 @@
 """Start-up and key latency of the real korvlib, measured under Xvfb on a copy of the demo
 data: the time from starting the program to the first drawn frame (the main menu), and
 from a key to the presented frame that answers it, as the program reports them with
-KORVANEX_TIMING set. Prints a summary; exits 0."""
+KORVANEX_TIMING set. Prints a summary (median, 99th percentile, keys over one frame);
+exits 0.
+
+    scripts/measure-latency.py --korvlib build/korvlib                 cursor down, main menu
+    scripts/measure-latency.py --korvlib build/korvlib --paging --fullscreen --software
+        Page Down and Up through a full library (1,948 entries) in the library editor, full
+        screen under openbox on a 1,920 x 1,080 screen, SDL's software renderer
+    ... --bare build/korv_bare_window
+        and, in the same run, the same keys answered by the bare SDL program of bench/bare/
+        (each key a new picture scaled by the renderer to the window's height)
+"""
 
 import argparse
 import os
@@ -17,9 +27,24 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import harness  # noqa: E402
 
+FRAME_MS = 1000.0 / 60.0
+
 
 def lines(app, text):
     return [line for line in app.errors() if text in line]
+
+
+def write_full_library(folder):
+    """tezo.lib of the 49 reserved words and 1,948 part names (the library full)."""
+    lib = ["%8d" % 1998] + ["%8d%8d%15s" % (27, i, "RSV%d" % i) for i in range(1, 50)]
+    lib += ["%8d%8d%15s" % (28, -1, "PART%d" % n) for n in range(50, 1998)]
+    with open(os.path.join(folder, "tezo.lib"), "w", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lib))
+
+
+def percentile(values, p):
+    s = sorted(values)
+    return s[min(len(s) - 1, int(round(p / 100.0 * (len(s) - 1))))]
 
 
 def main():
@@ -28,37 +53,92 @@ def main():
     ap.add_argument("--data", default=os.path.join(HERE, "..", "examples", "demo"))
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--keys", type=int, default=30)
+    ap.add_argument("--paging", action="store_true",
+                    help="Page Down / Page Up through a full library in the library editor")
+    ap.add_argument("--fullscreen", action="store_true",
+                    help="full screen (Alt+Enter) under openbox")
+    ap.add_argument("--software", action="store_true", help="SDL's software renderer")
+    ap.add_argument("--screen", default="1920x1080", help="the display's size")
+    ap.add_argument("--bare", help="the bare SDL program, run with the same keys after korvlib")
     args = ap.parse_args()
     korvlib = os.path.abspath(args.korvlib)
-    starts, wall, keys = [], [], []
-    with harness.Display() as d:
+    width, height = (int(v) for v in args.screen.split("x"))
+    env = {"KORVANEX_TIMING": "1"}
+    if args.software:
+        env["SDL_RENDER_DRIVER"] = "software"
+    starts, wall, keys, bare_keys = [], [], [], []
+    with harness.Display(width, height, window_manager=args.fullscreen) as d:
         for _ in range(args.runs):
             with tempfile.TemporaryDirectory() as tmp:
                 data = os.path.join(tmp, "data")
                 shutil.copytree(args.data, data)
+                if args.paging:
+                    write_full_library(data)
                 t0 = time.monotonic()
-                with d.start([korvlib], cwd=data, env={"KORVANEX_TIMING": "1"}) as app:
-                    harness.wait_until(lambda: lines(app, "first frame"), "the first frame", step=0.002)
+                with d.start([korvlib], cwd=data, env=env) as app:
+                    harness.wait_until(lambda: lines(app, "first frame"), "the first frame",
+                                       step=0.002)
                     wall.append((time.monotonic() - t0) * 1000.0)
                     app.wait_window()
                     for line in app.errors():
                         m = re.search(r"first frame (\d+) ms", line)
                         if m:
                             starts.append(int(m.group(1)))
+                    if args.fullscreen:
+                        app.key("alt+Return")
+                        time.sleep(1.0)
+                    if args.paging:
+                        app.key("Return")  # EDIT  LIBRARY
+                        time.sleep(0.5)
+                    base = len(lines(app, "key answered"))
                     for i in range(args.keys):
-                        app.key("Down")
-                        harness.wait_until(lambda: len(lines(app, "key answered")) > i,
+                        # About 120 pages: down, then up again, never past an end.
+                        key = ("Next" if (i // 50) % 2 == 0 else "Prior") if args.paging \
+                            else "Down"
+                        app.key(key)
+                        harness.wait_until(lambda: len(lines(app, "key answered")) > base + i,
                                            "the frame answering a key", timeout=5)
                         time.sleep(0.05)
+                    run = [int(m.group(1)) for m in
+                           (re.search(r"key answered in (\d+) ms", l) for l in app.errors())
+                           if m]
+                    keys += run[base:]
+                    app.key("Escape")
+                    if args.paging:
+                        time.sleep(0.3)
+                        app.key("Escape")
+                    app.wait_exit()
+        if args.bare:
+            for _ in range(args.runs):
+                with tempfile.TemporaryDirectory() as tmp, \
+                        d.start([os.path.abspath(args.bare), "--answer-keys"], cwd=tmp,
+                                env=env) as app:
+                    app.wait_window("BARE WINDOW")
+                    if args.fullscreen:
+                        app.key("alt+Return")
+                        time.sleep(1.0)
+                    for i in range(args.keys):
+                        app.key("Next")
+                        harness.wait_until(lambda: len(lines(app, "key answered")) > i,
+                                           "the bare program's frame", timeout=5)
+                        time.sleep(0.05)
+                    bare_keys += [int(m.group(1)) for m in
+                                  (re.search(r"key answered in (\d+) ms", l)
+                                   for l in app.errors()) if m]
                     app.key("Escape")
                     app.wait_exit()
-                    keys += [int(m.group(1)) for m in
-                             (re.search(r"key answered in (\d+) ms", l) for l in app.errors())
-                             if m]
     print(f"start-up to the drawn main menu: median {statistics.median(starts)} ms inside the "
           f"program, {statistics.median(wall):.0f} ms wall clock from exec (runs: {len(starts)})")
-    print(f"key to presented frame: median {statistics.median(keys)} ms, max {max(keys)} ms "
-          f"(keys: {len(keys)})")
+    report("key to presented frame", keys)
+    if bare_keys:
+        report("the bare SDL program, the same keys", bare_keys)
+
+
+def report(what, keys):
+    over = len([k for k in keys if k > FRAME_MS])
+    print(f"{what}: median {statistics.median(keys)} ms, 99th percentile "
+          f"{percentile(keys, 99)} ms, max {max(keys)} ms, {over} of {len(keys)} keys "
+          f"({100.0 * over / len(keys):.1f} %) over one frame")
 
 
 if __name__ == "__main__":

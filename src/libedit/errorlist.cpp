@@ -1,5 +1,7 @@
 // ERROR ADD: part names reported as ERROR PARTS : name in an error list (a file with the
 // extension err in the work directory) become library entries without a unit.
+#include <string>
+
 #include "libedit/libscreen.h"
 
 namespace korv {
@@ -14,6 +16,19 @@ constexpr std::size_t kLongList = std::size_t{256} << 10;
 constexpr const char* kReadingNotice = "ERROR FILE READING... JUST MORMENT";
 // Tokens read between two turns of the window.
 constexpr unsigned kTokensPerTurn = 4096;
+
+// What the window's title says when an import has ended.
+std::string added_notice(long added) {
+    std::string text = "error list read: ";
+    if (added == 0) {
+        text += "no names";
+    } else {
+        text += std::to_string(added);
+        text += added == 1 ? " name" : " names";
+    }
+    text += " added";
+    return text;
+}
 }  // namespace
 
 int16_t LibraryScreen::import_error_list() {
@@ -56,6 +71,7 @@ bool LibraryScreen::load_error_list(const std::string& path) {
         m_keys.keep_window_alive();
     }
     unsigned tokens = 0;
+    long added = 0;
     auto next = [&] {
         SYMBOL_SET kind = tok.next_token(s, tc, sw);
         at_end = kind == EOFSYM && s == std::string(1, '\x1A');
@@ -78,10 +94,15 @@ bool LibraryScreen::load_error_list(const std::string& path) {
         e.PAT = -1;
         e.TYP = CAMPAT;
         // A full library takes no more entries; the file is still read to its end.
-        if (m_library.add_entry(e) == -1) m_import_full = true;
+        if (m_library.add_entry(e) == -1) {
+            m_import_full = true;
+        } else {
+            ++added;
+        }
     }
     tok.close_token_file();
     if (long_list) m_frames.close_notice();
+    m_keys.notify(added_notice(added));
     return true;
 }
 

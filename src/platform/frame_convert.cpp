@@ -1,5 +1,6 @@
 #include "platform/frame_convert.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -23,6 +24,53 @@ constexpr std::array<uint32_t, 256> make_spread() {
 }
 
 constexpr std::array<uint32_t, 256> kSpread = make_spread();
+
+// The linear stage along one axis of the enlarged image (enlarged pixels across):
+// destination pixel i takes the point (i + 1/2) enlarged / dest - 1/2, clamped to the
+// image, and blends pixels p0 and p0 + 1 by its distance from p0 in 256ths (rounded).
+struct LinearTap {
+    int p0 = 0;
+    int p1 = 0;
+    int weight = 0;  // of p1, 0 to 255
+};
+
+LinearTap linear_tap(int i, int enlarged, int dest) {
+    const int64_t num = (2 * int64_t{i} + 1) * enlarged - dest;
+    const int64_t den = 2 * int64_t{dest};
+    if (num <= 0) return {};
+    int64_t p0 = num / den;
+    int weight = static_cast<int>(((num % den) * 256 + dest) / den);
+    if (weight == 256) {
+        ++p0;
+        weight = 0;
+    }
+    if (p0 >= enlarged - 1) return {enlarged - 1, enlarged - 1, 0};
+    return {static_cast<int>(p0), static_cast<int>(p0) + 1, weight};
+}
+
+// Each channel of a and b blended: (a (256 - w) + b w + 128) / 256, rounded down.
+uint32_t blend_channels(uint32_t a, uint32_t b, int w) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t ca = (a >> shift) & 0xFF;
+        const uint32_t cb = (b >> shift) & 0xFF;
+        out |= ((ca * static_cast<uint32_t>(256 - w) + cb * static_cast<uint32_t>(w) + 128) >> 8)
+               << shift;
+    }
+    return out;
+}
+
+// The same, two channels at a time: each lies in 16 bits of its own, where a level times
+// 256 plus the rounding never reaches the next channel.
+inline uint32_t blend_pair(uint32_t a, uint32_t b, uint32_t w) {
+    constexpr uint32_t kLow = 0x00FF00FFu;
+    const uint32_t rb = (((a & kLow) * (256 - w) + (b & kLow) * w + 0x00800080u) >> 8) & kLow;
+    const uint32_t ag =
+        (((a >> 8) & kLow) * (256 - w) + ((b >> 8) & kLow) * w + 0x00800080u) & ~kLow;
+    return rb | ag;
+}
+
+constexpr int kMaxScaledSide = 16384;
 
 }  // namespace
 
@@ -73,6 +121,127 @@ void FrameConverter::convert(const uint8_t* const planes[4], uint32_t* out,
                                     m_pairs[(nib >> 16) & 0xFF], m_pairs[nib >> 24]};
             std::memcpy(dst + bx * 8, px, sizeof(px));
         }
+    }
+}
+
+std::vector<SharpScaler::Tap> SharpScaler::taps(int source, int factor, int dest) {
+    std::vector<Tap> out(static_cast<std::size_t>(std::max(0, dest)));
+    for (int i = 0; i < dest; ++i) {
+        const LinearTap t = linear_tap(i, source * factor, dest);
+        Tap& tap = out[static_cast<std::size_t>(i)];
+        tap.a = static_cast<uint16_t>(t.p0 / factor);
+        tap.b = static_cast<uint16_t>(t.p1 / factor);
+        // Two enlarged pixels of one block are one colour: nothing to blend.
+        if (tap.a == tap.b || t.weight == 0) {
+            tap.b = tap.a;
+        } else {
+            tap.weight_b = static_cast<uint16_t>(t.weight);
+        }
+    }
+    return out;
+}
+
+bool SharpScaler::set_size(int w, int h, int factor_x, int factor_y) {
+    if (w < 1 || h < 1 || w > kMaxScaledSide || h > kMaxScaledSide || factor_x < 1 ||
+        factor_y < 1 || factor_x > kMaxScaledSide / kScreenWidth + 1 ||
+        factor_y > kMaxScaledSide / kScreenHeight + 1) {
+        m_w = m_h = 0;
+        return false;
+    }
+    if (w == m_w && h == m_h && factor_x == m_factor_x && factor_y == m_factor_y) return true;
+    m_w = w;
+    m_h = h;
+    m_factor_x = factor_x;
+    m_factor_y = factor_y;
+    m_cols = taps(kScreenWidth, factor_x, w);
+    m_rows = taps(kScreenHeight, factor_y, h);
+    m_across.assign(static_cast<std::size_t>(kScreenHeight) * static_cast<std::size_t>(w), 0);
+    return true;
+}
+
+void SharpScaler::scale(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
+                        std::size_t dst_pitch) {
+    int dest_first = 0;
+    int dest_last = 0;
+    scale_rows(src, src_pitch, dst, dst_pitch, 0, kScreenHeight - 1, dest_first, dest_last);
+}
+
+void SharpScaler::scale_rows(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
+                             std::size_t dst_pitch, int first, int last, int& dest_first,
+                             int& dest_last) {
+    dest_first = 0;
+    dest_last = -1;
+    first = std::max(first, 0);
+    last = std::min(last, kScreenHeight - 1);
+    if (m_w == 0 || first > last) return;
+    const std::size_t w = static_cast<std::size_t>(m_w);
+    // Across: the source rows at the destination's width.
+    for (int r = first; r <= last; ++r) {
+        const uint32_t* s = src + static_cast<std::size_t>(r) * src_pitch;
+        uint32_t* o = m_across.data() + static_cast<std::size_t>(r) * w;
+        for (std::size_t x = 0; x < w; ++x) {
+            const Tap& t = m_cols[x];
+            o[x] = t.weight_b == 0 ? s[t.a] : blend_pair(s[t.a], s[t.b], t.weight_b);
+        }
+    }
+    // Down: a row of one source row is copied, a row across an edge blended.
+    for (int y = 0; y < m_h; ++y) {
+        const Tap& t = m_rows[static_cast<std::size_t>(y)];
+        if (t.b < first) continue;
+        if (t.a > last) break;  // the taps go down the picture
+        if (dest_last < 0) dest_first = y;
+        dest_last = y;
+        uint32_t* o = dst + static_cast<std::size_t>(y) * dst_pitch;
+        const uint32_t* a = m_across.data() + static_cast<std::size_t>(t.a) * w;
+        if (t.weight_b == 0) {
+            std::memcpy(o, a, w * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* b = m_across.data() + static_cast<std::size_t>(t.b) * w;
+        const uint32_t wb = t.weight_b;
+        for (std::size_t x = 0; x < w; ++x) o[x] = blend_pair(a[x], b[x], wb);
+    }
+}
+
+void SharpScaler::columns_from(int first, int last, int& dest_first, int& dest_last) const {
+    dest_first = 0;
+    dest_last = -1;
+    for (int x = 0; x < m_w; ++x) {
+        const Tap& t = m_cols[static_cast<std::size_t>(x)];
+        if (t.b < first) continue;
+        if (t.a > last) break;
+        if (dest_last < 0) dest_first = x;
+        dest_last = x;
+    }
+}
+
+void scale_sharp_two_stage(const uint32_t* src, std::size_t src_pitch, int w, int h, int factor_x,
+                           int factor_y, uint32_t* dst, std::size_t dst_pitch) {
+    const int ew = kScreenWidth * factor_x;
+    const int eh = kScreenHeight * factor_y;
+    const auto at = [](int row, int col, int width) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(col);
+    };
+    // The whole multiple: each pixel a block.
+    std::vector<uint32_t> enlarged(static_cast<std::size_t>(ew) * static_cast<std::size_t>(eh));
+    for (int y = 0; y < eh; ++y)
+        for (int x = 0; x < ew; ++x)
+            enlarged[at(y, x, ew)] = src[static_cast<std::size_t>(y / factor_y) * src_pitch +
+                                         static_cast<std::size_t>(x / factor_x)];
+    // The linear stage: across, then down.
+    std::vector<uint32_t> across(static_cast<std::size_t>(eh) * static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const LinearTap t = linear_tap(x, ew, w);
+        for (int y = 0; y < eh; ++y)
+            across[at(y, x, w)] =
+                blend_channels(enlarged[at(y, t.p0, ew)], enlarged[at(y, t.p1, ew)], t.weight);
+    }
+    for (int y = 0; y < h; ++y) {
+        const LinearTap t = linear_tap(y, eh, h);
+        for (int x = 0; x < w; ++x)
+            dst[static_cast<std::size_t>(y) * dst_pitch + static_cast<std::size_t>(x)] =
+                blend_channels(across[at(t.p0, x, w)], across[at(t.p1, x, w)], t.weight);
     }
 }
 

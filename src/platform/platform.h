@@ -51,7 +51,17 @@ class Platform {
     // timeout_ms for input and feeds it to the mouse driver and the keyboard buffer.
     // Returns at once when input is already waiting. A button event ends the wait on
     // its own, so a later motion never overwrites a press before the program sees it.
+    // With kUntilInput the wait has no limit of the caller's: it ends with input, at the
+    // deadline set with wake_at, or when the backend's own timers (a title notice that
+    // goes away) need it.
     virtual void wait_input(int timeout_ms) = 0;
+    static constexpr int kUntilInput = -1;
+    // The program's next timed change (a notice of its own that is to go, say): a wait
+    // for input returns by then. The earliest of several deadlines counts; one that has
+    // passed is forgotten by the next wait.
+    void wake_at(uint64_t at_ms) {
+        if (m_wake_at == 0 || at_ms < m_wake_at) m_wake_at = at_ms == 0 ? 1 : at_ms;
+    }
     // Waits ms milliseconds while still taking input (keys typed meanwhile are kept).
     virtual void delay_ms(int ms) = 0;
     // Milliseconds since an arbitrary start.
@@ -103,6 +113,17 @@ class Platform {
     bool m_quit_requested = false;
     TitleDetail m_title_detail;
     std::string m_last_notice;
+    // Milliseconds to the program's deadline from now, or -1 when there is none; a
+    // deadline that has come is forgotten and gives 0.
+    int64_t ms_to_wake(uint64_t now) {
+        if (m_wake_at == 0) return -1;
+        if (now >= m_wake_at) {
+            m_wake_at = 0;
+            return 0;
+        }
+        return static_cast<int64_t>(m_wake_at - now);
+    }
+    uint64_t m_wake_at = 0;  // 0: no deadline
     bool m_display_lost = false;
 };
 

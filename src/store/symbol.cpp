@@ -59,6 +59,7 @@ void Library::put_entry(int16_t SYMNUM, const SYMREC& ADRS) {
     const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
     if (!record_at(pos)) return;
     write_record(pos, ADRS);
+    index_drop();  // the record may be shared by other index elements
 }
 
 bool Library::can_append() const {
@@ -68,10 +69,13 @@ bool Library::can_append() const {
 int16_t Library::add_entry(const SYMREC& record) {
     if (!can_append()) return -1;
     const auto n = static_cast<int16_t>(SYMCTRM);
-    write_record(SYMPTR, record);
-    SYMINDEX[static_cast<std::size_t>(n)] = SYMPTR;
+    const uint16_t pos = SYMPTR;
+    const bool indexed = index_current();
+    write_record(pos, record);
+    SYMINDEX[static_cast<std::size_t>(n)] = pos;
     SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
     ++SYMCTRM;
+    if (indexed) index_appended(n, pos);
     return n;
 }
 
@@ -81,6 +85,7 @@ bool Library::append_entry(int16_t SYMNUM, const SYMREC& ADRS) {
     SYMINDEX[static_cast<std::size_t>(SYMNUM)] = SYMPTR;
     SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
     ++SYMCTRM;
+    index_drop();  // the caller moved index elements as it saw fit
     return true;
 }
 
@@ -91,6 +96,7 @@ uint16_t Library::entry_position(int16_t SYMNUM) const {
 uint16_t Library::set_entry_position(int16_t SYMNUM, uint16_t ADRS) {
     if (!valid_entry(SYMNUM)) return SYM_NONE;
     SYMINDEX[static_cast<std::size_t>(SYMNUM)] = ADRS;
+    index_drop();
     return ADRS;
 }
 
@@ -98,11 +104,16 @@ bool Library::insert_entry(int16_t n, const SYMREC& r) {
     if (n < SYSTEMSYM || n > static_cast<int>(SYMCTRM) || !can_append()) return false;
     const int last = SYMCTRM;  // the index element that the move fills
     const uint16_t last_held = SYMINDEX[static_cast<std::size_t>(last)];
+    const bool indexed = index_current();
+    const uint16_t pos = SYMPTR;
     // Entries from n on move up by one number; n's index element is then free.
     for (int i = last; i >= n + 1; --i) {
         SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i - 1)];
     }
-    if (append_entry(n, r)) return true;
+    if (append_entry(n, r)) {
+        if (indexed) index_inserted(n, pos);
+        return true;
+    }
     // Refused by the store after all: the entries move back so that none is lost.
     for (int i = n; i < last; ++i) {
         SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
@@ -113,11 +124,16 @@ bool Library::insert_entry(int16_t n, const SYMREC& r) {
 
 bool Library::erase_entry(int16_t n) {
     if (n < SYSTEMSYM || n >= static_cast<int>(SYMCTRM)) return false;
+    const bool indexed = index_current();
+    const uint16_t pos = SYMINDEX[static_cast<std::size_t>(n)];
+    const bool had_record = record_at(pos);
+    const std::string name = had_record ? read_record(pos).WOD : std::string();
     // The entries after n move down by one number.
     SYMCTRM = static_cast<uint16_t>(SYMCTRM - 1);
     for (int i = n; i < static_cast<int>(SYMCTRM); ++i) {
         SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
     }
+    if (indexed) index_erased(n, had_record, name);
     return true;
 }
 
@@ -133,7 +149,23 @@ int Library::entries_using_unit(int16_t slot) const {
     return users;
 }
 
+int16_t Library::found_entry(int n, int16_t& PIN, SYMBOL_SET& SYMS) const {
+    const SYMREC r = read_record(SYMINDEX[static_cast<std::size_t>(n)]);
+    PIN = r.PAT;
+    SYMS = static_cast<SYMBOL_SET>(r.TYP);
+    return static_cast<int16_t>(n);
+}
+
 int16_t Library::search_name(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const {
+    if (SYMCTRM <= 1 || name.size() > SYMWOD_MAX) return -1;
+    if (!index_current()) index_build();
+    const auto it = m_names.numbers.find(name);
+    if (it == m_names.numbers.end() || it->second.empty()) return -1;
+    return found_entry(it->second.back(), PIN, SYMS);
+}
+
+int16_t Library::search_master_linear(const std::string& name, int16_t& PIN,
+                                      SYMBOL_SET& SYMS) const {
     if (SYMCTRM <= 1) return -1;
     const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
     for (int n = top; n >= 1; --n) {
@@ -142,13 +174,77 @@ int16_t Library::search_name(const std::string& name, int16_t& PIN, SYMBOL_SET& 
         const uint8_t* p = SYMBUFF.data() + pos;
         const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
         if (len == name.size() && std::memcmp(name.data(), p + 4, len) == 0) {
-            const SYMREC r = read_record(pos);
-            PIN = r.PAT;
-            SYMS = static_cast<SYMBOL_SET>(r.TYP);
-            return static_cast<int16_t>(n);
+            return found_entry(n, PIN, SYMS);
         }
     }
     return -1;
+}
+
+// --- the name index -----------------------------------------------------------------------
+
+void Library::index_build() const {
+    m_names.numbers.clear();
+    m_names.top_pos = 0;
+    const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
+    for (int n = 1; n <= top; ++n) {
+        const uint16_t pos = SYMINDEX[static_cast<std::size_t>(n)];
+        if (!record_at(pos)) continue;
+        const uint8_t* p = SYMBUFF.data() + pos;
+        const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
+        m_names.numbers[std::string(reinterpret_cast<const char*>(p + 4), len)].push_back(
+            static_cast<int16_t>(n));
+        m_names.top_pos = std::max(m_names.top_pos, pos);
+    }
+    m_names.ctrm = SYMCTRM;
+    m_names.ptr = SYMPTR;
+    m_names.valid = true;
+}
+
+void Library::index_appended(int16_t n, uint16_t pos) {
+    // An entry 0 is never searched; a record written over an indexed one changes its name.
+    if (!index_clear_of(pos)) {
+        index_drop();
+        return;
+    }
+    if (n >= 1) {
+        m_names.numbers[read_record(pos).WOD].push_back(n);  // the highest number yet
+        m_names.top_pos = pos;
+    }
+    m_names.ctrm = SYMCTRM;
+    m_names.ptr = SYMPTR;
+}
+
+void Library::index_inserted(int16_t n, uint16_t pos) {
+    if (!index_clear_of(pos)) {
+        index_drop();
+        return;
+    }
+    for (auto& [name, numbers] : m_names.numbers) {
+        for (int16_t& k : numbers)
+            if (k >= n) ++k;
+    }
+    std::vector<int16_t>& numbers = m_names.numbers[read_record(pos).WOD];
+    numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), n), n);
+    m_names.top_pos = pos;
+    m_names.ctrm = SYMCTRM;
+    m_names.ptr = SYMPTR;
+    m_names.valid = true;  // SYMAPEMASTER, which made the entry, dropped it
+}
+
+void Library::index_erased(int16_t n, bool had_record, const std::string& name) {
+    if (had_record) {
+        const auto it = m_names.numbers.find(name);
+        if (it != m_names.numbers.end()) {
+            std::vector<int16_t>& numbers = it->second;
+            numbers.erase(std::remove(numbers.begin(), numbers.end(), n), numbers.end());
+            if (numbers.empty()) m_names.numbers.erase(it);
+        }
+    }
+    for (auto& [key, numbers] : m_names.numbers) {
+        for (int16_t& k : numbers)
+            if (k > n) --k;
+    }
+    m_names.ctrm = SYMCTRM;
 }
 
 // --- tezo.lib -----------------------------------------------------------------------------
@@ -169,6 +265,7 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
                       "the count " + std::to_string(count) + " is not within 0 to " +
                           std::to_string(SYMMAX - 1));
     }
+    index_drop();
     SYMINDEX.fill(SYM_NONE);
     SYMPTR = SYMBUFF_START;
     SYMCTRM = 1;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "store/layout.h"
 #include "store/safesave.h"
@@ -98,9 +100,11 @@ class Library {
     uint16_t entry_position(int16_t SYMNUM) const;               // GETSYMINDEX
     uint16_t set_entry_position(int16_t SYMNUM, uint16_t ADRS);  // PUTSYMINDEX
     // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit PIN := its
-    // PAT and SYMS := its TYP.
+    // PAT and SYMS := its TYP. Answered from the name index in constant time.
     int16_t search_name(const std::string& name, int16_t& PIN,
                         SYMBOL_SET& SYMS) const;  // SYMSEARCHMASTER
+    // The same answer by comparing name with every entry from SYMCTRM - 1 down to 1.
+    int16_t search_master_linear(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const;
 
     // --- entries as the library editor inserts and deletes them ----------------------------
     // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
@@ -148,7 +152,41 @@ class Library {
     }
     void write_record(uint16_t pos, const SYMREC& r);
     SYMREC read_record(uint16_t pos) const;
+    // The hit of a search: PIN and SYMS from entry n's record.
+    int16_t found_entry(int n, int16_t& PIN, SYMBOL_SET& SYMS) const;
 
+    // --- the name index ---------------------------------------------------------------------
+    // The numbers of entries 1 to SYMCTRM - 1 that have a record, by the name the record
+    // holds, so that a search (every word of an error list, every name it adds) takes
+    // constant time. The library's own appends, inserts and erases keep it in step; other
+    // changes of records or index elements drop it, and the next search builds it again.
+    // It also goes when SYMCTRM or SYMPTR no longer hold what it was built for; SYMINDEX and
+    // SYMBUFF are written through the member functions only.
+    struct NameIndex {
+        std::unordered_map<std::string, std::vector<int16_t>> numbers;  // ascending
+        bool valid = false;
+        uint16_t ctrm = 0;     // SYMCTRM it stands for
+        uint16_t ptr = 0;      // SYMPTR it stands for
+        uint16_t top_pos = 0;  // the highest record position an indexed entry uses
+    };
+    bool index_current() const {
+        return m_names.valid && m_names.ctrm == SYMCTRM && m_names.ptr == SYMPTR;
+    }
+    void index_build() const;
+    void index_drop() { m_names.valid = false; }
+    // Whether a record newly written at pos leaves every indexed record untouched.
+    bool index_clear_of(uint16_t pos) const {
+        return m_names.top_pos == 0 || std::size_t{m_names.top_pos} + SYMREC_SIZE <= pos;
+    }
+    // Entry n, the new last entry, got the fresh record at pos.
+    void index_appended(int16_t n, uint16_t pos);
+    // Entry n was inserted with a fresh record at pos; the entries from n on moved up.
+    void index_inserted(int16_t n, uint16_t pos);
+    // Entry n, whose record held name (had_record: it had one), was erased; the entries
+    // after it moved down.
+    void index_erased(int16_t n, bool had_record, const std::string& name);
+
+    mutable NameIndex m_names;
     DiskCopy m_disk;  // tezo.lib as last loaded or saved
 };
 

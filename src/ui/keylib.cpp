@@ -6,7 +6,7 @@ uint16_t Keyboard::read_key() {
     KeyboardBuffer& kb = m_platform.keyboard;
     if (kb.size() == 0) {
         if (quit_as_escape()) return KEY_ESC;
-        m_platform.wait_input(kFrameMs);
+        m_platform.wait_input(Platform::kUntilInput);
         if (kb.size() == 0) return quit_as_escape() ? KEY_ESC : 0;
     }
     KeyEntry e = kb.pop();
@@ -22,7 +22,7 @@ bool Keyboard::console_key_pressed() {
     KeyboardBuffer& kb = m_platform.keyboard;
     if (kb.console_key_pressed()) return true;
     if (quit_as_escape()) return true;
-    m_platform.wait_input(kFrameMs);
+    m_platform.wait_input(Platform::kUntilInput);
     return kb.console_key_pressed() || quit_as_escape();
 }
 

@@ -36,16 +36,15 @@ class Keyboard {
   public:
     explicit Keyboard(Platform& platform) : m_platform(platform) {}
 
-    // One frame of waiting when nothing is there (the platform presents and sleeps).
-    static constexpr int kFrameMs = 16;
-
-    // 0 when no key is waiting; the character code; or 0xFF00 + key code.
+    // 0 when no key is waiting; the character code; or 0xFF00 + key code. With nothing
+    // waiting it first yields: the platform presents and sleeps until input comes or a
+    // deadline (Platform::wake_at) is due.
     uint16_t read_key();  // INKEY
     // Drops the keys typed ahead.
     void drop_typed_ahead();  // KEYCLEAR
 
     // Console path (name prompt): is a key waiting; read one (0, then the key code,
-    // for a key without a character). Both wait one frame when there is nothing.
+    // for a key without a character). The test waits for input when there is nothing.
     bool console_key_pressed();  // is a key waiting
     uint8_t console_read_key();  // the next key (0, then its code, for one without a character)
     // The console's delay: waits ms milliseconds, still taking input.

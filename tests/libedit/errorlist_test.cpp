@@ -139,6 +139,34 @@ TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
     EXPECT_EQ(names[1947], "N2");
 }
 
+TEST(LibEditImport, TheTitleSaysHowManyNamesWereAdded) {
+    // Two entries of the library proper, room for two more in the full-library case.
+    const struct {
+        int parts;
+        const char* list;
+        const char* notice;
+    } cases[] = {
+        {2, "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N1 ERROR PARTS : PART0",
+         "error list read: 2 names added"},
+        {2, "X ERROR PARTS : N1", "error list read: 1 name added"},
+        {2, "X ERROR PARTS : PART1 WARNING PARTS : W1", "error list read: no names added"},
+        {1996 - 50, "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N3",
+         "error list read: 2 names added"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Workbench wb(c.parts, 3);
+        wb.folder.write("err/list.err", c.list);
+        wb.plat.chr('E').enter();
+        // Only said once the import has ended: the list is drawn again by then.
+        wb.plat.call([&] { EXPECT_EQ(wb.plat.last_notice(), c.notice); });
+        if (c.parts > 2) wb.plat.chr(' ');  // the full library's message
+        wb.plat.esc();
+        EXPECT_EQ(wb.run(), 1);
+        EXPECT_TRUE(wb.plat.script_done());
+    }
+}
+
 TEST(LibEditImport, AWorkFolderLinePaddedWithBlanksFindsItsLists) {
     // Fixed-width lines of the old machine: the folder name followed by blanks or TABs.
     for (const std::string& line3 : {"err\\" + std::string(16, ' '), std::string("  err\\\t \t")}) {

@@ -140,7 +140,10 @@ bool ScriptedPlatform::feed_some() {
 
 void ScriptedPlatform::wait_input(int timeout_ms) {
     present_if_changed();
-    m_clock_ms += static_cast<uint64_t>(timeout_ms > 0 ? timeout_ms : 0);
+    // A wait until input takes one frame of the script's clock, as every poll does.
+    constexpr int kPollMs = 16;
+    const int wait_ms = timeout_ms == kUntilInput ? kPollMs : timeout_ms;
+    m_clock_ms += static_cast<uint64_t>(wait_ms > 0 ? wait_ms : 0);
     if (!keyboard.empty()) return;
     if (feed_some()) {
         m_idle_after_end = 0;

@@ -103,6 +103,11 @@ bool desktop_named() {
 }
 
 constexpr uint64_t kNoticeMs = 4000;
+// The longest sleep of a wait for input: a hang-up of the terminal, which only leaves a
+// note, is answered within it.
+constexpr int64_t kLongestWaitMs = 1000;
+// One frame: how often the window manager's frame is looked for in the first seconds.
+constexpr int64_t kFramePollMs = 16;
 // How long after opening the window manager's frame is waited for.
 constexpr uint64_t kFrameCheckMs = 3000;
 
@@ -179,6 +184,9 @@ bool SdlPlatform::open_display() {
         return false;
     }
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    SDL_RendererInfo info{};
+    m_software_renderer =
+        SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_frame_pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight,
                           argb_of_palette_word(0));
     m_converted_version = m_shown_frame_version = m_shown_mouse_version = ~0ULL;
@@ -187,7 +195,7 @@ bool SdlPlatform::open_display() {
     size_window_at_open();
     SDL_StartTextInput();
     update_title();
-    present_if_changed();
+    // Nothing is presented yet: the first picture is the program's, at its first wait.
     return true;
 }
 
@@ -271,6 +279,7 @@ void SdlPlatform::close_display() {
     if (display_lost()) {
         m_capture = CaptureRule(m_settings.capture);
         m_prescaled = nullptr;
+        m_scaled = nullptr;
         m_texture = nullptr;
         m_renderer = nullptr;
         m_window = nullptr;
@@ -288,11 +297,15 @@ void SdlPlatform::close_display() {
     }
     m_capture = CaptureRule(m_settings.capture);
     if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
+    if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
     m_prescaled = nullptr;
     m_prescaled_size = {};
+    m_scaled = nullptr;
+    m_scaled_size = {};
+    m_scaled_ready = false;
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -342,6 +355,133 @@ void SdlPlatform::present_if_changed() {
         m_converted_version = fv;
     }
 
+    refresh_geometry();
+    if (!(sharp_in_one_pass() && present_to_surface())) {
+        upload_picture();
+        draw_picture();
+        SDL_RenderPresent(m_renderer);
+    }
+    ++m_presents;
+    if (m_timing) report_timing(have_frame && fv != 0);
+
+    m_shown_frame_version = fv;
+    m_shown_mouse_version = mv;
+    m_must_present = false;
+}
+
+bool SdlPlatform::sharp_in_one_pass() const {
+    return m_software_renderer && m_settings.scale == ScaleMode::sharp &&
+           !(PixelSize{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y} ==
+             PixelSize{m_fit.w, m_fit.h});
+}
+
+bool SdlPlatform::present_to_surface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
+        surface->format->Rmask != 0x00FF0000u || surface->format->Gmask != 0x0000FF00u ||
+        surface->format->Bmask != 0x000000FFu)
+        return false;
+    if (m_fit.x < 0 || m_fit.y < 0 || m_fit.x + m_fit.w > surface->w ||
+        m_fit.y + m_fit.h > surface->h)
+        return false;
+    if (!m_sharp.set_size(m_fit.w, m_fit.h, m_fit.factor_x, m_fit.factor_y)) return false;
+    const PixelSize surface_size{surface->w, surface->h};
+    const bool whole = !m_surface_holds || m_must_present || surface != m_surface_seen ||
+                       !(surface_size == m_surface_size) || !(m_surface_fit == m_fit);
+
+    m_composed = m_frame_pixels;
+    if (mouse.visible()) {
+        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
+                     mouse.hot_y(), mouse.cursor_image().data());
+    }
+    int first = 0;
+    int last = kScreenHeight - 1;
+    int col_first = 0;
+    int col_last = kScreenWidth - 1;
+    if (!whole) {
+        // Only the rows that changed since the surface got its picture.
+        const auto same_row = [&](int y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+            return std::memcmp(m_composed.data() + at, m_surface_picture.data() + at,
+                               kScreenWidth * sizeof(uint32_t)) == 0;
+        };
+        while (first <= last && same_row(first)) ++first;
+        while (last >= first && same_row(last)) --last;
+        if (first > last) return true;  // the window already shows this picture
+        // And the columns in them: a list's names change, its frame stays.
+        col_first = kScreenWidth;
+        col_last = -1;
+        for (int y = first; y <= last; ++y) {
+            const uint32_t* now = m_composed.data() + static_cast<std::size_t>(y) * kScreenWidth;
+            const uint32_t* was =
+                m_surface_picture.data() + static_cast<std::size_t>(y) * kScreenWidth;
+            int x = 0;
+            while (x < col_first && now[x] == was[x]) ++x;
+            col_first = std::min(col_first, x);
+            int r = kScreenWidth - 1;
+            while (r > col_last && now[r] == was[r]) --r;
+            col_last = std::max(col_last, r);
+        }
+    }
+    if (whole) SDL_FillRect(surface, nullptr, 0);  // black around the picture
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch) / sizeof(uint32_t);
+    uint32_t* origin = static_cast<uint32_t*>(surface->pixels) +
+                       static_cast<std::size_t>(m_fit.y) * pitch +
+                       static_cast<std::size_t>(m_fit.x);
+    int dest_first = 0;
+    int dest_last = -1;
+    m_sharp.scale_rows(m_composed.data(), kScreenWidth, origin, pitch, first, last, dest_first,
+                       dest_last);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    m_surface_picture = m_composed;
+    m_surface_holds = true;
+    m_surface_seen = surface;
+    m_surface_size = surface_size;
+    m_surface_fit = m_fit;
+    if (whole) return SDL_UpdateWindowSurface(m_window) == 0;
+    int dest_left = 0;
+    int dest_right = -1;
+    m_sharp.columns_from(col_first, col_last, dest_left, dest_right);
+    if (dest_last < dest_first || dest_right < dest_left) return true;
+    const SDL_Rect changed{m_fit.x + dest_left, m_fit.y + dest_first, dest_right - dest_left + 1,
+                           dest_last - dest_first + 1};
+    return SDL_UpdateWindowSurfaceRects(m_window, &changed, 1) == 0;
+}
+
+void SdlPlatform::upload_picture() {
+    m_surface_holds = false;  // the renderer draws over the window's surface
+    m_scaled_ready = false;
+    if (sharp_in_one_pass()) {
+        const PixelSize size{m_fit.w, m_fit.h};
+        if (!(m_scaled_size == size)) {
+            if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
+            m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+            m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
+            if (m_scaled != nullptr) SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
+        }
+        void* locked = nullptr;
+        int pitch_bytes = 0;
+        if (m_scaled != nullptr &&
+            m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y) &&
+            SDL_LockTexture(m_scaled, nullptr, &locked, &pitch_bytes) == 0) {
+            m_composed = m_frame_pixels;
+            if (mouse.visible()) {
+                draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
+                             mouse.hot_y(), mouse.cursor_image().data());
+            }
+            m_sharp.scale(m_composed.data(), kScreenWidth, static_cast<uint32_t*>(locked),
+                          static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
+            SDL_UnlockTexture(m_scaled);
+            m_scaled_ready = true;
+            return;
+        }
+    }
+    upload_screen_texture();
+}
+
+void SdlPlatform::upload_screen_texture() {
     void* locked = nullptr;
     int pitch_bytes = 0;
     if (SDL_LockTexture(m_texture, nullptr, &locked, &pitch_bytes) == 0) {
@@ -359,19 +499,18 @@ void SdlPlatform::present_if_changed() {
         }
         SDL_UnlockTexture(m_texture);
     }
-
-    refresh_geometry();
-    draw_picture();
-    SDL_RenderPresent(m_renderer);
-    if (m_timing) report_timing(have_frame && fv != 0);
-
-    m_shown_frame_version = fv;
-    m_shown_mouse_version = mv;
-    m_must_present = false;
 }
 
 void SdlPlatform::draw_picture() {
     const SDL_Rect dest{m_fit.x, m_fit.y, m_fit.w, m_fit.h};
+    if (m_scaled_ready) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        if (SDL_RenderCopy(m_renderer, m_scaled, nullptr, &dest) == 0) return;
+        // Refused: the picture goes the other way, through the screen texture.
+        m_scaled_ready = false;
+        upload_screen_texture();
+    }
     const PixelSize pre{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y};
     const bool linear_stage = m_settings.scale == ScaleMode::sharp &&
                               !(pre == PixelSize{m_fit.w, m_fit.h}) &&
@@ -401,6 +540,13 @@ void SdlPlatform::draw_picture() {
     }
 }
 
+void SdlPlatform::report_first_input() {
+    if (m_first_input_reported) return;
+    m_first_input_reported = true;
+    std::fprintf(stderr, "korvlib timing: %llu presents before the first input\n",
+                 static_cast<unsigned long long>(m_presents));
+}
+
 void SdlPlatform::report_timing(bool drawn) {
     const uint64_t now = SDL_GetTicks64();
     if (drawn && !m_first_frame_reported) {
@@ -422,19 +568,28 @@ void SdlPlatform::wait_input(int timeout_ms) {
     if (m_window == nullptr) return;
     SDL_Event ev;
     // Keys already waiting: take what has arrived, but do not sleep.
-    int wait_ms = keyboard.empty() ? std::max(0, timeout_ms) : 0;
-    if (!m_notice.empty()) {
-        // The title's message is taken away on time even while nothing happens.
-        const uint64_t now = SDL_GetTicks64();
-        const uint64_t left = m_notice_until > now ? m_notice_until - now : 0;
-        wait_ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(wait_ms), left));
-    }
+    const int wait_ms = keyboard.empty() ? wait_limit_ms(timeout_ms) : 0;
     const int got = wait_ms > 0 ? SDL_WaitEventTimeout(&ev, wait_ms) : SDL_PollEvent(&ev);
     if (!got) return;
     if (handle_event(ev)) return;
     while (SDL_PollEvent(&ev)) {
         if (handle_event(ev)) return;  // a button event ends this poll
     }
+}
+
+int SdlPlatform::wait_limit_ms(int timeout_ms) {
+    const uint64_t now = SDL_GetTicks64();
+    int64_t limit = timeout_ms == kUntilInput ? kLongestWaitMs : std::max(0, timeout_ms);
+    auto until = [&](uint64_t at) {
+        limit = std::min<int64_t>(limit, at > now ? static_cast<int64_t>(at - now) : 0);
+    };
+    // The title's message is taken away on time even while nothing happens.
+    if (!m_notice.empty()) until(m_notice_until);
+    // The window manager's frame is looked for at every poll while it may still come.
+    if (m_frame_check_until != 0) until(now + kFramePollMs);
+    const int64_t program = ms_to_wake(now);
+    if (program >= 0) until(now + static_cast<uint64_t>(program));
+    return static_cast<int>(limit);
 }
 
 void SdlPlatform::delay_ms(int ms) {
@@ -515,6 +670,7 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             return false;
         case SDL_KEYDOWN:
             if (m_timing && m_pending_key_ticks == 0) m_pending_key_ticks = ev.key.timestamp;
+            if (m_timing) report_first_input();
             handle_key(ev.key);
             return false;
         case SDL_TEXTINPUT:
@@ -543,6 +699,7 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (m_timing) report_first_input();
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
             CaptureRule::Button b;
             switch (ev.button.button) {
@@ -727,6 +884,7 @@ void SdlPlatform::apply_capture(CaptureRule::Answer answer) {
 }
 
 void SdlPlatform::notify(const std::string& text) {
+    Platform::notify(text);
     m_notice = text;
     m_notice_until = SDL_GetTicks64() + kNoticeMs;
     update_title();

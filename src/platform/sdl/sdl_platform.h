@@ -58,10 +58,30 @@ class SdlPlatform : public Platform {
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_text(const char* utf8);
     void present_if_changed();
+    // How long a wait for input may sleep: the caller's timeout (none for kUntilInput,
+    // then at most kLongestWaitMs), cut short by the title's notice, the look for the
+    // window manager's frame and the program's deadline.
+    int wait_limit_ms(int timeout_ms);
     // Draws the picture into the fit's rectangle: whole multiples straight from the
-    // screen texture, in sharp mode through the prescaled texture with linear filtering.
+    // screen texture; in sharp mode the picture scaled in one pass (sharp_in_one_pass),
+    // or through the prescaled texture with linear filtering.
     void draw_picture();
+    // Sharp mode at a size that is no whole multiple, on the software renderer: the
+    // program scales the picture itself (SharpScaler) into a texture of the final size,
+    // which the renderer copies as it is. A renderer of the graphics card keeps its own
+    // two stages, which cost it next to nothing.
+    bool sharp_in_one_pass() const;
+    // Sharp in one pass on the software renderer, whose picture is the window's surface:
+    // the picture is scaled straight into that surface, and only the rows that changed
+    // since the last time are scaled and sent to the window. False (nothing shown) when
+    // the surface is not one of 32-bit pixels the picture can go into as it is.
+    bool present_to_surface();
+    // Puts the picture (m_frame_pixels and the pointer) into the texture it is drawn from.
+    void upload_picture();
+    // The 640 x 400 picture with the pointer into m_texture.
+    void upload_screen_texture();
     void report_timing(bool drawn);
+    void report_first_input();
     void apply_capture(CaptureRule::Answer answer);
     // Shows a short message in the title for a few seconds (a screenshot, a mode switch).
     void notify(const std::string& text) override;
@@ -98,6 +118,18 @@ class SdlPlatform : public Platform {
     SDL_Texture* m_texture = nullptr;
     SDL_Texture* m_prescaled = nullptr;  // sharp mode: the picture at its whole multiple
     PixelSize m_prescaled_size;
+    bool m_software_renderer = false;
+    SDL_Texture* m_scaled = nullptr;  // sharp mode in one pass: the picture at its final size
+    PixelSize m_scaled_size;
+    bool m_scaled_ready = false;  // m_scaled holds the picture last uploaded
+    SharpScaler m_sharp;
+    std::vector<uint32_t> m_composed;  // the picture with the pointer, for the scaler
+    // What the window's surface holds when present_to_surface drew it last.
+    bool m_surface_holds = false;
+    std::vector<uint32_t> m_surface_picture;
+    const void* m_surface_seen = nullptr;
+    PixelSize m_surface_size;
+    PictureFit m_surface_fit;
     bool m_sdl_started = false;
 
     Settings m_settings;
@@ -131,6 +163,8 @@ class SdlPlatform : public Platform {
     // each key took until the frame that answered it was presented.
     bool m_timing = false;
     bool m_first_frame_reported = false;
+    bool m_first_input_reported = false;
+    uint64_t m_presents = 0;  // pictures presented since the window opened
     uint64_t m_start_ticks = 0;
     uint64_t m_pending_key_ticks = 0;  // 0: no key waiting for its frame
 
