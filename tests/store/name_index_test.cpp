@@ -78,8 +78,9 @@ class NameIndex : public StoreTest {
                 break;
             case 5:
                 // Index elements moved by hand, as a caller of SYMAPEMASTER does.
-                library.set_entry_position(static_cast<int16_t>(1 + pick(count + 1)),
-                                    library.entry_position(static_cast<int16_t>(1 + pick(count))));
+                library.set_entry_position(
+                    static_cast<int16_t>(1 + pick(count + 1)),
+                    library.entry_position(static_cast<int16_t>(1 + pick(count))));
                 break;
             case 6:
                 library.append_entry(static_cast<int16_t>(1 + pick(count)), record());
@@ -91,11 +92,11 @@ class NameIndex : public StoreTest {
             case 8:
                 // An element pointing at or across where the next record will be written.
                 library.set_entry_position(static_cast<int16_t>(1 + pick(count)),
-                                    static_cast<uint16_t>(library.SYMPTR - 19 + pick(39)));
+                                           static_cast<uint16_t>(library.SYMPTR - 19 + pick(39)));
                 break;
             default:
                 library.set_entry_position(static_cast<int16_t>(1 + pick(count)),
-                                    static_cast<uint16_t>(pick(int(SYMBUFF_SIZE) + 40)));
+                                           static_cast<uint16_t>(pick(int(SYMBUFF_SIZE) + 40)));
                 break;
         }
     }
