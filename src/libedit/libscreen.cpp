@@ -90,17 +90,11 @@ void LibraryScreen::on_key(uint16_t code) {
         {KEY_INS, 2}, {'I', 2}, {'i', 2}, {KEY_DEL, 3}, {'D', 3}, {'d', 3}, {'A', 4},     {'a', 4},
         {'E', 5},     {'e', 5}, {'R', 6}, {'r', 6},     {'U', 7}, {'u', 7}, {KEY_ESC, 8},
     };
-    // The cursor keys, Home and End (JUMP TOP and JUMP LAST), T and L, the pages, FIND.
-    if (navigate(code)) return;
-    if (code == KEY_UNDO || code == KEY_REDO) {
-        undo_step(code == KEY_REDO);
-        return;
-    }
-    if (code == KEY_RETURN) {
-        open_function_menu();
-        return;
-    }
-    run_function(command_item(kCommandKeys, code));
+    // The cursor keys, Home and End (JUMP TOP and JUMP LAST), T and L, the pages, FIND,
+    // then undo and redo, RETURN and the command keys.
+    answer_editor_key(
+        code, kCommandKeys, [&](bool redo) { undo_step(redo); }, [&] { open_function_menu(); },
+        [&](int item) { run_function(item); });
 }
 
 void LibraryScreen::open_function_menu() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "libedit/libscreen.h"
+#include "screens/history_move.h"
 
 namespace korv {
 
@@ -53,12 +54,8 @@ void LibraryScreen::undo_step(bool redo) {
     }
     finish_jump();
     m_title.draw();
-    // The visit's change flag follows the history: back where the library was loaded (or
-    // saved), nothing is left to save.
-    m_result = history->modified() ? 1 : -1;
-    m_change_reported = m_result == 1;
-    m_keys.notify((redo ? "redone: " : "undone: ") + done.label);
-    if (on_history) on_history(history->modified());
+    report_history_move(redo, done, history->modified(), m_result, m_change_reported, m_keys,
+                        on_history);
 }
 
 }  // namespace korv

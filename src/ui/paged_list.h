@@ -104,6 +104,21 @@ class PagedList : protected PagingCursor {
     }
     // Acts on a navigation key of the table; false for any other key.
     bool navigate(uint16_t code);
+    // A key of an editor's list: a navigation key; Ctrl+Z or Ctrl+Y (and Ctrl+Shift+Z)
+    // calls UNDO with whether it is a redo; RETURN calls MENU (the function menu); any
+    // other key calls RUN with the menu item COMMANDS gives it (-1 when none).
+    template <std::size_t N, class Undo, class Menu, class Run>
+    void answer_editor_key(uint16_t code, const CommandKey (&commands)[N], Undo undo, Menu menu,
+                           Run run) {
+        if (navigate(code)) return;
+        if (code == KEY_UNDO || code == KEY_REDO) {
+            undo(code == KEY_REDO);
+        } else if (code == KEY_RETURN) {
+            menu();
+        } else {
+            run(command_item(commands, code));
+        }
+    }
     // Acts on the jump items of the function menu; false for any other item.
     bool run_jump_item(int item);
     // Runs item ITEM of the list's function menu (-1: cancelled, nothing): the two jumps,

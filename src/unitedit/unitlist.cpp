@@ -63,16 +63,9 @@ void UnitListScreen::on_key(uint16_t code) {
         {'E', 2}, {'e', 2}, {KEY_INS, 3}, {'S', 3}, {'s', 3},     {KEY_DEL, 4},
         {'D', 4}, {'d', 4}, {'R', 5},     {'r', 5}, {KEY_ESC, 6},
     };
-    if (navigate(code)) return;
-    if (code == KEY_UNDO || code == KEY_REDO) {
-        undo_step(code == KEY_REDO);
-        return;
-    }
-    if (code == KEY_RETURN) {
-        open_function_menu();
-        return;
-    }
-    run_function(command_item(kCommandKeys, code));
+    answer_editor_key(
+        code, kCommandKeys, [&](bool redo) { undo_step(redo); }, [&] { open_function_menu(); },
+        [&](int item) { run_function(item); });
 }
 
 int16_t UnitListScreen::visit() const {

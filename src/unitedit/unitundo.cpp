@@ -1,5 +1,6 @@
 // Undo and redo in the unit list: the steps are the unit history's (store/history.h); the
 // list puts its cursor onto the slot a step changed and draws itself again.
+#include "screens/history_move.h"
 #include "unitedit/unitlist.h"
 
 namespace korv {
@@ -21,12 +22,8 @@ void UnitListScreen::undo_step(bool redo) {
     if (done.target >= 0) go_to(done.target, kSlots);
     finish_jump();
     m_title.draw();
-    // The visit's change flag follows the history: back where the units were loaded (or
-    // saved), nothing is left to save.
-    m_result = history->modified() ? 1 : -1;
-    m_change_reported = m_result == 1;
-    m_keys.notify((redo ? "redone: " : "undone: ") + done.label);
-    if (on_history) on_history(history->modified());
+    report_history_move(redo, done, history->modified(), m_result, m_change_reported, m_keys,
+                        on_history);
 }
 
 }  // namespace korv
