@@ -15,6 +15,8 @@
 #include <set>
 #include <unordered_set>
 
+#include "store/safesave.h"
+
 namespace korv {
 
 namespace {
@@ -324,16 +326,6 @@ EquText equ_text(const DataSet& data, const std::string& library) {
 }
 
 namespace {
-
-std::string host_name() {
-    char buf[256] = {};
-    if (::gethostname(buf, sizeof buf - 1) != 0) return std::string();
-    std::string host = buf;
-    for (char& c : host) {
-        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
-    }
-    return host;
-}
 
 // The hidden name a file of an export is written under first: .NAME.tmpPID@HOST.
 constexpr const char* kTemporaryMark = ".tmp";

@@ -45,16 +45,6 @@ std::string prefix_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string host_name() {
-    char buf[256] = {};
-    if (::gethostname(buf, sizeof buf - 1) != 0) return std::string();
-    std::string host = buf;
-    for (char& c : host) {
-        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
-    }
-    return host;
-}
-
 // The name of a temporary file of a save: .NAME.tmpPID-N@HOST beside the file; a second
 // name of an old file, kept until the whole save is done, is .NAME.oldPID-N@HOST. The
 // process and the machine in the name tell a stale one from one still being written.
@@ -276,6 +266,16 @@ bool fail(std::vector<Replacement>& plan) {
 }
 
 }  // namespace
+
+std::string host_name() {
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return std::string();
+    std::string host = buf;
+    for (char& c : host) {
+        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
+    }
+    return host;
+}
 
 std::string backup_folder() {
     std::string state;

@@ -72,6 +72,11 @@ std::string backup_folder();
 // cannot be made.
 std::string make_backup_folder();
 
+// This machine's name as temporary file names carry it (after "@"), so that one machine
+// never takes another's temporary file sharing the folder for a stale one; "/" and control
+// bytes as "_", empty when the system tells none.
+std::string host_name();
+
 // Removes the temporary files that a save of path (links followed) left in its folder when
 // the process that made them ended before finishing; those of a process still running, or
 // of another machine sharing the folder, are left alone.
