@@ -61,6 +61,15 @@ def run_scenario(main):
     sys.exit(code)
 
 
+def korvlib_path():
+    """The program under test (KORV_E2E_KORVLIB) as an absolute path; the scenario fails
+    at once when it does not name one."""
+    korvlib = os.environ.get("KORV_E2E_KORVLIB")
+    if not korvlib or not os.path.exists(korvlib):
+        raise SystemExit("KORV_E2E_KORVLIB does not name the program")
+    return os.path.abspath(korvlib)
+
+
 def skip(message):
     print("SKIP: " + message)
     sys.exit(SKIP)

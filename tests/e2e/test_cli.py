@@ -29,11 +29,7 @@ def absent_display():
 
 
 def main():
-    korvlib = os.environ.get("KORV_E2E_KORVLIB")
-    if not korvlib or not os.path.exists(korvlib):
-        print("KORV_E2E_KORVLIB does not name the program")
-        return 1
-    korvlib = os.path.abspath(korvlib)
+    korvlib = harness.korvlib_path()
     check = harness.Checks()
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):

@@ -12,9 +12,7 @@ BLUE = (0, 0, 119)
 
 
 def start(d, folder):
-    korvlib = os.path.abspath(os.environ.get("KORV_E2E_KORVLIB", ""))
-    if not os.path.exists(korvlib):
-        raise SystemExit("KORV_E2E_KORVLIB does not name the program")
+    korvlib = harness.korvlib_path()
     app = d.start([korvlib], cwd=folder)
     app.wait_window()
     # The main menu is up when the title band is drawn in colour 1.

@@ -59,11 +59,7 @@ def hooked(korvlib, name, tmp):
 
 
 def main():
-    korvlib = os.environ.get("KORV_E2E_KORVLIB")
-    if not korvlib or not os.path.exists(korvlib):
-        print("KORV_E2E_KORVLIB does not name the program")
-        return 1
-    korvlib = os.path.abspath(korvlib)
+    korvlib = harness.korvlib_path()
     check = harness.Checks()
     with tempfile.TemporaryDirectory(prefix="korv-exit-") as tmp:
         tmp = os.path.realpath(tmp)

@@ -24,11 +24,7 @@ def run(korvlib, args, cwd):
 
 
 def main():
-    korvlib = os.environ.get("KORV_E2E_KORVLIB")
-    if not korvlib or not os.path.exists(korvlib):
-        print("KORV_E2E_KORVLIB does not name the program")
-        return 1
-    korvlib = os.path.abspath(korvlib)
+    korvlib = harness.korvlib_path()
     check = harness.Checks()
     with tempfile.TemporaryDirectory(prefix="korv-kicad-") as tmp:
         tmp = os.path.realpath(tmp)

@@ -33,9 +33,7 @@ def differing_box(a, b):
 
 
 def start_korvlib(d, folder, env=None):
-    korvlib = os.path.abspath(os.environ.get("KORV_E2E_KORVLIB", ""))
-    if not os.path.exists(korvlib):
-        raise SystemExit("KORV_E2E_KORVLIB does not name the program")
+    korvlib = harness.korvlib_path()
     return d.start([korvlib], cwd=folder, env=env)
 
 

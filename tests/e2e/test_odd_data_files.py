@@ -74,11 +74,7 @@ def run_editor(korvlib, folder, env):
 
 
 def main():
-    korvlib = os.environ.get("KORV_E2E_KORVLIB")
-    if not korvlib or not os.path.exists(korvlib):
-        print("KORV_E2E_KORVLIB does not name the program")
-        return 1
-    korvlib = os.path.abspath(korvlib)
+    korvlib = harness.korvlib_path()
     check = harness.Checks()
     with harness.Display() as d:
         for what, name, make, reason in CASES:

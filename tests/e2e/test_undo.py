@@ -15,9 +15,7 @@ BLUE = (0, 0, 119)
 
 
 def start(d, folder, state):
-    korvlib = os.path.abspath(os.environ.get("KORV_E2E_KORVLIB", ""))
-    if not os.path.exists(korvlib):
-        raise SystemExit("KORV_E2E_KORVLIB does not name the program")
+    korvlib = harness.korvlib_path()
     app = d.start([korvlib], cwd=folder, env={"XDG_STATE_HOME": state})
     app.wait_window()
     harness.wait_until(lambda: app.grab_screen().pixel(639, 31) == BLUE, "the main menu")
