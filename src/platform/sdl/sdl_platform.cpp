@@ -180,7 +180,7 @@ bool SdlPlatform::open_display() {
     // Without a graphics card the picture goes to the window's surface. On X11 SDL would
     // give that surface an OpenGL texture of the whole window, uploaded and drawn again at
     // every update; the X server's shared memory takes only the changed rectangle instead
-    // (a page of a list in full screen: 0.3 ms against 6 to 20 ms). The operator's own
+    // (a page of a list in full screen: 0.2 to 0.6 ms against 6 to 22 ms). The operator's own
     // SDL_FRAMEBUFFER_ACCELERATION stays. Other window systems keep SDL's choice: Wayland's
     // surface exists only as such a texture.
     const char* video = SDL_GetCurrentVideoDriver();
