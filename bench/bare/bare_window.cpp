@@ -1,7 +1,8 @@
 // The reference of the start-up comparison (scripts/startup-compare.py): a bare SDL
 // program that opens the window as korvlib opens it (hidden at 640 x 400, then sized to
-// the largest whole multiple that fits the usable desktop area, and shown), presents one
-// black picture through a streaming texture, and waits for ESC or the window's close.
+// the largest whole multiple that fits the usable desktop area, its renderer made, and
+// shown), presents one black picture through a streaming texture once the window is
+// exposed, and waits for ESC or the window's close.
 // It says on stderr when the frame was presented, as korvlib does with KORVANEX_TIMING.
 // With --answer-keys it is also the reference of the key-to-frame times
 // (scripts/measure-latency.py --bare): every key presents a new picture that fills the
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("BARE WINDOW", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) return 1;
+    SDL_Rect usable{0, 0, 640, 400};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int n = std::max(1, std::min(usable.w / 640, usable.h / 400));
+    SDL_SetWindowSize(window, 640 * n, 400 * n);
+
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return 1;
@@ -33,15 +39,15 @@ int main(int argc, char** argv) {
                                              SDL_TEXTUREACCESS_STREAMING, 640, 400);
     if (texture == nullptr) return 1;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-
-    SDL_Rect usable{0, 0, 640, 400};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const int n = std::max(1, std::min(usable.w / 640, usable.h / 400));
     SDL_SetWindowMinimumSize(window, 640, 400);
-    SDL_SetWindowSize(window, 640 * n, 400 * n);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
+
+    // An X server drops a picture drawn before the window's first expose.
+    for (SDL_Event ev; SDL_WaitEventTimeout(&ev, 1000);) {
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED) break;
+    }
 
     void* pixels = nullptr;
     int pitch = 0;

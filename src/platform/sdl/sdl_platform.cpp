@@ -110,6 +110,9 @@ constexpr int64_t kLongestWaitMs = 1000;
 constexpr int64_t kFramePollMs = 16;
 // How long after opening the window manager's frame is waited for.
 constexpr uint64_t kFrameCheckMs = 3000;
+// How long after showing the window its first expose is waited for before the picture is
+// presented all the same.
+constexpr uint64_t kFirstExposeMs = 1000;
 
 // Desktop units to real pixels and back, for a ratio of drawable to window size.
 int to_units(int px, int drawable, int units) {
@@ -170,8 +173,19 @@ bool SdlPlatform::open_display() {
         close_display();
         return false;
     }
-    set_window_icon(m_window);
     watch_display_connection(m_window, *this);
+    // Sized while hidden, before the renderer: an OpenGL renderer made for the 1x window
+    // would draw its first picture at that size, leaving the rest of the window black.
+    size_window_at_open();
+    // Without a graphics card the picture goes to the window's surface. On X11 SDL would
+    // give that surface an OpenGL texture of the whole window, uploaded and drawn again at
+    // every update; the X server's shared memory takes only the changed rectangle instead
+    // (a page of a list in full screen: 0.2 to 0.6 ms against 6 to 22 ms). The operator's own
+    // SDL_FRAMEBUFFER_ACCELERATION stays. Other window systems keep SDL's choice: Wayland's
+    // surface exists only as such a texture.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::strcmp(video, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr) {
@@ -180,6 +194,7 @@ bool SdlPlatform::open_display() {
     }
     if (m_renderer == nullptr || m_texture == nullptr) {
         std::fprintf(stderr, "korvlib: cannot draw in the window: %s\n", SDL_GetError());
+        m_normal_size = {};  // never shown: nothing of its size to keep
         close_display();
         return false;
     }
@@ -192,7 +207,9 @@ bool SdlPlatform::open_display() {
     m_converted_version = m_shown_frame_version = m_shown_mouse_version = ~0ULL;
     m_must_present = true;
 
-    size_window_at_open();
+    // After the renderer, which may have made the window anew for itself.
+    set_window_icon(m_window);
+    show_window_at_open();
     SDL_StartTextInput();
     update_title();
     // Nothing is presented yet: the first picture is the program's, at its first wait.
@@ -236,9 +253,26 @@ void SdlPlatform::size_window_at_open() {
     // when the frame turns out not to fit beside it.
     const PixelSize size = choose_window_size({0, 0});
     if (!(size == PixelSize{kScreenWidth, kScreenHeight})) resize_window(size);
-    SDL_ShowWindow(m_window);
     m_opening_size = size;
     m_normal_size = size;
+}
+
+void SdlPlatform::show_window_at_open() {
+    // A window the renderer made anew has the place of the 1x window and no minimum size.
+    refresh_geometry();
+    const PixelSize min_px = minimum_window(m_settings.scale, m_settings.aspect);
+    SDL_SetWindowMinimumSize(m_window, to_units(min_px.w, m_drawable.w, m_window_units.w),
+                             to_units(min_px.h, m_drawable.h, m_window_units.h));
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    SDL_ShowWindow(m_window);
+    // On X11 the first picture waits for the window's first expose, which comes once the
+    // window is mapped: presented earlier it would be lost, leaving the window black until
+    // the expose brought it again.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::strcmp(video, "x11") == 0)
+        m_first_expose_until = SDL_GetTicks64() + kFirstExposeMs;
     m_frame_check_until = SDL_GetTicks64() + kFrameCheckMs;
     refresh_geometry();
     check_frame();
@@ -309,6 +343,7 @@ void SdlPlatform::close_display() {
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
+    m_first_expose_until = 0;
     if (m_sdl_started) SDL_Quit();
     m_sdl_started = false;
 }
@@ -327,6 +362,8 @@ void SdlPlatform::refresh_geometry() {
     if (m_renderer == nullptr || SDL_GetRendererOutputSize(m_renderer, &pw, &ph) != 0) {
         pw = uw;
         ph = uh;
+        // Before the renderer is made (the window is sized first) SDL tells the pixels.
+        SDL_GetWindowSizeInPixels(m_window, &pw, &ph);
     }
     m_window_units = {std::max(1, uw), std::max(1, uh)};
     m_drawable = {std::max(1, pw), std::max(1, ph)};
@@ -344,6 +381,10 @@ void SdlPlatform::note_window_size() {
 void SdlPlatform::present_if_changed() {
     if (m_renderer == nullptr || m_texture == nullptr) return;
     expire_notice();
+    if (m_first_expose_until != 0) {
+        if (SDL_GetTicks64() < m_first_expose_until) return;
+        m_first_expose_until = 0;  // no expose came: the window is shown without one
+    }
     const bool have_frame = m_frame.version != nullptr;
     const uint64_t fv = have_frame ? *m_frame.version : 0;
     const uint64_t mv = mouse.version();
@@ -587,6 +628,7 @@ int SdlPlatform::wait_limit_ms(int timeout_ms) {
     if (!m_notice.empty()) until(m_notice_until);
     // The window manager's frame is looked for at every poll while it may still come.
     if (m_frame_check_until != 0) until(now + kFramePollMs);
+    if (m_first_expose_until != 0) until(m_first_expose_until);
     const int64_t program = ms_to_wake(now);
     if (program >= 0) until(now + static_cast<uint64_t>(program));
     return static_cast<int>(limit);
@@ -655,6 +697,10 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
                     m_must_present = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    m_first_expose_until = 0;
+                    refresh_geometry();
+                    m_must_present = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     refresh_geometry();

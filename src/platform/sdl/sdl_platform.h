@@ -96,6 +96,9 @@ class SdlPlatform : public Platform {
     // else the opening size for the usable desktop area (sharp: the largest size of the
     // picture's shape; whole multiples: the largest multiple).
     void size_window_at_open();
+    // Shows the window sized by size_window_at_open, with its minimum size, and starts
+    // the look for the window manager's frame.
+    void show_window_at_open();
     // The last size kept when it fits with the frame, else the opening size of the mode
     // and shape (window_fit.h).
     PixelSize choose_window_size(PixelSize frame) const;
@@ -151,6 +154,9 @@ class SdlPlatform : public Platform {
     uint64_t m_shown_frame_version = ~0ULL;
     uint64_t m_shown_mouse_version = ~0ULL;
     bool m_must_present = true;  // exposed, resized, switched to full screen
+    // Until the window's first expose (or this time, should none come) nothing is
+    // presented: an X server drops what is drawn into a window not yet exposed. 0: shown.
+    uint64_t m_first_expose_until = 0;
 
     CaptureRule m_capture;
     bool m_fullscreen = false;
