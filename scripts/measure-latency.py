@@ -10,7 +10,7 @@ exits 0.
         Page Down and Up through a full library (1,948 entries) in the library editor, full
         screen under openbox on a 1,920 x 1,080 screen, SDL's software renderer
     ... --bare build/korv_bare_window
-        and, in the same run, the same keys answered by the bare SDL program of bench/bare/
+        and, in the same run, the same keys answered by the bare SDL program of src/platform/sdl/bare/
         (each key a new picture scaled by the renderer to the window's height)
 """
 

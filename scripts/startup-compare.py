@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Start-up of the real korvlib beside a bare SDL program (bench/bare/bare_window.cpp,
+"""Start-up of the real korvlib beside a bare SDL program (src/platform/sdl/bare/bare_window.cpp,
 built as korv_bare_window) that opens the same window and presents once, measured in the
 same run on one Xvfb display, the two started in turn: the wall-clock time from starting
 the process to its first presented frame (each says so on stderr), the pictures korvlib

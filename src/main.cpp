@@ -7,9 +7,9 @@
 #include "cli/cli.h"
 #include "cli/init.h"
 #include "cli/paths.h"
-#include "desktop/first_run.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
+#include "shell/first_run.h"
 #include "shell/system.h"
 
 namespace {
@@ -42,7 +42,7 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
     korv::SdlPlatform platform;
     korv::System sys(platform);
     // Started from the desktop menu without a data set here: the folder opened last, or
-    // the operator's choice in a frame (desktop/first_run.h).
+    // the operator's choice in a frame (shell/first_run.h).
     if (korv::first_run(sys, folder_named, korv::started_from_terminal(), korv::process_env(),
                         korv::own_program_path()) == korv::FirstRunOutcome::quit)
         return 0;

@@ -5,7 +5,9 @@ the layers it depends on.
 The layers are the korv_layer(NAME [DIRS dir...] [DEPENDS layer...]) calls of the tree's
 CMakeLists.txt: DIRS are the folders (relative to the tree) whose files belong to the
 layer (the layer's name when absent), DEPENDS the layers it may use; dependencies count
-through each other. Files directly in the tree (the program's main) may include anything.
+through each other. A folder not named by any layer belongs to the layer of the nearest
+folder above it that is (a program of its own beside a layer's files, say). Files directly
+in the tree (the program's main) may include anything.
 
 Usage: check_layers.py SRC_DIR       exit 0 when every include is allowed, 1 otherwise
 """
@@ -57,6 +59,14 @@ def main():
             layer_of_dir[os.path.normpath(d)] = name
     allowed = {name: closure(layers, name) | {name} for name in layers}
 
+    def layer_of(folder):
+        folder = os.path.normpath(folder)
+        while folder not in ("", "."):
+            if folder in layer_of_dir:
+                return layer_of_dir[folder]
+            folder = os.path.dirname(folder)
+        return None
+
     problems = []
     for folder, _, files in os.walk(root):
         rel_dir = os.path.relpath(folder, root)
@@ -66,7 +76,7 @@ def main():
             path = os.path.join(rel_dir, file) if rel_dir != "." else file
             if rel_dir == ".":
                 continue  # the program's main sits above every layer
-            own = layer_of_dir.get(os.path.normpath(rel_dir))
+            own = layer_of(rel_dir)
             if own is None:
                 problems.append(f"{path}: its folder belongs to no layer")
                 continue
@@ -78,7 +88,7 @@ def main():
                 header = m.group(1)
                 if "/" not in header:
                     continue  # a file beside it, or one its layer's build generates
-                target = layer_of_dir.get(os.path.normpath(os.path.dirname(header)))
+                target = layer_of(os.path.dirname(header))
                 if target is None:
                     problems.append(f"{path}:{number}: includes {header}, which is in no layer")
                 elif target not in allowed[own]:

@@ -1,4 +1,4 @@
-#include "desktop/first_run.h"
+#include "shell/first_run.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // set: the last data folder of the settings is opened again, else the frame offers the demo,
 // a new data set or Quit, and the choice's folder becomes the current folder. Every other
 // start is left alone.
-#include "desktop/first_run.h"
+#include "shell/first_run.h"
 
 #include <gtest/gtest.h>
 
