@@ -21,7 +21,7 @@ void report_failure(const std::string& console_text, const std::string& advice) 
     // The console text ends without a line end; the advice starts on a line of its own.
     std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) && !console_text.empty() ? "\n" : "",
                  advice.c_str());
-    if (!isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO)) {
+    if (!korv::started_from_terminal()) {
         korv::show_message_box("KORVANEX LIBRARY EDITOR - start-up failed",
                                korv::failure_box_text(console_text, advice));
     }

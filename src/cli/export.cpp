@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -349,9 +348,7 @@ bool stale_temporary(const std::string& entry, const std::string& host) {
         pid_text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
-    const long pid = std::stol(pid_text);
-    if (pid <= 0 || pid == ::getpid()) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return process_ended(std::stol(pid_text));
 }
 
 bool write_whole(int fd, const std::string& bytes) {

@@ -399,6 +399,11 @@ bool replace_file(const std::string& path, std::string_view bytes, SaveReport* r
     return replace_files(std::span<const FileImage>(&image, 1), report);
 }
 
+bool process_ended(long pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 void remove_stale_temporaries(const std::string& path) {
     std::string target;
     if (!follow_links(path, target)) return;
@@ -423,8 +428,7 @@ void remove_stale_temporaries(const std::string& path) {
         while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
         if (i == n_from) continue;
         if (i < name.size() && (name[i] != '@' || name.substr(i + 1) != host)) continue;
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (!process_ended(pid)) continue;
         stale.push_back(prefix + name);
     }
     ::closedir(dir);

@@ -77,6 +77,10 @@ std::string make_backup_folder();
 // bytes as "_", empty when the system tells none.
 std::string host_name();
 
+// True when PID names no running process of this machine (and is not this one): the
+// temporary files that name it were left by a process that ended before finishing.
+bool process_ended(long pid);
+
 // Removes the temporary files that a save of path (links followed) left in its folder when
 // the process that made them ended before finishing; those of a process still running, or
 // of another machine sharing the folder, are left alone.
