@@ -12,9 +12,11 @@
  *   KORV_KILL_LOG    a file each counted call is appended to ("N name path"), for a report.
  *
  * A kill at a write lets the first half of the bytes reach the file first, so a torn write
- * is among the cases. Calls of the C library's own internals (fopen's open, fwrite's write)
- * do not pass through these wrappers; fopen itself is counted, and the C++ streams write
- * through write(2), which is.
+ * is among the cases. Calls the C library makes inside itself (fopen's open, a stream's
+ * write when its buffer fills, mkstemp's open) do not pass through these wrappers: the
+ * outer calls (fopen, fwrite, fflush, fclose, mkstemp) are counted in their place, and the
+ * C++ streams write through write(2), which is. A system call made without the C
+ * library's wrapper (syscall(SYS_openat2, ...)) is not seen.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -231,6 +233,98 @@ FILE* fopen64(const char* path, const char* how) {
     FILE* f = NEXT(FILE * (*)(const char*, const char*), "fopen64")(path, how);
     if (f) opened(fileno(f), AT_FDCWD, path);
     return f;
+}
+
+/* The C library's own temporaries: their open happens inside it, so the name is counted
+ * here and the descriptor is watched from then on. */
+static int made_temporary(int fd, const char* template_name) {
+    if (fd >= 0) track(fd, path_below_root(AT_FDCWD, template_name));
+    return fd;
+}
+
+int mkstemp(char* template_name) {
+    PATH_CALL("mkstemp", AT_FDCWD, template_name);
+    return made_temporary(NEXT(int (*)(char*), "mkstemp")(template_name), template_name);
+}
+
+int mkostemp(char* template_name, int flags) {
+    PATH_CALL("mkostemp", AT_FDCWD, template_name);
+    return made_temporary(NEXT(int (*)(char*, int), "mkostemp")(template_name, flags),
+                          template_name);
+}
+
+int mkstemps(char* template_name, int suffix) {
+    PATH_CALL("mkstemps", AT_FDCWD, template_name);
+    return made_temporary(NEXT(int (*)(char*, int), "mkstemps")(template_name, suffix),
+                          template_name);
+}
+
+int mkostemps(char* template_name, int suffix, int flags) {
+    PATH_CALL("mkostemps", AT_FDCWD, template_name);
+    return made_temporary(NEXT(int (*)(char*, int, int), "mkostemps")(template_name, suffix, flags),
+                          template_name);
+}
+
+/* A copy of a watched descriptor is watched too. */
+static int copied(int from, int to) {
+    if (to >= 0) track(to, fd_tracked(from));
+    return to;
+}
+
+int dup(int fd) {
+    return copied(fd, NEXT(int (*)(int), "dup")(fd));
+}
+
+int dup2(int fd, int to) {
+    return copied(fd, NEXT(int (*)(int, int), "dup2")(fd, to));
+}
+
+int dup3(int fd, int to, int flags) {
+    return copied(fd, NEXT(int (*)(int, int, int), "dup3")(fd, to, flags));
+}
+
+/* Writes through a stream reach the file when its buffer is flushed, inside the C library:
+ * the stream calls that may flush are counted instead. */
+static int stream_tracked(FILE* f) {
+    return f != NULL && fd_tracked(fileno(f));
+}
+
+size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
+    if (stream_tracked(f)) FD_CALL("fwrite", fileno(f));
+    return NEXT(size_t(*)(const void*, size_t, size_t, FILE*), "fwrite")(data, size, count, f);
+}
+
+int fflush(FILE* f) {
+    if (stream_tracked(f)) FD_CALL("fflush", fileno(f));
+    return NEXT(int (*)(FILE*), "fflush")(f);
+}
+
+int fclose(FILE* f) {
+    if (stream_tracked(f)) {
+        FD_CALL("fclose", fileno(f));
+        track(fileno(f), 0);
+    }
+    return NEXT(int (*)(FILE*), "fclose")(f);
+}
+
+int syncfs(int fd) {
+    FD_CALL("syncfs", fd);
+    return NEXT(int (*)(int), "syncfs")(fd);
+}
+
+int sync_file_range(int fd, off_t offset, off_t size, unsigned flags) {
+    FD_CALL("sync_file_range", fd);
+    return NEXT(int (*)(int, off_t, off_t, unsigned), "sync_file_range")(fd, offset, size, flags);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t size) {
+    FD_CALL("fallocate", fd);
+    return NEXT(int (*)(int, int, off_t, off_t), "fallocate")(fd, mode, offset, size);
+}
+
+int posix_fallocate(int fd, off_t offset, off_t size) {
+    FD_CALL("posix_fallocate", fd);
+    return NEXT(int (*)(int, off_t, off_t), "posix_fallocate")(fd, offset, size);
 }
 
 int close(int fd) {

@@ -2,7 +2,7 @@
 turn, then one further run, then the folder is held against what it held before and what a
 run that was not killed leaves.
 
-    kill_test.py OPERATION [OPERATION ...]
+    kill_test.py [--losses-expected] OPERATION [OPERATION ...]
 
 OPERATION is one of editor_save, discarded_set, import_kicad, export_kicad, settings_write.
 The programs come from the environment: KORV_KILL_KORVLIB (korvlib), KORV_KILL_EDITOR
@@ -20,7 +20,8 @@ For every case, after the kill and the further run:
   - a file the killed run had already committed (new on disk at the kill) is still new.
 
 Each operation prints its number of calls and of losses (cases that broke a rule) with the
-first few losses spelled out; the exit status is 1 when any case lost something.
+first few losses spelled out; the exit status is 1 when any case lost something, 2 when
+the test itself could not run.
 """
 
 import concurrent.futures
@@ -30,6 +31,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import traceback
 
 SOURCE = os.environ.get("KORV_KILL_SOURCE_DIR", "")
 KORVLIB = os.environ.get("KORV_KILL_KORVLIB", "")
@@ -324,20 +326,36 @@ def test_operation(op):
         shutil.rmtree(base, ignore_errors=True)
 
 
-def main(names):
+def main(args):
+    # --losses-expected: the operations are known to lose data still; the run succeeds
+    # when each of them does (and the test itself did not break), so that a fault fixed
+    # shows as a failure until the flag is taken away.
+    losses_expected = "--losses-expected" in args
+    names = [a for a in args if a != "--losses-expected"]
     for var, value in (("KORV_KILL_KORVLIB", KORVLIB), ("KORV_KILL_EDITOR", EDITOR),
                        ("KORV_KILL_INJECTOR", INJECTOR), ("KORV_KILL_SOURCE_DIR", SOURCE)):
         if not value or not os.path.exists(value):
             print("%s does not name a file" % var)
-            return 1
+            return 2
     unknown = [n for n in names if n not in OPERATIONS]
     if unknown or not names:
         print("operations: " + ", ".join(OPERATIONS))
-        return 1
-    ok = True
+        return 2
+    results = []
     for name in names:
-        ok = test_operation(OPERATIONS[name]) and ok
-    return 0 if ok else 1
+        try:
+            results.append(test_operation(OPERATIONS[name]))
+        except Exception:  # noqa: BLE001 - a broken run is no result either way
+            traceback.print_exc()
+            return 2
+    if losses_expected:
+        if all(not ok for ok in results):
+            print("losses expected and found")
+            return 0
+        print("FAILED: an operation expected to lose data lost nothing: take away "
+              "--losses-expected")
+        return 1
+    return 0 if all(results) else 1
 
 
 if __name__ == "__main__":
