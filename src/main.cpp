@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 
+#include "base/quote.h"
 #include "cli/cli.h"
 #include "cli/init.h"
 #include "cli/paths.h"
@@ -35,9 +36,11 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
     std::string error;
     if (!visit.enter(cmd.dir, error)) {
         const std::string dir = korv::absolute_path(cmd.dir);
-        report_failure("", "korvlib: cannot open the folder " + dir + ": " + error +
-                               "; korvlib init " + korv::shell_word(dir) +
-                               " creates a new data set there");
+        // The folder's name is the operator's, but may hold any byte: shown quoted.
+        report_failure(
+            "", korv::quoted_for_terminal("korvlib: cannot open the folder " + dir + ": " + error +
+                                          "; korvlib init " + korv::shell_word(dir) +
+                                          " creates a new data set there"));
         return 1;
     }
     korv::SdlPlatform platform;
