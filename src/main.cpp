@@ -91,20 +91,20 @@ int run(int argc, char** argv) {
 
 // Out of memory anywhere (a huge file, a tight ulimit -v) ends the program with a reason
 // and status 2 instead of an abort. Every file is written through a temporary renamed into
-// place, so the unwinding leaves each file as it was; nothing more is written.
+// place, so the unwinding leaves each file old or new whole, and writes nothing more.
 int main(int argc, char** argv) {
     std::string what;
     try {
         what = command_words(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("korvlib: out of memory; nothing was written\n", stderr);
+        std::fputs("korvlib: out of memory\n", stderr);
         return 2;
     }
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s%s: out of memory; nothing was written\n",
+        std::fprintf(stderr, "%s%s: out of memory\n",
                      isatty(STDOUT_FILENO) ? "\n" : "", what.c_str());
         return 2;
     }

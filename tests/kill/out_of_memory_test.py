@@ -1,6 +1,7 @@
-"""Out of memory is a reason and a clean exit: `korvlib import kicad` of an 8 MiB footprint
-under a tight address-space limit (ulimit -v) ends with status 1 or 2 and a reason on
-standard error, never an abort, and leaves the data set as it was.
+"""Out of memory is a reason and a clean exit: `korvlib import kicad` of an 8 MiB footprint,
+and the other commands on the demo, under address-space limits (ulimit -v) from just above
+what starting takes to 400 MB, end with their work done or with status 1 or 2 and a reason
+on standard error, never an abort, and leave the data set as it was.
 
 A binary built with AddressSanitizer reserves terabytes of address space for its shadow
 memory and cannot start under such a limit: the test is skipped there (KORV_OOM_SANITIZED
@@ -17,7 +18,8 @@ import tempfile
 SKIP = 77
 KORVLIB = os.environ.get("KORV_OOM_KORVLIB", "")
 SOURCE = os.environ.get("KORV_OOM_SOURCE_DIR", "")
-MIB = 1024 * 1024
+KIB = 1024
+MIB = 1024 * KIB
 
 
 def limited(limit_bytes):
@@ -34,13 +36,13 @@ def run(argv, limit_bytes, cwd):
 
 
 def smallest_start(cwd):
-    """The least address space (in whole MiB) in which korvlib starts at all."""
-    low, high = 1, 4096
-    if run([KORVLIB, "--version"], high * MIB, cwd).returncode != 0:
+    """The least address space (in KiB) in which korvlib starts at all."""
+    low, high = 1, 4096 * 1024
+    if run([KORVLIB, "--version"], high * KIB, cwd).returncode != 0:
         raise RuntimeError("korvlib --version does not run in 4 GiB")
     while low < high:
         mid = (low + high) // 2
-        if run([KORVLIB, "--version"], mid * MIB, cwd).returncode == 0:
+        if run([KORVLIB, "--version"], mid * KIB, cwd).returncode == 0:
             high = mid
         else:
             low = mid + 1
@@ -77,6 +79,29 @@ def folder_state(folder):
     return state
 
 
+def commands(work, data, footprint):
+    """The commands run short of memory: what each is, its words, and whether it may write
+    into the data folder (import) or beside it (export)."""
+    out = os.path.join(work, "out.pretty")
+    return [
+        ("import kicad", ["import", "kicad", footprint, data]),
+        ("check", ["check", data]),
+        ("list library", ["list", "library", data]),
+        ("show", ["show", os.path.join(data, "tezo.unt")]),
+        ("diff", ["diff", data, data]),
+        ("export kicad", ["export", "kicad", data, "-o", out]),
+    ]
+
+
+def fresh_data(work):
+    data = os.path.join(work, "data")
+    shutil.rmtree(data, ignore_errors=True)
+    shutil.rmtree(os.path.join(work, "out.pretty"), ignore_errors=True)
+    shutil.copytree(os.path.join(SOURCE, "examples", "demo"), data,
+                    ignore=shutil.ignore_patterns("*.cpp"))
+    return data
+
+
 def main():
     if os.environ.get("KORV_OOM_SANITIZED") == "ON":
         print("SKIP: built with AddressSanitizer, which cannot run under an address-space limit")
@@ -89,34 +114,43 @@ def main():
     try:
         footprint = os.path.join(work, "BIG.kicad_mod")
         big_footprint(footprint)
-        start_mib = smallest_start(work)
-        # Tight: the program starts and reads the file, but has little room beyond;
-        # 400 MB: the limit at which a parse that needs many times the file's size fails.
-        limits = [("just above what starting takes", (start_mib + 24) * MIB, True),
-                  ("400 MB", 400 * 1000 * 1000, False)]
-        for what, limit, must_run_out in limits:
-            data = os.path.join(work, "data")
-            shutil.rmtree(data, ignore_errors=True)
-            shutil.copytree(os.path.join(SOURCE, "examples", "demo"), data,
-                            ignore=shutil.ignore_patterns("*.cpp"))
-            before = folder_state(data)
-            r = run([KORVLIB, "import", "kicad", footprint, data], limit, work)
-            err = r.stderr.decode(errors="replace").strip().splitlines()
-            problems = []
-            if r.returncode not in (1, 2):
-                problems.append("exit status %d, not 1 or 2" % r.returncode)
-            if not err:
-                problems.append("no reason on standard error")
-            if must_run_out and not any("out of memory; nothing was written" in e for e in err):
-                problems.append("the limit was not felt: " + (err[-1] if err else ""))
-            if folder_state(data) != before:
-                problems.append("the data folder changed")
-            print("%s  import kicad under %s (%d MiB): exit %d, %s" % (
-                "FAILED" if problems else "ok    ", what, limit // MIB, r.returncode,
-                err[-1] if err else "(nothing said)"))
-            for p in problems:
-                print("        " + p)
-            failed += bool(problems)
+        start_kib = smallest_start(work)
+        # From just above what starting takes, where memory runs out early, to 400 MB, the
+        # limit at which a parse that needs many times the file's size fails: every command
+        # either does its work or says it ran out, and never aborts.
+        limits = [(start_kib + extra) * KIB for extra in (64, 256, 512, 1024, 2048, 8192, 24576)]
+        limits.append(400 * 1000 * 1000)
+        ran_out = set()
+        for what, words in commands(work, os.path.join(work, "data"), footprint):
+            for limit in limits:
+                data = fresh_data(work)
+                before = folder_state(data)
+                r = run([KORVLIB] + words, limit, work)
+                err = r.stderr.decode(errors="replace").strip().splitlines()
+                out_of_memory = any(e == "korvlib %s: out of memory" % what for e in err)
+                if out_of_memory:
+                    ran_out.add(what)
+                problems = []
+                if r.returncode < 0 or r.returncode > 2:
+                    problems.append("exit status %d, not 0, 1 or 2" % r.returncode)
+                if r.returncode != 0 and not err:
+                    problems.append("no reason on standard error")
+                if (r.returncode != 0 or what != "import kicad") and folder_state(data) != before:
+                    problems.append("the data folder changed")
+                if problems:
+                    failed += 1
+                    print("FAILED  %s under %d KiB: exit %d, %s" % (
+                        what, limit // KIB, r.returncode, err[-1] if err else "(nothing said)"))
+                    for p in problems:
+                        print("        " + p)
+            print("ok      %s at %s KiB%s" % (what, ", ".join(str(l // KIB) for l in limits),
+                                             ": ran out of memory and said so"
+                                             if what in ran_out else ""))
+        # The footprint of 8 MiB does not fit under the tightest limits: the import is seen
+        # to run out, so the path above was taken.
+        if "import kicad" not in ran_out:
+            failed += 1
+            print("FAILED  import kicad never ran out of memory: the limits were not felt")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0
