@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s%s: out of memory\n",
-                     isatty(STDOUT_FILENO) ? "\n" : "", what.c_str());
+        std::fprintf(stderr, "%s%s: out of memory\n", isatty(STDOUT_FILENO) ? "\n" : "",
+                     what.c_str());
         return 2;
     }
 }
