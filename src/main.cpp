@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 
+#include "base/quote.h"
 #include "cli/cli.h"
 #include "cli/init.h"
 #include "cli/paths.h"
@@ -34,9 +36,11 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
     std::string error;
     if (!visit.enter(cmd.dir, error)) {
         const std::string dir = korv::absolute_path(cmd.dir);
-        report_failure("", "korvlib: cannot open the folder " + dir + ": " + error +
-                               "; korvlib init " + korv::shell_word(dir) +
-                               " creates a new data set there");
+        // The folder's name is the operator's, but may hold any byte: shown quoted.
+        report_failure(
+            "", korv::quoted_for_terminal("korvlib: cannot open the folder " + dir + ": " + error +
+                                          "; korvlib init " + korv::shell_word(dir) +
+                                          " creates a new data set there"));
         return 1;
     }
     korv::SdlPlatform platform;
@@ -55,9 +59,20 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
     return status;
 }
 
-}  // namespace
+// What ran out of memory, for the message: "korvlib", "korvlib check", "korvlib import
+// kicad". Built before anything runs, so that saying it needs no memory then.
+std::string command_words(int argc, char** argv) {
+    std::string words = "korvlib";
+    for (int i = 1; i < argc && i < 3; ++i) {
+        const std::string word = argv[i];
+        if (word.empty() || word[0] == '-' || word.find_first_of("/.") != std::string::npos) break;
+        words += " " + word;
+        if (word != "list" && word != "export" && word != "import") break;
+    }
+    return words;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const korv::Command cmd = korv::parse_command_line(argc, argv);
     switch (cmd.action) {
         case korv::Command::Action::help:
@@ -69,5 +84,28 @@ int main(int argc, char** argv) {
             return run_editor(cmd, argc > 1);
         default:
             return korv::run_command(cmd, std::cout, std::cerr);
+    }
+}
+
+}  // namespace
+
+// Out of memory anywhere (a huge file, a tight ulimit -v) ends the program with a reason
+// and status 2 instead of an abort. Every file is written through a temporary renamed into
+// place, so the unwinding leaves each file old or new whole, and writes nothing more.
+int main(int argc, char** argv) {
+    std::string what;
+    try {
+        what = command_words(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("korvlib: out of memory\n", stderr);
+        return 2;
+    }
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s%s: out of memory\n", isatty(STDOUT_FILENO) ? "\n" : "",
+                     what.c_str());
+        return 2;
     }
 }

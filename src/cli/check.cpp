@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/quote.h"
 #include "base/text.h"
 
 namespace korv {
@@ -278,22 +279,7 @@ class Checker {
 }  // namespace
 
 std::string quoted_name(const std::string& name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u >= 32 && u < 127) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out + "\"";
+    return quoted_in_marks(name);
 }
 
 std::vector<Finding> check_data_set(const DataSet& data, const DataLayout& layout) {

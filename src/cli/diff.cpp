@@ -1,9 +1,14 @@
 #include "cli/diff.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include "base/quote.h"
 #include "cli/check.h"
 #include "cli/output.h"
 #include "cli/paths.h"
@@ -295,8 +300,11 @@ std::optional<Side> load_side(const std::string& given, std::ostream& err) {
         side.kinds = {DataFile::system, DataFile::library, DataFile::units, DataFile::names};
         return side;
     }
-    if (!path_exists(path)) {
-        err << "korvlib diff: " << given << ": No such file or directory\n";
+    // The system's own reason: a loop of symbolic links is not a missing file.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        err << "korvlib diff: " << quoted_for_terminal(given) << ": " << std::strerror(errno)
+            << "\n";
         return std::nullopt;
     }
     const std::optional<DataFile> kind = data_file_kind(path);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "base/quote.h"
 #include "cli/check.h"
 #include "cli/export.h"
 #include "cli/paths.h"
@@ -117,7 +118,8 @@ bool footprint_files(const std::string& source, const std::string& shown,
                      std::vector<Source>& files, std::ostream& err) {
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0) {
-        err << kCommand << ": " << shown << ": " << std::strerror(errno) << "\n";
+        err << kCommand << ": " << quoted_for_terminal(shown) << ": " << std::strerror(errno)
+            << "\n";
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -128,7 +130,8 @@ bool footprint_files(const std::string& source, const std::string& shown,
     }
     DIR* dir = ::opendir(source.c_str());
     if (dir == nullptr) {
-        err << kCommand << ": " << shown << ": " << std::strerror(errno) << "\n";
+        err << kCommand << ": " << quoted_for_terminal(shown) << ": " << std::strerror(errno)
+            << "\n";
         return false;
     }
     std::vector<std::string> names;
@@ -144,7 +147,8 @@ bool footprint_files(const std::string& source, const std::string& shown,
     for (const std::string& n : names)
         files.push_back({join_path(source, n), join_path(shown, n), n});
     if (files.empty()) {
-        err << kCommand << ": " << shown << " holds no footprint (no file NAME.kicad_mod)\n";
+        err << kCommand << ": " << quoted_for_terminal(shown)
+            << " holds no footprint (no file NAME.kicad_mod)\n";
         return false;
     }
     return true;
@@ -281,7 +285,8 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
     }
     for (const Source& f : files) {
         auto refuse = [&](const std::string& why) {
-            err << kCommand << ": " << f.shown << ": refused: " << why << "\n";
+            err << kCommand << ": " << quoted_for_terminal(f.shown)
+                << ": refused: " << quoted_for_terminal(why) << "\n";
             ++refused;
         };
         std::string bytes;
@@ -339,13 +344,14 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
         ++added;
         out << kCommand << ": " << (dry_run ? "would add" : "added") << " unit " << slot << " "
             << quoted_name(name) << " (" << plural(static_cast<long>(pins.size()), "pin", "pins")
-            << ") from " << f.shown << "\n";
+            << ") from " << quoted_for_terminal(f.shown) << "\n";
     }
 
     const std::string where = absolute_path(".");
     std::string error;
     if (added > 0 && !dry_run && !save_units(*data, error)) {
-        err << kCommand << ": " << error << "\n" << kCommand << ": nothing was imported\n";
+        err << kCommand << ": " << quoted_for_terminal(error) << "\n"
+            << kCommand << ": nothing was imported\n";
         return 2;
     }
     out << kCommand << ": " << plural(added, "unit", "units") << (dry_run ? " would be" : "")

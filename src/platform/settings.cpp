@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/careful_read.h"
+#include "base/quote.h"
 #include "base/text.h"
 
 namespace korv {
@@ -87,17 +89,6 @@ std::string folder_from_user_dirs(std::string_view text, std::string_view key,
     return found;
 }
 
-std::string read_small_file(const std::string& path, bool* ok) {
-    *ok = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text(kMaxSettingsBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    *ok = !in.bad();
-    return text;
-}
-
 }  // namespace
 
 EnvLookup process_env() {
@@ -178,11 +169,19 @@ std::string format_settings(const Settings& s) {
     return out;
 }
 
-Settings load_settings(const std::string& path) {
+Settings load_settings(const std::string& path, std::string* why) {
     if (path.empty()) return {};
-    bool ok = false;
-    const std::string text = read_small_file(path, &ok);
-    if (!ok) return {};
+    // A FIFO, a device or a runaway file at the settings' name is refused at once: the
+    // window opens with the defaults instead of waiting for a writer that never comes.
+    std::string text;
+    FileRefusal refusal;
+    if (!read_regular_file(path, kMaxSettingsBytes, text, &refusal)) {
+        if (why != nullptr && refusal.kind != FileRefusal::Kind::missing) {
+            *why = quoted_for_terminal(path) + ": " + refusal.reason +
+                   "; the default settings are used";
+        }
+        return {};
+    }
     return parse_settings(text);
 }
 
@@ -231,9 +230,8 @@ std::string user_folder(const EnvLookup& env, const char* key, const char* fallb
         dirs_file = (fs::path(home) / ".config" / "user-dirs.dirs").string();
     }
     if (!dirs_file.empty()) {
-        bool ok = false;
-        const std::string text = read_small_file(dirs_file, &ok);
-        if (ok) {
+        std::string text;
+        if (read_regular_file(dirs_file, kMaxSettingsBytes, text)) {
             std::string found = folder_from_user_dirs(text, key, home);
             if (!found.empty()) return found;
         }

@@ -49,7 +49,9 @@ Settings parse_settings(std::string_view text);
 std::string format_settings(const Settings& s);
 
 // The settings in the file at path; the defaults when it is missing, unreadable or broken.
-Settings load_settings(const std::string& path);
+// It is read carefully (base/careful_read.h): a FIFO, a device or a file past 64 KiB gives
+// the defaults at once, and *why, when given, says so; a missing file says nothing.
+Settings load_settings(const std::string& path, std::string* why = nullptr);
 // Writes the file (its folder made when missing) through a temporary file renamed over
 // the old one. False when it could not be written; the old file is then unchanged.
 bool save_settings(const std::string& path, const Settings& s);

@@ -1,5 +1,7 @@
 #include "store/layout.h"
 
+#include "base/quote.h"
+
 namespace korv {
 
 namespace {
@@ -7,20 +9,7 @@ namespace {
 // A run of a file as a reason shows it: at most 20 characters, bytes that are not
 // printable as \xNN.
 std::string shown_text(std::string_view run) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < run.size() && i < 20; ++i) {
-        const auto c = static_cast<unsigned char>(run[i]);
-        if (c >= 32 && c < 127) {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    if (run.size() > 20) out += "...";
-    return out;
+    return quoted_for_terminal(run.substr(0, 20)) + (run.size() > 20 ? "..." : "");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Text files of the data stores: a reader and a writer that behave as the text files of the
-// old machine did, and the careful reading of a whole file that every data file and error
-// list goes through.
+// old machine did, on the careful reading of a whole file (base/careful_read.h) that every
+// data file and error list goes through.
 //
 // Reading (read_regular_file, TextReader):
 // - Only a regular file is read, and only up to a bound that suits what it holds; anything
@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/careful_read.h"
+
 namespace korv {
 
 // The largest data file read (tezo.sys, tezo.lib, tezo.unt, tezo.nam). The largest file the
@@ -34,21 +36,6 @@ constexpr std::size_t DATA_FILE_MAX = std::size_t{4} << 20;
 // The largest error list read. Lists of the family's checkers hold a line per fault and
 // stay far below this.
 constexpr std::size_t ERROR_LIST_MAX = std::size_t{16} << 20;
-
-// Why a file was not read, in the words the command line and the advice of start-up use.
-struct FileRefusal {
-    enum class Kind { none, missing, folder, not_regular, too_large, unreadable, no_memory };
-    Kind kind = Kind::none;
-    std::string reason;  // "not found", "a folder, not a file", "too large (...)", ...
-
-    explicit operator bool() const { return kind != Kind::none; }
-};
-
-// Reads the whole regular file path into bytes when it holds at most max_bytes; false (and
-// bytes empty) when it cannot be opened, is not a regular file, is bigger, cannot be read
-// or does not fit into memory, with refusal, when given, saying which.
-bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes,
-                       FileRefusal* refusal = nullptr);
 
 // A 64-bit fingerprint of a file's bytes, to tell within one run whether a file changed.
 uint64_t fingerprint_of(std::string_view bytes);

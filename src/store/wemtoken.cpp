@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/quote.h"
 #include "store/comlib.h"
 
 namespace korv {
@@ -32,8 +33,7 @@ std::string shown_char(char c) {
     if (u == ' ') return "a blank";
     if (u == '\t') return "a TAB";
     if (u > 32 && u < 127) return std::string("'") + c + "'";
-    static const char hex[] = "0123456789ABCDEF";
-    return std::string("the byte \\x") + hex[u >> 4] + hex[u & 15];
+    return "the byte " + hex_escape(u);
 }
 
 // The kind of a one-character token, or UNKNOWN for a character that is no token.

@@ -126,6 +126,8 @@ TEST(Diff, TroubleEndsWithTwo) {
     test::write_data_set(a, kParts, kUnits);
     test::write_data_set(b, kParts, kUnits);
     std::filesystem::remove(b / "tezo.unt");
+    std::filesystem::create_symlink("loop2", a / "loop1");
+    std::filesystem::create_symlink("loop1", a / "loop2");
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -133,6 +135,8 @@ TEST(Diff, TroubleEndsWithTwo) {
     const Case cases[] = {
         {{"diff", a.path(), a / "nowhere"},
          "korvlib diff: " + (a / "nowhere") + ": No such file or directory\n"},
+        {{"diff", a.path(), a / "loop1"},
+         "korvlib diff: " + (a / "loop1") + ": Too many levels of symbolic links\n"},
         {{"diff", a.path(), a / "tezo.lib"},
          "korvlib diff: " + a.path() + " is a data folder, " + (a / "tezo.lib") +
              " is a file like tezo.lib: only two of one kind are compared\n"},

@@ -159,7 +159,9 @@ bool SdlPlatform::open_display() {
     }
 
     m_settings_path = settings_path(process_env());
-    m_settings = load_settings(m_settings_path);
+    std::string settings_refused;
+    m_settings = load_settings(m_settings_path, &settings_refused);
+    if (!settings_refused.empty()) error_write("korvlib: " + settings_refused + "\n");
     m_saved_settings = m_settings;
     m_capture = CaptureRule(m_settings.capture);
 
