@@ -312,7 +312,6 @@ void SdlPlatform::close_display() {
     // the program (display_watch.h).
     if (display_lost()) {
         m_capture = CaptureRule(m_settings.capture);
-        m_prescaled = nullptr;
         m_scaled = nullptr;
         m_texture = nullptr;
         m_renderer = nullptr;
@@ -330,16 +329,14 @@ void SdlPlatform::close_display() {
         save_settings_now();
     }
     m_capture = CaptureRule(m_settings.capture);
-    if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
     if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
-    m_prescaled = nullptr;
-    m_prescaled_size = {};
     m_scaled = nullptr;
     m_scaled_size = {};
     m_scaled_ready = false;
+    m_scaled_holds = false;
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -397,7 +394,7 @@ void SdlPlatform::present_if_changed() {
     }
 
     refresh_geometry();
-    if (!(sharp_in_one_pass() && present_to_surface())) {
+    if (!(m_software_renderer && sharp_in_one_pass() && present_to_surface())) {
         upload_picture();
         draw_picture();
         SDL_RenderPresent(m_renderer);
@@ -411,7 +408,7 @@ void SdlPlatform::present_if_changed() {
 }
 
 bool SdlPlatform::sharp_in_one_pass() const {
-    return m_software_renderer && m_settings.scale == ScaleMode::sharp &&
+    return m_settings.scale == ScaleMode::sharp &&
            !(PixelSize{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y} ==
              PixelSize{m_fit.w, m_fit.h});
 }
@@ -493,33 +490,65 @@ bool SdlPlatform::present_to_surface() {
 void SdlPlatform::upload_picture() {
     m_surface_holds = false;  // the renderer draws over the window's surface
     m_scaled_ready = false;
-    if (sharp_in_one_pass()) {
-        const PixelSize size{m_fit.w, m_fit.h};
-        if (!(m_scaled_size == size)) {
-            if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
-            m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
-            m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
-            if (m_scaled != nullptr) SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
-        }
-        void* locked = nullptr;
-        int pitch_bytes = 0;
-        if (m_scaled != nullptr &&
-            m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y) &&
-            SDL_LockTexture(m_scaled, nullptr, &locked, &pitch_bytes) == 0) {
-            m_composed = m_frame_pixels;
-            if (mouse.visible()) {
-                draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                             mouse.hot_y(), mouse.cursor_image().data());
-            }
-            m_sharp.scale(m_composed.data(), kScreenWidth, static_cast<uint32_t*>(locked),
-                          static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
-            SDL_UnlockTexture(m_scaled);
-            m_scaled_ready = true;
-            return;
-        }
+    // Exposed, resized or a reset renderer: the texture is made whole again.
+    if (m_must_present) m_scaled_holds = false;
+    if (sharp_in_one_pass() && upload_scaled_picture()) {
+        m_scaled_ready = true;
+        return;
     }
     upload_screen_texture();
+}
+
+bool SdlPlatform::upload_scaled_picture() {
+    const PixelSize size{m_fit.w, m_fit.h};
+    const bool new_size = !(m_scaled_size == size);
+    if (new_size) {
+        if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
+        m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STATIC, size.w, size.h);
+        m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
+        m_scaled_holds = false;
+        if (m_scaled != nullptr) SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
+    }
+    if (m_scaled == nullptr || !m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y))
+        return false;
+    m_composed = m_frame_pixels;
+    if (mouse.visible()) {
+        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
+                     mouse.hot_y(), mouse.cursor_image().data());
+    }
+    const std::size_t w = static_cast<std::size_t>(size.w);
+    int first = 0;
+    int last = kScreenHeight - 1;
+    if (m_scaled_holds) {
+        // Only the rows that changed since the texture got its picture are scaled and sent:
+        // a cursor step or the pointer is a band of rows, not the whole picture.
+        const auto same_row = [&](int y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+            return std::memcmp(m_composed.data() + at, m_scaled_source.data() + at,
+                               kScreenWidth * sizeof(uint32_t)) == 0;
+        };
+        while (first <= last && same_row(first)) ++first;
+        while (last >= first && same_row(last)) --last;
+        if (first > last) return true;  // the texture already holds this picture
+    } else {
+        m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
+    }
+    int dest_first = 0;
+    int dest_last = -1;
+    m_sharp.scale_rows(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
+                       dest_first, dest_last);
+    m_scaled_source = m_composed;
+    if (dest_last < dest_first) return true;
+    const SDL_Rect rows{0, dest_first, size.w, dest_last - dest_first + 1};
+    if (SDL_UpdateTexture(m_scaled, &rows,
+                          m_scaled_pixels.data() + static_cast<std::size_t>(dest_first) * w,
+                          static_cast<int>(w * sizeof(uint32_t))) != 0) {
+        m_scaled_holds = false;
+        return false;
+    }
+    m_scaled_holds = true;
+    return true;
 }
 
 void SdlPlatform::upload_screen_texture() {
@@ -544,41 +573,21 @@ void SdlPlatform::upload_screen_texture() {
 
 void SdlPlatform::draw_picture() {
     const SDL_Rect dest{m_fit.x, m_fit.y, m_fit.w, m_fit.h};
-    if (m_scaled_ready) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        if (SDL_RenderCopy(m_renderer, m_scaled, nullptr, &dest) == 0) return;
-        // Refused: the picture goes the other way, through the screen texture.
-        m_scaled_ready = false;
-        upload_screen_texture();
-    }
-    const PixelSize pre{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y};
-    const bool linear_stage = m_settings.scale == ScaleMode::sharp &&
-                              !(pre == PixelSize{m_fit.w, m_fit.h}) &&
-                              SDL_RenderTargetSupported(m_renderer);
-    if (linear_stage && !(m_prescaled_size == pre)) {
-        if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
-        m_prescaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, pre.w, pre.h);
-        m_prescaled_size = m_prescaled != nullptr ? pre : PixelSize{};
-        if (m_prescaled != nullptr) SDL_SetTextureScaleMode(m_prescaled, SDL_ScaleModeLinear);
-    }
-    bool drawn = false;
-    if (linear_stage && m_prescaled != nullptr &&
-        SDL_SetRenderTarget(m_renderer, m_prescaled) == 0) {
-        // Whole multiples first, so each pixel stays a sharp block; then only the blocks'
-        // edges are blended on the way to the final size.
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_SetRenderTarget(m_renderer, nullptr);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        drawn = SDL_RenderCopy(m_renderer, m_prescaled, nullptr, &dest) == 0;
-    }
-    if (!drawn) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);  // black around the picture
+    // The picture at its final size is copied as it is (one texel a pixel); whole
+    // multiples, and a renderer that refused the scaled texture, enlarge the 640 x 400
+    // texture by its nearest pixels.
+    if (!(m_scaled_ready && SDL_RenderCopy(m_renderer, m_scaled, nullptr, &dest) == 0)) {
+        if (m_scaled_ready) {
+            m_scaled_ready = false;
+            m_scaled_holds = false;
+            upload_screen_texture();
+        }
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
     }
+    // What lies over the picture (the pointer is in it already) is drawn from here on,
+    // before the caller presents.
 }
 
 void SdlPlatform::report_first_input() {
