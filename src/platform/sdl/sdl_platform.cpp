@@ -504,8 +504,8 @@ bool SdlPlatform::upload_scaled_picture() {
     const bool new_size = !(m_scaled_size == size);
     if (new_size) {
         if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
-        m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, size.w, size.h);
+        m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     size.w, size.h);
         m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
         m_scaled_holds = false;
         if (m_scaled != nullptr) SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);

@@ -125,8 +125,8 @@ class SdlPlatform : public Platform {
     bool m_software_renderer = false;
     SDL_Texture* m_scaled = nullptr;  // sharp mode in one pass: the picture at its final size
     PixelSize m_scaled_size;
-    bool m_scaled_ready = false;  // m_scaled holds the picture last uploaded
-    bool m_scaled_holds = false;  // m_scaled holds m_scaled_source scaled
+    bool m_scaled_ready = false;            // m_scaled holds the picture last uploaded
+    bool m_scaled_holds = false;            // m_scaled holds m_scaled_source scaled
     std::vector<uint32_t> m_scaled_source;  // the picture m_scaled was last scaled from
     std::vector<uint32_t> m_scaled_pixels;  // what m_scaled holds
     SharpScaler m_sharp;
