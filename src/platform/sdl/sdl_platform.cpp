@@ -407,6 +407,33 @@ void SdlPlatform::present_if_changed() {
     m_must_present = false;
 }
 
+namespace {
+
+// The first and last rows in which two pictures of the screen differ; false when none does.
+bool changed_rows(const std::vector<uint32_t>& now, const std::vector<uint32_t>& was, int& first,
+                  int& last) {
+    const auto same_row = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+        return std::memcmp(now.data() + at, was.data() + at, kScreenWidth * sizeof(uint32_t)) == 0;
+    };
+    first = 0;
+    last = kScreenHeight - 1;
+    while (first <= last && same_row(first)) ++first;
+    while (last >= first && same_row(last)) --last;
+    return first <= last;
+}
+
+}  // namespace
+
+void SdlPlatform::compose_picture() {
+    m_composed = m_frame_pixels;
+    // The pointer lies over the picture only; the planes never see it.
+    if (mouse.visible()) {
+        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
+                     mouse.hot_y(), mouse.cursor_image().data());
+    }
+}
+
 bool SdlPlatform::sharp_in_one_pass() const {
     return m_settings.scale == ScaleMode::sharp &&
            !(PixelSize{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y} ==
@@ -427,25 +454,15 @@ bool SdlPlatform::present_to_surface() {
     const bool whole = !m_surface_holds || m_must_present || surface != m_surface_seen ||
                        !(surface_size == m_surface_size) || !(m_surface_fit == m_fit);
 
-    m_composed = m_frame_pixels;
-    if (mouse.visible()) {
-        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                     mouse.hot_y(), mouse.cursor_image().data());
-    }
+    compose_picture();
     int first = 0;
     int last = kScreenHeight - 1;
     int col_first = 0;
     int col_last = kScreenWidth - 1;
     if (!whole) {
         // Only the rows that changed since the surface got its picture.
-        const auto same_row = [&](int y) {
-            const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
-            return std::memcmp(m_composed.data() + at, m_surface_picture.data() + at,
-                               kScreenWidth * sizeof(uint32_t)) == 0;
-        };
-        while (first <= last && same_row(first)) ++first;
-        while (last >= first && same_row(last)) --last;
-        if (first > last) return true;  // the window already shows this picture
+        if (!changed_rows(m_composed, m_surface_picture, first, last))
+            return true;  // the window already shows this picture
         // And the columns in them: a list's names change, its frame stays.
         col_first = kScreenWidth;
         col_last = -1;
@@ -512,25 +529,15 @@ bool SdlPlatform::upload_scaled_picture() {
     }
     if (m_scaled == nullptr || !m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y))
         return false;
-    m_composed = m_frame_pixels;
-    if (mouse.visible()) {
-        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                     mouse.hot_y(), mouse.cursor_image().data());
-    }
+    compose_picture();
     const std::size_t w = static_cast<std::size_t>(size.w);
     int first = 0;
     int last = kScreenHeight - 1;
     if (m_scaled_holds) {
         // Only the rows that changed since the texture got its picture are scaled and sent:
         // a cursor step or the pointer is a band of rows, not the whole picture.
-        const auto same_row = [&](int y) {
-            const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
-            return std::memcmp(m_composed.data() + at, m_scaled_source.data() + at,
-                               kScreenWidth * sizeof(uint32_t)) == 0;
-        };
-        while (first <= last && same_row(first)) ++first;
-        while (last >= first && same_row(last)) --last;
-        if (first > last) return true;  // the texture already holds this picture
+        if (!changed_rows(m_composed, m_scaled_source, first, last))
+            return true;  // the texture already holds this picture
     } else {
         m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
     }

@@ -75,6 +75,8 @@ class SdlPlatform : public Platform {
     // since the last time are scaled and sent to the window. False (nothing shown) when
     // the surface is not one of 32-bit pixels the picture can go into as it is.
     bool present_to_surface();
+    // m_frame_pixels with the pointer over it, into m_composed, for the sharp scaler.
+    void compose_picture();
     // Puts the picture (m_frame_pixels and the pointer) into the texture it is drawn from.
     void upload_picture();
     // Sharp in one pass on a renderer: the rows of the picture that changed since the last
