@@ -199,6 +199,9 @@ bool SdlPlatform::open_display() {
         return false;
     }
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    // The picture is opaque: copied, not blended over what the window held (a texture of
+    // ARGB pixels would blend by default, which makes the renderer read the window back).
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     SDL_RendererInfo info{};
     m_software_renderer =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -525,7 +528,10 @@ bool SdlPlatform::upload_scaled_picture() {
                                      size.w, size.h);
         m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
         m_scaled_holds = false;
-        if (m_scaled != nullptr) SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
+        if (m_scaled != nullptr) {
+            SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(m_scaled, SDL_BLENDMODE_NONE);
+        }
     }
     if (m_scaled == nullptr || !m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y))
         return false;
