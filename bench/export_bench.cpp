@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "beside.h"
 #include "cli/cli.h"
 #include "cli/dataset.h"
 #include "cli/export.h"
@@ -165,3 +166,5 @@ BENCHMARK(BM_ExportOneReplacementAFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+KORV_BESIDE(BM_ExportKicad, BM_PlainWriteSameFiles);

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "beside.h"
 #include "platform/frame_convert.h"
 #include "platform/window_fit.h"
 
@@ -104,3 +105,6 @@ void BM_FramePathSharpOnePass(benchmark::State& state) {
 BENCHMARK(BM_FramePathSharpOnePass)->Args({1920, 1080})->Args({2560, 1440});
 
 }  // namespace
+
+KORV_BESIDE(BM_ConvertPlanesToArgb, BM_MemcpyScreenArgb);
+KORV_BESIDE(BM_FramePathSharpOnePass, BM_MemcpyFinalPicture);

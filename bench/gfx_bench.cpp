@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "beside.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
 
@@ -109,3 +110,8 @@ void BM_FontxyEightyCharacters(benchmark::State& state) {
 BENCHMARK(BM_FontxyEightyCharacters)->Arg(0)->Arg(3);
 
 }  // namespace
+
+KORV_BESIDE(BM_GboxfillWholeScreen, BM_MemsetVisiblePlanes);
+KORV_BESIDE(BM_GboxfillScreenMaskedEnds, BM_MemsetVisiblePlanes);
+KORV_BESIDE(BM_HlineAcrossTheScreen, BM_MemsetOneRowOfPlanes);
+KORV_BESIDE(BM_FontxyEightyCharacters, BM_MemsetEightyCells);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "beside.h"
 #include "store/history.h"
 
 namespace {
@@ -92,3 +93,7 @@ void BM_UnitRecordNothingChanged(benchmark::State& state) {
 BENCHMARK(BM_UnitRecordNothingChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+KORV_BESIDE(BM_LibraryRecordNothingChanged, BM_MemcpyLibraryStorage);
+KORV_BESIDE(BM_LibraryDeleteRecordUndo, BM_MemcpyLibraryStorage);
+KORV_BESIDE(BM_UnitRecordNothingChanged, BM_MemcpyUnitStorage);

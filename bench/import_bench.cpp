@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "beside.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
 #include "store/folder.h"
@@ -86,3 +87,5 @@ BENCHMARK(BM_Import)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+KORV_BESIDE(BM_Import, BM_PlainRead);

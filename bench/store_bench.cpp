@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "beside.h"
 #include "store/folder.h"
 #include "store/safesave.h"
 #include "store/symbol.h"
@@ -255,3 +256,7 @@ STORE_BENCH(BM_PlainSyncedWrite);
 STORE_BENCH(BM_Save);
 
 }  // namespace
+
+KORV_BESIDE(BM_Load, BM_PlainRead);
+KORV_BESIDE(BM_Save, BM_PlainSyncedWrite);
+KORV_BESIDE(BM_FormatOnly, BM_Memcpy);

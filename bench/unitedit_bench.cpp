@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "beside.h"
 #include "list_rig.h"
 
 namespace {
@@ -65,3 +66,5 @@ void BM_MemsetVisiblePlanes(benchmark::State& state) {
 BENCHMARK(BM_MemsetVisiblePlanes);
 
 }  // namespace
+
+KORV_BESIDE(BM_UnitListMoveThroughAllSlots, BM_FullScreenGboxfill);

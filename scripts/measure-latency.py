@@ -2,8 +2,9 @@
 """Start-up and key latency of the real korvlib, measured under Xvfb on a copy of the demo
 data: the time from starting the program to the first drawn frame (the main menu), and
 from a key to the presented frame that answers it, as the program reports them with
-KORVANEX_TIMING set. Prints a summary (median, 99th percentile, keys over one frame);
-exits 0.
+KORVANEX_TIMING set, and the processor time of all its threads per key (the renderer's
+own threads included). Prints a summary (median, 99th percentile, keys over one frame,
+processor time a key), the bare program's figures beside it when asked; exits 0.
 
     scripts/measure-latency.py --korvlib build/korvlib                 cursor down, main menu
     scripts/measure-latency.py --korvlib build/korvlib --paging --fullscreen --software
@@ -12,6 +13,8 @@ exits 0.
     ... --bare build/korv_bare_window
         and, in the same run, the same keys answered by the bare SDL program of src/platform/sdl/bare/
         (each key a new picture scaled by the renderer to the window's height)
+    ... --cpus 4,5
+        both programs held to those processors (taskset -c), as on a small machine
 """
 
 import argparse
@@ -42,6 +45,14 @@ def write_full_library(folder):
         f.write("".join(line + "\r\n" for line in lib))
 
 
+def cpu_ms(pid):
+    """Processor time (user and system) of all threads of a process so far, in ms."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])  # utime, stime
+    return ticks * 1000.0 / os.sysconf("SC_CLK_TCK")
+
+
 def percentile(values, p):
     s = sorted(values)
     return s[min(len(s) - 1, int(round(p / 100.0 * (len(s) - 1))))]
@@ -60,13 +71,16 @@ def main():
     ap.add_argument("--software", action="store_true", help="SDL's software renderer")
     ap.add_argument("--screen", default="1920x1080", help="the display's size")
     ap.add_argument("--bare", help="the bare SDL program, run with the same keys after korvlib")
+    ap.add_argument("--cpus", help="the processors both programs run on (taskset -c LIST)")
     args = ap.parse_args()
     korvlib = os.path.abspath(args.korvlib)
+    pin = ["taskset", "-c", args.cpus] if args.cpus else []
     width, height = (int(v) for v in args.screen.split("x"))
     env = {"KORVANEX_TIMING": "1"}
     if args.software:
         env["SDL_RENDER_DRIVER"] = "software"
     starts, wall, keys, bare_keys = [], [], [], []
+    cpu, bare_cpu = [], []  # processor ms a key, one figure a run
     with harness.Display(width, height, window_manager=args.fullscreen) as d:
         for _ in range(args.runs):
             with tempfile.TemporaryDirectory() as tmp:
@@ -75,7 +89,7 @@ def main():
                 if args.paging:
                     write_full_library(data)
                 t0 = time.monotonic()
-                with d.start([korvlib], cwd=data, env=env) as app:
+                with d.start(pin + [korvlib], cwd=data, env=env) as app:
                     harness.wait_until(lambda: lines(app, "first frame"), "the first frame",
                                        step=0.002)
                     wall.append((time.monotonic() - t0) * 1000.0)
@@ -91,6 +105,7 @@ def main():
                         app.key("Return")  # EDIT  LIBRARY
                         time.sleep(0.5)
                     base = len(lines(app, "key answered"))
+                    cpu_before = cpu_ms(app.proc.pid)
                     for i in range(args.keys):
                         # About 120 pages: down, then up again, never past an end.
                         key = ("Next" if (i // 50) % 2 == 0 else "Prior") if args.paging \
@@ -103,6 +118,7 @@ def main():
                            (re.search(r"key answered in (\d+) ms", l) for l in app.errors())
                            if m]
                     keys += run[base:]
+                    cpu.append((cpu_ms(app.proc.pid) - cpu_before) / args.keys)
                     app.key("Escape")
                     if args.paging:
                         time.sleep(0.3)
@@ -111,12 +127,13 @@ def main():
         if args.bare:
             for _ in range(args.runs):
                 with tempfile.TemporaryDirectory() as tmp, \
-                        d.start([os.path.abspath(args.bare), "--answer-keys"], cwd=tmp,
-                                env=env) as app:
+                        d.start(pin + [os.path.abspath(args.bare), "--answer-keys"],
+                                cwd=tmp, env=env) as app:
                     app.wait_window("BARE WINDOW")
                     if args.fullscreen:
                         app.key("alt+Return")
                         time.sleep(1.0)
+                    cpu_before = cpu_ms(app.proc.pid)
                     for i in range(args.keys):
                         app.key("Next")
                         harness.wait_until(lambda: len(lines(app, "key answered")) > i,
@@ -125,20 +142,25 @@ def main():
                     bare_keys += [int(m.group(1)) for m in
                                   (re.search(r"key answered in (\d+) ms", l)
                                    for l in app.errors()) if m]
+                    bare_cpu.append((cpu_ms(app.proc.pid) - cpu_before) / args.keys)
                     app.key("Escape")
                     app.wait_exit()
     print(f"start-up to the drawn main menu: median {statistics.median(starts)} ms inside the "
           f"program, {statistics.median(wall):.0f} ms wall clock from exec (runs: {len(starts)})")
-    report("key to presented frame", keys)
+    report("korvlib, key to presented frame", keys, cpu)
     if bare_keys:
-        report("the bare SDL program, the same keys", bare_keys)
+        report("the bare SDL program, the same keys", bare_keys, bare_cpu)
+        print(f"processor time a key, korvlib / bare program: "
+              f"{statistics.median(cpu) / max(statistics.median(bare_cpu), 1e-9):.2f}")
 
 
-def report(what, keys):
+def report(what, keys, cpu):
     over = len([k for k in keys if k > FRAME_MS])
     print(f"{what}: median {statistics.median(keys)} ms, 99th percentile "
           f"{percentile(keys, 99)} ms, max {max(keys)} ms, {over} of {len(keys)} keys "
-          f"({100.0 * over / len(keys):.1f} %) over one frame")
+          f"({100.0 * over / len(keys):.1f} %) over one frame; processor time a key "
+          f"{statistics.median(cpu):.1f} ms (median of {len(cpu)} runs, "
+          f"{min(cpu):.1f} to {max(cpu):.1f})")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 """korvlib installed as a packager installs it: `cmake --install` with DESTDIR (what
-`make install DESTDIR=...` runs) lays out the program, the man page, the desktop entry, the
+`make install DESTDIR=...` runs) lays out the program and its editor module, the man page, the desktop entry, the
 icons, the AppStream metainfo, the shell completions and the two data sets; the desktop
 entry and the metainfo pass desktop-file-validate and appstreamcli validate, the man page
 renders without a warning, the icons have their sizes; the uninstall step removes every file again; and the
@@ -21,7 +21,7 @@ DATA_FILES = ["tezo.lib", "tezo.nam", "tezo.sys", "tezo.unt"]
 
 # Every file under the prefix /usr, as a package would hold it.
 WANT = sorted(
-    ["bin/korvlib", "share/man/man1/korvlib.1.gz", "share/applications/korvlib.desktop",
+    ["bin/korvlib", "lib/korvlib/korvlib-editor.so", "share/man/man1/korvlib.1.gz", "share/applications/korvlib.desktop",
      "share/metainfo/%s.metainfo.xml" % APP_ID,
      "share/icons/hicolor/scalable/apps/korvlib.svg",
      "share/bash-completion/completions/korvlib", "share/zsh/site-functions/_korvlib",
@@ -111,6 +111,15 @@ def main():
                 env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         check.equal(r.stdout.strip(), "korvlib " + release,
                     "the installed korvlib runs and is the metainfo's release")
+        # The editor's module is found beside the installed program: without a display
+        # the editor itself starts and says that no window could be opened.
+        quiet = {k: v for k, v in os.environ.items()
+                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        r = run([os.path.join(usr, "bin/korvlib"), os.path.join(source, "examples/demo")],
+                cwd=tmp, env=dict(quiet, ASAN_OPTIONS="detect_leaks=0"))
+        check.that(r.returncode == 1 and "no window could be opened" in r.stderr and
+                   "cannot start the editor" not in r.stderr,
+                   "the installed korvlib loads its editor from lib/korvlib: %r" % r.stderr[-200:])
 
         # The man page: no warning from groff, and the sections a reader looks for.
         page = run(["gzip", "-dc", os.path.join(usr, "share/man/man1/korvlib.1.gz")]).stdout

@@ -201,6 +201,9 @@ bool SdlPlatform::open_display() {
         return false;
     }
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    // The picture is opaque: copied, not blended over what the window held (a texture of
+    // ARGB pixels would blend by default, which makes the renderer read the window back).
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     SDL_RendererInfo info{};
     m_software_renderer =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -314,7 +317,6 @@ void SdlPlatform::close_display() {
     // the program (display_watch.h).
     if (display_lost()) {
         m_capture = CaptureRule(m_settings.capture);
-        m_prescaled = nullptr;
         m_scaled = nullptr;
         m_texture = nullptr;
         m_renderer = nullptr;
@@ -332,16 +334,14 @@ void SdlPlatform::close_display() {
         save_settings_now();
     }
     m_capture = CaptureRule(m_settings.capture);
-    if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
     if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
-    m_prescaled = nullptr;
-    m_prescaled_size = {};
     m_scaled = nullptr;
     m_scaled_size = {};
     m_scaled_ready = false;
+    m_scaled_holds = false;
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
@@ -399,7 +399,7 @@ void SdlPlatform::present_if_changed() {
     }
 
     refresh_geometry();
-    if (!(sharp_in_one_pass() && present_to_surface())) {
+    if (!(m_software_renderer && sharp_in_one_pass() && present_to_surface())) {
         upload_picture();
         draw_picture();
         SDL_RenderPresent(m_renderer);
@@ -412,8 +412,35 @@ void SdlPlatform::present_if_changed() {
     m_must_present = false;
 }
 
+namespace {
+
+// The first and last rows in which two pictures of the screen differ; false when none does.
+bool changed_rows(const std::vector<uint32_t>& now, const std::vector<uint32_t>& was, int& first,
+                  int& last) {
+    const auto same_row = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+        return std::memcmp(now.data() + at, was.data() + at, kScreenWidth * sizeof(uint32_t)) == 0;
+    };
+    first = 0;
+    last = kScreenHeight - 1;
+    while (first <= last && same_row(first)) ++first;
+    while (last >= first && same_row(last)) --last;
+    return first <= last;
+}
+
+}  // namespace
+
+void SdlPlatform::compose_picture() {
+    m_composed = m_frame_pixels;
+    // The pointer lies over the picture only; the planes never see it.
+    if (mouse.visible()) {
+        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
+                     mouse.hot_y(), mouse.cursor_image().data());
+    }
+}
+
 bool SdlPlatform::sharp_in_one_pass() const {
-    return m_software_renderer && m_settings.scale == ScaleMode::sharp &&
+    return m_settings.scale == ScaleMode::sharp &&
            !(PixelSize{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y} ==
              PixelSize{m_fit.w, m_fit.h});
 }
@@ -432,25 +459,15 @@ bool SdlPlatform::present_to_surface() {
     const bool whole = !m_surface_holds || m_must_present || surface != m_surface_seen ||
                        !(surface_size == m_surface_size) || !(m_surface_fit == m_fit);
 
-    m_composed = m_frame_pixels;
-    if (mouse.visible()) {
-        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                     mouse.hot_y(), mouse.cursor_image().data());
-    }
+    compose_picture();
     int first = 0;
     int last = kScreenHeight - 1;
     int col_first = 0;
     int col_last = kScreenWidth - 1;
     if (!whole) {
         // Only the rows that changed since the surface got its picture.
-        const auto same_row = [&](int y) {
-            const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
-            return std::memcmp(m_composed.data() + at, m_surface_picture.data() + at,
-                               kScreenWidth * sizeof(uint32_t)) == 0;
-        };
-        while (first <= last && same_row(first)) ++first;
-        while (last >= first && same_row(last)) --last;
-        if (first > last) return true;  // the window already shows this picture
+        if (!changed_rows(m_composed, m_surface_picture, first, last))
+            return true;  // the window already shows this picture
         // And the columns in them: a list's names change, its frame stays.
         col_first = kScreenWidth;
         col_last = -1;
@@ -495,33 +512,58 @@ bool SdlPlatform::present_to_surface() {
 void SdlPlatform::upload_picture() {
     m_surface_holds = false;  // the renderer draws over the window's surface
     m_scaled_ready = false;
-    if (sharp_in_one_pass()) {
-        const PixelSize size{m_fit.w, m_fit.h};
-        if (!(m_scaled_size == size)) {
-            if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
-            m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
-            m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
-            if (m_scaled != nullptr) SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
-        }
-        void* locked = nullptr;
-        int pitch_bytes = 0;
-        if (m_scaled != nullptr &&
-            m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y) &&
-            SDL_LockTexture(m_scaled, nullptr, &locked, &pitch_bytes) == 0) {
-            m_composed = m_frame_pixels;
-            if (mouse.visible()) {
-                draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                             mouse.hot_y(), mouse.cursor_image().data());
-            }
-            m_sharp.scale(m_composed.data(), kScreenWidth, static_cast<uint32_t*>(locked),
-                          static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
-            SDL_UnlockTexture(m_scaled);
-            m_scaled_ready = true;
-            return;
-        }
+    // Exposed, resized or a reset renderer: the texture is made whole again.
+    if (m_must_present) m_scaled_holds = false;
+    if (sharp_in_one_pass() && upload_scaled_picture()) {
+        m_scaled_ready = true;
+        return;
     }
     upload_screen_texture();
+}
+
+bool SdlPlatform::upload_scaled_picture() {
+    const PixelSize size{m_fit.w, m_fit.h};
+    const bool new_size = !(m_scaled_size == size);
+    if (new_size) {
+        if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
+        m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     size.w, size.h);
+        m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
+        m_scaled_holds = false;
+        if (m_scaled != nullptr) {
+            SDL_SetTextureScaleMode(m_scaled, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(m_scaled, SDL_BLENDMODE_NONE);
+        }
+    }
+    if (m_scaled == nullptr || !m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y))
+        return false;
+    compose_picture();
+    const std::size_t w = static_cast<std::size_t>(size.w);
+    int first = 0;
+    int last = kScreenHeight - 1;
+    if (m_scaled_holds) {
+        // Only the rows that changed since the texture got its picture are scaled and sent:
+        // a cursor step or the pointer is a band of rows, not the whole picture.
+        if (!changed_rows(m_composed, m_scaled_source, first, last))
+            return true;  // the texture already holds this picture
+    } else {
+        m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
+    }
+    int dest_first = 0;
+    int dest_last = -1;
+    m_sharp.scale_rows(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
+                       dest_first, dest_last);
+    m_scaled_source = m_composed;
+    if (dest_last < dest_first) return true;
+    const SDL_Rect rows{0, dest_first, size.w, dest_last - dest_first + 1};
+    if (SDL_UpdateTexture(m_scaled, &rows,
+                          m_scaled_pixels.data() + static_cast<std::size_t>(dest_first) * w,
+                          static_cast<int>(w * sizeof(uint32_t))) != 0) {
+        m_scaled_holds = false;
+        return false;
+    }
+    m_scaled_holds = true;
+    return true;
 }
 
 void SdlPlatform::upload_screen_texture() {
@@ -546,41 +588,21 @@ void SdlPlatform::upload_screen_texture() {
 
 void SdlPlatform::draw_picture() {
     const SDL_Rect dest{m_fit.x, m_fit.y, m_fit.w, m_fit.h};
-    if (m_scaled_ready) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        if (SDL_RenderCopy(m_renderer, m_scaled, nullptr, &dest) == 0) return;
-        // Refused: the picture goes the other way, through the screen texture.
-        m_scaled_ready = false;
-        upload_screen_texture();
-    }
-    const PixelSize pre{kScreenWidth * m_fit.factor_x, kScreenHeight * m_fit.factor_y};
-    const bool linear_stage = m_settings.scale == ScaleMode::sharp &&
-                              !(pre == PixelSize{m_fit.w, m_fit.h}) &&
-                              SDL_RenderTargetSupported(m_renderer);
-    if (linear_stage && !(m_prescaled_size == pre)) {
-        if (m_prescaled != nullptr) SDL_DestroyTexture(m_prescaled);
-        m_prescaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, pre.w, pre.h);
-        m_prescaled_size = m_prescaled != nullptr ? pre : PixelSize{};
-        if (m_prescaled != nullptr) SDL_SetTextureScaleMode(m_prescaled, SDL_ScaleModeLinear);
-    }
-    bool drawn = false;
-    if (linear_stage && m_prescaled != nullptr &&
-        SDL_SetRenderTarget(m_renderer, m_prescaled) == 0) {
-        // Whole multiples first, so each pixel stays a sharp block; then only the blocks'
-        // edges are blended on the way to the final size.
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_SetRenderTarget(m_renderer, nullptr);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        drawn = SDL_RenderCopy(m_renderer, m_prescaled, nullptr, &dest) == 0;
-    }
-    if (!drawn) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);  // black around the picture
+    // The picture at its final size is copied as it is (one texel a pixel); whole
+    // multiples, and a renderer that refused the scaled texture, enlarge the 640 x 400
+    // texture by its nearest pixels.
+    if (!(m_scaled_ready && SDL_RenderCopy(m_renderer, m_scaled, nullptr, &dest) == 0)) {
+        if (m_scaled_ready) {
+            m_scaled_ready = false;
+            m_scaled_holds = false;
+            upload_screen_texture();
+        }
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
     }
+    // What lies over the picture (the pointer is in it already) is drawn from here on,
+    // before the caller presents.
 }
 
 void SdlPlatform::report_first_input() {

@@ -62,22 +62,27 @@ class SdlPlatform : public Platform {
     // then at most kLongestWaitMs), cut short by the title's notice, the look for the
     // window manager's frame and the program's deadline.
     int wait_limit_ms(int timeout_ms);
-    // Draws the picture into the fit's rectangle: whole multiples straight from the
-    // screen texture; in sharp mode the picture scaled in one pass (sharp_in_one_pass),
-    // or through the prescaled texture with linear filtering.
+    // Draws the picture into the fit's rectangle on a black field: in sharp mode at a size
+    // that is no whole multiple the picture scaled in one pass (SharpScaler) and copied as
+    // it is, else the 640 x 400 texture enlarged by whole multiples. Whatever lies over the
+    // picture is drawn after it, at the end of this function.
     void draw_picture();
-    // Sharp mode at a size that is no whole multiple, on the software renderer: the
-    // program scales the picture itself (SharpScaler) into a texture of the final size,
-    // which the renderer copies as it is. A renderer of the graphics card keeps its own
-    // two stages, which cost it next to nothing.
+    // Sharp mode at a size that is no whole multiple: the program scales the picture itself
+    // (SharpScaler), on every renderer, and the renderer only copies it.
     bool sharp_in_one_pass() const;
     // Sharp in one pass on the software renderer, whose picture is the window's surface:
     // the picture is scaled straight into that surface, and only the rows that changed
     // since the last time are scaled and sent to the window. False (nothing shown) when
     // the surface is not one of 32-bit pixels the picture can go into as it is.
     bool present_to_surface();
+    // m_frame_pixels with the pointer over it, into m_composed, for the sharp scaler.
+    void compose_picture();
     // Puts the picture (m_frame_pixels and the pointer) into the texture it is drawn from.
     void upload_picture();
+    // Sharp in one pass on a renderer: the rows of the picture that changed since the last
+    // upload scaled into m_scaled_pixels and sent to m_scaled. False when the renderer has
+    // no texture of that size.
+    bool upload_scaled_picture();
     // The 640 x 400 picture with the pointer into m_texture.
     void upload_screen_texture();
     void report_timing(bool drawn);
@@ -119,12 +124,13 @@ class SdlPlatform : public Platform {
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
-    SDL_Texture* m_prescaled = nullptr;  // sharp mode: the picture at its whole multiple
-    PixelSize m_prescaled_size;
     bool m_software_renderer = false;
     SDL_Texture* m_scaled = nullptr;  // sharp mode in one pass: the picture at its final size
     PixelSize m_scaled_size;
-    bool m_scaled_ready = false;  // m_scaled holds the picture last uploaded
+    bool m_scaled_ready = false;            // m_scaled holds the picture last uploaded
+    bool m_scaled_holds = false;            // m_scaled holds m_scaled_source scaled
+    std::vector<uint32_t> m_scaled_source;  // the picture m_scaled was last scaled from
+    std::vector<uint32_t> m_scaled_pixels;  // what m_scaled holds
     SharpScaler m_sharp;
     std::vector<uint32_t> m_composed;  // the picture with the pointer, for the scaler
     // What the window's surface holds when present_to_surface drew it last.

@@ -1,0 +1,66 @@
+// The editor on the real window: the part of korvlib that needs SDL and, for printing, CUPS.
+#include "editor_module.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/quote.h"
+#include "cli/cli.h"
+#include "cli/init.h"
+#include "cli/paths.h"
+#include "platform/sdl/message_box.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/first_run.h"
+#include "shell/system.h"
+
+namespace {
+
+// Says why start-up failed: on standard error, and in a message box when no terminal
+// shows the console (a desktop launcher).
+void report_failure(const std::string& console_text, const std::string& advice) {
+    std::fflush(stdout);
+    // The console text ends without a line end; the advice starts on a line of its own.
+    std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) && !console_text.empty() ? "\n" : "",
+                 advice.c_str());
+    if (!korv::started_from_terminal()) {
+        korv::show_message_box("KORVANEX LIBRARY EDITOR - start-up failed",
+                               korv::failure_box_text(console_text, advice));
+    }
+}
+
+int run_editor(const korv::Command& cmd, bool folder_named) {
+    // The data files, and the work folder of the error lists, are read relative to the
+    // current folder: the editor works in the data folder.
+    korv::FolderVisit visit;
+    std::string error;
+    if (!visit.enter(cmd.dir, error)) {
+        const std::string dir = korv::absolute_path(cmd.dir);
+        // The folder's name is the operator's, but may hold any byte: shown quoted.
+        report_failure(
+            "", korv::quoted_for_terminal("korvlib: cannot open the folder " + dir + ": " + error +
+                                          "; korvlib init " + korv::shell_word(dir) +
+                                          " creates a new data set there"));
+        return 1;
+    }
+    korv::SdlPlatform platform;
+    korv::System sys(platform);
+    // Started from the desktop menu without a data set here: the folder opened last, or
+    // the operator's choice in a frame (shell/first_run.h).
+    if (korv::first_run(sys, folder_named, korv::started_from_terminal(), korv::process_env(),
+                        korv::own_program_path()) == korv::FirstRunOutcome::quit)
+        return 0;
+    korv::StartupFailure failure;
+    const int status = korv::run_program(sys, &failure);
+    if (status != 0) {
+        report_failure(failure.console_text(),
+                       korv::startup_advice(failure, korv::absolute_path(".")));
+    }
+    return status;
+}
+
+}  // namespace
+
+extern "C" int korv_editor_main(const korv::Command* cmd, int folder_named) {
+    return run_editor(*cmd, folder_named != 0);
+}

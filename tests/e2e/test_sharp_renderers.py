@@ -1,0 +1,72 @@
+"""Sharp scaling gives the same picture on every renderer: the window, resized to sizes
+that are no whole multiple of 640 x 400 (and one that is), in square pixels and in 4:3,
+shows exactly the same pixels with SDL's OpenGL renderer (llvmpipe here) as with its
+software renderer, whose picture is the one-pass scaler's (held against the two stages
+of an enlarged image and a linear filter by tests/platform/sharp_scale_test.cpp). The
+picture is the main menu with its texts: edges of single pixels everywhere."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+# Window sizes, and the picture each gives in the two shapes (the fit of window_fit.h).
+SIZES = [(1000, 600), (1366, 768), (1728, 1080), (1280, 800), (1900, 1040)]
+SHAPES = ["square", "four_by_three"]
+
+
+def pictures(d, korvlib, folder, env):
+    """The window's grab at every size of SIZES, in both shapes, and after a key at the last
+    size, keyed by (shape, size, what was typed)."""
+    out = {}
+    with d.start([korvlib], cwd=folder, env=env) as app:
+        app.wait_window()
+        # The whole window on the screen, where the X server can give its pixels.
+        d.xdotool("windowmove", app.window, 0, 0)
+        for shape in SHAPES:
+            if shape != SHAPES[0]:
+                before = app.grab()
+                app.key("ctrl+F12")
+                app.wait_change(before)
+            for w, h in SIZES:
+                d.xdotool("windowsize", app.window, w, h)
+                harness.wait_until(lambda: app.geometry()[2:] == (w, h), "the size %dx%d" % (w, h))
+                out[(shape, (w, h), "")] = app.wait_still()
+            # A key that changes some rows only: the bar moves to the next item.
+            out[(shape, SIZES[-1], " after a cursor down")] = app.key_and_wait("Down")
+            app.key_and_wait("Up")
+        app.key("Escape")
+        app.wait_exit()
+    return out
+
+
+def main():
+    korvlib = harness.korvlib_path()
+    check = harness.Checks()
+    shown = []
+    # A display each, with a home of its own: both start from the default settings
+    # (sharp, square pixels).
+    for env in ({}, {"SDL_RENDER_DRIVER": "software"}):
+        with harness.Display(1920, 1080) as d, harness.temp_folder() as tmp:
+            harness.write_data_set(tmp, library_entries=10, units=5)
+            shown.append(pictures(d, korvlib, tmp, env))
+    gl, soft = shown
+    for key in gl:
+        shape, (w, h), step = key
+        a, b = gl[key], soft[key]
+        differing = sum(1 for y in range(min(a.height, b.height))
+                        for x in range(0, min(a.width, b.width))
+                        if a.rows[y][3 * x:3 * x + 3] != b.rows[y][3 * x:3 * x + 3]) \
+            if a.rows != b.rows else 0
+        check.equal(((a.width, a.height), differing), ((w, h), 0),
+                    "%s, %d x %d%s: OpenGL and software renderer show the same pixels"
+                    % (shape, w, h, step))
+        colours = a.colours_in(0, 0, w - 1, h // 4)
+        check.that(len(colours) >= 4, "%s, %d x %d: the picture is there (%d colours)"
+                   % (shape, w, h, len(colours)))
+    return check.finish()
+
+
+if __name__ == "__main__":
+    harness.run_scenario(main)
