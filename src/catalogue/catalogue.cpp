@@ -87,9 +87,9 @@ std::string xml_escaped(const std::string& text) {
 }
 
 std::string extent_text(const UnitShape& shape, double pitch_mm) {
-    return std::to_string(shape.columns()) + " x " + std::to_string(shape.rows()) +
-           " grid steps, " + decimal_text(shape.columns() * pitch_mm) + " x " +
-           decimal_text(shape.rows() * pitch_mm) + " mm";
+    return std::to_string(shape.steps_across()) + " x " + std::to_string(shape.steps_down()) +
+           " grid steps, " + decimal_text(shape.steps_across() * pitch_mm) + " x " +
+           decimal_text(shape.steps_down() * pitch_mm) + " mm";
 }
 
 std::string unit_svg(const UnitShape& shape, double pitch_mm, SvgUse use, int width_px) {
@@ -99,8 +99,8 @@ std::string unit_svg(const UnitShape& shape, double pitch_mm, SvgUse use, int wi
     const double margin = 1.5 * p;  // room round the outer pads and their numbers
     const double x0 = shape.min_x * p - margin;
     const double y0 = shape.min_y * p - margin;
-    const double w = shape.columns() * p + 2 * margin;
-    const double h = shape.rows() * p + 2 * margin;
+    const double w = shape.steps_across() * p + 2 * margin;
+    const double h = shape.steps_down() * p + 2 * margin;
     const std::string title = "Unit " + std::to_string(shape.slot) + " " +
                               printable_name(shape.name) + ", " +
                               std::to_string(shape.pins.size()) + " pins";
@@ -136,9 +136,9 @@ std::string unit_svg(const UnitShape& shape, double pitch_mm, SvgUse use, int wi
         out += "</g>\n";
     }
     out += "<g fill=\"#b87333\">";
-    for (const GridPin& pin : shape.pins) {
-        const double cx = pin.x * p;
-        const double cy = pin.y * p;
+    for (const PinPlace& pin : shape.pins) {
+        const double cx = pin.x_mm;
+        const double cy = pin.y_mm;
         if (pin.number == 1) {
             // Pin 1: a square pad.
             out += "<rect class=\"pad pin1\" data-pin=\"1\" x=\"" + decimal_text(cx - pad / 2) +
@@ -154,9 +154,9 @@ std::string unit_svg(const UnitShape& shape, double pitch_mm, SvgUse use, int wi
     if (!small) {
         out += "<g font-family=\"DejaVu Sans, sans-serif\" font-size=\"" + decimal_text(0.4 * p) +
                "\" text-anchor=\"middle\" fill=\"#000\">";
-        for (const GridPin& pin : shape.pins) {
-            out += "<text x=\"" + decimal_text(pin.x * p) + "\" y=\"" +
-                   decimal_text(pin.y * p + 0.14 * p) + "\">" + std::to_string(pin.number) +
+        for (const PinPlace& pin : shape.pins) {
+            out += "<text x=\"" + decimal_text(pin.x_mm) + "\" y=\"" +
+                   decimal_text(pin.y_mm + 0.14 * p) + "\">" + std::to_string(pin.number) +
                    "</text>";
         }
         out += "</g>\n";
@@ -177,8 +177,8 @@ std::string catalogue_svg_sheet(const Catalogue& catalogue) {
     double x = 0, y = 0, row_h = 0;
     std::string body;
     for (const CatalogueUnit& u : catalogue.units) {
-        const double w = u.shape.columns() * p + 3 * p;
-        const double h = u.shape.rows() * p + 3 * p + caption;
+        const double w = u.shape.steps_across() * p + 3 * p;
+        const double h = u.shape.steps_down() * p + 3 * p + caption;
         const double cell_w = std::max(w, 60.0);
         if (x > 0 && x + cell_w > sheet_w) {
             x = 0;

@@ -49,12 +49,16 @@ class PdfWriter {
     PdfWriter& operator=(const PdfWriter&) = delete;
 
     std::string write() {
+        // The whole document is one structure element: cairo writes the link annotations
+        // of a page only within the structure tree.
+        cairo_tag_begin(m_cr, "Document", "");
         cover();
         const int units_outline = cairo_pdf_surface_add_outline(
             m_surface, CAIRO_PDF_OUTLINE_ROOT, "Units", page_link(m_page_number + 1).c_str(),
             CAIRO_PDF_OUTLINE_FLAG_OPEN);
         for (const CatalogueUnit& u : m_catalogue.units) unit_page(u, units_outline);
         library_pages();
+        cairo_tag_end(m_cr, "Document");
         cairo_surface_finish(m_surface);
         if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS ||
             cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) {
@@ -64,11 +68,11 @@ class PdfWriter {
     }
 
   private:
-    static constexpr double kMargin = 42;  // about 15 mm round every page
-    static constexpr double kRow = 21;     // a library row: room for its drawing
+    static constexpr double kMargin = 42;     // about 15 mm round every page
+    static constexpr double kRow = 21;        // a library row: room for its drawing
+    static constexpr int kFirstUnitPage = 2;  // after the cover
 
     static std::string page_link(int page) { return "page=" + std::to_string(page); }
-    static std::string unit_dest(int slot) { return "unit-" + std::to_string(slot); }
 
     void new_page() {
         if (m_page_number > 0) cairo_show_page(m_cr);
@@ -121,27 +125,30 @@ class PdfWriter {
         const double margin = 1.5 * p;
         auto px = [&](int gx) { return x + margin + (gx - shape.min_x) * p; };
         auto py = [&](int gy) { return y + margin + (gy - shape.min_y) * p; };
+        // A pin's centre from its place in millimetres.
+        auto mx = [&](double x_mm) { return x + margin + (x_mm - shape.min_x_mm()) * scale; };
+        auto my = [&](double y_mm) { return y + margin + (y_mm - shape.min_y_mm()) * scale; };
         if (full) {
             cairo_set_source_rgb(m_cr, 0.78, 0.82, 0.88);
             cairo_set_line_width(m_cr, std::max(0.2, 0.04 * p));
             for (int gx = shape.min_x - 1; gx <= shape.max_x + 1; ++gx) {
                 cairo_move_to(m_cr, px(gx), y);
-                cairo_line_to(m_cr, px(gx), y + 2 * margin + shape.rows() * p);
+                cairo_line_to(m_cr, px(gx), y + 2 * margin + shape.steps_down() * p);
             }
             for (int gy = shape.min_y - 1; gy <= shape.max_y + 1; ++gy) {
                 cairo_move_to(m_cr, x, py(gy));
-                cairo_line_to(m_cr, x + 2 * margin + shape.columns() * p, py(gy));
+                cairo_line_to(m_cr, x + 2 * margin + shape.steps_across() * p, py(gy));
             }
             cairo_stroke(m_cr);
         }
         const double pad = 0.6 * p;
         cairo_set_source_rgb(m_cr, 0.72, 0.45, 0.2);
-        for (const GridPin& pin : shape.pins) {
+        for (const PinPlace& pin : shape.pins) {
             if (pin.number == 1) {
-                cairo_rectangle(m_cr, px(pin.x) - pad / 2, py(pin.y) - pad / 2, pad, pad);
+                cairo_rectangle(m_cr, mx(pin.x_mm) - pad / 2, my(pin.y_mm) - pad / 2, pad, pad);
             } else {
                 cairo_new_sub_path(m_cr);
-                cairo_arc(m_cr, px(pin.x), py(pin.y), pad / 2, 0, 2 * M_PI);
+                cairo_arc(m_cr, mx(pin.x_mm), my(pin.y_mm), pad / 2, 0, 2 * M_PI);
             }
         }
         cairo_fill(m_cr);
@@ -149,11 +156,11 @@ class PdfWriter {
         cairo_select_font_face(m_cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(m_cr, 0.4 * p);
         cairo_set_source_rgb(m_cr, 0, 0, 0);
-        for (const GridPin& pin : shape.pins) {
+        for (const PinPlace& pin : shape.pins) {
             const std::string n = std::to_string(pin.number);
             cairo_text_extents_t ext;
             cairo_text_extents(m_cr, n.c_str(), &ext);
-            cairo_move_to(m_cr, px(pin.x) - ext.x_advance / 2, py(pin.y) + 0.14 * p);
+            cairo_move_to(m_cr, mx(pin.x_mm) - ext.x_advance / 2, my(pin.y_mm) + 0.14 * p);
             cairo_show_text(m_cr, n.c_str());
         }
     }
@@ -165,15 +172,13 @@ class PdfWriter {
         cairo_pdf_surface_add_outline(m_surface, parent, title.c_str(),
                                       page_link(m_page_number).c_str(),
                                       cairo_pdf_outline_flags_t{});
-        cairo_tag_begin(m_cr, CAIRO_TAG_DEST, ("name='" + unit_dest(s.slot) + "'").c_str());
-        cairo_tag_end(m_cr, CAIRO_TAG_DEST);
         m_y += 20;
         text(kMargin, m_y, 18, "Unit " + title, true);
         line("Slot " + std::to_string(s.slot) + ", " + std::to_string(s.pins.size()) + " pins", 12);
         line("Extent " + extent_text(s, m_catalogue.pitch_mm), 12);
         // At its real size when it fits; smaller, and said so, when it does not.
-        const double width_mm = (s.columns() + 3) * m_catalogue.pitch_mm;
-        const double height_mm = (s.rows() + 3) * m_catalogue.pitch_mm;
+        const double width_mm = (s.steps_across() + 3) * m_catalogue.pitch_mm;
+        const double height_mm = (s.steps_down() + 3) * m_catalogue.pitch_mm;
         const double room_w = m_page.width_pt - 2 * kMargin;
         const double room_h = (m_bottom - m_y) * 0.6;
         const double fit = std::min(
@@ -183,7 +188,18 @@ class PdfWriter {
              10);
         m_y += 10;
         drawing(s, kMargin, m_y, kPointsPerMm * fit, true);
-        m_y += height_mm * kPointsPerMm * fit + 16;
+        // Beside it, enlarged to the room left, for reading the pin numbers.
+        const double left = kMargin + width_mm * kPointsPerMm * fit + 24;
+        const double enlarge = std::floor(
+            std::min({8.0, (m_page.width_pt - kMargin - left) / (width_mm * kPointsPerMm),
+                      room_h / (height_mm * kPointsPerMm)}));
+        double drawn_h = height_mm * kPointsPerMm * fit;
+        if (enlarge >= 2 && fit >= 1.0) {
+            text(left, m_y + 8, 9, "Enlarged " + decimal_text(enlarge) + ":1");
+            drawing(s, left, m_y + 12, kPointsPerMm * enlarge, true);
+            drawn_h = std::max(drawn_h, height_mm * kPointsPerMm * enlarge + 12);
+        }
+        m_y += drawn_h + 16;
         if (u.parts.empty()) {
             line("Used by no library entry.", 11);
             return;
@@ -253,7 +269,7 @@ class PdfWriter {
                 const CatalogueUnit& u = m_catalogue.units[static_cast<std::size_t>(part.unit)];
                 const std::string label =
                     std::to_string(part.slot) + " " + printable_name(u.shape.name);
-                const std::string attrs = "dest='" + unit_dest(part.slot) + "' rect=[" +
+                const std::string attrs = page_link(kFirstUnitPage + part.unit) + " rect=[" +
                                           decimal_text(x_unit) + " " + decimal_text(m_y + 2) +
                                           " 150 " + decimal_text(kRow - 4) + "]";
                 cairo_tag_begin(m_cr, CAIRO_TAG_LINK, attrs.c_str());
@@ -266,8 +282,8 @@ class PdfWriter {
                 cairo_tag_end(m_cr, CAIRO_TAG_LINK);
                 text(x_pins, base, 10, std::to_string(u.shape.pins.size()));
                 // A small drawing, kRow - 4 points high at most.
-                const double w_mm = (u.shape.columns() + 3) * m_catalogue.pitch_mm;
-                const double h_mm = (u.shape.rows() + 3) * m_catalogue.pitch_mm;
+                const double w_mm = (u.shape.steps_across() + 3) * m_catalogue.pitch_mm;
+                const double h_mm = (u.shape.steps_down() + 3) * m_catalogue.pitch_mm;
                 const double scale = std::min((kRow - 2) / h_mm, 120 / w_mm);
                 drawing(u.shape, x_draw, m_y + 1, scale, false);
             } else {
