@@ -16,13 +16,13 @@ std::string decimal_text(double v) {
 Catalogue make_catalogue(const DataSet& data, CatalogueSource source) {
     Catalogue c;
     c.source = std::move(source);
-    c.pitch_mm = grid_pitch_mm(data);
+    c.pitch_mm = c.source.pitch_mm;
     c.store_bytes = data.units.UNITTOTAL;
     std::vector<int> unit_of_slot(UINXMAX, -1);
     for (int s = 0; s < UINXMAX; ++s) {
         if (data.units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1) continue;
         unit_of_slot[static_cast<std::size_t>(s)] = static_cast<int>(c.units.size());
-        c.units.push_back({unit_shape(data, s), {}});
+        c.units.push_back({unit_shape(data, s, c.pitch_mm), {}});
     }
     const int end = std::min<int>(data.library.SYMCTRM, SYMMAX);
     for (int n = SYSTEMSYM; n < end; ++n) {
@@ -115,8 +115,9 @@ std::string unit_svg(const UnitShape& shape, double pitch_mm, SvgUse use, int wi
     } else if (use == SvgUse::nested) {
         out += " width=\"" + decimal_text(w) + "\" height=\"" + decimal_text(h) + "\"";
     } else {
-        // Millimetres on paper: the drawing is to scale.
-        out += " width=\"" + decimal_text(w) + "mm\" height=\"" + decimal_text(h) + "mm\"";
+        // Millimetres on paper: the drawing is to scale (enlarged on a screen).
+        const double k = use == SvgUse::element ? kWebEnlargement : 1;
+        out += " width=\"" + decimal_text(w * k) + "mm\" height=\"" + decimal_text(h * k) + "mm\"";
     }
     out += " data-slot=\"" + std::to_string(shape.slot) + "\" data-pitch-mm=\"" + decimal_text(p) +
            "\" role=\"img\">\n";

@@ -15,8 +15,9 @@ namespace korv {
 
 // What the catalogue says about the data set that the stores do not know.
 struct CatalogueSource {
-    std::string folder;  // the data set's folder, as an absolute path
-    std::string date;    // the newest modification of its files, "YYYY-MM-DD HH:MM"
+    std::string folder;   // the data set's folder, as an absolute path
+    std::string date;     // the newest modification of its files, "YYYY-MM-DD HH:MM"
+    double pitch_mm = 0;  // one grid step of the data set
     // The check's findings of library entries without a unit and of units that no entry
     // uses, as the check words them.
     std::vector<std::string> without_unit;
@@ -62,9 +63,12 @@ std::string extent_text(const UnitShape& shape, double pitch_mm);
 // The drawing of one unit as an SVG element, in millimetres: grid points at the pins'
 // own coordinates times the pitch, so a pad's centre divided by the pitch is its pin's
 // grid position. Every form carries the unit's title.
+// A web page shows the drawings three times their size: a DIP8 at 1:1 is a centimetre
+// wide on the screen, too small to read its pin numbers.
+inline constexpr double kWebEnlargement = 3;
 enum class SvgUse {
     document,   // a whole SVG file with its XML declaration, sized in millimetres
-    element,    // an <svg> element for a web page, sized in millimetres
+    element,    // an <svg> element for a web page, in millimetres at kWebEnlargement:1
     nested,     // an <svg> inside another whose user unit is the millimetre
     thumbnail,  // width_px wide, no grid and no numbers
 };

@@ -136,7 +136,8 @@ std::string catalogue_html(const Catalogue& c) {
         out += "<article class=\"unit\" id=\"unit-" + slot + "\" tabindex=\"-1\" data-name=\"" +
                filter_key(u.shape.name) + "\" data-slot=\"" + slot + "\" data-pins=\"" + pins +
                "\">\n<h3>" + slot + " " + html_name(u.shape.name) + "</h3>\n<p>Slot " + slot +
-               ", " + pins + " pins, " + extent_text(u.shape, p) + "</p>\n";
+               ", " + pins + " pins, " + extent_text(u.shape, p) + ", drawn at " +
+               decimal_text(kWebEnlargement) + ":1</p>\n";
         out += unit_svg(u.shape, p, SvgUse::element);
         if (u.parts.empty()) {
             out += "<p>Used by no library entry.</p>\n";

@@ -2,13 +2,9 @@
 
 namespace korv {
 
-double grid_pitch_mm(const DataSet&) {
-    return 1.27;
-}
-
-UnitShape unit_shape(const DataSet& data, int slot) {
+UnitShape unit_shape(const DataSet& data, int slot, double pitch_mm) {
     UnitShape shape;
-    static_cast<UnitGeometry&>(shape) = slot_geometry(data.units, slot, grid_pitch_mm(data));
+    static_cast<UnitGeometry&>(shape) = slot_geometry(data.units, slot, pitch_mm);
     shape.slot = slot;
     if (slot >= 0 && slot < UINXMAX) {
         shape.name = data.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;

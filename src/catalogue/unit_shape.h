@@ -20,11 +20,7 @@ struct UnitShape : UnitGeometry {
     int steps_down() const { return max_y - min_y; }
 };
 
-// One grid step in millimetres for the data set: the export's default pitch, 0.05 inch,
-// at which the units draw parts of 0.1 inch spacing at their real size.
-double grid_pitch_mm(const DataSet& data);
-
-// The unit of slot at the data set's pitch; no pins when the slot has no record.
-UnitShape unit_shape(const DataSet& data, int slot);
+// The unit of slot at pitch_mm a grid step; no pins when the slot has no record.
+UnitShape unit_shape(const DataSet& data, int slot, double pitch_mm);
 
 }  // namespace korv

@@ -10,6 +10,7 @@
 #include "cli/check.h"
 #include "cli/cli.h"
 #include "cli/dataset.h"
+#include "cli/export.h"
 #include "cli/output.h"
 #include "cli/paths.h"
 
@@ -44,6 +45,12 @@ std::string files_date(const DataLayout& layout) {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
     return buf;
+}
+
+// One grid step of the data set in the current folder: the export's default pitch, at
+// which the units draw parts of 0.1 inch spacing at their real size.
+double data_set_pitch_mm() {
+    return kDefaultPitch_mm;
 }
 
 // What the check finds unbound and unused, in its own words.
@@ -95,6 +102,7 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
     CatalogueSource source;
     source.folder = absolute_path(".");
     source.date = files_date(layout);
+    source.pitch_mm = data_set_pitch_mm();
     add_check_findings(*data, layout, source);
     const Catalogue catalogue = make_catalogue(*data, std::move(source));
     const std::string where = absolute_path(".");

@@ -273,6 +273,39 @@ TEST(Catalogue, UsageErrors) {
     EXPECT_FALSE(empty.exists("x.pdf"));
 }
 
+// What check finds unbound and unused is in the catalogue in check's own words, and an
+// entry without a unit is in the library table with no link.
+TEST(Catalogue, UnboundEntriesAndUnusedUnitsAsCheckFindsThem) {
+    test::Folder f;
+    test::write_data_set(f, {{"BOUND", 3}, {"NOWHERE", 7}},
+                         {{3, "SOT23", {{0, 0}, {2, 0}, {1, 2}}}, {5, "LONELY", {{0, 0}, {1, 0}}}});
+    const test::Run check = test::run_korvlib({"check", f.path()});
+    std::vector<std::string> messages;
+    std::istringstream lines(check.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("NOWHERE") != std::string::npos || line.find("LONELY") != std::string::npos) {
+            messages.push_back(line.substr(line.find(": ", line.find(": ") + 2) + 2));
+        }
+    }
+    ASSERT_EQ(messages.size(), 2u) << check.out;
+
+    const test::Run html = test::run_korvlib({"catalogue", f.path(), "--format", "html"});
+    ASSERT_EQ(html.status, 0) << html.err;
+    for (const std::string& m : messages) {
+        EXPECT_NE(html.out.find("<li>" + xml_escaped(m) + "</li>"), std::string::npos) << m;
+    }
+    EXPECT_NE(html.out.find("<td>NOWHERE</td><td>7 (no unit)</td>"), std::string::npos);
+    EXPECT_NE(html.out.find("<a href=\"#unit-3\">3 SOT23</a>"), std::string::npos);
+
+    ASSERT_EQ(test::run_korvlib({"catalogue", f.path(), "-o", f / "c.pdf"}).status, 0);
+    const std::string text = output_of("pdftotext " + quoted(f / "c.pdf") + " -");
+    for (const std::string& m : messages) {
+        // pdftotext may break a long line; its first words are on one.
+        EXPECT_NE(text.find(m.substr(0, 20)), std::string::npos) << m << "\n" << text;
+    }
+}
+
 // Names are bytes of the old system: what is not printable ASCII is shown as \xNN, and
 // markup in a name stays text.
 TEST(Catalogue, NamesAreShownSafely) {
