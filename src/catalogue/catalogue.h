@@ -63,9 +63,9 @@ std::string extent_text(const UnitShape& shape, double pitch_mm);
 // The drawing of one unit as an SVG element, in millimetres: grid points at the pins'
 // own coordinates times the pitch, so a pad's centre divided by the pitch is its pin's
 // grid position. Every form carries the unit's title.
-// A web page shows the drawings three times their size: a DIP8 at 1:1 is a centimetre
+// A web page shows the drawings five times their size: a DIP8 at 1:1 is a centimetre
 // wide on the screen, too small to read its pin numbers.
-inline constexpr double kWebEnlargement = 3;
+inline constexpr double kWebEnlargement = 5;
 enum class SvgUse {
     document,   // a whole SVG file with its XML declaration, sized in millimetres
     element,    // an <svg> element for a web page, in millimetres at kWebEnlargement:1
