@@ -306,6 +306,30 @@ TEST(Catalogue, UnboundEntriesAndUnusedUnitsAsCheckFindsThem) {
     }
 }
 
+// A unit wider than the page is drawn smaller, and says at what scale; one that fits is
+// drawn at its real size.
+TEST(Catalogue, AUnitTooLargeForThePageSaysItsScale) {
+    test::Folder f;
+    test::write_data_set(
+        f, {{"BIG", 1}, {"SMALL", 2}},
+        {{1, "HUGE", {{0, 0}, {250, 0}, {250, 200}}}, {2, "TINY", {{0, 0}, {2, 0}}}});
+    ASSERT_EQ(test::run_korvlib({"catalogue", f.path(), "-o", f / "c.pdf"}).status, 0);
+    const std::string text = output_of("pdftotext -layout " + quoted(f / "c.pdf") + " -");
+    const std::size_t huge = text.find("Unit 1 HUGE");
+    const std::size_t tiny = text.find("Unit 2 TINY");
+    ASSERT_NE(huge, std::string::npos) << text;
+    ASSERT_NE(tiny, std::string::npos) << text;
+    const std::string huge_page = text.substr(huge, tiny - huge);
+    EXPECT_NE(huge_page.find("250 x 200 grid steps, 317.5 x 254 mm"), std::string::npos)
+        << huge_page;
+    std::smatch scale;
+    ASSERT_TRUE(std::regex_search(huge_page, scale, std::regex("Drawn at 1:([0-9.]+)")));
+    // The drawing (the extent and a step and a half round it, 321.3 mm wide) within the
+    // 180 mm between an A4 page's margins.
+    EXPECT_GE(std::stod(scale[1]), 253 * 1.27 / (595.28 - 2 * 42) * 72 / 25.4);
+    EXPECT_NE(text.find("Drawn at 1:1", tiny), std::string::npos);
+}
+
 // Names are bytes of the old system: what is not printable ASCII is shown as \xNN, and
 // markup in a name stays text.
 TEST(Catalogue, NamesAreShownSafely) {
