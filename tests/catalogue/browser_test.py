@@ -33,6 +33,17 @@ def read_unit_names(demo):
     return names
 
 
+def read_pin_counts(demo):
+    """Slot -> pin count of every unit record, read from tezo.unt itself."""
+    lines = open(os.path.join(demo, "tezo.unt"), "rb").read().decode("latin-1").splitlines()
+    counts = {}
+    for line in lines[1:]:
+        numbers = line.split()
+        if len(numbers) >= 3:
+            counts[int(numbers[2])] = int(numbers[0])
+    return counts
+
+
 def check_svgs(korvlib, demo, work):
     folder = os.path.join(work, "svg") + "/"
     subprocess.run([korvlib, "catalogue", demo, "-o", folder], check=True,
@@ -59,6 +70,8 @@ def main():
         from selenium.webdriver.chrome.service import Service
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
+        from selenium.webdriver.support.ui import WebDriverWait
+        from selenium.common.exceptions import TimeoutException
     except ImportError:
         print("python3-selenium is not installed: skipped")
         return 77
@@ -74,6 +87,7 @@ def main():
         page = os.path.join(work, "demo.html")
         subprocess.run([korvlib, "catalogue", demo, "-o", page], check=True)
         names = read_unit_names(demo)
+        pins = read_pin_counts(demo)
 
         options = webdriver.ChromeOptions()
         options.binary_location = chromium
@@ -110,11 +124,44 @@ def main():
             if not all(u.is_displayed() for u in units):
                 fail("Escape did not bring every unit back")
 
-            # A part's link, followed by the keyboard, reaches its unit.
-            part = driver.find_elements(By.CSS_SELECTOR, "tr.part a[href^='#unit-']")[-1]
+            # A number is a slot or a pin count: one that some unit has as its pin count
+            # alone (not in its name, not its slot), so the pin count is what finds it.
+            count = min(n for s, n in pins.items()
+                        if s in names and str(n) not in names[s] and s != n)
+            q = str(count)
+            box.send_keys(q)
+            shown = {int(u.get_attribute("data-slot")) for u in units if u.is_displayed()}
+            expected = {s for s in names
+                        if str(s) == q or pins.get(s) == count or q in names[s].lower()}
+            if shown != expected:
+                fail("after %s: units %s shown, %s expected" % (q, sorted(shown),
+                                                               sorted(expected)))
+            box.send_keys(Keys.ESCAPE)
+
+            # "/" anywhere on the page goes to the filter.
+            driver.find_element(By.TAG_NAME, "h1").click()
+            driver.find_element(By.TAG_NAME, "body").send_keys("/")
+            if driver.execute_script("return document.activeElement.id") != "filter":
+                fail("/ does not go to the filter")
+
+            # A part's link, followed by the keyboard, reaches its unit, also when the
+            # filter shows the part (by its name) but not its unit.
+            box.send_keys("NE555")
+            rows = [r for r in driver.find_elements(By.CSS_SELECTOR, "tr.part")
+                    if r.is_displayed()]
+            if len(rows) != 1:
+                fail("after NE555: %d parts shown" % len(rows))
+            part = rows[0].find_element(By.CSS_SELECTOR, "a[href^='#unit-']")
             target = part.get_attribute("href").split("#", 1)[1]
+            if driver.find_element(By.ID, target).is_displayed():
+                fail("NE555's unit is shown although its name does not hold NE555")
             driver.execute_script("arguments[0].focus()", part)
             part.send_keys(Keys.ENTER)
+            try:
+                WebDriverWait(driver, 5).until(
+                    lambda d: d.execute_script("return document.activeElement.id") == target)
+            except TimeoutException:
+                pass
             landed = driver.execute_script(
                 "return [location.hash, document.activeElement.id]")
             if landed != ["#" + target, target]:
