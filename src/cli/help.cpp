@@ -321,8 +321,8 @@ std::string program_help_text() {
     for (const SubcommandDoc& d : subcommand_docs()) {
         out += "       " + usage_line(short_synopsis(d), d.summary);
     }
-    out += "       " +
-           usage_line("korvlib SUBCOMMAND --help|--version", "its options and exits; the version");
+    out +=
+        "       " + usage_line("korvlib SUBCOMMAND --help", "options and exits (the version: -V)");
     out +=
         "Exit:  0 done, 1 an error found, a difference or a failed write, 2 a usage\n"
         "       error or data that cannot be read (man korvlib: all of it, every key)\n"
