@@ -39,6 +39,12 @@ class PdfWriter {
         cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE,
                                        "KORVANEX unit catalogue");
         cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "korvlib");
+        // Dated by its data, so the same data set gives the same bytes.
+        if (c.source.date.size() == 16 && c.source.date[10] == ' ') {
+            const std::string iso =
+                c.source.date.substr(0, 10) + "T" + c.source.date.substr(11) + ":00";
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATE_DATE, iso.c_str());
+        }
         m_cr = cairo_create(m_surface);
     }
     ~PdfWriter() {

@@ -155,8 +155,11 @@ TEST(Catalogue, LetterPaperAndPrinting) {
     const test::Run r = test::run_korvlib({"catalogue", test::demo_folder(), "--print"});
     ::setenv("KORVANEX_PRINTER", "none", 1);
     EXPECT_EQ(r.status, 0) << r.err;
+    // The job is the PDF the command writes to a file: the same data gives the same bytes.
     const std::string job = f.read("printer.out");
     EXPECT_EQ(job.compare(0, 5, "%PDF-"), 0);
+    ASSERT_EQ(test::run_korvlib({"catalogue", test::demo_folder(), "-o", f / "a4.pdf"}).status, 0);
+    EXPECT_EQ(job, f.read("a4.pdf"));
     EXPECT_NE(output_of("pdfinfo " + quoted(printed)).find("KORVANEX unit catalogue"),
               std::string::npos);
 

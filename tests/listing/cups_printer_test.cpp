@@ -510,8 +510,7 @@ TEST_F(CupsPrinter, TheCatalogueReachesTheQueueAsOnePdfJob) {
               0);
     const std::string printed = s_cups->wait_output("catalogue", pdf.str().size());
     EXPECT_EQ(printed.compare(0, 5, "%PDF-"), 0);
-    // Only the creation time may differ between the two runs.
-    EXPECT_EQ(printed.size(), pdf.str().size());
+    EXPECT_EQ(printed, pdf.str());
     const fs::path titles = s_cups->out("catalogue").string() + ".titles";
     std::string got;
     for (int i = 0; i < 400 && (got = read_file(titles)).size() < 24; ++i)
