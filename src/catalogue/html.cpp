@@ -1,9 +1,7 @@
 // The catalogue as one web page. Everything it shows is inside the file: the drawings are
 // inline SVG, the style and the filter script are inline, and the page's content security
 // policy lets it load nothing from anywhere, so opening it never reaches the network.
-#include <algorithm>
-#include <cctype>
-
+#include "base/text.h"
 #include "catalogue/catalogue.h"
 
 namespace korv {
@@ -11,7 +9,7 @@ namespace korv {
 namespace {
 
 std::string lower_ascii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = ascii_lower(c);
     return s;
 }
 

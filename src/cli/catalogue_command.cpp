@@ -18,15 +18,13 @@ namespace korv {
 
 namespace {
 
+// True when s ends with end (in lower case), ignoring the case of s.
 bool ends_with(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string lower_ascii(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (s.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (ascii_lower(s[s.size() - end.size() + i]) != end[i]) return false;
     }
-    return s;
+    return true;
 }
 
 // The newest modification time of the data set's files (in the current folder), as
@@ -69,11 +67,10 @@ void add_check_findings(const DataSet& data, const DataLayout& layout, Catalogue
 std::string catalogue_format(const std::string& format_option, const std::string& output,
                              bool print) {
     if (!format_option.empty()) return format_option;
-    const std::string name = lower_ascii(output);
-    if (ends_with(name, "/") || ends_with(name, ".svg")) return "svg";
-    if (ends_with(name, ".pdf")) return "pdf";
-    if (ends_with(name, ".html") || ends_with(name, ".htm")) return "html";
-    if (print && is_standard_output(output) && output.empty()) return "pdf";
+    if (ends_with(output, "/") || ends_with(output, ".svg")) return "svg";
+    if (ends_with(output, ".pdf")) return "pdf";
+    if (ends_with(output, ".html") || ends_with(output, ".htm")) return "html";
+    if (print && output.empty()) return "pdf";  // only printed
     return "";
 }
 

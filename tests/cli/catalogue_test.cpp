@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "cli/catalogue_command.h"
 #include "cli_fixture.h"
 #include "store/dataset.h"
 
@@ -331,6 +332,32 @@ TEST(Catalogue, AUnitTooLargeForThePageSaysItsScale) {
     // 180 mm between an A4 page's margins.
     EXPECT_GE(std::stod(scale[1]), 253 * 1.27 / (595.28 - 2 * 42) * 72 / 25.4);
     EXPECT_NE(text.find("Drawn at 1:1", tiny), std::string::npos);
+}
+
+// The format the operator means: --format over the name, the name in any case, a folder
+// of drawings, PDF when it is only printed.
+TEST(Catalogue, TheFormatComesFromTheOptionOrTheName) {
+    const struct {
+        const char* option;
+        const char* output;
+        bool print;
+        const char* format;
+    } cases[] = {
+        {"", "demo.pdf", false, "pdf"},
+        {"", "DEMO.PDF", false, "pdf"},
+        {"", "units.Svg", false, "svg"},
+        {"", "drawings/", false, "svg"},
+        {"", "page.html", false, "html"},
+        {"", "page.HTM", false, "html"},
+        {"html", "x.pdf", false, "html"},
+        {"", "", true, "pdf"},
+        {"", "-", true, ""},
+        {"", "", false, ""},
+        {"", "notes.txt", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(catalogue_format(c.option, c.output, c.print), c.format) << c.output;
+    }
 }
 
 // Names are bytes of the old system: what is not printable ASCII is shown as \xNN, and
