@@ -65,6 +65,11 @@ docs-screenshot: build
 	$(PYTHON) scripts/walkthrough.py --korvlib $(BUILD)/korvlib --data examples/demo \
 	    --out $(SHOTS) --docs docs/screenshot.png
 
+# The catalogue page of the README (docs/catalogue.png): the demo's first unit page.
+docs-catalogue: build
+	$(BUILD)/korvlib catalogue examples/demo -o $(BUILD)/demo-catalogue.pdf
+	pdftoppm -f 2 -l 2 -r 80 -png -singlefile $(BUILD)/demo-catalogue.pdf docs/catalogue
+
 test:
 	@sh scripts/setup-deps.sh test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON

@@ -11,20 +11,23 @@
 #   scripts/setup-deps.sh --print SET   only print the packages of SET
 set -eu
 
-# Building needs a C++20 compiler, CMake and the three libraries; nothing else runs.
-RUN="g++ make cmake pkg-config libsdl2-dev libpng-dev libcups2-dev"
+# Building needs a C++20 compiler, CMake and the four libraries (cairo for the catalogue,
+# with the font it draws in); nothing else runs.
+RUN="g++ make cmake pkg-config libsdl2-dev libpng-dev libcups2-dev libcairo2-dev fonts-dejavu-core"
 # The walkthrough of `make run` without a display drives the program on Xvfb.
 WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
 # The tests: the sanitizers' runtimes and clang for the fuzzers, the test and benchmark
 # libraries, a print server and a PDF printer (cups-pdf) for the printer tests, a window
 # manager for the window tests, the validators of the desktop entry and the metainfo,
 # groff for the man page, dpkg-dev for the package, the three shells whose completion is
-# tested, git for the textconv test and the clang-format whose output the format test
-# expects.
+# tested, git for the textconv test, the clang-format whose output the format test
+# expects, poppler and qpdf that read the catalogue's PDF back, and chromium with its
+# webdriver for the catalogue's web page.
 TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev clang-format-14 libgtest-dev
 libgmock-dev
 googletest libbenchmark-dev cups-daemon cups-client cups-bsd printer-driver-cups-pdf openbox
-desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git"
+desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git poppler-utils qpdf
+chromium chromium-driver python3-selenium"
 # The checks against KiCad itself: its pcbnew Python module loads the exported footprints
 # and wrote the footprints the import is tested on.
 KICAD="kicad python3"

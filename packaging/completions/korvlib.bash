@@ -12,6 +12,7 @@ _korvlib_options() {
         "import kicad") echo "--pitch --dry-run --help" ;;
         diff) echo "--format --help" ;;
         show) echo "--no-names --help" ;;
+        catalogue) echo "-o --output --format --paper --print --help" ;;
     esac
 }
 
@@ -62,7 +63,7 @@ _korvlib() {
     fi
     case $sub in
         "")
-            COMPREPLY=($(compgen -W "init check list export import diff show" -- "$cur"))
+            COMPREPLY=($(compgen -W "init check list export import diff show catalogue" -- "$cur"))
             _filedir -d
             ;;
         list) COMPREPLY=($(compgen -W "library units" -- "$cur")) ;;

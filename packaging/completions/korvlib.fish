@@ -35,7 +35,7 @@ function __korvlib_is
 end
 
 complete -c korvlib -f
-complete -c korvlib -n '__korvlib_is ""' -a 'init check list export import diff show' -d subcommand
+complete -c korvlib -n '__korvlib_is ""' -a 'init check list export import diff show catalogue' -d subcommand
 complete -c korvlib -n '__korvlib_is ""' -a '(__fish_complete_directories)'
 complete -c korvlib -n '__korvlib_is ""' -l version -d 'print the version'
 complete -c korvlib -l help -s h -d 'the usage, options and exit statuses'
@@ -62,3 +62,7 @@ complete -c korvlib -n '__korvlib_is import kicad' -l pitch -x -d 'millimetres'
 complete -c korvlib -n '__korvlib_is import kicad' -l dry-run -d 'write nothing'
 complete -c korvlib -n '__korvlib_is import kicad; or __korvlib_is diff; or __korvlib_is show' -F
 complete -c korvlib -n '__korvlib_is show' -l no-names -d 'leave out the unit names'
+complete -c korvlib -n '__korvlib_is catalogue' -s o -l output -r -d 'the file, or DIR/ of drawings'
+complete -c korvlib -n '__korvlib_is catalogue' -l format -x -a 'pdf svg html' -d 'the format'
+complete -c korvlib -n '__korvlib_is catalogue' -l paper -x -a 'a4 letter' -d 'the paper'
+complete -c korvlib -n '__korvlib_is catalogue' -l print -d 'print the PDF'

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "cli/catalogue_command.h"
 #include "cli/check.h"
 #include "cli/dataset.h"
 #include "cli/diff.h"
@@ -46,6 +47,7 @@ constexpr Dispatch kDispatch[] = {
     {"import kicad", Action::import_kicad},
     {"diff", Action::diff},
     {"show", Action::show},
+    {"catalogue", Action::catalogue},
 };
 
 const char* action_words(Action a) {
@@ -316,6 +318,18 @@ Command parse_command_line(const std::vector<std::string>& args) {
         if (long_name == "output") {
             if (value.empty()) return usage_error("option " + name + " needs a file name");
             c.output = value;
+        } else if (long_name == "format" && c.action == Action::catalogue) {
+            if (value != "pdf" && value != "svg" && value != "html") {
+                return usage_error("--format takes pdf, svg or html, not '" + value + "'");
+            }
+            c.format = value;
+        } else if (long_name == "paper") {
+            if (value != "a4" && value != "letter") {
+                return usage_error("--paper takes a4 or letter, not '" + value + "'");
+            }
+            c.paper = value;
+        } else if (long_name == "print") {
+            c.print = true;
         } else if (long_name == "format") {
             if (value != "text" && value != "json") {
                 return usage_error("--format takes text or json, not '" + value + "'");
@@ -474,6 +488,8 @@ int run_command(const Command& cmd, std::ostream& out, std::ostream& err) {
             return run_diff(cmd.operands[0], cmd.operands[1], cmd.json, out, err);
         case Action::show:
             return run_show(cmd.operands[0], cmd.unit_names, out, err);
+        case Action::catalogue:
+            return run_catalogue(cmd, out, err);
         case Action::editor:
         case Action::version:
             break;

@@ -28,6 +28,7 @@ struct Command {
         show,             // show FILE [--no-names]
         export_equ,       // export equ [DIR] [-o FILE.equ] --library NAME
         import_kicad,     // import kicad FOOTPRINT.kicad_mod|LIB.pretty [DIR] [--pitch MM]
+        catalogue,  // catalogue [DIR] [-o FILE|DIR/] [--format pdf|svg|html] [--paper] [--print]
     };
     Action action = Action::editor;
     std::string dir = ".";              // the data folder as given
@@ -38,11 +39,14 @@ struct Command {
     bool quiet = false;                 // check -q
     bool unit_names = true;             // show: names from tezo.nam beside the file
     FootprintSizes sizes;
-    std::string subcommand;  // the subcommand's name, for subcommand_help
-    std::string error;       // what was wrong, for usage_error
-    bool dry_run = false;    // export kicad, import kicad: only say what would be written
-    std::string library;     // export equ --library
-    std::string source;      // import kicad: the footprint file or folder
+    std::string subcommand;    // the subcommand's name, for subcommand_help
+    std::string error;         // what was wrong, for usage_error
+    bool dry_run = false;      // export kicad, import kicad: only say what would be written
+    std::string library;       // export equ --library
+    std::string source;        // import kicad: the footprint file or folder
+    std::string format;        // catalogue --format: pdf, svg or html ("" from the output's name)
+    std::string paper = "a4";  // catalogue --paper: a4 or letter
+    bool print = false;        // catalogue --print
 };
 
 // Reads the arguments after the program's name.

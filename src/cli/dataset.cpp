@@ -10,7 +10,7 @@ std::string load_failure_text(const std::string& command, const LoadFailure& fai
 }
 
 std::unique_ptr<DataSet> load_data_in(const char* command, const std::string& dir,
-                                      FolderVisit& visit, std::ostream& err) {
+                                      FolderVisit& visit, std::ostream& err, DataLayout* layout) {
     std::string error;
     if (!visit.enter(dir, error)) {
         err << "korvlib " << command << ": cannot enter the folder " << dir << ": " << error
@@ -18,7 +18,7 @@ std::unique_ptr<DataSet> load_data_in(const char* command, const std::string& di
         return nullptr;
     }
     auto data = std::make_unique<DataSet>();
-    if (const std::optional<LoadFailure> failed = data->load()) {
+    if (const std::optional<LoadFailure> failed = data->load({}, layout)) {
         err << load_failure_text(command, *failed, absolute_path("."));
         return nullptr;
     }

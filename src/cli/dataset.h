@@ -22,8 +22,10 @@ std::string load_failure_text(const std::string& command, const LoadFailure& fai
 constexpr int kCannotRead = 2;
 
 // The data set of dir, loaded as the editor loads it, for the subcommand command, with
-// visit inside dir; nullptr after saying why on err (load_failure_text).
+// visit inside dir; nullptr after saying why on err (load_failure_text). layout, when
+// given, gets the files' names and where their records lie.
 std::unique_ptr<DataSet> load_data_in(const char* command, const std::string& dir,
-                                      FolderVisit& visit, std::ostream& err);
+                                      FolderVisit& visit, std::ostream& err,
+                                      DataLayout* layout = nullptr);
 
 }  // namespace korv

@@ -151,6 +151,28 @@ std::vector<SubcommandDoc> make_docs() {
            "old side of a diff is a lone temporary file)"}},
          {"the file is shown", kWriteFailed,
           "a usage error, or FILE cannot be read or is of no known kind"}},
+        {"catalogue",
+         "[DIR]",
+         0,
+         1,
+         "every unit drawn to scale, the library",
+         "Writes a catalogue of the data set: a cover (the folder, the counts of parts and "
+         "units, the bytes of the unit store used, the date of the files), every unit in use "
+         "drawn to scale on its grid with its pads, pin numbers and extent, with the library "
+         "entries bound to it, then the library as a table of parts with their units, and the "
+         "entries without a unit and the unused units as check finds them. PDF (bookmarks per "
+         "unit and library page, links from each part to its unit), SVG (one drawing per unit "
+         "in a folder DIR/, or one sheet) or one self-contained web page with a filter.",
+         {{'o', "output", "FILE", false,
+           "the file to write: its ending (.pdf, .svg, .html) gives the format; a name ending "
+           "in / is a folder of one SVG drawing per unit; - is standard output"},
+          {0, "format", "pdf|svg|html", false, "the format, whatever the file's name"},
+          {0, "paper", "a4|letter", false, "the PDF's paper size (default a4)"},
+          {0, "print", "", false,
+           "print the PDF on the printer the listings use, as the job \"KORVANEX unit "
+           "catalogue\""}},
+         {"the catalogue is written (and printed)", "the catalogue could not be written or printed",
+          kUsageData}},
     };
 }
 
@@ -299,8 +321,8 @@ std::string program_help_text() {
     for (const SubcommandDoc& d : subcommand_docs()) {
         out += "       " + usage_line(short_synopsis(d), d.summary);
     }
-    out += "       " + usage_line("korvlib SUBCOMMAND --help", "its options and exit statuses");
-    out += "       " + usage_line("korvlib --version", "the version");
+    out +=
+        "       " + usage_line("korvlib SUBCOMMAND --help", "options and exits (the version: -V)");
     out +=
         "Exit:  0 done, 1 an error found, a difference or a failed write, 2 a usage\n"
         "       error or data that cannot be read (man korvlib: all of it, every key)\n"

@@ -24,9 +24,14 @@ class PrinterPort {
     // named.
     void name_job(const std::string& name) { m_job_name = name; }
     const std::string& job_name() const { return m_job_name; }
+    // The kind of document the bytes of a job are, as the print system names it: the
+    // listings' plain text unless a job says otherwise (the catalogue is a PDF).
+    void set_document_format(const std::string& format) { m_document_format = format; }
+    const std::string& document_format() const { return m_document_format; }
 
   protected:
     std::string m_job_name = "KORVANEX listing";
+    std::string m_document_format = "text/plain";
 };
 
 // A port that keeps the bytes in memory; tests use it, and it can be told to stop

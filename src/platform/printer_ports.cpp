@@ -285,7 +285,7 @@ bool CupsPrinterPort::submit() {
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, m_job_name.c_str());
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-                 CUPS_FORMAT_TEXT);
+                 m_document_format.c_str());
     Response resp;
     resp.ipp = cupsDoIORequest(conn.http, req, m_resource.c_str(), fileno(doc), -1);
     return resp.ipp != nullptr && ipp_ok();

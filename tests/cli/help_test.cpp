@@ -35,6 +35,7 @@ std::string value_for(const OptionDoc& o) {
     const std::string v = o.value;
     if (v == "MM") return "1.2";
     if (v == "text|json") return "json";
+    if (v.find('|') != std::string::npos) return v.substr(v.rfind('|') + 1);  // one of the choices
     return v.find("pretty") != std::string::npos ? "y.pretty" : "some.file";
 }
 

@@ -35,6 +35,7 @@ TABLE = {
     "diff": (["good", "good"], ["good", "bad"], ["good", "missing"]),
     # show writes standard output only: its 1 is the full standard output below.
     "show": (["good/tezo.lib"], None, ["missing/tezo.lib"]),
+    "catalogue": (["good", "-o", "c.pdf"], ["good", "-o", "notdir/c.pdf"], ["missing", "-o", "c.pdf"]),
 }
 
 # Commands whose standard output is the result, for the /dev/full and -o - checks.

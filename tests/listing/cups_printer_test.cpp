@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/cli.h"
 #include "listing_rig.h"
 #include "platform/printer_ports.h"
 
@@ -90,7 +91,9 @@ class PrivateCups {
                    "if [ -n \"$6\" ]; then cat \"$6\" >> \"$path\"; else cat >> \"$path\"; fi\n"
                    // The job's title, as the scheduler hands it to every backend (a PDF
                    // printer names its file after it).
-                   "printf '%s\\n' \"$3\" >> \"$path.titles\"\n");
+                   "printf '%s\\n' \"$3\" >> \"$path.titles\"\n"
+                   // And the kind of document the job was sent as.
+                   "printf '%s\\n' \"$CONTENT_TYPE\" >> \"$path.types\"\n");
         // Owned by root and private: cupsd then runs it as root.
         fs::permissions(backend, fs::perms::owner_all);
         m_socket = (m_dir / "cups.sock").string();
@@ -257,6 +260,7 @@ class CupsPrinter : public ::testing::Test {
                 s_skip = "the private cupsd does not print through its test backend";
             }
             fs::remove(s_cups->out("korvtest"));
+            fs::remove(s_cups->out("korvtest").string() + ".types");
         }
     }
     static void TearDownTestSuite() {
@@ -278,6 +282,7 @@ TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
     r.list(port);
     EXPECT_EQ(r.frames, 0);
     EXPECT_EQ(s_cups->wait_output("korvtest", kStream.size()), kStream);
+    EXPECT_EQ(read_file(s_cups->out("korvtest").string() + ".types"), "text/plain\n");
 }
 
 // Each listing is its own job under its own name, so a PDF printer keeps both files.
@@ -483,6 +488,35 @@ TEST_F(CupsPrinter, AServerThatGoesAwayLosesTheJobAndSaysSo) {
     own.stop();
     EXPECT_FALSE(port.end_job());
     EXPECT_FALSE(port.ready());
+}
+
+// korvlib catalogue --print: the PDF reaches the queue the listings would print on,
+// whole, as a PDF job under the catalogue's name.
+TEST_F(CupsPrinter, TheCatalogueReachesTheQueueAsOnePdfJob) {
+    ASSERT_TRUE(s_cups->add_queue("catalogue"));
+    ScopedEnv server("CUPS_SERVER", s_cups->socket().c_str());
+    ScopedEnv queue("LPDEST", "catalogue");
+    ScopedEnv choice("KORVANEX_PRINTER", "");
+    std::ostringstream out, err;
+    const Command cmd = parse_command_line(
+        {"catalogue", std::string(KORV_SOURCE_DIR) + "/examples/demo", "--print"});
+    ASSERT_EQ(run_command(cmd, out, err), 0) << err.str();
+    // The same bytes the command writes to a file.
+    std::ostringstream pdf, pdf_err;
+    ASSERT_EQ(run_command(
+                  parse_command_line({"catalogue", std::string(KORV_SOURCE_DIR) + "/examples/demo",
+                                      "--format", "pdf", "-o", "-"}),
+                  pdf, pdf_err),
+              0);
+    const std::string printed = s_cups->wait_output("catalogue", pdf.str().size());
+    EXPECT_EQ(printed.compare(0, 5, "%PDF-"), 0);
+    EXPECT_EQ(printed, pdf.str());
+    const fs::path titles = s_cups->out("catalogue").string() + ".titles";
+    std::string got;
+    for (int i = 0; i < 400 && (got = read_file(titles)).size() < 24; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(got, "KORVANEX unit catalogue\n");
+    EXPECT_EQ(read_file(s_cups->out("catalogue").string() + ".types"), "application/pdf\n");
 }
 
 }  // namespace
