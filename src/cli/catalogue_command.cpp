@@ -5,18 +5,28 @@
 #include <ctime>
 #include <memory>
 
+#include "base/run_time_module.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/print.h"
+#include "catalogue/pdf_module.h"
 #include "cli/check.h"
 #include "cli/cli.h"
 #include "cli/dataset.h"
 #include "cli/export.h"
+#include "cli/init.h"
 #include "cli/output.h"
 #include "cli/paths.h"
 
 namespace korv {
 
 namespace {
+
+// An entry of the catalogue's PDF module (cairo and CUPS), loaded the first time a PDF is
+// written or printed; null with error set when the module or a library it needs is missing.
+template <typename Entry>
+Entry catalogue_entry(const char* name, std::string& error) {
+    return reinterpret_cast<Entry>(
+        open_module_entry(own_program_path(), kCatalogueModule, name, error));
+}
 
 // True when s ends with end (in lower case), ignoring the case of s.
 bool ends_with(const std::string& s, const std::string& end) {
@@ -128,8 +138,13 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
 
     std::string bytes;
     if (format == "pdf") {
-        bytes = catalogue_pdf(catalogue, cmd.paper == "letter" ? Paper::letter : Paper::a4);
-        if (bytes.empty()) {
+        std::string error;
+        const auto make_pdf = catalogue_entry<CataloguePdf>(kCataloguePdfEntry, error);
+        if (make_pdf == nullptr) {
+            err << "korvlib catalogue: cannot write a PDF: " << error << "\n";
+            return 1;
+        }
+        if (make_pdf(&catalogue, cmd.paper == "letter" ? 1 : 0, &bytes) != 0) {
             err << "korvlib catalogue: cairo could not make the PDF\n";
             return 1;
         }
@@ -140,7 +155,8 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
     }
     if (cmd.print) {
         std::string why;
-        if (!print_catalogue(bytes, why)) {
+        const auto print = catalogue_entry<CataloguePrint>(kCataloguePrintEntry, why);
+        if (print == nullptr || print(&bytes, &why) != 0) {
             err << "korvlib catalogue: not printed: " << why << "\n";
             return 1;
         }

@@ -21,7 +21,8 @@ DATA_FILES = ["tezo.lib", "tezo.nam", "tezo.sys", "tezo.unt"]
 
 # Every file under the prefix /usr, as a package would hold it.
 WANT = sorted(
-    ["bin/korvlib", "lib/korvlib/korvlib-editor.so", "share/man/man1/korvlib.1.gz", "share/applications/korvlib.desktop",
+    ["bin/korvlib", "lib/korvlib/korvlib-catalogue.so", "lib/korvlib/korvlib-editor.so",
+     "share/man/man1/korvlib.1.gz", "share/applications/korvlib.desktop",
      "share/metainfo/%s.metainfo.xml" % APP_ID,
      "share/icons/hicolor/scalable/apps/korvlib.svg",
      "share/bash-completion/completions/korvlib", "share/zsh/site-functions/_korvlib",

@@ -16,7 +16,7 @@ import harness  # noqa: E402
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEMO = os.path.join(SOURCE, "examples", "demo")
 # Libraries of the window, the printer and the desktop's window systems.
-LARGE = re.compile(r"lib(SDL2|cups|X11|xcb|wayland|pulse|asound|gnutls|drm|GL|EGL|png)\b")
+LARGE = re.compile(r"lib(SDL2|cups|X11|xcb|wayland|pulse|asound|gnutls|drm|GL|EGL|png|cairo)\b")
 
 
 def initialised(korvlib, args, cwd):
@@ -37,7 +37,8 @@ def main():
         needed = subprocess.run(["ldd", korvlib], capture_output=True, text=True).stdout
         check.equal(LARGE.findall(needed), [], "the program links none of the large libraries")
         for args in (["--version"], ["check", "demo"], ["list", "library", "demo"],
-                     ["show", "demo/tezo.lib"], ["export", "csv", "demo", "-o", "-"]):
+                     ["show", "demo/tezo.lib"], ["export", "csv", "demo", "-o", "-"],
+                     ["catalogue", "demo", "-o", "demo.html"]):
             libs, r = initialised(korvlib, args, tmp)
             check.that(libs and r.returncode in (0, 1),
                        "%s ran (exit %d, %d libraries)" % (" ".join(args), r.returncode,
@@ -45,6 +46,12 @@ def main():
             check.equal([lib for lib in libs if LARGE.search(lib)], [],
                         "korvlib %s initialises no window, printer or X library"
                         % " ".join(args))
+
+        # The catalogue's PDF loads cairo from the catalogue's module, and only then.
+        libs, r = initialised(korvlib, ["catalogue", "demo", "-o", "demo.pdf"], tmp)
+        check.equal(r.returncode, 0, "catalogue -o demo.pdf ends with 0")
+        check.that(any(lib.startswith("libcairo") for lib in libs),
+                   "the catalogue's PDF loads cairo through its module")
 
         # The program without its module: the editor cannot start, and says which file.
         lone = os.path.join(tmp, "bin")
