@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "support/ordinary_user.h"
 
 namespace korv::test {
 
@@ -77,6 +78,25 @@ inline Run run_korvlib(const std::vector<std::string>& args) {
     r.status = run_command(parse_command_line(args), out, err);
     r.out = out.str();
     r.err = err.str();
+    return r;
+}
+
+// run_korvlib as an ordinary user (tests/support/ordinary_user.h): the folders the command
+// works in are given to that user first. Status -1 when the user could not run it.
+inline Run run_korvlib_as_ordinary_user(const std::vector<std::string>& args,
+                                        const std::vector<std::string>& folders) {
+    for (const std::string& f : folders) give_to_ordinary_user(f);
+    const std::optional<std::string> said = as_ordinary_user([&] {
+        const Run r = run_korvlib(args);
+        return std::to_string(r.status) + '\0' + r.out + '\0' + r.err;
+    });
+    Run r;
+    if (!said) return r;
+    const std::size_t a = said->find('\0');
+    const std::size_t b = said->find('\0', a + 1);
+    r.status = std::stoi(said->substr(0, a));
+    r.out = said->substr(a + 1, b - a - 1);
+    r.err = said->substr(b + 1);
     return r;
 }
 
