@@ -287,7 +287,8 @@ bool MainMenu::rescue() {
 
 void MainMenu::look_at_data_files() {
     const std::vector<std::string> data = DataSet::saved_files(true, true);
-    for (const std::string& name : data) remove_stale_temporaries(name);
+    // A save that a kill cut short is finished first, then its leftovers go.
+    finish_and_clean(data);
     for (const std::string& name : find_recovery_files(data)) {
         m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");
     }
