@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "store/discarded.h"
 #include "store/safesave.h"
 #include "ui/dialogs.h"
 #include "ui/poll.h"
@@ -289,6 +290,7 @@ void MainMenu::look_at_data_files() {
     const std::vector<std::string> data = DataSet::saved_files(true, true);
     // A save that a kill cut short is finished first, then its leftovers go.
     finish_and_clean(data);
+    remove_incomplete_discarded_sets();
     for (const std::string& name : find_recovery_files(data)) {
         m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");
     }

@@ -118,6 +118,11 @@ void remove_incomplete_sets(const std::string& backup) {
 
 }  // namespace
 
+void remove_incomplete_discarded_sets() {
+    const std::string folder = backup_folder();
+    if (!folder.empty()) remove_incomplete_sets(folder);
+}
+
 std::vector<std::string> discarded_sets() {
     std::vector<std::string> sets;
     const std::string folder = backup_folder();

@@ -25,6 +25,10 @@ inline constexpr const char* kDiscardedPrefix = "discarded-";
 // written go first. The set's folder, or empty with ERROR saying why.
 std::string keep_discarded_set(const std::vector<FileImage>& files, std::string& error);
 
+// Removes the sets that ended processes of this machine left half written in the backup
+// folder (start-up does it, as does keeping a set).
+void remove_incomplete_discarded_sets();
+
 // The sets of the backup folder, oldest first (full paths).
 std::vector<std::string> discarded_sets();
 
