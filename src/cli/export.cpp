@@ -142,9 +142,8 @@ std::map<int, std::string> footprint_names(const DataSet& data) {
     std::map<int, std::string> names;
     std::set<std::string> taken;  // in lower case
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP == -1 || unit_pins(data, s).empty()) continue;
-        const std::string base = footprint_base_name(e.SYM, s);
+        if (!data.units.slot_in_use(s) || unit_pins(data, s).empty()) continue;
+        const std::string base = footprint_base_name(data.units.slot_name(s), s);
         std::string name = base;
         for (int k = 2; taken.count(lower(name)) != 0; ++k) name = base + "_" + std::to_string(k);
         taken.insert(lower(name));
@@ -218,13 +217,13 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
     auto down = [](double v) { return std::floor(v / kLineGrid_mm + 1e-9) * kLineGrid_mm; };
     auto up = [](double v) { return std::ceil(v / kLineGrid_mm - 1e-9) * kLineGrid_mm; };
     const double cx = (x0 + x1) / 2;
-    const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(slot)];
+    const std::string& unit_name = data.units.slot_name(slot);
 
     std::string out;
     out += "(footprint " + kicad_string(name) + " (version 20211014) (generator korvlib)\n";
     out += "  (layer \"F.Cu\")\n";
     out += "  (descr " +
-           kicad_string("KORVANEX unit " + std::to_string(slot) + " " + e.SYM + ", " +
+           kicad_string("KORVANEX unit " + std::to_string(slot) + " " + unit_name + ", " +
                         std::to_string(pins.size()) + " pins on a grid of " + mm_text(p) + " mm") +
            ")\n";
     out += "  (tags \"KORVANEX\")\n";
@@ -234,7 +233,7 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
                              ")))\n";
     out += "  (fp_text reference \"REF**\" " + at(cx, down(y0 - crt_out) - kTextSize_mm) +
            " (layer \"F.SilkS\")\n" + font + "  )\n";
-    out += "  (fp_text value " + kicad_string(e.SYM) + " " +
+    out += "  (fp_text value " + kicad_string(unit_name) + " " +
            at(cx, up(y1 + crt_out) + kTextSize_mm) + " (layer \"F.Fab\")\n" + font + "  )\n";
     // Lines on the 0.01 mm grid, rounded outwards.
     const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk),
@@ -256,7 +255,7 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
 std::string library_csv(const DataSet& data) {
     const std::map<int, std::string> footprints = footprint_names(data);
     std::string out = "entry,name,type,unit_slot,unit_name,footprint\r\n";
-    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+    for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
         SYMREC r;
         r.PAT = -1;
         data.library.get_entry(static_cast<int16_t>(n), r);
@@ -265,8 +264,7 @@ std::string library_csv(const DataSet& data) {
         std::string unit_name;
         std::string footprint;
         if (r.PAT >= 0 && r.PAT < UINXMAX) {
-            const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(r.PAT)];
-            if (e.TYP != -1) unit_name = e.SYM;
+            if (data.units.slot_in_use(r.PAT)) unit_name = data.units.slot_name(r.PAT);
             const auto it = footprints.find(r.PAT);
             if (it != footprints.end()) footprint = it->second;
         }
@@ -300,7 +298,7 @@ EquText equ_text(const DataSet& data, const std::string& library) {
     // blanks is '#'; a value runs from one ' to the next, so a name with a ' in it cannot
     // be written, and the file is read as UTF-8, which plain ASCII always is.
     equ.text = "# Footprint associations of the KORVANEX library, written by korvlib export equ\n";
-    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+    for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
         SYMREC r;
         r.PAT = -1;
         data.library.get_entry(static_cast<int16_t>(n), r);

@@ -134,7 +134,7 @@ int16_t MainMenu::run_item(int y) {
             }
             break;
         case WEMLIBLIST:
-            if (m_library.SYMCTRM > 50) {
+            if (m_library.next_entry() > 50) {
                 m_listings.print_library_list();
             } else {
                 message("LIBRARY NOT FOUND... ENTER ANYKEY");

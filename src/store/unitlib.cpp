@@ -121,8 +121,8 @@ bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
 
 bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP& record) {
     if (!valid_slot(slot) || name.size() > SYMNAME_MAX) return false;
+    if (slot_in_use(slot)) return false;
     NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
-    if (entry.TYP != -1) return false;
     const NAMEREC old = entry;
     const int16_t old_count = UNITCTR;
     // The name entry first: a record is stored only for a slot in use.
@@ -380,8 +380,7 @@ bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLa
 
 bool UnitStore::name_in_use(const std::string& name) const {
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1 && e.SYM == name) return true;
+        if (slot_in_use(s) && slot_name(s) == name) return true;
     }
     return false;
 }
@@ -412,9 +411,20 @@ bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix
 int16_t UnitStore::units_in_use() const {
     int16_t n = 0;
     for (int s = 0; s < UINXMAX; ++s) {
-        if (UNITNAME[static_cast<std::size_t>(s)].TYP != -1) ++n;
+        if (slot_in_use(s)) ++n;
     }
     return n;
+}
+
+const std::string& UnitStore::slot_name(int slot) const {
+    static const std::string none;
+    if (slot < 0 || slot >= UINXMAX) return none;
+    return UNITNAME[static_cast<std::size_t>(slot)].SYM;
+}
+
+void UnitStore::rename_slot(int slot, const std::string& name) {
+    if (slot < 0 || slot >= UINXMAX) return;
+    UNITNAME[static_cast<std::size_t>(slot)].SYM = name;
 }
 
 }  // namespace korv
