@@ -30,6 +30,26 @@ bool DiskCopy::changed(const std::string& path) const {
     return fingerprint_of(bytes) != m_fingerprint;
 }
 
+bool load_data_file(const std::string& name, LoadProblem* problem, DiskCopy* disk,
+                    const std::function<bool(TextReader&)>& load) {
+    // A shortage of memory (a name line of megabytes, say) is a failed load.
+    try {
+        TextReader in;
+        if (!in.open_data_file(name)) return refuse_file(problem, in.refusal());
+        if (disk != nullptr) disk->seen_fingerprint(in.fingerprint());
+        return load(in);
+    } catch (const std::bad_alloc&) {
+        return refuse(problem, 0, "does not fit into memory");
+    }
+}
+
+bool save_data_file(const std::string& path, const std::string& bytes, DiskCopy& disk,
+                    SaveReport* report) {
+    if (!replace_file(path, bytes, report)) return false;
+    disk.seen(bytes);
+    return true;
+}
+
 std::string recovery_suffix(const std::vector<std::string>& names) {
     for (int n = 1;; ++n) {
         const std::string suffix = n == 1 ? ".rec" : ".rec" + std::to_string(n);

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/file_writer.h"
+#include "store/layout.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -37,6 +39,15 @@ class DiskCopy {
     bool m_known = false;
     uint64_t m_fingerprint = 0;
 };
+
+// Loads the data file name (found in any case, by TextReader::open_data_file) with load,
+// the loader's work on the open file; disk, when given, sees the file's bytes. A file that
+// cannot be opened, or a shortage of memory, is a failed load with problem saying why.
+bool load_data_file(const std::string& name, LoadProblem* problem, DiskCopy* disk,
+                    const std::function<bool(TextReader&)>& load);
+// replace_file of a store's file: on success disk sees the bytes written.
+bool save_data_file(const std::string& path, const std::string& bytes, DiskCopy& disk,
+                    SaveReport* report);
 
 // Recovery files: the data of a session that ended without the exit questions, written
 // beside its data file under the data file's name and a suffix ".rec", ".rec2", ".rec3" ...

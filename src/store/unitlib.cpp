@@ -175,24 +175,15 @@ std::string UnitStore::unit_file_name(const std::string& NAME) {
 }
 
 bool UnitStore::save_unit_file(const std::string& NAME, SaveReport* report) {
-    const std::string bytes = unit_file_bytes();
-    if (!replace_file(unit_file_name(NAME), bytes, report)) return false;
-    m_unit_disk.seen(bytes);
-    return true;
+    return save_data_file(unit_file_name(NAME), unit_file_bytes(), m_unit_disk, report);
 }
 
 bool UnitStore::load_unit_file(const std::string& NAME, LoadProblem* problem,
                                UnitFileLayout* layout) {
     // A failed load leaves no old data behind; a shortage of memory is a failed load.
     clear_units();
-    try {
-        TextReader in;
-        if (!in.open_data_file(NAME + ".unt")) return refuse_file(problem, in.refusal());
-        m_unit_disk.seen_fingerprint(in.fingerprint());
-        return unit_load_from(in, problem, layout);
-    } catch (const std::bad_alloc&) {
-        return refuse(problem, 0, "does not fit into memory");
-    }
+    return load_data_file(NAME + ".unt", problem, &m_unit_disk,
+                          [&](TextReader& in) { return unit_load_from(in, problem, layout); });
 }
 
 bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLayout* layout) {
@@ -310,24 +301,13 @@ std::string UnitStore::name_file_name() {
 }
 
 bool UnitStore::save_name_file(SaveReport* report) {
-    const std::string bytes = uname_file_bytes();
-    if (!replace_file(name_file_name(), bytes, report)) return false;
-    m_name_disk.seen(bytes);
-    return true;
+    return save_data_file(name_file_name(), uname_file_bytes(), m_name_disk, report);
 }
 
 bool UnitStore::load_name_file(LoadProblem* problem, NameFileLayout* layout) {
     clear_names();
-    try {  // a shortage of memory is a failed load
-        TextReader in;
-        if (!in.open_data_file(data_file_name(DataFile::names))) {
-            return refuse_file(problem, in.refusal());
-        }
-        m_name_disk.seen_fingerprint(in.fingerprint());
-        return uname_load_from(in, problem, layout);
-    } catch (const std::bad_alloc&) {
-        return refuse(problem, 0, "does not fit into memory");
-    }
+    return load_data_file(data_file_name(DataFile::names), problem, &m_name_disk,
+                          [&](TextReader& in) { return uname_load_from(in, problem, layout); });
 }
 
 bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLayout* layout) {
