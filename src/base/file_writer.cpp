@@ -445,18 +445,11 @@ void remove_old_names(const std::set<std::string>& targets, long pid, const std:
 // Finishes the groups whose intent records ended processes left in the folder prefix: a
 // complete record's temporaries still there are renamed over their files; then the second
 // names of old files go, then the record. A record cut short goes at once.
-void roll_forward(const std::string& prefix, const std::string& host) {
-    DIR* dir = ::opendir(folder_of(prefix).c_str());
-    if (dir == nullptr) return;
-    std::vector<std::pair<std::string, long>> records;
-    while (const dirent* e = ::readdir(dir)) {
-        std::string base;
-        long pid = 0;
-        if (stale_side_file(e->d_name, kCommitMark, host, base, pid)) {
-            records.emplace_back(prefix + e->d_name, pid);
-        }
-    }
-    ::closedir(dir);
+// records: the records of ended processes found there, with their processes. named gets the
+// temporaries the complete records name.
+void roll_forward(const std::string& prefix, const std::string& host,
+                  const std::vector<std::pair<std::string, long>>& records,
+                  std::set<std::string>& named) {
     for (const auto& [record, pid] : records) {
         const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         std::string bytes;
@@ -467,6 +460,7 @@ void roll_forward(const std::string& prefix, const std::string& host) {
             std::set<std::string> folders;
             std::set<std::string> targets;
             for (const auto& [tmp, target] : pairs) {
+                named.insert(tmp);
                 struct stat st {};
                 if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
                     (void)::rename(tmp.c_str(), target.c_str());
@@ -716,21 +710,36 @@ void finish_and_clean(std::span<const std::string> paths,
         const std::string prefix = prefix_of(target);
         by_folder[prefix].insert(target.substr(prefix.size()));
     }
-    // Every half-done group first: its temporaries are new versions, not leftovers.
-    for (const auto& entry : by_folder) roll_forward(entry.first, host);
+    // Each folder read once: the intent records and the stale temporaries in it.
+    struct Found {
+        std::vector<std::pair<std::string, long>> records;
+        std::vector<std::string> stale;
+    };
+    std::map<std::string, Found> found;
     for (const auto& [prefix, bases] : by_folder) {
         DIR* dir = ::opendir(folder_of(prefix).c_str());
         if (dir == nullptr) continue;
-        std::vector<std::string> stale;
+        Found& f = found[prefix];
         while (const dirent* e = ::readdir(dir)) {
             std::string base;
             long pid = 0;
-            if (!stale_side_file(e->d_name, kTmpMark, host, base, pid)) continue;
-            if (bases.count(base) == 0 && !(also_clean && also_clean(base))) continue;
-            stale.push_back(prefix + e->d_name);
+            if (stale_side_file(e->d_name, kCommitMark, host, base, pid)) {
+                f.records.emplace_back(prefix + e->d_name, pid);
+            } else if (stale_side_file(e->d_name, kTmpMark, host, base, pid) &&
+                       (bases.count(base) != 0 || (also_clean && also_clean(base)))) {
+                f.stale.push_back(prefix + e->d_name);
+            }
         }
         ::closedir(dir);
-        for (const std::string& name : stale) ::unlink(name.c_str());
+    }
+    // Every half-done group first: its temporaries are new versions, not leftovers, and
+    // once renamed into place they are no longer there to be removed.
+    std::set<std::string> named;
+    for (const auto& [prefix, f] : found) roll_forward(prefix, host, f.records, named);
+    for (const auto& entry : found) {
+        for (const std::string& name : entry.second.stale) {
+            if (named.count(name) == 0) ::unlink(name.c_str());
+        }
     }
 }
 
