@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/file_writer.h"
+#include "store/dataset.h"
 #include "store/unitlib.h"
 #include "store_fixture.h"
 
@@ -130,6 +132,30 @@ TEST_F(CommitGroup, ASaveFinishesAGroupThatAnEndedProcessLeftBeforeItWrites) {
     EXPECT_EQ(read_file("tezo.unt"), "new unt");
     EXPECT_EQ(read_file("tezo.lib"), "new lib");
     EXPECT_EQ(dir_names(), (std::vector<std::string>{"tezo.lib", "tezo.nam", "tezo.unt"}));
+}
+
+TEST_F(CommitGroup, LoadingTheDataSetFinishesAGroupFirstSoTheNewPairIsWhatLoads) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string at = "@" + host();
+    write_file("tezo.nam", "    0\r\n");
+    write_file("tezo.unt", "    0\r\n");
+    const std::string nam_tmp = ".tezo.nam.tmp" + dead + "-0" + at;
+    const std::string unt_tmp = ".tezo.unt.tmp" + dead + "-0" + at;
+    write_file(nam_tmp, "    1\r\n    4\r\nNEW\r\n");
+    write_file(unt_tmp, "    1\r\n  1  0  4  0  0  0  0  0  2  3\r\n");
+    write_file(".tezo.nam.commit" + dead + "-0" + at,
+               record({nam_tmp, "tezo.nam", unt_tmp, "tezo.unt"}, true));
+    DataSet data;
+    const std::optional<LoadFailure> failed = data.load();
+    ASSERT_TRUE(failed.has_value()) << "there is no tezo.sys";
+    EXPECT_EQ(read_file("tezo.nam"), "    1\r\n    4\r\nNEW\r\n");
+    EXPECT_EQ(dir_names(), (std::vector<std::string>{"tezo.nam", "tezo.unt"}));
+    // The stores then read the pair that was committed.
+    EXPECT_TRUE(data.units.load_unit_file("tezo"));
+    EXPECT_TRUE(data.units.load_name_file());
+    EXPECT_TRUE(data.units.slot_in_use(4));
+    EXPECT_EQ(data.units.slot_name(4), "NEW");
+    EXPECT_NE(data.units.record_of_slot(4), nullptr);
 }
 
 TEST_F(CommitGroup, ALinkPlantedAtATemporaryNameIsPassedOverAndWhatItNamesIsUntouched) {
