@@ -54,18 +54,10 @@ class Checker {
         m_found.push_back({file, line, severity, check, std::move(message)});
     }
 
-    bool in_use(int slot) const {
-        return slot >= 0 && slot < UINXMAX &&
-               m_data.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
-    }
-
-    const std::string& unit_name(int slot) const {
-        return m_data.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
-    }
-
     std::string unit_label(int slot) const {
         std::string label = "unit " + std::to_string(slot);
-        if (in_use(slot)) label += " " + quoted_name(unit_name(slot));
+        if (m_data.units.slot_in_use(slot))
+            label += " " + quoted_name(m_data.units.slot_name(slot));
         return label;
     }
 
@@ -150,7 +142,7 @@ class Checker {
     // Each part-type entry: its unit, and whether an error list can name it.
     void library_entries() {
         std::vector<bool> used(UINXMAX, false);
-        for (int n = SYSTEMSYM; n < m_data.library.SYMCTRM; ++n) {
+        for (int n = SYSTEMSYM; n < m_data.library.next_entry(); ++n) {
             const SYMREC r = entry(n);
             const int line = entry_line(n);
             if (r.PAT >= 0 && r.PAT < UINXMAX) used[static_cast<std::size_t>(r.PAT)] = true;
@@ -158,7 +150,7 @@ class Checker {
                 add(DataFile::library, line, Severity::error, "slot-out-of-range",
                     entry_name(n, r.WOD) + " is bound to unit slot " + std::to_string(r.PAT) +
                         ", outside 0 to " + std::to_string(UINXMAX - 1));
-            } else if (r.PAT != -1 && !in_use(r.PAT)) {
+            } else if (r.PAT != -1 && !m_data.units.slot_in_use(r.PAT)) {
                 add(DataFile::library, line, Severity::error, "slot-empty",
                     entry_name(n, r.WOD) + " is bound to unit slot " + std::to_string(r.PAT) +
                         ", which holds no unit");
@@ -170,7 +162,7 @@ class Checker {
             }
         }
         for (int s = 0; s < UINXMAX; ++s) {
-            if (in_use(s) && !used[static_cast<std::size_t>(s)]) {
+            if (m_data.units.slot_in_use(s) && !used[static_cast<std::size_t>(s)]) {
                 add(DataFile::names, name_line(s), Severity::warning, "unit-unused",
                     unit_label(s) + " is used by no library entry");
             }
@@ -183,7 +175,7 @@ class Checker {
     void duplicate_names() {
         std::map<std::string, int> exact;
         std::map<std::string, int> by_case;
-        for (int n = 1; n < m_data.library.SYMCTRM; ++n) {
+        for (int n = 1; n < m_data.library.next_entry(); ++n) {
             const SYMREC r = entry(n);
             const auto [e, fresh_exact] = exact.emplace(r.WOD, n);
             const auto [c, fresh_case] = by_case.emplace(folded(r.WOD), n);
@@ -206,11 +198,11 @@ class Checker {
     // tezo.nam names the units the editor shows; tezo.unt holds their pins.
     void names_and_units() {
         for (int s = 0; s < UINXMAX; ++s) {
-            const bool named = in_use(s);
+            const bool named = m_data.units.slot_in_use(s);
             const bool has_unit = m_data.units.record_of_slot(static_cast<int16_t>(s)) != nullptr;
             if (named && !has_unit) {
                 add(DataFile::names, name_line(s), Severity::error, "name-without-unit",
-                    "slot " + std::to_string(s) + " " + quoted_name(unit_name(s)) +
+                    "slot " + std::to_string(s) + " " + quoted_name(m_data.units.slot_name(s)) +
                         " is named, but " + m_layout.file_name[2] + " holds no unit for it");
             } else if (!named && has_unit) {
                 const auto it = m_unit_place.find(s);

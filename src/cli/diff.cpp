@@ -55,19 +55,11 @@ class Differ {
         m_changes.push_back({std::move(text), "{" + json + "}"});
     }
 
-    static bool named(const DataSet& d, int slot) {
-        return slot >= 0 && slot < UINXMAX &&
-               d.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
-    }
-    static const std::string& name_of(const DataSet& d, int slot) {
-        return d.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
-    }
-
     // "unit 4 \"DIP20\"", "unit 4" without its name, "no unit".
     std::string unit_words(const DataSet& d, int slot) const {
         if (slot == -1) return "no unit";
         std::string s = "unit " + std::to_string(slot);
-        if (m_names && named(d, slot)) s += " " + quoted_name(name_of(d, slot));
+        if (m_names && d.units.slot_in_use(slot)) s += " " + quoted_name(d.units.slot_name(slot));
         return s;
     }
 
@@ -121,8 +113,8 @@ class Differ {
     // are one entry renamed, the rest removed or added.
     void library() {
         std::vector<SYMREC> xs, ys;
-        for (int n = 1; n < m_a.library.SYMCTRM; ++n) xs.push_back(entry_of(m_a.library, n));
-        for (int n = 1; n < m_b.library.SYMCTRM; ++n) ys.push_back(entry_of(m_b.library, n));
+        for (int n = 1; n < m_a.library.next_entry(); ++n) xs.push_back(entry_of(m_a.library, n));
+        for (int n = 1; n < m_b.library.next_entry(); ++n) ys.push_back(entry_of(m_b.library, n));
         const std::size_t na = xs.size(), nb = ys.size();
         std::size_t head = 0;
         while (head < na && head < nb && xs[head].WOD == ys[head].WOD) ++head;
@@ -215,10 +207,10 @@ class Differ {
         const bool records = has(kinds, DataFile::units);
         for (int s = 0; s < UINXMAX; ++s) {
             const bool in_a =
-                (m_names && named(m_a, s)) ||
+                (m_names && m_a.units.slot_in_use(s)) ||
                 (records && m_a.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
             const bool in_b =
-                (m_names && named(m_b, s)) ||
+                (m_names && m_b.units.slot_in_use(s)) ||
                 (records && m_b.units.record_of_slot(static_cast<int16_t>(s)) != nullptr);
             if (!in_a && !in_b) continue;
             const std::string slot_json = "\"what\": \"unit\", \"slot\": " + std::to_string(s);
@@ -229,21 +221,21 @@ class Differ {
             if (!in_b) {
                 add(unit_words(m_a, s) + ": removed" + pins_text(m_a),
                     slot_json + ", \"change\": \"removed\"" +
-                        (m_names ? ", \"name\": " + json_string(name_of(m_a, s)) : ""));
+                        (m_names ? ", \"name\": " + json_string(m_a.units.slot_name(s)) : ""));
                 continue;
             }
             if (!in_a) {
                 add(unit_words(m_b, s) + ": added" + pins_text(m_b),
                     slot_json + ", \"change\": \"added\"" +
-                        (m_names ? ", \"name\": " + json_string(name_of(m_b, s)) : ""));
+                        (m_names ? ", \"name\": " + json_string(m_b.units.slot_name(s)) : ""));
                 continue;
             }
-            if (m_names && name_of(m_a, s) != name_of(m_b, s)) {
-                add("unit " + std::to_string(s) + " " + quoted_name(name_of(m_a, s)) +
-                        ": renamed to " + quoted_name(name_of(m_b, s)),
-                    slot_json +
-                        ", \"change\": \"renamed\", \"name\": " + json_string(name_of(m_a, s)) +
-                        ", \"new_name\": " + json_string(name_of(m_b, s)));
+            if (m_names && m_a.units.slot_name(s) != m_b.units.slot_name(s)) {
+                add("unit " + std::to_string(s) + " " + quoted_name(m_a.units.slot_name(s)) +
+                        ": renamed to " + quoted_name(m_b.units.slot_name(s)),
+                    slot_json + ", \"change\": \"renamed\", \"name\": " +
+                        json_string(m_a.units.slot_name(s)) +
+                        ", \"new_name\": " + json_string(m_b.units.slot_name(s)));
             }
             if (!records) continue;
             const auto pa = pins_of(m_a, s);

@@ -142,9 +142,8 @@ std::map<int, std::string> footprint_names(const DataSet& data) {
     std::map<int, std::string> names;
     std::set<std::string> taken;  // in lower case
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP == -1 || unit_pins(data, s).empty()) continue;
-        const std::string base = footprint_base_name(e.SYM, s);
+        if (!data.units.slot_in_use(s) || unit_pins(data, s).empty()) continue;
+        const std::string base = footprint_base_name(data.units.slot_name(s), s);
         std::string name = base;
         for (int k = 2; taken.count(lower(name)) != 0; ++k) name = base + "_" + std::to_string(k);
         taken.insert(lower(name));
@@ -218,13 +217,13 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
     auto down = [](double v) { return std::floor(v / kLineGrid_mm + 1e-9) * kLineGrid_mm; };
     auto up = [](double v) { return std::ceil(v / kLineGrid_mm - 1e-9) * kLineGrid_mm; };
     const double cx = (x0 + x1) / 2;
-    const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(slot)];
+    const std::string& unit_name = data.units.slot_name(slot);
 
     std::string out;
     out += "(footprint " + kicad_string(name) + " (version 20211014) (generator korvlib)\n";
     out += "  (layer \"F.Cu\")\n";
     out += "  (descr " +
-           kicad_string("KORVANEX unit " + std::to_string(slot) + " " + e.SYM + ", " +
+           kicad_string("KORVANEX unit " + std::to_string(slot) + " " + unit_name + ", " +
                         std::to_string(pins.size()) + " pins on a grid of " + mm_text(p) + " mm") +
            ")\n";
     out += "  (tags \"KORVANEX\")\n";
@@ -234,7 +233,7 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
                              ")))\n";
     out += "  (fp_text reference \"REF**\" " + at(cx, down(y0 - crt_out) - kTextSize_mm) +
            " (layer \"F.SilkS\")\n" + font + "  )\n";
-    out += "  (fp_text value " + kicad_string(e.SYM) + " " +
+    out += "  (fp_text value " + kicad_string(unit_name) + " " +
            at(cx, up(y1 + crt_out) + kTextSize_mm) + " (layer \"F.Fab\")\n" + font + "  )\n";
     // Lines on the 0.01 mm grid, rounded outwards.
     const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk),
@@ -256,7 +255,7 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
 std::string library_csv(const DataSet& data) {
     const std::map<int, std::string> footprints = footprint_names(data);
     std::string out = "entry,name,type,unit_slot,unit_name,footprint\r\n";
-    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+    for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
         SYMREC r;
         r.PAT = -1;
         data.library.get_entry(static_cast<int16_t>(n), r);
@@ -265,8 +264,7 @@ std::string library_csv(const DataSet& data) {
         std::string unit_name;
         std::string footprint;
         if (r.PAT >= 0 && r.PAT < UINXMAX) {
-            const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(r.PAT)];
-            if (e.TYP != -1) unit_name = e.SYM;
+            if (data.units.slot_in_use(r.PAT)) unit_name = data.units.slot_name(r.PAT);
             const auto it = footprints.find(r.PAT);
             if (it != footprints.end()) footprint = it->second;
         }
@@ -300,7 +298,7 @@ EquText equ_text(const DataSet& data, const std::string& library) {
     // blanks is '#'; a value runs from one ' to the next, so a name with a ' in it cannot
     // be written, and the file is read as UTF-8, which plain ASCII always is.
     equ.text = "# Footprint associations of the KORVANEX library, written by korvlib export equ\n";
-    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+    for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
         SYMREC r;
         r.PAT = -1;
         data.library.get_entry(static_cast<int16_t>(n), r);
@@ -326,61 +324,20 @@ EquText equ_text(const DataSet& data, const std::string& library) {
 
 namespace {
 
-// The hidden name a file of an export is written under first: .NAME.tmpPID@HOST.
-constexpr const char* kTemporaryMark = ".tmp";
-
-std::string temporary_name(const std::string& name, const std::string& host) {
-    return "." + name + kTemporaryMark + std::to_string(::getpid()) + "@" + host;
+// The footprints of an export folder, whose temporaries an export of an ended process left.
+bool is_footprint_name(std::string_view name) {
+    return name.size() > 10 && name.substr(name.size() - 10) == ".kicad_mod";
 }
-
-// True for a temporary file of an export of this machine whose process has ended.
-bool stale_temporary(const std::string& entry, const std::string& host) {
-    if (entry.size() < 2 || entry[0] != '.') return false;
-    const std::size_t at = entry.rfind('@');
-    if (at == std::string::npos || entry.compare(at + 1, std::string::npos, host) != 0)
-        return false;
-    const std::size_t mark = entry.rfind(kTemporaryMark, at);
-    if (mark == std::string::npos || mark < 2) return false;
-    const std::string name = entry.substr(1, mark - 1);
-    if (name.size() < 10 || name.compare(name.size() - 10, 10, ".kicad_mod") != 0) return false;
-    const std::string pid_text = entry.substr(mark + 4, at - mark - 4);
-    if (pid_text.empty() || pid_text.size() > 9 ||
-        pid_text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    return process_ended(std::stol(pid_text));
-}
-
-bool write_whole(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Files held open between their writing and their flush; the rest are flushed in groups
-// of this many, which stays well inside the usual limit of open files.
-constexpr std::size_t kOpenAtOnce = 256;
 
 }  // namespace
 
 bool write_export_files(const std::string& folder, const std::vector<ExportFile>& files,
                         bool dry_run, ExportOutcome& outcome) {
     outcome = ExportOutcome{};
-    const std::string host = host_name();
-    // The folder read once: what is there, and what earlier exports left behind.
+    // The folder read once: what is there.
     std::unordered_set<std::string> present;
-    std::vector<std::string> stale;
     if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string entry = e->d_name;
-            present.insert(entry);
-            if (!dry_run && stale_temporary(entry, host)) stale.push_back(entry);
-        }
+        while (const dirent* e = ::readdir(dir)) present.insert(e->d_name);
         ::closedir(dir);
     } else {
         outcome.failed = folder + ": " + std::strerror(errno);
@@ -414,57 +371,16 @@ bool write_export_files(const std::string& folder, const std::vector<ExportFile>
         }
     }
     if (dry_run) return true;
-    for (const std::string& entry : stale) (void)::unlink(path_of(entry).c_str());
 
-    std::vector<std::string> temporaries;
-    temporaries.reserve(files.size());
-    auto give_up = [&](const std::string& path, int error) {
-        outcome.failed = path + ": " + std::strerror(error);
-        for (const std::string& t : temporaries) (void)::unlink(t.c_str());
+    // One group of the one writer: stale temporaries of earlier exports go, the new files
+    // are written with the disk starting on each at once, flushed together and renamed.
+    std::vector<FileImage> images;
+    images.reserve(files.size());
+    for (const ExportFile& f : files) images.push_back({path_of(f.name), f.bytes});
+    SaveReport report;
+    if (!replace_files(images, &report, WriteMode::batch, is_footprint_name)) {
+        outcome.failed = report.failed + ": " + report.reason;
         return false;
-    };
-    std::vector<int> open_files;
-    auto flush_open = [&]() {
-        int error = 0;
-        for (int fd : open_files) {
-            if (::fdatasync(fd) != 0 && error == 0) error = errno;
-            if (::close(fd) != 0 && error == 0) error = errno;
-        }
-        open_files.clear();
-        return error;
-    };
-    for (const ExportFile& f : files) {
-        const std::string tmp = path_of(temporary_name(f.name, host));
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) return give_up(tmp, errno);
-        temporaries.push_back(tmp);
-        if (!write_whole(fd, f.bytes)) {
-            const int error = errno != 0 ? errno : EIO;
-            ::close(fd);
-            for (int open_fd : open_files) ::close(open_fd);
-            return give_up(path_of(f.name), error);
-        }
-        // The disk starts writing now, while the next files are made; the flush later
-        // then mostly finds the work done.
-        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        open_files.push_back(fd);
-        if (open_files.size() == kOpenAtOnce) {
-            if (const int error = flush_open()) return give_up(path_of(f.name), error);
-        }
-    }
-    if (const int error = flush_open()) return give_up(folder, error);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string target = path_of(files[i].name);
-        if (::rename(temporaries[i].c_str(), target.c_str()) != 0) {
-            const int error = errno;
-            temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<long>(i));
-            return give_up(target, error);
-        }
-    }
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }

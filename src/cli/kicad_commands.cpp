@@ -30,10 +30,9 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     }
     const std::map<int, std::string> names = footprint_names(*data);
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1 && names.count(s) == 0) {
-            err << "korvlib export kicad: unit " << s << " " << quoted_name(e.SYM)
-                << " has no pins; no footprint for it\n";
+        if (data->units.slot_in_use(s) && names.count(s) == 0) {
+            err << "korvlib export kicad: unit " << s << " "
+                << quoted_name(data->units.slot_name(s)) << " has no pins; no footprint for it\n";
         }
     }
     std::vector<ExportFile> files;

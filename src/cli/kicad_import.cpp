@@ -67,8 +67,7 @@ std::string plural(long n, const char* one, const char* many) {
 // The lowest slot without a unit and without a record.
 int free_slot(const UnitStore& units) {
     for (int s = 0; s < UINXMAX; ++s) {
-        if (units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1 &&
-            units.unit_position(static_cast<int16_t>(s)) == UNIT_NONE) {
+        if (!units.slot_in_use(s) && units.unit_position(static_cast<int16_t>(s)) == UNIT_NONE) {
             return s;
         }
     }
@@ -280,8 +279,7 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
     int refused = 0;
     std::map<std::string, int> names_taken;  // unit names in use, with their slots
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1) names_taken.emplace(e.SYM, s);
+        if (data->units.slot_in_use(s)) names_taken.emplace(data->units.slot_name(s), s);
     }
     for (const Source& f : files) {
         auto refuse = [&](const std::string& why) {

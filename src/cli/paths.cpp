@@ -14,15 +14,6 @@ namespace korv {
 
 namespace {
 
-std::string current_folder() {
-    std::vector<char> buf(4096);
-    while (::getcwd(buf.data(), buf.size()) == nullptr) {
-        if (errno != ERANGE) return ".";
-        buf.resize(buf.size() * 2);
-    }
-    return buf.data();
-}
-
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -45,36 +36,6 @@ bool FolderVisit::enter(const std::string& dir, std::string& error) {
         return false;
     }
     return true;
-}
-
-std::string absolute_path(const std::string& path) {
-    const std::string full = !path.empty() && path[0] == '/' ? path : current_folder() + "/" + path;
-    std::vector<std::string> steps;
-    std::size_t i = 0;
-    while (i <= full.size()) {
-        std::size_t j = full.find('/', i);
-        if (j == std::string::npos) j = full.size();
-        const std::string step = full.substr(i, j - i);
-        if (step == "..") {
-            if (!steps.empty()) steps.pop_back();
-        } else if (!step.empty() && step != ".") {
-            steps.push_back(step);
-        }
-        i = j + 1;
-    }
-    std::string out;
-    for (const std::string& s : steps) out += "/" + s;
-    return out.empty() ? "/" : out;
-}
-
-bool path_exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool names_a_data_file(const std::string& path, const std::string& dir) {

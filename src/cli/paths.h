@@ -27,12 +27,6 @@ class FolderVisit {
     int m_home = -1;  // the folder before, held open
 };
 
-// The absolute form of path (relative to the current folder), with "." and ".." steps and
-// doubled separators taken out; symbolic links are kept as they are.
-std::string absolute_path(const std::string& path);
-// True when a file (or folder) of that name exists.
-bool path_exists(const std::string& path);
-bool is_folder(const std::string& path);
 // True when path names one of the data files of folder dir: the same file, or a file of
 // dir whose name differs from a data file's only in case (the editor would read it).
 bool names_a_data_file(const std::string& path, const std::string& dir);

@@ -71,11 +71,6 @@ std::string right(long n, int width) {
     return buf;
 }
 
-bool in_use(const DataSet& data, int slot) {
-    return slot >= 0 && slot < UINXMAX &&
-           data.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
-}
-
 }  // namespace
 
 std::string shown_name(const std::string& name) {
@@ -142,7 +137,7 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
             }
             break;
         case DataFile::library:
-            for (int n = 1; n < data.library.SYMCTRM; ++n) {
+            for (int n = 1; n < data.library.next_entry(); ++n) {
                 SYMREC r;
                 r.PAT = -1;
                 data.library.get_entry(static_cast<int16_t>(n), r);
@@ -158,9 +153,8 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
                     out += "no unit";
                 } else {
                     out += "unit " + std::to_string(r.PAT);
-                    if (names_known && in_use(data, r.PAT)) {
-                        out += " " +
-                               shown_name(data.units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM);
+                    if (names_known && data.units.slot_in_use(r.PAT)) {
+                        out += " " + shown_name(data.units.slot_name(r.PAT));
                     }
                 }
                 out += "\n";
@@ -171,10 +165,8 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
                 const uint8_t* rec = data.units.record_of_slot(static_cast<int16_t>(s));
                 if (rec == nullptr) continue;
                 out += "unit " + right(s, 3);
-                if (names_known && in_use(data, s)) {
-                    out += " " +
-                           padded(shown_name(data.units.UNITNAME[static_cast<std::size_t>(s)].SYM),
-                                  12);
+                if (names_known && data.units.slot_in_use(s)) {
+                    out += " " + padded(shown_name(data.units.slot_name(s)), 12);
                 }
                 out += " " + right(rec[0], 3) + (rec[0] == 1 ? " pin: " : " pins:");
                 for (int k = 0; k < rec[0]; ++k) {
@@ -186,9 +178,8 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
             break;
         case DataFile::names:
             for (int s = 0; s < UINXMAX; ++s) {
-                if (!in_use(data, s)) continue;
-                out += "unit " + right(s, 3) + " " +
-                       shown_name(data.units.UNITNAME[static_cast<std::size_t>(s)].SYM) + "\n";
+                if (!data.units.slot_in_use(s)) continue;
+                out += "unit " + right(s, 3) + " " + shown_name(data.units.slot_name(s)) + "\n";
             }
             break;
     }

@@ -26,7 +26,7 @@ bool LibraryScreen::name_in_library(const std::string& name) const {
 
 bool LibraryScreen::ask_new_name(std::string& name) {
     // A full library (or record storage) is refused before any question.
-    if (m_library.SYMCTRM >= static_cast<uint16_t>(SYMMAX) || !m_library.can_append()) {
+    if (m_library.next_entry() >= static_cast<uint16_t>(SYMMAX) || !m_library.can_append()) {
         message(MSG_SYMBOL_OVER);
         return false;
     }

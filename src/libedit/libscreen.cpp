@@ -14,9 +14,8 @@ std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     std::string num = std::to_string(n - (SYSTEMSYM - 1));
     if (num.size() < 3) num.insert(0, 3 - num.size(), ' ');
     write_over(num, row, 1);
-    if (r.PAT != -1 && unit_slot_in_use(units, r.PAT)) {
-        const NAMEREC& u = units.UNITNAME[static_cast<std::size_t>(r.PAT)];
-        write_over(u.SYM.substr(0, SYMNAME_MAX), row, 21);
+    if (r.PAT != -1 && units.slot_in_use(r.PAT)) {
+        write_over(units.slot_name(r.PAT).substr(0, SYMNAME_MAX), row, 21);
     }
     return row;
 }
@@ -28,11 +27,11 @@ int16_t LibraryScreen::visit() const {
 }
 
 bool LibraryScreen::empty() const {
-    return m_library.SYMCTRM <= SYSTEMSYM;
+    return m_library.next_entry() <= SYSTEMSYM;
 }
 
 bool LibraryScreen::listed(int n) const {
-    return n >= SYSTEMSYM && n < static_cast<int>(m_library.SYMCTRM);
+    return n >= SYSTEMSYM && n < static_cast<int>(m_library.next_entry());
 }
 
 void LibraryScreen::preview(int i) {
@@ -41,7 +40,7 @@ void LibraryScreen::preview(int i) {
     // last entry must never be followed.
     if (!listed(n)) return;
     m_library.get_entry(static_cast<int16_t>(n), m_entry);
-    if (m_entry.PAT > -1 && unit_slot_in_use(m_units, m_entry.PAT)) {
+    if (m_entry.PAT > -1 && m_units.slot_in_use(m_entry.PAT)) {
         m_drawing.draw_unit(m_preview.x, m_preview.y, m_preview.direction, m_entry.PAT, 4);
     }
 }
@@ -115,7 +114,7 @@ void LibraryScreen::paint_rows() {
     int shown = 0;
     for (int r = 1; r <= page_rows; ++r) {
         const int n = entry_in_row(r);
-        if (n >= 0 && n < static_cast<int>(m_library.SYMCTRM)) {
+        if (n >= 0 && n < static_cast<int>(m_library.next_entry())) {
             SYMREC e;
             m_library.get_entry(static_cast<int16_t>(n), e);
             m_function_menu.draw_name_plate(kLibraryTitle + r, kLibraryRowColour,
@@ -156,7 +155,7 @@ void LibraryScreen::paint_bar() {
 }
 
 int LibraryScreen::entry_count() const {
-    return static_cast<int>(m_library.SYMCTRM) - SYSTEMSYM;
+    return static_cast<int>(m_library.next_entry()) - SYSTEMSYM;
 }
 
 void LibraryScreen::find(bool again) {

@@ -107,7 +107,7 @@ class LibraryScreen : private PagedList {
     // Asks for the name of a new entry; true when NAME (cut to the longest name the
     // library file keeps) may be used.
     bool ask_new_name(std::string& name);  // ENTERNAME
-    // An entry 1 to SYMCTRM - 1 has exactly this name.
+    // An entry 1 to next_entry() - 1 has exactly this name.
     bool name_in_library(const std::string& name) const;  // LIBCHECK, SEARCHSYM
 
     // --- error-list import (errorlist.cpp) -------------------------------------------------
@@ -119,7 +119,7 @@ class LibraryScreen : private PagedList {
   private:
     // The library has no entry from 50 on.
     bool empty() const;
-    // Entry n exists and belongs to the list (50 <= n < SYMCTRM).
+    // Entry n exists and belongs to the list (50 <= n < next_entry()).
     bool listed(int n) const;
     // The library entry under the cursor (its number in the library, from 50).
     int entry_under_cursor_number() const { return entry_under_cursor() + SYSTEMSYM; }

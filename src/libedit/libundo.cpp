@@ -49,7 +49,7 @@ void LibraryScreen::undo_step(bool redo) {
         top();
     } else {
         const int n = std::clamp(done.target, static_cast<int>(SYSTEMSYM),
-                                 static_cast<int>(m_library.SYMCTRM) - 1);
+                                 static_cast<int>(m_library.next_entry()) - 1);
         go_to(n - SYSTEMSYM, entry_count());
     }
     finish_jump();

@@ -114,7 +114,7 @@ void Listings::print_listing(const char* job_name, const std::string& header, co
 
 void Listings::print_library_list() {
     int n = SYSTEMSYM;
-    const int end = m_library.SYMCTRM;
+    const int end = m_library.next_entry();
     auto next = [&](std::string& line) {
         if (n >= end) return false;
         line = symlist_line(n++);

@@ -64,7 +64,7 @@ class Listings {
     // Sends the characters of S in order: 0 when all were sent, -1 after a printer error,
     // which has then been shown (the rest of S is not sent).
     int16_t write_text(const std::string& s);  // WRITEPRT
-    // The library listing: entries 50 to SYMCTRM - 1.
+    // The library listing: entries 50 to next_entry() - 1.
     void print_library_list();  // SYMLIST
     // The unit listing: the slots in use, in ascending order.
     void print_unit_list();  // UNITLIST

@@ -64,8 +64,7 @@ std::string symlist_line(const Library& library, const UnitStore& units, int n) 
     if (r.PAT == -1) {
         line += std::string(14, '-');
     } else if (r.PAT >= 0 && r.PAT < UINXMAX) {
-        line +=
-            printable(units.UNITNAME[static_cast<std::size_t>(r.PAT)].SYM.substr(0, SYMNAME_MAX));
+        line += printable(units.slot_name(r.PAT).substr(0, SYMNAME_MAX));
     }
     if (line.size() < 40) line.resize(40, ' ');
     return line + kLineEnd;
@@ -79,28 +78,27 @@ std::string unitlist_line(const UnitStore& units, int s) {
     std::string line(28, ' ');
     write_over(number_field(s, 6), line, 1);
     write_over(number_field(pins, 6), line, 7);
-    write_over(printable(units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX)),
-               line, 14);
+    write_over(printable(units.slot_name(s).substr(0, SYMNAME_MAX)), line, 14);
     return line + kLineEnd;
 }
 
 std::string symlist_footer(const Library& library) {
-    return footer_lines(static_cast<long>(library.SYMCTRM) - SYSTEMSYM, "   SYMBOLS");
+    return footer_lines(static_cast<long>(library.next_entry()) - SYSTEMSYM, "   SYMBOLS");
 }
 
 std::string unitlist_footer(const UnitStore& units) {
-    return footer_lines(units.UNITCTR, "   UNITS");
+    return footer_lines(units.unit_count(), "   UNITS");
 }
 
 int next_listed_slot(const UnitStore& units, int from) {
     int s = from < 0 ? 0 : from;
-    while (s < UINXMAX && units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1) ++s;
+    while (s < UINXMAX && !units.slot_in_use(s)) ++s;
     return s;
 }
 
 std::string symlist_text(const Library& library, const UnitStore& units) {
     std::string text = symlist_header();
-    for (int n = SYSTEMSYM; n < library.SYMCTRM; ++n) text += symlist_line(library, units, n);
+    for (int n = SYSTEMSYM; n < library.next_entry(); ++n) text += symlist_line(library, units, n);
     return text + symlist_footer(library);
 }
 

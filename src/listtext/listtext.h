@@ -13,7 +13,7 @@ namespace korv {
 // Each line with its CR LF; a footer ends with the form feed and no line end.
 std::string symlist_header();
 std::string unitlist_header();
-// The line of library entry n (50 to SYMCTRM - 1), shown as n - 49.
+// The line of library entry n (50 to next_entry() - 1), shown as n - 49.
 std::string symlist_line(const Library& library, const UnitStore& units, int n);
 // The line of slot s, which is in use.
 std::string unitlist_line(const UnitStore& units, int s);

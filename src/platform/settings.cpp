@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/careful_read.h"
+#include "base/file_writer.h"
 #include "base/quote.h"
 #include "base/text.h"
 
@@ -191,26 +192,11 @@ bool save_settings(const std::string& path, const Settings& s) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) return false;
-    const fs::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        const std::string text = format_settings(s);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    // The one writer: a link stays a link, a kill leaves the old file or the new one, and
+    // anything in the way of the temporary file stops the write rather than being written
+    // through.
+    const FileImage image{path, format_settings(s)};
+    return replace_files(std::span<const FileImage>(&image, 1), nullptr, WriteMode::batch);
 }
 
 namespace {

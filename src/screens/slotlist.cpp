@@ -12,17 +12,12 @@ const std::string kEmptyRow = "    -------------- ";  // 4 blanks, 14 hyphens, 1
 
 static_assert(UnitSlotList::kSlots == UINXMAX);
 
-bool unit_slot_in_use(const UnitStore& units, int slot) {
-    return slot >= 0 && slot < UINXMAX && units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
-}
-
 std::string unit_slot_row_text(const UnitStore& units, int slot) {
     std::string text;
-    if (unit_slot_in_use(units, slot)) {
+    if (units.slot_in_use(slot)) {
         text.assign(19, ' ');
         // The name from character 5, at most 12 characters (ending at character 16).
-        write_over(units.UNITNAME[static_cast<std::size_t>(slot)].SYM.substr(0, SYMNAME_MAX), text,
-                   5);
+        write_over(units.slot_name(slot).substr(0, SYMNAME_MAX), text, 5);
     } else {
         text = kEmptyRow;
     }
@@ -67,8 +62,7 @@ void UnitSlotList::find(bool again) {
     const std::string text = again ? finder.again() : finder.ask();
     if (text.empty()) return;
     const int found = find_in_list(text, kSlots, current_slot(), 0, [&](int s) {
-        return in_use(s) ? m_units.UNITNAME[static_cast<std::size_t>(s)].SYM.substr(0, SYMNAME_MAX)
-                         : std::string();
+        return in_use(s) ? m_units.slot_name(s).substr(0, SYMNAME_MAX) : std::string();
     });
     if (found < 0) {
         finder.not_found();

@@ -19,10 +19,6 @@
 
 namespace korv {
 
-// Slot SLOT is one of the 1,000 and holds a unit (its TYP is not -1). False for any
-// number outside 0 to 999.
-bool unit_slot_in_use(const UnitStore& units, int slot);
-
 // The 19-character row text of slot SLOT: its number right-aligned in characters 1 to 3,
 // then from character 5 the unit's name (at most 12 characters) for a slot in use, or
 // the hyphens of the template "    -------------- " for an empty one.
@@ -56,7 +52,7 @@ class UnitSlotList : public PagedList {
     UnitSlotList& operator=(const UnitSlotList&) = delete;
 
     int current_slot() const { return entry_under_cursor(); }
-    bool in_use(int slot) const { return unit_slot_in_use(m_units, slot); }
+    bool in_use(int slot) const { return m_units.slot_in_use(slot); }
 
     // Opens the list on slot 0: the state from the start, the write mode GXOR, the frame
     // FRAME and the title plate TITLE, the rows, the bar and the preview of slot 0, and

@@ -24,9 +24,9 @@ void TitleBand::draw() {
         m_font.text(TITLE2, 200, 16, 15, 1);
         repaint_all = false;
     }
-    m_font.text(right_aligned(static_cast<int16_t>(m_library.SYMCTRM - 50), 5), 288, 0, 15, 1);
-    m_font.text(right_aligned(m_units.UNITCTR, 5), 288, 16, 15, 1);
-    m_font.text(right_aligned(m_units.UNITTOTAL, 5), 456, 0, 15, 1);
+    m_font.text(right_aligned(static_cast<int16_t>(m_library.next_entry() - 50), 5), 288, 0, 15, 1);
+    m_font.text(right_aligned(m_units.unit_count(), 5), 288, 16, 15, 1);
+    m_font.text(right_aligned(m_units.bytes_used(), 5), 456, 0, 15, 1);
 }
 
 void TitleBand::show_x(int x) {

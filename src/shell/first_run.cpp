@@ -8,10 +8,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "cli/dataset.h"
-#include "cli/init.h"
-#include "cli/paths.h"
+#include "base/folders.h"
+#include "base/text.h"
 #include "store/dataset.h"
+#include "store/dataset_maker.h"
 #include "store/folder.h"
 #include "ui/poll.h"
 
@@ -80,51 +80,6 @@ std::string fitted(const std::string& path, std::size_t n) {
     return "..." + path.substr(path.size() - (n - 3));
 }
 
-std::vector<std::string> demo_candidates(const std::string& exe) {
-    std::vector<std::string> out;
-    const std::size_t slash = exe.rfind('/');
-    if (slash != std::string::npos) {
-        out.push_back(absolute_path(exe.substr(0, slash) + "/../" + kInstalledDemo));
-    }
-#ifdef KORV_SOURCE_DIR
-    out.push_back(std::string(KORV_SOURCE_DIR) + "/examples/demo");
-#endif
-    return out;
-}
-
-// Copies the files of the demo that dest does not hold yet (its source, in the source
-// tree, stays there), the folders made as needed.
-bool copy_demo(const std::string& source, const std::string& dest, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(dest, ec);
-    if (ec) {
-        error = "cannot make the folder " + dest + ": " + ec.message();
-        return false;
-    }
-    for (auto it = fs::recursive_directory_iterator(source, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path rel = fs::relative(it->path(), source, ec);
-        if (ec) break;
-        const fs::path to = fs::path(dest) / rel;
-        if (it->is_directory(ec)) {
-            fs::create_directories(to, ec);
-        } else if (it->is_regular_file(ec) && it->path().extension() != ".cpp" &&
-                   !fs::exists(to, ec)) {
-            fs::copy_file(it->path(), to, ec);
-        }
-        if (ec) {
-            error =
-                "cannot copy " + it->path().string() + " to " + to.string() + ": " + ec.message();
-            return false;
-        }
-    }
-    if (ec) {
-        error = "cannot read " + source + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
 // Shows a message frame of the system's kind over the screen and waits for a key.
 void tell(System& sys, const std::string& text) {
     SavedPointer saved(sys.pointer);
@@ -136,16 +91,6 @@ void tell(System& sys, const std::string& text) {
 
 bool started_from_terminal() {
     return isatty(STDIN_FILENO) || isatty(STDOUT_FILENO);
-}
-
-bool holds_data_file(const std::string& dir) {
-    FolderVisit visit;
-    std::string error;
-    if (dir.empty() || !is_folder(dir) || !visit.enter(dir, error)) return false;
-    for (DataFile f : kDataFileOrder) {
-        if (path_exists(find_data_file(data_file_name(f)))) return true;
-    }
-    return false;
 }
 
 FirstRunPlaces first_run_places(const EnvLookup& env, const std::string& exe) {

@@ -10,6 +10,7 @@
 
 #include "platform/settings.h"
 #include "shell/system.h"
+#include "store/dataset_maker.h"
 
 namespace korv {
 
@@ -17,9 +18,6 @@ namespace korv {
 // launcher gives /dev/null and a log). A terminal with one of them redirected still
 // counts as a terminal.
 bool started_from_terminal();
-
-// True when dir holds any of the four data files (in any case of its name).
-bool holds_data_file(const std::string& dir);
 
 // The folders the choices work with.
 struct FirstRunPlaces {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "store/discarded.h"
 #include "store/safesave.h"
 #include "ui/dialogs.h"
 #include "ui/poll.h"
@@ -133,7 +134,7 @@ int16_t MainMenu::run_item(int y) {
             }
             break;
         case WEMLIBLIST:
-            if (m_library.SYMCTRM > 50) {
+            if (m_library.next_entry() > 50) {
                 m_listings.print_library_list();
             } else {
                 message("LIBRARY NOT FOUND... ENTER ANYKEY");
@@ -287,7 +288,9 @@ bool MainMenu::rescue() {
 
 void MainMenu::look_at_data_files() {
     const std::vector<std::string> data = DataSet::saved_files(true, true);
-    for (const std::string& name : data) remove_stale_temporaries(name);
+    // A save that a kill cut short is finished first, then its leftovers go.
+    finish_and_clean(data);
+    remove_incomplete_discarded_sets();
     for (const std::string& name : find_recovery_files(data)) {
         m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");
     }

@@ -32,7 +32,13 @@ void MainMenu::keep_discarded() {
     // The whole set as the session had it, so that the editor runs on it as on any data
     // folder: the system file as it lies beside the others, the rest from memory.
     std::string sys_bytes;
-    read_regular_file(find_data_file(data_file_name(DataFile::system)), DATA_FILE_MAX, sys_bytes);
+    FileRefusal refusal;
+    const std::string sys_name = find_data_file(data_file_name(DataFile::system));
+    if (!read_regular_file(sys_name, DATA_FILE_MAX, sys_bytes, &refusal)) {
+        // The set is kept all the same, for the changes it holds; what is missing is said.
+        m_platform.error_write("korvlib: " + absolute_path(sys_name) +
+                               " not kept with the discarded changes: " + refusal.reason + "\n");
+    }
     const std::vector<FileImage> files = {
         {data_file_name(DataFile::system), sys_bytes},
         {data_file_name(DataFile::library), m_library.lib_file_bytes()},

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "store/dataset.h"
 #include "store/layout.h"
+#include "store/safesave.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -34,15 +35,8 @@ bool SystemFile::sys_load_from(TextReader& in) {
 }
 
 bool SystemFile::load_system_file(LoadProblem* problem) {
-    try {  // a shortage of memory is a failed load
-        TextReader in;
-        if (!in.open_data_file(data_file_name(DataFile::system))) {
-            return refuse_file(problem, in.refusal());
-        }
-        return sys_load_from(in);
-    } catch (const std::bad_alloc&) {
-        return refuse(problem, 0, "does not fit into memory");
-    }
+    return load_data_file(data_file_name(DataFile::system), problem, nullptr,
+                          [&](TextReader& in) { return sys_load_from(in); });
 }
 
 std::string SystemFile::host_path(const std::string& path) {

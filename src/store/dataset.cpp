@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "base/file_writer.h"
 #include "base/text.h"
 #include "store/folder.h"
 
@@ -57,6 +58,9 @@ std::string LoadFailure::described(const std::string& folder) const {
 
 std::optional<LoadFailure> DataSet::load(const std::function<void(DataFile)>& before_each,
                                          DataLayout* layout) {
+    // A save that a kill cut short is finished first, so that what is loaded is the newest
+    // version committed, the pair whole, and a later save finds the files as loaded.
+    finish_and_clean(saved_files(true, true));
     units.clear_names();
     if (layout != nullptr) {
         *layout = DataLayout{};

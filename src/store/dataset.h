@@ -59,7 +59,9 @@ struct DataSet {
     Library library;
     UnitStore units;
 
-    // Loads the data set of the current folder as start-up does: the unit-name table
+    // Loads the data set of the current folder as start-up does: a save that an ended
+    // process left half committed there is finished and its leftovers removed
+    // (finish_and_clean), then the unit-name table
     // emptied first, then the system file, the library, the unit file and the unit-name
     // table, each file read once. before_each, when given, is called before each file is
     // loaded (start-up writes its loading line there); layout, when given, gets the names

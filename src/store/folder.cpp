@@ -103,9 +103,13 @@ fs::path folder_ignoring_case(const fs::path& path) {
 }  // namespace
 
 std::string find_data_file(const std::string& name) {
+    return find_data_file_in(".", name);
+}
+
+std::string find_data_file_in(const std::string& folder, const std::string& name) {
     struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) return name;
-    DIR* dir = ::opendir(".");
+    if (::stat(join_path(folder, name).c_str(), &st) == 0) return name;
+    DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return name;
     std::string best;
     while (dirent* e = ::readdir(dir)) {

@@ -12,6 +12,8 @@ namespace korv {
 // that file exists, otherwise a name of the directory that differs only in case (the
 // first in byte order when there are several), otherwise the exact name.
 std::string find_data_file(const std::string& name);
+// The same for a data file of the folder dir: the name it is used under there.
+std::string find_data_file_in(const std::string& dir, const std::string& name);
 
 // What a folder search found: the folder searched, and the names of its regular files
 // that match, in the order of the chooser's list.

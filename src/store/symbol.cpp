@@ -305,17 +305,8 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
 }
 
 bool Library::load_library_file(LoadProblem* problem, LibraryLayout* layout) {
-    // A shortage of memory (a name line of megabytes, say) is a failed load.
-    try {
-        TextReader in;
-        if (!in.open_data_file(data_file_name(DataFile::library))) {
-            return refuse_file(problem, in.refusal());
-        }
-        m_disk.seen_fingerprint(in.fingerprint());
-        return lib_load_from(in, problem, layout);
-    } catch (const std::bad_alloc&) {
-        return refuse(problem, 0, "does not fit into memory");
-    }
+    return load_data_file(data_file_name(DataFile::library), problem, &m_disk,
+                          [&](TextReader& in) { return lib_load_from(in, problem, layout); });
 }
 
 std::string Library::lib_file_bytes() const {
@@ -341,10 +332,7 @@ std::string Library::file_name() {
 }
 
 bool Library::save_library_file(SaveReport* report) {
-    const std::string bytes = lib_file_bytes();
-    if (!replace_file(file_name(), bytes, report)) return false;
-    m_disk.seen(bytes);
-    return true;
+    return save_data_file(file_name(), lib_file_bytes(), m_disk, report);
 }
 
 bool Library::changed_on_disk() const {

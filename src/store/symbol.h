@@ -83,6 +83,14 @@ class Library {
     uint16_t SYMCTRM = 0;
     uint16_t SYMCTR = 0;
 
+    // The number the next appended entry gets (SYMCTRM): the entries are 1 to
+    // next_entry() - 1, the library proper SYSTEMSYM to next_entry() - 1.
+    int next_entry() const { return SYMCTRM; }
+    // The entries of the library proper (the parts).
+    int part_count() const { return SYMCTRM - SYSTEMSYM; }
+    // The bytes of record storage used (SYMPTR).
+    uint16_t bytes_used() const { return SYMPTR; }
+
     // Copies entry SYMNUM to ADRS; nothing when SYMNUM is not below 1999 (or has no record).
     void get_entry(int16_t SYMNUM, SYMREC& ADRS) const;  // SYMGETMASTER
     // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.

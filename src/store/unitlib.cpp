@@ -121,8 +121,8 @@ bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
 
 bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP& record) {
     if (!valid_slot(slot) || name.size() > SYMNAME_MAX) return false;
+    if (slot_in_use(slot)) return false;
     NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
-    if (entry.TYP != -1) return false;
     const NAMEREC old = entry;
     const int16_t old_count = UNITCTR;
     // The name entry first: a record is stored only for a slot in use.
@@ -175,24 +175,15 @@ std::string UnitStore::unit_file_name(const std::string& NAME) {
 }
 
 bool UnitStore::save_unit_file(const std::string& NAME, SaveReport* report) {
-    const std::string bytes = unit_file_bytes();
-    if (!replace_file(unit_file_name(NAME), bytes, report)) return false;
-    m_unit_disk.seen(bytes);
-    return true;
+    return save_data_file(unit_file_name(NAME), unit_file_bytes(), m_unit_disk, report);
 }
 
 bool UnitStore::load_unit_file(const std::string& NAME, LoadProblem* problem,
                                UnitFileLayout* layout) {
     // A failed load leaves no old data behind; a shortage of memory is a failed load.
     clear_units();
-    try {
-        TextReader in;
-        if (!in.open_data_file(NAME + ".unt")) return refuse_file(problem, in.refusal());
-        m_unit_disk.seen_fingerprint(in.fingerprint());
-        return unit_load_from(in, problem, layout);
-    } catch (const std::bad_alloc&) {
-        return refuse(problem, 0, "does not fit into memory");
-    }
+    return load_data_file(NAME + ".unt", problem, &m_unit_disk,
+                          [&](TextReader& in) { return unit_load_from(in, problem, layout); });
 }
 
 bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLayout* layout) {
@@ -310,24 +301,13 @@ std::string UnitStore::name_file_name() {
 }
 
 bool UnitStore::save_name_file(SaveReport* report) {
-    const std::string bytes = uname_file_bytes();
-    if (!replace_file(name_file_name(), bytes, report)) return false;
-    m_name_disk.seen(bytes);
-    return true;
+    return save_data_file(name_file_name(), uname_file_bytes(), m_name_disk, report);
 }
 
 bool UnitStore::load_name_file(LoadProblem* problem, NameFileLayout* layout) {
     clear_names();
-    try {  // a shortage of memory is a failed load
-        TextReader in;
-        if (!in.open_data_file(data_file_name(DataFile::names))) {
-            return refuse_file(problem, in.refusal());
-        }
-        m_name_disk.seen_fingerprint(in.fingerprint());
-        return uname_load_from(in, problem, layout);
-    } catch (const std::bad_alloc&) {
-        return refuse(problem, 0, "does not fit into memory");
-    }
+    return load_data_file(data_file_name(DataFile::names), problem, &m_name_disk,
+                          [&](TextReader& in) { return uname_load_from(in, problem, layout); });
 }
 
 bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLayout* layout) {
@@ -380,8 +360,7 @@ bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLa
 
 bool UnitStore::name_in_use(const std::string& name) const {
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP != -1 && e.SYM == name) return true;
+        if (slot_in_use(s) && slot_name(s) == name) return true;
     }
     return false;
 }
@@ -412,9 +391,20 @@ bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix
 int16_t UnitStore::units_in_use() const {
     int16_t n = 0;
     for (int s = 0; s < UINXMAX; ++s) {
-        if (UNITNAME[static_cast<std::size_t>(s)].TYP != -1) ++n;
+        if (slot_in_use(s)) ++n;
     }
     return n;
+}
+
+const std::string& UnitStore::slot_name(int slot) const {
+    static const std::string none;
+    if (slot < 0 || slot >= UINXMAX) return none;
+    return UNITNAME[static_cast<std::size_t>(slot)].SYM;
+}
+
+void UnitStore::rename_slot(int slot, const std::string& name) {
+    if (slot < 0 || slot >= UINXMAX) return;
+    UNITNAME[static_cast<std::size_t>(slot)].SYM = name;
 }
 
 }  // namespace korv

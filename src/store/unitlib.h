@@ -69,6 +69,22 @@ class UnitStore {
     // --- unit-name table (entries 0 to 999 are used) --------------------------------------
     std::array<NAMEREC, 2000> UNITNAME;
 
+    // --- what the screens, listings and commands read ---------------------------------------
+    // True when slot (0 to 999) holds a unit: its name entry has TYP 0. The one test of a
+    // slot in use; false for a slot outside 0 to 999.
+    bool slot_in_use(int slot) const {
+        return slot >= 0 && slot < UINXMAX && UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+    }
+    // The name of slot's unit (the text stays after the unit is deleted; slot_in_use tells);
+    // empty for a slot outside 0 to 999.
+    const std::string& slot_name(int slot) const;
+    // Gives the unit of slot (in use) a new name.
+    void rename_slot(int slot, const std::string& name);
+    // The units the store counts as in use (UNITCTR), and the bytes of records the unit file
+    // held when loaded and the store has taken since (UNITTOTAL).
+    int16_t unit_count() const { return UNITCTR; }
+    uint16_t bytes_used() const { return UNITTOTAL; }
+
     // Every slot without a record; the buffer empty; UNITCTR = 0.
     void clear_units();                                       // UNITINIT
     uint16_t unit_position(int16_t CODE) const;               // GETUNITINDX

@@ -54,7 +54,7 @@ BYTETYP PinEditor::unit_record(int n) const {
 
 bool PinEditor::store_pins(int n) {
     if (n < 0 || n >= UINXMAX) return false;
-    if (m_units.UNITNAME[n].TYP == -1) return false;
+    if (!m_units.slot_in_use(n)) return false;
     return m_units.put_unit(static_cast<int16_t>(n), unit_record(n));
 }
 

@@ -92,8 +92,8 @@ int16_t UnitListScreen::edit_unit() {
 
 bool UnitListScreen::ask_new_unit() {
     const UnitStore& u = m_units;
-    if (uint32_t{u.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
-        u.UNITCTR > kSetupUnitLimit) {
+    if (uint32_t{u.bytes_used()} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
+        u.unit_count() > kSetupUnitLimit) {
         message(kOutOfMemory);
         return false;
     }
@@ -166,7 +166,7 @@ int16_t UnitListScreen::rename_unit() {
     std::string text = kRenamePrompt;
     m_frames.ask_name(kPromptFrame, text);
     if (!name_check(text)) return -1;
-    m_units.UNITNAME[s].SYM = text;
+    m_units.rename_slot(s, text);
     paint_rows();
     paint_bar();
     return 1;

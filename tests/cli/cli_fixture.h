@@ -15,53 +15,12 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "support/ordinary_user.h"
+#include "support/temp_folder.h"
 
 namespace korv::test {
 
-class Folder {
-  public:
-    Folder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvcli-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = tmpl;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    std::string path() const { return m_path.string(); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-    void write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path p = m_path / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(m_path / name, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    bool exists(const std::string& name) const { return std::filesystem::exists(m_path / name); }
-    // Every file below the folder with its bytes, by its path relative to the folder.
-    std::map<std::string, std::string> files() const {
-        std::map<std::string, std::string> all;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(m_path)) {
-            const std::string rel = std::filesystem::relative(e.path(), m_path).string();
-            all[rel] = e.is_regular_file() ? read(rel) : "(folder)";
-        }
-        return all;
-    }
-
-  private:
-    std::filesystem::path m_path;
-};
+using Folder = TempFolder;
 
 // What a command said and how it ended.
 struct Run {
@@ -80,24 +39,28 @@ inline Run run_korvlib(const std::vector<std::string>& args) {
     return r;
 }
 
-// Lines joined, each ended with CR LF.
-inline std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
+// run_korvlib as an ordinary user (tests/support/ordinary_user.h): the folders the command
+// works in are given to that user first. Status -1 when the user could not run it.
+inline Run run_korvlib_as_ordinary_user(const std::vector<std::string>& args,
+                                        const std::vector<std::string>& folders) {
+    for (const std::string& f : folders) give_to_ordinary_user(f);
+    const std::optional<std::string> said = as_ordinary_user([&] {
+        const Run r = run_korvlib(args);
+        return std::to_string(r.status) + '\0' + r.out + '\0' + r.err;
+    });
+    Run r;
+    if (!said) return r;
+    const std::size_t a = said->find('\0');
+    const std::size_t b = said->find('\0', a + 1);
+    r.status = std::stoi(said->substr(0, a));
+    r.out = said->substr(a + 1, b - a - 1);
+    r.err = said->substr(b + 1);
+    return r;
 }
 
-inline std::string field(long v, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, v);
-    return buf;
-}
-
-// A library line as the editor writes it: kind and unit in 8 characters, the name
-// right-aligned in 15.
+// A library line as the editor writes it (library_line).
 inline std::string lib_line(int typ, int pat, const std::string& name) {
-    const std::string pad = name.size() < 15 ? std::string(15 - name.size(), ' ') : " ";
-    return field(typ, 8) + field(pat, 8) + pad + name;
+    return library_line(typ, pat, name);
 }
 
 // The 49 reserved words of a test library: W1 to W49 of kind 27.

@@ -181,13 +181,14 @@ TEST(ExportKicadIntoAFolder, ADryRunMakesNoFolderAndAFolderInTheWayStopsEverythi
 }
 
 TEST(ExportKicadIntoAFolder, AFolderThatTakesNoFileIsAFailureWithNothingLeft) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     Folder dir;
     test::write_data_set(dir, {}, {{0, "DIP8", {{0, 0}, {0, 2}}}});
     Folder out;
     out.write("ro.pretty/DIP8.kicad_mod", "old");
     ASSERT_EQ(::chmod((out / "ro.pretty").c_str(), 0555), 0);
-    const auto r = run_korvlib({"export", "kicad", dir.path(), "-o", out / "ro.pretty"});
+    // Root writes into any folder: the export runs as an ordinary user.
+    const auto r = test::run_korvlib_as_ordinary_user(
+        {"export", "kicad", dir.path(), "-o", out / "ro.pretty"}, {dir.path(), out.path()});
     ::chmod((out / "ro.pretty").c_str(), 0755);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
@@ -196,13 +197,14 @@ TEST(ExportKicadIntoAFolder, AFolderThatTakesNoFileIsAFailureWithNothingLeft) {
 }
 
 TEST(ExportKicadIntoAFolder, AReadOnlyFootprintStopsTheExportBeforeAnythingIsWritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     Folder dir;
     test::write_data_set(dir, {}, {{0, "DIP8", {{0, 0}, {0, 2}}}, {1, "TO92", {{0, 0}, {2, 0}}}});
     Folder out;
     out.write("x.pretty/TO92.kicad_mod", "mine, kept");
     ASSERT_EQ(::chmod((out / "x.pretty/TO92.kicad_mod").c_str(), 0444), 0);
-    const auto r = run_korvlib({"export", "kicad", dir.path(), "-o", out / "x.pretty"});
+    // Root may write any file: the export runs as an ordinary user.
+    const auto r = test::run_korvlib_as_ordinary_user(
+        {"export", "kicad", dir.path(), "-o", out / "x.pretty"}, {dir.path(), out.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "korvlib export kicad: " + (out / "x.pretty/TO92.kicad_mod") +
                          ": not writable; it is left as it is\n"

@@ -2,7 +2,7 @@
 turn, then one further run, then the folder is held against what it held before and what a
 run that was not killed leaves.
 
-    kill_test.py [--losses-expected] OPERATION [OPERATION ...]
+    kill_test.py OPERATION [OPERATION ...]
 
 OPERATION is one of editor_save, discarded_set, import_kicad, export_kicad, settings_write.
 The programs come from the environment: KORV_KILL_KORVLIB (korvlib), KORV_KILL_EDITOR
@@ -63,7 +63,11 @@ def snapshot(root):
                 tree[rel] = None
             else:
                 with open(full, "rb") as f:
-                    tree[rel] = f.read()
+                    data = f.read()
+                # The backup folder's order of discarded sets names them: made comparable too.
+                if name == ".discarded-order":
+                    data = SET_NAME.sub("discarded-SET", data.decode("latin-1")).encode("latin-1")
+                tree[rel] = data
     return tree
 
 
@@ -306,9 +310,11 @@ def test_operation(op):
             return False
         with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
             results = sorted(pool.map(lambda n: run_case(ref, base, n), range(1, ref.calls + 1)))
-        # An uninterrupted run and the next one leave no hidden file behind either.
+        # An uninterrupted run and the next one leave no hidden file behind either, but the
+        # backup folder's record of the order its discarded sets were made in.
         kept = sorted(p for p in ref.after_next if p not in ref.before and
-                      os.path.basename(p).startswith("."))
+                      os.path.basename(p).startswith(".") and
+                      os.path.basename(p) != ".discarded-order")
         if kept:
             results.insert(0, (0, ["%s is left over after a run that was not killed" % p
                                    for p in kept]))
@@ -327,11 +333,7 @@ def test_operation(op):
 
 
 def main(args):
-    # --losses-expected: the operations are known to lose data still; the run succeeds
-    # when each of them does (and the test itself did not break), so that a fault fixed
-    # shows as a failure until the flag is taken away.
-    losses_expected = "--losses-expected" in args
-    names = [a for a in args if a != "--losses-expected"]
+    names = list(args)
     for var, value in (("KORV_KILL_KORVLIB", KORVLIB), ("KORV_KILL_EDITOR", EDITOR),
                        ("KORV_KILL_INJECTOR", INJECTOR), ("KORV_KILL_SOURCE_DIR", SOURCE)):
         if not value or not os.path.exists(value):
@@ -348,13 +350,6 @@ def main(args):
         except Exception:  # noqa: BLE001 - a broken run is no result either way
             traceback.print_exc()
             return 2
-    if losses_expected:
-        if all(not ok for ok in results):
-            print("losses expected and found")
-            return 0
-        print("FAILED: an operation expected to lose data lost nothing: take away "
-              "--losses-expected")
-        return 1
     return 0 if all(results) else 1
 
 

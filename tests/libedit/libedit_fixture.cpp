@@ -10,42 +10,8 @@ namespace korv::libtest {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "korvlib-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = buf.data();
-    m_old = fs::current_path();
-    fs::current_path(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::current_path(m_old, ec);
-    fs::remove_all(m_path, ec);
-}
-
-void TempFolder::write(const std::string& name, const std::string& bytes) const {
-    fs::path p = m_path / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-std::string TempFolder::read(const std::string& name) const {
-    std::ifstream in(m_path / name, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string lib_line(int typ, int pat, const std::string& name) {
-    char buf[64];
-    // A name of 15 characters keeps one blank before it, so the line reads back.
-    std::snprintf(buf, sizeof buf, name.size() >= 15 ? "%8d%8d %s" : "%8d%8d%15s", typ, pat,
-                  name.c_str());
-    return buf;
+    return test::library_line(typ, pat, name);
 }
 
 std::string lib_file(const std::vector<std::string>& entry_lines) {

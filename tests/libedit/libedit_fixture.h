@@ -14,6 +14,7 @@
 #include "libedit/partselect.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
+#include "support/test_support.h"
 
 namespace korv::libtest {
 
@@ -24,20 +25,7 @@ inline UnitPicker make_picker(System& sys) {
 }
 
 // A fresh folder that is the current directory while the object lives.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-
-  private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_old;
-};
+using TempFolder = test::TempDir;
 
 // One line of tezo.lib: kind, unit, name right-aligned in 8, 8 and 15 characters (a name
 // of 15 characters with one blank before it).

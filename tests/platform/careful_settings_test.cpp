@@ -91,9 +91,8 @@ TEST(CarefulSettings, AnOddUserDirsFileGivesTheFoldersUnderHome) {
 }
 
 // Settings kept elsewhere (a dotfiles folder) through a link at korvlib.conf: writing the
-// settings writes the file the link names, and the link stays. Disabled until the settings
-// are written by the one file writer, which follows links; the name DISABLED_ goes then.
-TEST(CarefulSettings, DISABLED_ASymbolicLinkAsTheSettingsFileStaysALink) {
+// settings writes the file the link names, and the link stays.
+TEST(CarefulSettings, ASymbolicLinkAsTheSettingsFileStaysALink) {
     Home h;
     const fs::path file = h.config() / "korvlib" / "korvlib.conf";
     fs::create_directories(h.config() / "dotfiles");

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -162,9 +163,14 @@ TEST(Settings, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
     const std::string path = (dir.path() / "korvlib.conf").string();
     const Settings old = make(ScaleMode::integer, Aspect::square, CaptureMode::click, {}, "");
     ASSERT_TRUE(save_settings(path, old));
-    // A folder where the temporary file would go: the write fails, the old file stays.
-    fs::create_directory(path + ".new");
-    fs::create_directory(path + ".new/x");
+    // A folder where this process's temporary file would go: the write fails, the old file
+    // stays.
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string tmp =
+        (dir.path() / ".korvlib.conf.tmp").string() + std::to_string(::getpid()) + "@" + host;
+    fs::create_directory(tmp);
+    fs::create_directory(tmp + "/x");
     EXPECT_FALSE(save_settings(path, Settings{}));
     EXPECT_EQ(load_settings(path), old);
     // A file where the settings' folder would be.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +147,69 @@ TEST(DiscardedChanges, TheNewestTwentySetsStay) {
     EXPECT_EQ(fs::path(sets.front()).filename(), "discarded-20000101-000000-2");
     EXPECT_TRUE(holds(read_file(sets.back() + "/tezo.lib"), "NEWEST"));
     EXPECT_TRUE(fs::exists(state.backup() / "tezo.lib-20000101-000000-77"));
+}
+
+// Runs the editor on the data set of the current folder, renames the first entry to name
+// and answers N at the exit question.
+void discard_a_rename(const std::string& name) {
+    ScriptedPlatform p;
+    auto sys = std::make_unique<System>(p);
+    rename_first_entry(p, name);
+    p.esc().chr('N');
+    ASSERT_EQ(run_program(*sys), 0);
+}
+
+// The name a set made at time t would get first.
+std::string set_name_at(std::time_t t) {
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    return std::string("discarded-") + stamp;
+}
+
+// Sets are kept by the order they were made in: twenty dated in the future (a clock once
+// wrong), links planted at the names of the coming seconds and a set an ended process left
+// half written never cost the new set its place.
+TEST(DiscardedChanges, TheNewSetIsKeptWhateverTheNamesAroundItSay) {
+    StateHome state;
+    fs::create_directories(state.backup());
+    std::tm future{};
+    future.tm_year = 2099 - 1900;
+    future.tm_mday = 1;
+    future.tm_isdst = -1;
+    const std::time_t in_2099 = std::mktime(&future);
+    for (int i = 0; i < 20; ++i) fs::create_directory(state.backup() / set_name_at(in_2099 + i));
+    TempDir elsewhere;  // where the planted links point
+    for (int ahead = 0; ahead < 5; ++ahead) {
+        fs::create_directory_symlink(elsewhere.path(),
+                                     state.backup() / set_name_at(std::time(nullptr) + ahead));
+    }
+    const pid_t gone = ::fork();  // a process that has ended, and the set it was writing
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const fs::path half =
+        state.backup() / (".discarded-20261231-235959.tmp" + std::to_string(gone) + "@" + host);
+    fs::create_directory(half);
+    std::ofstream(half / "tezo.lib") << "half";
+
+    TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    discard_a_rename("NEWEST");
+    const std::vector<std::string> sets = discarded_sets();
+    ASSERT_EQ(sets.size(), 20u);
+    EXPECT_TRUE(holds(read_file(sets.back() + "/tezo.lib"), "NEWEST"));
+    EXPECT_FALSE(fs::is_symlink(sets.back()));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "nothing written through a planted link";
+    EXPECT_FALSE(fs::exists(half));
+    // The next set makes the one before it older, not the future-dated ones newer.
+    discard_a_rename("NEWER");
+    const std::vector<std::string> after = discarded_sets();
+    ASSERT_EQ(after.size(), 20u);
+    EXPECT_EQ(after[after.size() - 2], sets.back());
+    EXPECT_TRUE(holds(read_file(after.back() + "/tezo.lib"), "NEWER"));
 }
 
 TEST(DiscardedChanges, NothingIsKeptWhenEverythingWasSavedOrNothingChanged) {

@@ -16,17 +16,12 @@
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace korv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An ordinary user and two groups for the tests that need another owner (root only).
-constexpr uid_t kUser = 64011;
-constexpr uid_t kOtherUser = 64012;
-constexpr gid_t kGroup = 64021;
-constexpr gid_t kOtherGroup = 64022;
 
 struct stat stat_of(const std::string& path) {
     struct stat st {};
@@ -37,20 +32,6 @@ struct stat stat_of(const std::string& path) {
 bool is_link(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// Runs fn in a child process as kUser (groups: its own kGroup and the extra ones); the
-// result of fn, false when the child could not become the user.
-bool as_user(uid_t uid, gid_t gid, std::vector<gid_t> extra, const std::function<bool()>& fn) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        bool ok = ::setgroups(extra.size(), extra.data()) == 0 && ::setgid(gid) == 0 &&
-                  ::setuid(uid) == 0;
-        ::_exit(ok && fn() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A small tmpfs of its own while it lives (root only).

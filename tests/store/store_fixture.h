@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "store/wemtoken.h"
+#include "support/temp_folder.h"
 
 namespace korv::test {
 
@@ -46,30 +48,23 @@ inline std::vector<std::string> dir_names(const std::string& dir = ".") {
     return names;
 }
 
-// A line of the library file: kind and unit in 8 characters each, the name in 15.
+// A line of the library file with its line end.
 inline std::string lib_line(int typ, int pat, const std::string& name) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%8d%8d%15s\r\n", typ, pat, name.c_str());
-    return buf;
+    return library_line(typ, pat, name) + "\r\n";
 }
 
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_old_cwd = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korv_store_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        std::filesystem::current_path(m_dir);
+        m_folder = std::make_unique<TempFolder>("korv_store");
+        m_current = std::make_unique<CurrentFolder>(m_folder->where());
     }
     void TearDown() override {
-        std::filesystem::current_path(m_old_cwd);
-        std::error_code ec;
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_dir, ec);
+        m_current.reset();
+        m_folder.reset();
     }
 
-    const std::filesystem::path& dir() const { return m_dir; }
+    const std::filesystem::path& dir() const { return m_folder->where(); }
 
     UnitStore units;
     Library library;
@@ -77,8 +72,8 @@ class StoreTest : public ::testing::Test {
     SystemFile sysfile;
 
   private:
-    std::filesystem::path m_old_cwd;
-    std::filesystem::path m_dir;
+    std::unique_ptr<TempFolder> m_folder;
+    std::unique_ptr<CurrentFolder> m_current;
 };
 
 }  // namespace korv::test

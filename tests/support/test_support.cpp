@@ -7,54 +7,7 @@
 
 namespace korv::test {
 
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "korvtest-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = buf.data();
-    m_old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(m_path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::current_path(m_old_cwd, ec);
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(m_path, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path p = m_path / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-    std::ifstream in(m_path / name, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool TempDir::exists(const std::string& name) const {
-    return std::filesystem::exists(m_path / name);
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
-
 namespace {
-std::string field(long v, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, v);
-    return buf;
-}
 std::string right(const std::string& s, int width) {
     return s.size() >= static_cast<size_t>(width) ? s : std::string(width - s.size(), ' ') + s;
 }

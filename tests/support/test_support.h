@@ -11,28 +11,19 @@
 
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
+#include "support/temp_folder.h"
 
 namespace korv::test {
 
 // A fresh folder that is the current directory while the object lives.
-class TempDir {
+class TempDir : public TempFolder {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
+    TempDir() : m_current(where()) {}
+    const std::filesystem::path& path() const { return where(); }
 
   private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_old_cwd;
+    CurrentFolder m_current;
 };
-
-// Joins lines with CR LF after each.
-std::string crlf(const std::vector<std::string>& lines);
 
 // A small consistent data set: tezo.sys (work folder err\), tezo.lib (49 reserved words and
 // `library_entries` part names bound to units), tezo.unt and tezo.nam (`units` units in

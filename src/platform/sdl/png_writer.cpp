@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/file_writer.h"
+
 namespace korv {
 
 bool write_png_rgb(const std::string& path, const uint32_t* argb, int width, int height,
@@ -37,17 +39,26 @@ bool write_png_rgb(const std::string& path, const uint32_t* argb, int width, int
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
 
-    const std::string tmp = path + ".tmp";
-    if (!png_image_write_to_file(&image, tmp.c_str(), 0, rgb.data(), width * 3, nullptr)) {
+    // The picture is made in memory and written by the one writer, so that a half-written
+    // file never stands under the picture's name.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), width * 3, nullptr)) {
         if (error) *error = image.message[0] ? image.message : "cannot write the picture";
         png_image_free(&image);
-        std::remove(tmp.c_str());
+        return false;
+    }
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), width * 3,
+                                   nullptr)) {
+        if (error) *error = image.message[0] ? image.message : "cannot write the picture";
+        png_image_free(&image);
         return false;
     }
     png_image_free(&image);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = std::strerror(errno);
-        std::remove(tmp.c_str());
+    bytes.resize(size);
+    SaveReport report;
+    if (!replace_file(path, bytes, &report)) {
+        if (error) *error = report.reason;
         return false;
     }
     return true;
