@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cli/subcommands.h"
+
 namespace korv {
 
 namespace {
@@ -15,6 +17,44 @@ constexpr const char* kOutputText =
 // What the editor is, for the help's usage list (it is no subcommand).
 constexpr const char* kEditorSynopsis = "korvlib [DIR]";
 constexpr const char* kEditorSummary = "edit the data set in DIR (or here)";
+
+using Action = Command::Action;
+
+void set_strict(Command& c, const OptionValue&) {
+    c.strict = true;
+}
+void set_quiet(Command& c, const OptionValue&) {
+    c.quiet = true;
+}
+void set_format(Command& c, const OptionValue& v) {
+    c.json = v.text == "json";
+}
+void set_output(Command& c, const OptionValue& v) {
+    c.output = v.text;
+}
+void set_pitch(Command& c, const OptionValue& v) {
+    c.sizes.pitch_mm = v.mm;
+}
+void set_drill(Command& c, const OptionValue& v) {
+    c.sizes.drill_mm = v.mm;
+    c.sizes.drill_given = true;
+}
+void set_pad(Command& c, const OptionValue& v) {
+    c.sizes.pad_mm = v.mm;
+    c.sizes.pad_given = true;
+}
+void set_dry_run(Command& c, const OptionValue&) {
+    c.dry_run = true;
+}
+void set_library(Command& c, const OptionValue& v) {
+    c.library = v.text;
+}
+void set_no_names(Command& c, const OptionValue&) {
+    c.unit_names = false;
+}
+
+// What a group's usage calls the second word of its subcommands.
+constexpr const char* kGroupWord = "WHAT";
 
 // The column where the summaries of the usage list start.
 constexpr std::size_t kSummaryColumn = 41;
@@ -34,7 +74,9 @@ std::vector<SubcommandDoc> make_docs() {
          {},
          {"the data set is written",
           "DIR holds a data file already, or a file could not be written",
-          "a usage error, or no template is found"}},
+          "a usage error, or no template is found"},
+         Action::init,
+         run_init},
         {"check",
          "[DIR]",
          0,
@@ -44,15 +86,19 @@ std::vector<SubcommandDoc> make_docs() {
          "error|warning: text, then a summary line. Warnings are printed and pass; errors fail. "
          "When the data set cannot be loaded, the line and reason of the refusal are the "
          "finding.",
-         {{0, "strict", "", false, "warnings count as errors"},
-          {'q', "quiet", "", false, "print only the errors (and, as text, no summary line)"},
+         {{0, "strict", "", false, "warnings count as errors", OptionKind::flag, set_strict},
+          {'q', "quiet", "", false, "print only the errors (and, as text, no summary line)",
+           OptionKind::flag, set_quiet},
           {0, "format", "text|json", false,
            "json: the findings as one JSON array, its last element the summary: "
-           "{\"summary\": {\"errors\", \"warnings\", \"strict\", \"status\", \"version\"}}"}},
+           "{\"summary\": {\"errors\", \"warnings\", \"strict\", \"status\", \"version\"}}",
+           OptionKind::format, set_format}},
          {"no error (warnings are printed and pass)",
           "an error was found (with --strict, a warning too), or the output could not be "
           "written",
-          kUsageData}},
+          kUsageData},
+         Action::check,
+         run_check},
         {"list library",
          "[DIR]",
          0,
@@ -60,8 +106,10 @@ std::vector<SubcommandDoc> make_docs() {
          "the library listing, as printed",
          "Writes the bytes the editor's LIST LIBRARY sends to the printer (CR LF line ends, a "
          "form feed at the end), the headers and a total of 0 for an empty library.",
-         {{'o', "output", "FILE", false, kOutputText}},
-         {"the listing is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE", false, kOutputText, OptionKind::file, set_output}},
+         {"the listing is written", kWriteFailed, kUsageData},
+         Action::list_library,
+         run_list},
         {"list units",
          "[DIR]",
          0,
@@ -69,8 +117,10 @@ std::vector<SubcommandDoc> make_docs() {
          "the unit listing, as printed",
          "Writes the bytes the editor's LIST UNIT sends to the printer, the headers and a total "
          "of 0 when no unit is in use.",
-         {{'o', "output", "FILE", false, kOutputText}},
-         {"the listing is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE", false, kOutputText, OptionKind::file, set_output}},
+         {"the listing is written", kWriteFailed, kUsageData},
+         Action::list_units,
+         run_list},
         {"export kicad",
          "[DIR]",
          0,
@@ -83,12 +133,19 @@ std::vector<SubcommandDoc> make_docs() {
          "draw pins of 0.1 inch spacing two grid points apart. Pads are 1.6 mm with 0.8 mm "
          "drills, smaller where a unit's closest pins are nearer (the pad at most their "
          "distance less 0.25 mm, the drill at most the pad less 0.35 mm), so no two pads touch.",
-         {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)"},
-          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
-          {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)"},
-          {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)"},
-          {0, "dry-run", "", false, "list the files that would be written, write nothing"}},
-         {"the footprints are written", "a footprint could not be written", kUsageData}},
+         {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)",
+           OptionKind::file, set_output},
+          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)",
+           OptionKind::length, set_pitch},
+          {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)",
+           OptionKind::length, set_drill},
+          {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)",
+           OptionKind::length, set_pad},
+          {0, "dry-run", "", false, "list the files that would be written, write nothing",
+           OptionKind::flag, set_dry_run}},
+         {"the footprints are written", "a footprint could not be written", kUsageData},
+         Action::export_kicad,
+         run_export_kicad},
         {"export csv",
          "[DIR]",
          0,
@@ -96,8 +153,10 @@ std::vector<SubcommandDoc> make_docs() {
          "the library as a CSV table",
          "Writes the library proper as CSV (RFC 4180): entry number, name, kind, unit slot, "
          "unit name and the footprint name export kicad gives that unit.",
-         {{'o', "output", "FILE", false, kOutputText}},
-         {"the table is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE", false, kOutputText, OptionKind::file, set_output}},
+         {"the table is written", kWriteFailed, kUsageData},
+         Action::export_csv,
+         run_export_csv},
         {"export equ",
          "[DIR]",
          0,
@@ -107,9 +166,12 @@ std::vector<SubcommandDoc> make_docs() {
          "and NAME:footprint, with the footprint names of export kicad, as KiCad's footprint "
          "assignment tool reads them. Entries without a unit are left out and counted on "
          "standard error.",
-         {{'o', "output", "FILE.equ", false, kOutputText},
-          {0, "library", "NAME", true, "the KiCad library name the footprints are under"}},
-         {"the file is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE.equ", false, kOutputText, OptionKind::file, set_output},
+          {0, "library", "NAME", true, "the KiCad library name the footprints are under",
+           OptionKind::library_name, set_library}},
+         {"the file is written", kWriteFailed, kUsageData},
+         Action::export_equ,
+         run_export_equ},
         {"import kicad",
          "SOURCE [DIR]",
          1,
@@ -119,11 +181,15 @@ std::vector<SubcommandDoc> make_docs() {
          "unit in the next free slot, named from the footprint, its pins in pad-number order "
          "on the grid. A footprint that cannot be taken over exactly is refused with its "
          "reason, one line on standard error; the rest are added and the data set is saved.",
-         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
-          {0, "dry-run", "", false, "say what would be added, write nothing"}},
+         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)",
+           OptionKind::length, set_pitch},
+          {0, "dry-run", "", false, "say what would be added, write nothing", OptionKind::flag,
+           set_dry_run}},
          {"every footprint was added", "some footprints were refused",
           "a usage error, the data set or SOURCE cannot be read, or nothing could be added "
-          "or saved"}},
+          "or saved"},
+         Action::import_kicad,
+         run_import_kicad_command},
         {"diff",
          "A B",
          2,
@@ -133,9 +199,12 @@ std::vector<SubcommandDoc> make_docs() {
          "order the changes of the system file, the library entries added, removed, renamed "
          "and rebound, and the units added, removed, renamed and changed with the pins that "
          "moved, from where to where. Prints nothing when they are the same.",
-         {{0, "format", "text|json", false, "json: the changes as one JSON object"}},
+         {{0, "format", "text|json", false, "json: the changes as one JSON object",
+           OptionKind::format, set_format}},
          {"the two are the same", "they differ, or the output could not be written",
-          "a usage error, a side cannot be read, or the two are not of one kind"}},
+          "a usage error, a side cannot be read, or the two are not of one kind"},
+         Action::diff,
+         run_diff_command},
         {"show",
          "FILE",
          1,
@@ -148,9 +217,12 @@ std::vector<SubcommandDoc> make_docs() {
          "the lines of the system file. As git's textconv it makes git diff readable.",
          {{0, "no-names", "", false,
            "leave out the unit names that tezo.nam beside FILE gives (for git, whose "
-           "old side of a diff is a lone temporary file)"}},
+           "old side of a diff is a lone temporary file)",
+           OptionKind::flag, set_no_names}},
          {"the file is shown", kWriteFailed,
-          "a usage error, or FILE cannot be read or is of no known kind"}},
+          "a usage error, or FILE cannot be read or is of no known kind"},
+         Action::show,
+         run_show_command},
     };
 }
 
@@ -363,6 +435,42 @@ std::string usage_text() {
         out += "       " + usage_line(short_synopsis(d), d.summary);
     }
     out += "       korvlib SUBCOMMAND --help | --help | --version\n";
+    return out;
+}
+
+std::string usage_text(const SubcommandDoc& doc) {
+    return "usage: " + synopsis_line(doc) + "\n       korvlib " + doc.name +
+           " --help: what it does, its options and exit statuses\n";
+}
+
+namespace {
+
+bool in_group(const SubcommandDoc& doc, std::string_view group) {
+    const std::string_view name(doc.name);
+    return name.size() > group.size() && name.substr(0, group.size()) == group &&
+           name[group.size()] == ' ';
+}
+
+}  // namespace
+
+std::string group_usage_text(std::string_view group) {
+    std::string out;
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        if (!in_group(d, group)) continue;
+        out += (out.empty() ? "usage: " : "       ") + usage_line(short_synopsis(d), d.summary);
+    }
+    out += "       korvlib " + std::string(group) + " " + std::string(kGroupWord) +
+           " --help: its options and exit statuses\n";
+    return out;
+}
+
+std::string group_help_text(std::string_view group) {
+    std::string out = group_usage_text(group) + "\n";
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        if (!in_group(d, group)) continue;
+        out += std::string(d.name) + ":\n  ";
+        append_wrapped(out, d.text, 2, 2);
+    }
     return out;
 }
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <set>
 
-#include "cli/check.h"
 #include "cli/export.h"
 #include "cli/paths.h"
+#include "inspect/check.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
 

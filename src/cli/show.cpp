@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "cli/check.h"
 #include "cli/output.h"
 #include "cli/paths.h"
+#include "inspect/check.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
 

@@ -3,11 +3,10 @@
 // renamed and changed, pin by pin.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "cli/dataset.h"
+#include "store/dataset.h"
 
 namespace korv {
 
@@ -21,11 +20,5 @@ struct Change {
 // slot. names_known: the unit-name tables of both sides are loaded.
 std::vector<Change> data_changes(const DataSet& a, const DataSet& b,
                                  const std::vector<DataFile>& kinds);
-
-// korvlib diff: a and b are two data folders or two data files of one kind. The exit
-// status: 0 the same, 1 different (or the output could not be written), 2 a side cannot be
-// read or the two are not of one kind.
-int run_diff(const std::string& a, const std::string& b, bool json, std::ostream& out,
-             std::ostream& err);
 
 }  // namespace korv

@@ -152,4 +152,13 @@ inline std::string demo_folder() {
     return std::string(KORV_SOURCE_DIR) + "/examples/demo";
 }
 
+// What a usage error prints: "korvlib SUBCOMMAND: ERROR" and that subcommand's usage (a
+// group's for "list", "export", "import"; the general usage for "" or the editor).
+inline std::string usage_error_text(const std::string& subcommand, const std::string& error) {
+    const std::string head =
+        "korvlib" + (subcommand.empty() ? std::string() : " " + subcommand) + ": " + error + "\n";
+    if (const SubcommandDoc* doc = find_subcommand_doc(subcommand)) return head + usage_text(*doc);
+    return head + (subcommand.empty() ? usage_text() : group_usage_text(subcommand));
+}
+
 }  // namespace korv::test

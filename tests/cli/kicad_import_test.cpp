@@ -298,9 +298,9 @@ TEST(ImportKicad, NothingIsDoneWithoutALoadableDataSetOrAFootprint) {
 
     const auto usage = run_korvlib({"import", "kicad"});
     EXPECT_EQ(usage.status, 2);
-    EXPECT_EQ(usage.err, "korvlib: import kicad needs SOURCE [DIR]\n" + usage_text());
+    EXPECT_EQ(usage.err, test::usage_error_text("import kicad", "import kicad needs SOURCE [DIR]"));
     EXPECT_EQ(run_korvlib({"import", "eagle", "x"}).err,
-              "korvlib: import takes kicad, not 'eagle'\n" + usage_text());
+              test::usage_error_text("import", "import takes kicad, not 'eagle'"));
 }
 
 // Export, then import into an empty data set: the same units with the same pins.
