@@ -15,6 +15,7 @@
 #include "cli/show.h"
 #include "cli/subcommands.h"
 #include "inspect/check.h"
+#include "inspect/data_file.h"
 #include "listtext/listtext.h"
 #include "store/safesave.h"
 
@@ -112,6 +113,18 @@ void print_findings(const std::vector<Reported>& found, bool json, std::ostream&
         out << f.file;
         if (f.line > 0) out << ":" << f.line;
         out << ": " << severity_word(f.severity) << ": " << f.message << "\n";
+    }
+}
+
+// A file left with a version control system's conflict markers is refused by its loader at
+// some number; the finding names the conflict and the line of its first marker instead.
+void name_merge_conflict(LoadFailure& failure) {
+    if (failure.problem.missing) return;
+    std::string bytes;
+    if (!read_regular_file(failure.name, DATA_FILE_MAX, bytes)) return;
+    if (const int line = conflict_marker_line(bytes)) {
+        failure.problem.line = line;
+        failure.problem.reason = "merge conflict at line " + std::to_string(line);
     }
 }
 
@@ -414,7 +427,7 @@ int run_diff_command(const Command& cmd, std::ostream& out, std::ostream& err) {
 }
 
 int run_show_command(const Command& cmd, std::ostream& out, std::ostream& err) {
-    return run_show(cmd.operands[0], cmd.unit_names, out, err);
+    return run_show(cmd.operands[0], {cmd.unit_names, cmd.numbers, cmd.textconv}, out, err);
 }
 
 int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
@@ -445,7 +458,8 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string where = absolute_path(".");
     auto data = std::make_unique<DataSet>();
     DataLayout layout;
-    const std::optional<LoadFailure> failed = data->load({}, &layout);
+    std::optional<LoadFailure> failed = data->load({}, &layout);
+    if (failed) name_merge_conflict(*failed);
     auto file_of = [&](DataFile f) {
         return join_path(dir, layout.file_name[static_cast<int>(f)]);
     };
@@ -476,7 +490,9 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
             out << "no findings\n";
         } else {
             out << plural(errors, "error", "errors") << ", "
-                << plural(warnings, "warning", "warnings") << "\n";
+                << plural(warnings, "warning", "warnings");
+            if (cmd.strict && warnings > 0) out << " (with --strict warnings count as errors)";
+            out << "\n";
         }
     }
     if (!finish_standard_output("check", out, err)) return 1;

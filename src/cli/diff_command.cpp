@@ -22,7 +22,7 @@ struct Side {
 std::optional<Side> load_side(const std::string& given, std::ostream& err) {
     Side side;
     const std::string path = absolute_path(given);
-    if (is_folder(path)) {
+    if (given != "-" && is_folder(path)) {
         FolderVisit visit;
         std::string error;
         if (!visit.enter(path, error)) {
@@ -39,14 +39,22 @@ std::optional<Side> load_side(const std::string& given, std::ostream& err) {
         side.kinds = {DataFile::system, DataFile::library, DataFile::units, DataFile::names};
         return side;
     }
-    if (!path_exists(path)) {
-        err << "korvlib diff: " << given << ": No such file or directory\n";
+    std::string bytes;
+    std::string why;
+    if (!read_named_input(given, bytes, why)) {
+        err << "korvlib diff: " << given << ": " << why << "\n";
         return std::nullopt;
     }
-    const std::optional<DataFile> kind = data_file_kind(path);
-    std::string why = "it is no data file of a known kind";
-    if (!kind || !load_data_file(path, *kind, *side.data, why)) {
-        err << "korvlib diff: " << given << ": " << why << "\n";
+    const std::optional<DataFile> kind = named_file_kind(given, bytes);
+    if (!kind) {
+        err << "korvlib diff: " << given << ": it is no data file of a known kind\n";
+        return std::nullopt;
+    }
+    LoadProblem problem;
+    if (!load_data_bytes(bytes, *kind, *side.data, problem)) {
+        err << "korvlib diff: " << given;
+        if (problem.line > 0) err << ":" << problem.line;
+        err << ": " << problem.reason << "\n";
         return std::nullopt;
     }
     side.kinds = {*kind};

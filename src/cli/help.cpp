@@ -53,6 +53,9 @@ void set_no_names(Command& c, const OptionValue&) {
     c.unit_names = false;
 }
 
+void set_numbers(Command& c, const OptionValue&) { c.numbers = true; }
+void set_textconv(Command& c, const OptionValue&) { c.textconv = true; }
+
 // What a group's usage calls the second word of its subcommands.
 constexpr const char* kGroupWord = "WHAT";
 
@@ -210,17 +213,24 @@ std::vector<SubcommandDoc> make_docs() {
          1,
          1,
          "one data file, a record a line",
-         "Prints one data file (its kind found from its name, else from its contents) one "
-         "record a line in a readable form that suits diff: the library entry by entry with "
-         "its number, name, kind and unit slot, and the unit's name when the folder has "
-         "tezo.nam; the units slot by slot with name and pins as x,y pairs; the unit names; "
-         "the lines of the system file. As git's textconv it makes git diff readable.",
+         "Prints one data file (- for standard input; its kind found from its name, else from "
+         "its contents) one record a line in a readable form that suits diff: the library "
+         "entry by entry with its name, kind and unit slot, and the unit's name when the "
+         "folder has tezo.nam; the units slot by slot with name and pins as x,y pairs; the "
+         "unit names; the lines of the system file. No line holds an entry's number, so one "
+         "entry inserted is one line added. As git's textconv it makes git diff readable.",
          {{0, "no-names", "", false,
            "leave out the unit names that tezo.nam beside FILE gives (for git, whose "
            "old side of a diff is a lone temporary file)",
-           OptionKind::flag, set_no_names}},
-         {"the file is shown", kWriteFailed,
-          "a usage error, or FILE cannot be read or is of no known kind"},
+           OptionKind::flag, set_no_names},
+          {0, "numbers", "", false, "number the library's entries, as the editor does",
+           OptionKind::flag, set_numbers},
+          {0, "textconv", "", false,
+           "never fail (for git): a file that does not load is shown as its lines after one "
+           "line saying why (FILE:LINE: reason), merge-conflict markers named",
+           OptionKind::flag, set_textconv}},
+         {"the file is shown (with --textconv: whatever it holds)", kWriteFailed,
+          "a usage error, or FILE cannot be read, is of no known kind or does not load"},
          Action::show,
          run_show_command},
     };

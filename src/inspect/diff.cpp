@@ -1,6 +1,9 @@
 #include "inspect/diff.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "inspect/check.h"
 #include "inspect/json.h"
@@ -75,78 +78,100 @@ class Differ {
         }
     }
 
-    std::string entry_json(const char* change, int n, const SYMREC& r) const {
-        return std::string("\"what\": \"") + (n >= SYSTEMSYM ? "entry" : "reserved word") +
-               "\", \"change\": \"" + change + "\", \"entry\": " + std::to_string(shown_number(n)) +
-               ", \"name\": " + json_string(r.WOD);
+    // An entry's numbers in the terms of each side (0: not on that side).
+    static std::string number_json(int n) {
+        return n == 0 ? std::string("null") : std::to_string(shown_number(n));
+    }
+    std::string entry_json(const char* change, int n, int m, const SYMREC& r) const {
+        const int either = m != 0 ? m : n;
+        return std::string("\"what\": \"") + (either >= SYSTEMSYM ? "entry" : "reserved word") +
+               "\", \"change\": \"" + change + "\", \"entry_a\": " + number_json(n) +
+               ", \"entry_b\": " + number_json(m) + ", \"name\": " + json_string(r.WOD);
+    }
+
+    // An entry on both sides: its number in b, and in a where that differs.
+    static std::string both_words(int n, int m) {
+        return entry_words(m) +
+               (shown_number(n) != shown_number(m) || (n < SYSTEMSYM) != (m < SYSTEMSYM)
+                    ? " (was " + entry_words(n) + ")"
+                    : std::string());
     }
 
     // Entries of a and b that stand for one another: their kinds and units.
     void same_entry(int i, int j, const SYMREC& x, const SYMREC& y) {
-        const std::string label =
-            entry_words(j) + " " + quoted_name(y.WOD) +
-            (shown_number(i) != shown_number(j) || (i < SYSTEMSYM) != (j < SYSTEMSYM)
-                 ? " (was " + entry_words(i) + ")"
-                 : std::string());
+        const std::string label = both_words(i, j) + " " + quoted_name(y.WOD);
         if (x.TYP != y.TYP) {
             add(label + ": kind " + std::to_string(x.TYP) + " -> " + std::to_string(y.TYP),
-                entry_json("kind", j, y) + ", \"from\": " + std::to_string(x.TYP) +
+                entry_json("kind", i, j, y) + ", \"from\": " + std::to_string(x.TYP) +
                     ", \"to\": " + std::to_string(y.TYP));
         }
         if (x.PAT != y.PAT) {
             if (j < SYSTEMSYM) {
                 add(label + ": value " + std::to_string(x.PAT) + " -> " + std::to_string(y.PAT),
-                    entry_json("value", j, y) + ", \"from\": " + std::to_string(x.PAT) +
+                    entry_json("value", i, j, y) + ", \"from\": " + std::to_string(x.PAT) +
                         ", \"to\": " + std::to_string(y.PAT));
             } else {
                 add(label + ": rebound from " + unit_words(m_a, x.PAT) + " to " +
                         unit_words(m_b, y.PAT),
-                    entry_json("rebound", j, y) + ", \"from\": " + std::to_string(x.PAT) +
+                    entry_json("rebound", i, j, y) + ", \"from\": " + std::to_string(x.PAT) +
                         ", \"to\": " + std::to_string(y.PAT));
             }
         }
     }
 
-    // The entries in order, lined up by their names (the longest run of names both keep in
-    // the same order); between two names both keep, the entries of a and b in the same place
-    // are one entry renamed, the rest removed or added.
-    void library() {
-        std::vector<SYMREC> xs, ys;
-        for (int n = 1; n < m_a.library.SYMCTRM; ++n) xs.push_back(entry_of(m_a.library, n));
-        for (int n = 1; n < m_b.library.SYMCTRM; ++n) ys.push_back(entry_of(m_b.library, n));
-        const std::size_t na = xs.size(), nb = ys.size();
-        std::size_t head = 0;
-        while (head < na && head < nb && xs[head].WOD == ys[head].WOD) ++head;
-        std::size_t tail = 0;
-        while (tail < na - head && tail < nb - head &&
-               xs[na - 1 - tail].WOD == ys[nb - 1 - tail].WOD) {
-            ++tail;
+    // The entries of a and b that keep their names, in order: through an index of b's
+    // names, the k-th entry of a name in a is paired with the k-th of that name in b; of
+    // those pairs, the longest run that keeps the order of both sides stays (a longest
+    // increasing run of b's positions, n log n), the others count as removed and added.
+    static std::vector<std::pair<std::size_t, std::size_t>> kept_names(
+        const std::vector<SYMREC>& xs, const std::vector<SYMREC>& ys) {
+        std::unordered_map<std::string_view, std::vector<std::size_t>> in_b;
+        in_b.reserve(ys.size());
+        for (std::size_t j = 0; j < ys.size(); ++j) in_b[ys[j].WOD].push_back(j);
+        std::unordered_map<std::string_view, std::size_t> taken;
+        taken.reserve(xs.size());
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (i, j) in the order of a
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const auto found = in_b.find(xs[i].WOD);
+            if (found == in_b.end()) continue;
+            std::size_t& k = taken[xs[i].WOD];
+            if (k < found->second.size()) pairs.emplace_back(i, found->second[k++]);
         }
-        const std::size_t ma = na - head - tail, mb = nb - head - tail;
-        // lcs[i][j]: the longest common run of names of xs[head + i ..] and ys[head + j ..].
-        std::vector<uint16_t> lcs((ma + 1) * (mb + 1), 0);
-        auto at = [&](std::size_t i, std::size_t j) -> uint16_t& { return lcs[i * (mb + 1) + j]; };
-        for (std::size_t i = ma; i-- > 0;) {
-            for (std::size_t j = mb; j-- > 0;) {
-                at(i, j) = xs[head + i].WOD == ys[head + j].WOD
-                               ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                               : std::max(at(i + 1, j), at(i, j + 1));
+        // tails[l]: the pair ending the best run of length l + 1 found so far (the one with
+        // the smallest position in b); before[p]: the pair before pair p in its run.
+        std::vector<std::size_t> tails;
+        std::vector<std::size_t> before(pairs.size(), SIZE_MAX);
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            const auto at =
+                std::lower_bound(tails.begin(), tails.end(), pairs[p].second,
+                                 [&](std::size_t t, std::size_t j) { return pairs[t].second < j; });
+            if (at != tails.begin()) before[p] = *(at - 1);
+            if (at == tails.end()) {
+                tails.push_back(p);
+            } else {
+                *at = p;
             }
         }
         std::vector<std::pair<std::size_t, std::size_t>> kept;
-        for (std::size_t k = 0; k < head; ++k) kept.emplace_back(k, k);
-        for (std::size_t i = 0, j = 0; i < ma && j < mb;) {
-            if (xs[head + i].WOD == ys[head + j].WOD) {
-                kept.emplace_back(head + i, head + j);
-                ++i;
-                ++j;
-            } else if (at(i + 1, j) >= at(i, j + 1)) {
-                ++i;
-            } else {
-                ++j;
-            }
+        for (std::size_t p = tails.empty() ? SIZE_MAX : tails.back(); p != SIZE_MAX;
+             p = before[p]) {
+            kept.push_back(pairs[p]);
         }
-        for (std::size_t k = 0; k < tail; ++k) kept.emplace_back(na - tail + k, nb - tail + k);
+        std::reverse(kept.begin(), kept.end());
+        return kept;
+    }
+
+    // The entries in order, lined up by their names (kept_names); between two names both
+    // keep, the entries of a and b in the same place are one entry renamed, the rest
+    // removed or added.
+    void library() {
+        std::vector<SYMREC> xs, ys;
+        xs.reserve(static_cast<std::size_t>(std::max(0, m_a.library.SYMCTRM - 1)));
+        ys.reserve(static_cast<std::size_t>(std::max(0, m_b.library.SYMCTRM - 1)));
+        for (int n = 1; n < m_a.library.SYMCTRM; ++n) xs.push_back(entry_of(m_a.library, n));
+        for (int n = 1; n < m_b.library.SYMCTRM; ++n) ys.push_back(entry_of(m_b.library, n));
+        const std::size_t na = xs.size(), nb = ys.size();
+        std::vector<std::pair<std::size_t, std::size_t>> kept = kept_names(xs, ys);
         kept.emplace_back(na, nb);  // the end, where the last gap closes
 
         std::size_t i = 0, j = 0;
@@ -158,22 +183,23 @@ class Differ {
                 if (i < ki && j < kj) {
                     const SYMREC& x = xs[i];
                     const SYMREC& y = ys[j];
-                    add(entry_words(m) + " " + quoted_name(x.WOD) + ": renamed to " +
+                    add(both_words(n, m) + " " + quoted_name(x.WOD) + ": renamed to " +
                             quoted_name(y.WOD),
-                        entry_json("renamed", m, x) + ", \"new_name\": " + json_string(y.WOD));
+                        entry_json("renamed", n, m, x) + ", \"new_name\": " + json_string(y.WOD));
                     same_entry(n, m, x, y);
                     ++i;
                     ++j;
                 } else if (i < ki) {
                     add(entry_words(n) + " " + quoted_name(xs[i].WOD) + ": removed (was bound to " +
                             unit_words(m_a, xs[i].PAT) + ")",
-                        entry_json("removed", n, xs[i]) +
+                        entry_json("removed", n, 0, xs[i]) +
                             ", \"unit\": " + std::to_string(xs[i].PAT));
                     ++i;
                 } else {
                     add(entry_words(m) + " " + quoted_name(ys[j].WOD) + ": added (bound to " +
                             unit_words(m_b, ys[j].PAT) + ")",
-                        entry_json("added", m, ys[j]) + ", \"unit\": " + std::to_string(ys[j].PAT));
+                        entry_json("added", 0, m, ys[j]) +
+                            ", \"unit\": " + std::to_string(ys[j].PAT));
                     ++j;
                 }
             }
