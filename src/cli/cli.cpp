@@ -122,9 +122,10 @@ void name_merge_conflict(LoadFailure& failure) {
     if (failure.problem.missing) return;
     std::string bytes;
     if (!read_regular_file(failure.name, DATA_FILE_MAX, bytes)) return;
-    if (const int line = conflict_marker_line(bytes)) {
+    int line = 0;
+    if (std::string conflict = merge_conflict_reason(bytes, line); !conflict.empty()) {
         failure.problem.line = line;
-        failure.problem.reason = "merge conflict at line " + std::to_string(line);
+        failure.problem.reason = std::move(conflict);
     }
 }
 
@@ -278,7 +279,7 @@ Command parse_command_line(const std::vector<std::string>& args) {
             continue;
         }
         if (help) continue;  // only the words matter now: which subcommand's help
-        GivenOption given{a, a};
+        GivenOption given{a, a, std::string(), false};
         if (a.compare(0, 2, "--") == 0) {
             const std::size_t eq = a.find('=');
             if (eq != std::string::npos) {

@@ -53,8 +53,12 @@ void set_no_names(Command& c, const OptionValue&) {
     c.unit_names = false;
 }
 
-void set_numbers(Command& c, const OptionValue&) { c.numbers = true; }
-void set_textconv(Command& c, const OptionValue&) { c.textconv = true; }
+void set_numbers(Command& c, const OptionValue&) {
+    c.numbers = true;
+}
+void set_textconv(Command& c, const OptionValue&) {
+    c.textconv = true;
+}
 
 // What a group's usage calls the second word of its subcommands.
 constexpr const char* kGroupWord = "WHAT";
@@ -233,6 +237,25 @@ std::vector<SubcommandDoc> make_docs() {
           "a usage error, or FILE cannot be read, is of no known kind or does not load"},
          Action::show,
          run_show_command},
+        {"merge",
+         "BASE OURS THEIRS [PATH]",
+         3,
+         4,
+         "git's merge driver for a data file",
+         "Merges the changes from BASE to THEIRS into OURS, three versions of one data file "
+         "(git's %O %A %B; PATH, git's %P, names its kind): the library by entry name (in "
+         "ours' order, theirs' new entries after the entry they follow in theirs), the unit "
+         "file and tezo.nam by slot, tezo.sys by line. A change of one side is taken; "
+         "different changes of one entry, unit slot or line on both sides are a conflict, "
+         "written as both sides between conflict markers whose first names the entry, slot "
+         "or line and both values (check and show name it). A clean result is a file the "
+         "editor loads.",
+         {},
+         {"merged cleanly; OURS holds the result",
+          "a conflict (OURS holds both sides between markers), or OURS could not be written",
+          "a usage error, or a side cannot be read or is of no known kind"},
+         Action::merge,
+         run_merge},
     };
 }
 

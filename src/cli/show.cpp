@@ -224,10 +224,9 @@ int run_show(const std::string& file, const ShowOptions& options, std::ostream& 
     if (!read_named_input(file, bytes, why)) return refused(why, {});
     const std::optional<DataFile> kind = named_file_kind(file, bytes);
     if (!kind) {
-        const int line = conflict_marker_line(bytes);
-        return refused(line > 0 ? "merge conflict at line " + std::to_string(line)
-                                : "it is no data file of a known kind",
-                       bytes);
+        int line = 0;
+        const std::string conflict = merge_conflict_reason(bytes, line);
+        return refused(conflict.empty() ? "it is no data file of a known kind" : conflict, bytes);
     }
     auto data = std::make_unique<DataSet>();
     LoadProblem problem;

@@ -20,5 +20,8 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err);
 int run_import_kicad_command(const Command& cmd, std::ostream& out, std::ostream& err);
 int run_diff_command(const Command& cmd, std::ostream& out, std::ostream& err);
 int run_show_command(const Command& cmd, std::ostream& out, std::ostream& err);
+// git's merge driver for one data file: 0 merged, 1 a conflict (written into OURS), 2 a
+// usage error or a side that cannot be read.
+int run_merge(const Command& cmd, std::ostream& out, std::ostream& err);
 
 }  // namespace korv

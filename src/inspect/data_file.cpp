@@ -80,6 +80,22 @@ int conflict_marker_line(std::string_view bytes) {
     return 0;
 }
 
+std::string merge_conflict_reason(std::string_view bytes, int& line) {
+    line = conflict_marker_line(bytes);
+    if (line == 0) return std::string();
+    std::string reason = "merge conflict at line " + std::to_string(line);
+    // The marker's own line: what follows its seven characters and a blank.
+    std::size_t at = 0;
+    for (int k = 1; k < line; ++k) {
+        at = bytes.find_first_of("\r\n", at);
+        at += bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+    }
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    if (end > at + 8) reason += ": " + std::string(bytes.substr(at + 8, end - at - 8));
+    return reason;
+}
+
 const char* conflict_marker_meaning(std::string_view line) {
     if (line.size() < 7) return nullptr;
     if (line.size() > 7 && line[7] != ' ') return nullptr;
@@ -104,9 +120,10 @@ bool load_data_bytes(std::string_view bytes, DataFile kind, DataSet& data, LoadP
         TextReader in;
         in.open_bytes(bytes);
         if (run_loader(in, kind, data, &problem)) return true;
-        if (const int line = conflict_marker_line(bytes)) {
+        int line = 0;
+        if (std::string conflict = merge_conflict_reason(bytes, line); !conflict.empty()) {
             problem.line = line;
-            problem.reason = "merge conflict at line " + std::to_string(line);
+            problem.reason = std::move(conflict);
         } else if (problem.reason.empty()) {
             problem.reason = std::string("the loader of ") + data_file_name(kind) + " refuses it";
         }

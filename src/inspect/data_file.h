@@ -28,6 +28,11 @@ bool load_data_bytes(std::string_view bytes, DataFile kind, DataSet& data, LoadP
 // seven of '<', '|', '=' or '>' and ends or goes on with a blank), 0 when there is none.
 int conflict_marker_line(std::string_view bytes);
 
+// "merge conflict at line N", followed by what the first marker says (": entry \"X\": ours
+// ..., theirs ..." as the merge driver writes it, ": HEAD" as git does), for bytes that hold
+// a conflict marker; line := N. Empty (line 0) for bytes without one.
+std::string merge_conflict_reason(std::string_view bytes, int& line);
+
 // What a conflict-marker line stands for ("ours begins", "theirs ends", ...), or nullptr
 // when line is none.
 const char* conflict_marker_meaning(std::string_view line);

@@ -33,6 +33,80 @@ int shown_number(int n) {
     return n >= SYSTEMSYM ? n - (SYSTEMSYM - 1) : n;
 }
 
+// The entries of a and b that keep their names, in order: through an index of b's
+// names, the k-th entry of a name in a is paired with the k-th of that name in b; of
+// those pairs, the longest run that keeps the order of both sides stays (a longest
+// increasing run of b's positions, n log n), the others count as removed and added.
+std::vector<std::pair<std::size_t, std::size_t>> kept_names(const std::vector<SYMREC>& xs,
+                                                            const std::vector<SYMREC>& ys) {
+    std::unordered_map<std::string_view, std::vector<std::size_t>> in_b;
+    in_b.reserve(ys.size());
+    for (std::size_t j = 0; j < ys.size(); ++j) in_b[ys[j].WOD].push_back(j);
+    std::unordered_map<std::string_view, std::size_t> taken;
+    taken.reserve(xs.size());
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (i, j) in the order of a
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const auto found = in_b.find(xs[i].WOD);
+        if (found == in_b.end()) continue;
+        std::size_t& k = taken[xs[i].WOD];
+        if (k < found->second.size()) pairs.emplace_back(i, found->second[k++]);
+    }
+    // tails[l]: the pair ending the best run of length l + 1 found so far (the one with
+    // the smallest position in b); before[p]: the pair before pair p in its run.
+    std::vector<std::size_t> tails;
+    std::vector<std::size_t> before(pairs.size(), SIZE_MAX);
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), pairs[p].second,
+                             [&](std::size_t t, std::size_t j) { return pairs[t].second < j; });
+        if (at != tails.begin()) before[p] = *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(p);
+        } else {
+            *at = p;
+        }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    for (std::size_t p = tails.empty() ? SIZE_MAX : tails.back(); p != SIZE_MAX; p = before[p]) {
+        kept.push_back(pairs[p]);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+}  // namespace
+
+std::vector<SYMREC> library_entries(const Library& library) {
+    std::vector<SYMREC> entries;
+    entries.reserve(library.SYMCTRM > 0 ? library.SYMCTRM - 1u : 0u);
+    for (int n = 1; n < library.SYMCTRM; ++n) entries.push_back(entry_of(library, n));
+    return entries;
+}
+
+std::vector<EntryPair> line_up_entries(const std::vector<SYMREC>& xs,
+                                       const std::vector<SYMREC>& ys) {
+    std::vector<std::pair<std::size_t, std::size_t>> kept = kept_names(xs, ys);
+    kept.emplace_back(xs.size(), ys.size());  // the end, where the last gap closes
+    std::vector<EntryPair> pairs;
+    pairs.reserve(std::max(xs.size(), ys.size()));
+    std::size_t i = 0, j = 0;
+    for (const auto& [ki, kj] : kept) {
+        // The gap before this pair: renamed in place, then removed or added.
+        for (; i < ki && j < kj; ++i, ++j)
+            pairs.push_back({static_cast<int>(i), static_cast<int>(j)});
+        for (; i < ki; ++i) pairs.push_back({static_cast<int>(i), -1});
+        for (; j < kj; ++j) pairs.push_back({-1, static_cast<int>(j)});
+        if (ki < xs.size() && kj < ys.size()) {
+            pairs.push_back({static_cast<int>(ki), static_cast<int>(kj)});
+        }
+        i = ki + 1;
+        j = kj + 1;
+    }
+    return pairs;
+}
+
+namespace {
+
 class Differ {
   public:
     Differ(const DataSet& a, const DataSet& b, const std::vector<DataFile>& kinds)
@@ -119,95 +193,34 @@ class Differ {
         }
     }
 
-    // The entries of a and b that keep their names, in order: through an index of b's
-    // names, the k-th entry of a name in a is paired with the k-th of that name in b; of
-    // those pairs, the longest run that keeps the order of both sides stays (a longest
-    // increasing run of b's positions, n log n), the others count as removed and added.
-    static std::vector<std::pair<std::size_t, std::size_t>> kept_names(
-        const std::vector<SYMREC>& xs, const std::vector<SYMREC>& ys) {
-        std::unordered_map<std::string_view, std::vector<std::size_t>> in_b;
-        in_b.reserve(ys.size());
-        for (std::size_t j = 0; j < ys.size(); ++j) in_b[ys[j].WOD].push_back(j);
-        std::unordered_map<std::string_view, std::size_t> taken;
-        taken.reserve(xs.size());
-        std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (i, j) in the order of a
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            const auto found = in_b.find(xs[i].WOD);
-            if (found == in_b.end()) continue;
-            std::size_t& k = taken[xs[i].WOD];
-            if (k < found->second.size()) pairs.emplace_back(i, found->second[k++]);
-        }
-        // tails[l]: the pair ending the best run of length l + 1 found so far (the one with
-        // the smallest position in b); before[p]: the pair before pair p in its run.
-        std::vector<std::size_t> tails;
-        std::vector<std::size_t> before(pairs.size(), SIZE_MAX);
-        for (std::size_t p = 0; p < pairs.size(); ++p) {
-            const auto at =
-                std::lower_bound(tails.begin(), tails.end(), pairs[p].second,
-                                 [&](std::size_t t, std::size_t j) { return pairs[t].second < j; });
-            if (at != tails.begin()) before[p] = *(at - 1);
-            if (at == tails.end()) {
-                tails.push_back(p);
-            } else {
-                *at = p;
-            }
-        }
-        std::vector<std::pair<std::size_t, std::size_t>> kept;
-        for (std::size_t p = tails.empty() ? SIZE_MAX : tails.back(); p != SIZE_MAX;
-             p = before[p]) {
-            kept.push_back(pairs[p]);
-        }
-        std::reverse(kept.begin(), kept.end());
-        return kept;
-    }
-
-    // The entries in order, lined up by their names (kept_names); between two names both
-    // keep, the entries of a and b in the same place are one entry renamed, the rest
-    // removed or added.
+    // The entries in order, lined up by line_up_entries: the same entry renamed, removed
+    // or added, and the changes of each entry both keep.
     void library() {
-        std::vector<SYMREC> xs, ys;
-        xs.reserve(static_cast<std::size_t>(std::max(0, m_a.library.SYMCTRM - 1)));
-        ys.reserve(static_cast<std::size_t>(std::max(0, m_b.library.SYMCTRM - 1)));
-        for (int n = 1; n < m_a.library.SYMCTRM; ++n) xs.push_back(entry_of(m_a.library, n));
-        for (int n = 1; n < m_b.library.SYMCTRM; ++n) ys.push_back(entry_of(m_b.library, n));
-        const std::size_t na = xs.size(), nb = ys.size();
-        std::vector<std::pair<std::size_t, std::size_t>> kept = kept_names(xs, ys);
-        kept.emplace_back(na, nb);  // the end, where the last gap closes
-
-        std::size_t i = 0, j = 0;
-        for (const auto& [ki, kj] : kept) {
-            // The gap before this pair: renamed in place, then removed or added.
-            while (i < ki || j < kj) {
-                const int n = static_cast<int>(i) + 1;
-                const int m = static_cast<int>(j) + 1;
-                if (i < ki && j < kj) {
-                    const SYMREC& x = xs[i];
-                    const SYMREC& y = ys[j];
+        const std::vector<SYMREC> xs = library_entries(m_a.library);
+        const std::vector<SYMREC> ys = library_entries(m_b.library);
+        for (const EntryPair& p : line_up_entries(xs, ys)) {
+            const int n = p.a + 1;  // entry numbers, 0 for none
+            const int m = p.b + 1;
+            if (p.a >= 0 && p.b >= 0) {
+                const SYMREC& x = xs[static_cast<std::size_t>(p.a)];
+                const SYMREC& y = ys[static_cast<std::size_t>(p.b)];
+                if (x.WOD != y.WOD) {
                     add(both_words(n, m) + " " + quoted_name(x.WOD) + ": renamed to " +
                             quoted_name(y.WOD),
                         entry_json("renamed", n, m, x) + ", \"new_name\": " + json_string(y.WOD));
-                    same_entry(n, m, x, y);
-                    ++i;
-                    ++j;
-                } else if (i < ki) {
-                    add(entry_words(n) + " " + quoted_name(xs[i].WOD) + ": removed (was bound to " +
-                            unit_words(m_a, xs[i].PAT) + ")",
-                        entry_json("removed", n, 0, xs[i]) +
-                            ", \"unit\": " + std::to_string(xs[i].PAT));
-                    ++i;
-                } else {
-                    add(entry_words(m) + " " + quoted_name(ys[j].WOD) + ": added (bound to " +
-                            unit_words(m_b, ys[j].PAT) + ")",
-                        entry_json("added", 0, m, ys[j]) +
-                            ", \"unit\": " + std::to_string(ys[j].PAT));
-                    ++j;
                 }
+                same_entry(n, m, x, y);
+            } else if (p.a >= 0) {
+                const SYMREC& x = xs[static_cast<std::size_t>(p.a)];
+                add(entry_words(n) + " " + quoted_name(x.WOD) + ": removed (was bound to " +
+                        unit_words(m_a, x.PAT) + ")",
+                    entry_json("removed", n, 0, x) + ", \"unit\": " + std::to_string(x.PAT));
+            } else {
+                const SYMREC& y = ys[static_cast<std::size_t>(p.b)];
+                add(entry_words(m) + " " + quoted_name(y.WOD) + ": added (bound to " +
+                        unit_words(m_b, y.PAT) + ")",
+                    entry_json("added", 0, m, y) + ", \"unit\": " + std::to_string(y.PAT));
             }
-            if (ki < na && kj < nb) {
-                same_entry(static_cast<int>(ki) + 1, static_cast<int>(kj) + 1, xs[ki], ys[kj]);
-            }
-            i = ki + 1;
-            j = kj + 1;
         }
     }
 

@@ -109,7 +109,8 @@ TEST(Show, AsATextconvAFileThatDoesNotLoadIsShownAsItIs) {
          {"    9", "      27       1 ONLY"}},
         {dir / "conflicted.lib",
          "korvlib show: " + (dir / "conflicted.lib") + ":" + std::to_string(marker) +
-             ": merge conflict at line " + std::to_string(marker) + "; its lines as they are:",
+             ": merge conflict at line " + std::to_string(marker) +
+             ": HEAD; its lines as they are:",
          {"merge conflict: ours begins: <<<<<<< HEAD",
           "merge conflict: theirs begins: =======", "merge conflict: theirs ends: >>>>>>> rename"}},
         {dir / "gone.lib",
