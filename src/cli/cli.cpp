@@ -419,8 +419,15 @@ int run_init(const Command& cmd, std::ostream& out, std::ostream& err) {
         for (const std::string& c : candidates) err << "  " << c << "\n";
         return kCannotRead;
     }
+    const std::string where = absolute_path(cmd.dir);
     const int status = init_data_set(cmd.dir, found, out, err);
-    return finish_standard_output("init", out, err) ? status : 1;
+    if (finish_standard_output("init", out, err)) return status;
+    // The set is there all the same: only the report of it was lost.
+    if (status == 0) {
+        err << "korvlib init: the data set was made in " << where
+            << "; only this report could not be written\n";
+    }
+    return 1;
 }
 
 int run_diff_command(const Command& cmd, std::ostream& out, std::ostream& err) {

@@ -397,18 +397,17 @@ std::string synopsis_line(const SubcommandDoc& doc) {
 
 std::string program_help_text() {
     std::string out =
-        "korvlib - the KORVANEX library editor\n"
+        "korvlib - the KORVANEX library editor (korvlib --version says which one)\n"
         "Keeps the part-type library and the units (pin patterns) that the KORVANEX\n"
         "layout programs read: tezo.sys, tezo.lib, tezo.unt, tezo.nam; error lists *.err\n";
     out += "Usage: " + usage_line(kEditorSynopsis, kEditorSummary);
     for (const SubcommandDoc& d : subcommand_docs()) {
         out += "       " + usage_line(short_synopsis(d), d.summary);
     }
-    out += "       " + usage_line("korvlib SUBCOMMAND --help", "its options and exit statuses");
-    out += "       " + usage_line("korvlib --version", "the version");
+    out += "       " + usage_line("korvlib help [SUBCOMMAND]", "this, or one's options and exits");
     out +=
-        "Exit:  0 done, 1 an error found, a difference or a failed write, 2 a usage\n"
-        "       error or data that cannot be read (man korvlib: all of it, every key)\n"
+        "Exit:  0 done, 1 a finding, difference, conflict or failed write (the editor:\n"
+        "       did not start), 2 a usage error or unreadable data (man korvlib: more)\n"
         "Keys:  cursor keys move   RETURN chooses   ESC goes back   F12 quits a menu\n"
         "       Alt+Enter full screen   Ctrl+F5 screenshot   Ctrl+F10 releases the mouse\n"
         "       Ctrl+Z undo   Ctrl+Y redo (as far back as the run goes)\n"

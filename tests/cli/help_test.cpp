@@ -91,6 +91,43 @@ TEST(Help, TheParserTakesTheOptionsEachHelpNamesAndNoOthers) {
     EXPECT_GE(hooked, 8) << "the subcommands this program runs";
 }
 
+// korvlib help [SUBCOMMAND] gives what --help gives; each group has a help of its own that
+// names every subcommand of it.
+TEST(Help, HelpAsASubcommandAndTheGroupsHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"help"}, program_help_text()},
+        {{"help", "check"}, subcommand_help_text(*find_subcommand_doc("check"))},
+        {{"help", "list", "units"}, subcommand_help_text(*find_subcommand_doc("list units"))},
+        {{"help", "export"}, group_help_text("export")},
+        {{"export", "--help"}, group_help_text("export")},
+        {{"list", "-h"}, group_help_text("list")},
+        {{"import", "--help"}, group_help_text("import")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
+        const auto r = test::run_korvlib(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out);
+    }
+    for (const char* group : {"list", "export", "import"}) {
+        const std::string text = group_help_text(group);
+        for (const SubcommandDoc& doc : subcommand_docs()) {
+            const bool member = std::string(doc.name).rfind(std::string(group) + " ", 0) == 0;
+            EXPECT_EQ(text.find("korvlib " + std::string(doc.name) + " ") != std::string::npos,
+                      member)
+                << group << ": " << doc.name;
+        }
+    }
+    // A folder named help is still opened by the editor when written as one.
+    EXPECT_EQ(parse_command_line({"./help"}).action, Action::editor);
+    EXPECT_EQ(parse_command_line({"--", "help"}).action, Action::editor);
+}
+
 TEST(Help, EveryTextFitsATerminal) {
     auto check_lines = [](const std::string& text, std::size_t most_lines) {
         std::size_t lines = 0;

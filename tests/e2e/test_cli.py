@@ -48,7 +48,7 @@ def main():
                          "Ctrl+F10", "Ctrl+F5", "Alt+Enter", "korvlib init", "korvlib check",
                          "korvlib list library", "korvlib list units", "korvlib export kicad",
                          "korvlib export csv", "korvlib diff", "korvlib show",
-                         "korvlib SUBCOMMAND --help"):
+                         "korvlib help [SUBCOMMAND]", "korvlib merge"):
                 check.that(word in text, flag + " mentions " + word)
 
         for flag in ("--version", "-V"):
