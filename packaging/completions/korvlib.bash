@@ -3,15 +3,15 @@
 
 _korvlib_options() {
     case $1 in
-        "") echo "--help --version" ;;
-        init) echo "--help" ;;
-        check) echo "--strict -q --quiet --format --help" ;;
-        "list library" | "list units" | "export csv") echo "-o --output --help" ;;
-        "export kicad") echo "-o --output --pitch --drill --pad --dry-run --help" ;;
-        "export equ") echo "-o --output --library --help" ;;
-        "import kicad") echo "--pitch --dry-run --help" ;;
-        diff) echo "--format --help" ;;
-        show) echo "--no-names --help" ;;
+        "") echo "-h --help -V --version" ;;
+        init | merge) echo "-h --help" ;;
+        check) echo "--strict -q --quiet --format -h --help" ;;
+        "list library" | "list units" | "export csv") echo "-o --output -h --help" ;;
+        "export kicad") echo "-o --output --pitch --drill --pad --dry-run -h --help" ;;
+        "export equ") echo "-o --output --library -h --help" ;;
+        "import kicad") echo "--pitch --dry-run -h --help" ;;
+        diff) echo "--format -h --help" ;;
+        show) echo "--no-names --numbers --textconv -h --help" ;;
     esac
 }
 
@@ -62,13 +62,14 @@ _korvlib() {
     fi
     case $sub in
         "")
-            COMPREPLY=($(compgen -W "init check list export import diff show" -- "$cur"))
+            COMPREPLY=($(compgen -W "init check list export import diff show merge help" -- "$cur"))
             _filedir -d
             ;;
         list) COMPREPLY=($(compgen -W "library units" -- "$cur")) ;;
         export) COMPREPLY=($(compgen -W "kicad csv equ" -- "$cur")) ;;
         import) COMPREPLY=($(compgen -W "kicad" -- "$cur")) ;;
-        show | diff | "import kicad") _filedir ;;
+        help) COMPREPLY=($(compgen -W "init check list export import diff show merge" -- "$cur")) ;;
+        show | diff | merge | "import kicad") _filedir ;;
         *) _filedir -d ;;
     esac
 }

@@ -94,7 +94,9 @@ std::vector<SubcommandDoc> make_docs() {
          "When the data set cannot be loaded, the line and reason of the refusal are the "
          "finding.",
          {{0, "strict", "", false, "warnings count as errors", OptionKind::flag, set_strict},
-          {'q', "quiet", "", false, "print only the errors (and, as text, no summary line)",
+          {'q', "quiet", "", false,
+           "print only the findings that fail (the errors, and with --strict the warnings "
+           "too) and, as text, no summary line",
            OptionKind::flag, set_quiet},
           {0, "format", "text|json", false,
            "json: the findings as one JSON array, its last element the summary: "
@@ -192,9 +194,10 @@ std::vector<SubcommandDoc> make_docs() {
            OptionKind::length, set_pitch},
           {0, "dry-run", "", false, "say what would be added, write nothing", OptionKind::flag,
            set_dry_run}},
-         {"every footprint was added", "some footprints were refused",
-          "a usage error, the data set or SOURCE cannot be read, or nothing could be added "
-          "or saved"},
+         {"every footprint was added",
+          "footprints were refused (the others, if any, were added and saved)",
+          "a usage error, the data set or SOURCE cannot be read, or the data set could not "
+          "be saved"},
          Action::import_kicad,
          run_import_kicad_command},
         {"diff",
@@ -504,6 +507,23 @@ std::string group_help_text(std::string_view group) {
         append_wrapped(out, d.text, 2, 2);
     }
     return out;
+}
+
+std::string exit_status_table() {
+    std::string out =
+        "| Subcommand | 0 | 1 | 2 |\n"
+        "|---|---|---|---|\n"
+        "| (every one) | it did what was asked | it found what fails (an error, a difference, "
+        "a conflict), or could not write its output | a usage error, or data that cannot be "
+        "read |\n";
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        out += std::string("| ") + d.name;
+        for (const char* e : d.exits) out += std::string(" | ") + e;
+        out += " |\n";
+    }
+    return out +
+           "| the editor | it ran | start-up failed (the folder or a data file, or no "
+           "window) | a usage error |\n";
 }
 
 std::string man_page(std::string_view page_template) {

@@ -66,6 +66,10 @@ std::string usage_text(const SubcommandDoc& doc);
 std::string group_usage_text(std::string_view group);
 std::string group_help_text(std::string_view group);
 
+// The README's table of exit statuses (Markdown): every subcommand's, as its help gives
+// them, between the rule for all and the editor's.
+std::string exit_status_table();
+
 // The man page: page_template with the lines `.\" [synopsis]`, `.\" [subcommands]` and
 // `.\" [exit-status]` replaced by those sections' text in roff.
 std::string man_page(std::string_view page_template);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -158,6 +159,21 @@ TEST(Help, EveryTextFitsATerminal) {
         }
         EXPECT_NE(program_help_text().find("korvlib " + std::string(doc.name) + " "),
                   std::string::npos);
+    }
+}
+
+// The README's table of exit statuses is the description's, row for row.
+TEST(Help, TheReadmeHoldsTheExitStatusesOfTheDescription) {
+    std::ifstream in(std::string(KORV_SOURCE_DIR) + "/README.md", std::ios::binary);
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string table = exit_status_table();
+    EXPECT_NE(readme.str().find("\n" + table + "\n"), std::string::npos)
+        << "README.md's exit-status table should read:\n"
+        << table;
+    for (const SubcommandDoc& doc : subcommand_docs()) {
+        EXPECT_NE(table.find(std::string("\n| ") + doc.name + " | "), std::string::npos)
+            << doc.name;
     }
 }
 
