@@ -99,35 +99,22 @@ void BM_ReferenceCompareNames(benchmark::State& state) {
     state.SetComplexityN(parts);
 }
 
-BENCHMARK(BM_ReferenceCompareNames)
-    ->Arg(487)
-    ->Arg(974)
-    ->Arg(1948)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DiffIdentical)
-    ->Arg(487)
-    ->Arg(974)
-    ->Arg(1948)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DiffLibraryIdentical)
-    ->Arg(487)
-    ->Arg(974)
-    ->Arg(1948)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DiffLibraryEveryNameChanged)
-    ->Arg(487)
-    ->Arg(974)
-    ->Arg(1948)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DiffEveryNameChanged)
-    ->Arg(487)
-    ->Arg(974)
-    ->Arg(1948)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+// Each at the three sizes, with a linear fit.
+const bool registered = [] {
+    for (const auto& [name, run] :
+         {std::pair{"BM_ReferenceCompareNames", &BM_ReferenceCompareNames},
+          {"BM_DiffIdentical", &BM_DiffIdentical},
+          {"BM_DiffLibraryIdentical", &BM_DiffLibraryIdentical},
+          {"BM_DiffLibraryEveryNameChanged", &BM_DiffLibraryEveryNameChanged},
+          {"BM_DiffEveryNameChanged", &BM_DiffEveryNameChanged}}) {
+        benchmark::RegisterBenchmark(name, run)
+            ->Arg(487)
+            ->Arg(974)
+            ->Arg(1948)
+            ->Unit(benchmark::kMillisecond)
+            ->Complexity(benchmark::oN);
+    }
+    return true;
+}();
 
 }  // namespace

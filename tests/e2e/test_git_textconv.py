@@ -33,21 +33,13 @@ def replace_in(path, old, new):
 
 
 def main():
-    korvlib = os.environ.get("KORV_E2E_KORVLIB")
-    if not korvlib or not os.path.exists(korvlib):
-        print("KORV_E2E_KORVLIB does not name the program")
-        return 1
-    if shutil.which("git") is None:
-        harness.skip("git not installed (scripts/setup-deps.sh installs it)")
-    korvlib = os.path.abspath(korvlib)
+    korvlib = harness.korvlib_path()
     check = harness.Checks()
     with tempfile.TemporaryDirectory(prefix="korv-git-") as tmp:
         tmp = os.path.realpath(tmp)
         repo = os.path.join(tmp, "lib")
         shutil.copytree(DEMO, repo, ignore=shutil.ignore_patterns("*.cpp"))
-        env = dict(os.environ, HOME=tmp, GIT_CONFIG_NOSYSTEM="1", GIT_PAGER="cat",
-                   GIT_AUTHOR_NAME="A", GIT_AUTHOR_EMAIL="a@example.org",
-                   GIT_COMMITTER_NAME="A", GIT_COMMITTER_EMAIL="a@example.org", LC_ALL="C")
+        env = harness.git_env(tmp)
 
         def git(*args):
             r = subprocess.run(["git"] + list(args), cwd=repo, env=env, capture_output=True,
