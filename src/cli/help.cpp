@@ -371,7 +371,7 @@ const OptionDoc* find_option_doc(const SubcommandDoc& doc, std::string_view writ
 bool option_takes_value(std::string_view written) {
     for (const SubcommandDoc& d : subcommand_docs()) {
         const OptionDoc* o = find_option_doc(d, written);
-        if (o != nullptr) return o->value[0] != '\0';
+        if (o != nullptr) return o->kind != OptionKind::flag;
     }
     return false;
 }

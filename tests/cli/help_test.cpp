@@ -92,6 +92,25 @@ TEST(Help, TheParserTakesTheOptionsEachHelpNamesAndNoOthers) {
     EXPECT_GE(hooked, 8) << "the subcommands this program runs";
 }
 
+// The command line splits an option from its value before it knows the subcommand: an
+// option is a switch or takes a value wherever it is used, as its help shows it, and every
+// row says where its value goes.
+TEST(Help, EachOptionHasOneKindWhereverItIsUsed) {
+    for (const SubcommandDoc& doc : subcommand_docs()) {
+        for (const OptionDoc& o : doc.options) {
+            SCOPED_TRACE(std::string(doc.name) + " " + option_label(o));
+            EXPECT_NE(o.apply, nullptr);
+            EXPECT_EQ(o.kind == OptionKind::flag, o.value[0] == '\0');
+            for (const SubcommandDoc& other : subcommand_docs()) {
+                for (const OptionDoc& p : other.options) {
+                    if (std::string(p.long_name) == o.long_name) EXPECT_EQ(p.kind, o.kind);
+                }
+            }
+        }
+        EXPECT_NE(doc.run, nullptr) << doc.name;
+    }
+}
+
 // korvlib help [SUBCOMMAND] gives what --help gives; each group has a help of its own that
 // names every subcommand of it.
 TEST(Help, HelpAsASubcommandAndTheGroupsHelp) {

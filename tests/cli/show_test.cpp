@@ -3,8 +3,12 @@
 #include "cli/show.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <thread>
 
 #include "cli_fixture.h"
 
@@ -136,6 +140,31 @@ TEST(Show, AsATextconvAFileThatDoesNotLoadIsShownAsItIs) {
     // A file that loads is shown as without --textconv.
     EXPECT_EQ(run_korvlib({"show", "--textconv", dir / "tezo.lib"}).out,
               run_korvlib({"show", dir / "tezo.lib"}).out);
+}
+
+// A pipe (git show ... |, <(...), /dev/stdin) is read to its end, its kind from what it
+// holds, for show and for either side of diff.
+TEST(Show, APipeIsReadAndItsKindFoundFromItsContents) {
+    Folder dir;
+    write_small(dir);
+    for (const char* from : {"tezo.lib", "tezo.unt", "tezo.nam"}) {
+        SCOPED_TRACE(from);
+        const std::string pipe = dir / "pipe";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        const std::string bytes = dir.read(from);
+        std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+        const auto shown = run_korvlib({"show", "--no-names", pipe});
+        writer.join();
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out, run_korvlib({"show", "--no-names", dir / from}).out);
+
+        std::thread again([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+        const auto same = run_korvlib({"diff", pipe, dir / from});
+        again.join();
+        EXPECT_EQ(same.status, 0) << same.err;
+        EXPECT_EQ(same.out, "");
+        ::unlink(pipe.c_str());
+    }
 }
 
 TEST(Show, AFileThatCannotBeShownEndsWithTwo) {
