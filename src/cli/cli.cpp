@@ -485,6 +485,17 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     }
     int errors = 0;
     int warnings = 0;
+    // A file whose loader takes any lines (tezo.sys) may hold conflict markers and load.
+    for (DataFile f : kDataFileOrder) {
+        std::string bytes;
+        int line = 0;
+        if (!read_regular_file(layout.file_name[static_cast<int>(f)], DATA_FILE_MAX, bytes))
+            continue;
+        const std::string conflict = merge_conflict_reason(bytes, line);
+        if (conflict.empty()) continue;
+        found.push_back({file_of(f), line, Finding::Severity::error, "merge-conflict", conflict});
+        ++errors;
+    }
     for (const Finding& f : check_data_set(*data, layout)) {
         found.push_back({file_of(f.file), f.line, f.severity, f.check, f.message});
         (f.severity == Finding::Severity::error ? errors : warnings)++;

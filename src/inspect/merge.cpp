@@ -81,13 +81,17 @@ MergeResult whole_file_conflict(const std::string& why, std::string_view ours,
 
 // The file: the count line of the store that holds ours' side of every conflict (the
 // result's store when there is none), then each piece: its lines in that store (lines_each
-// a piece), or the conflict's block of both sides.
+// a piece), or the conflict's block of both sides. In a file with a conflict the count
+// line is a conflict of its own (ours' count, theirs' count), whose marker names the
+// conflicts: no loader takes the file then, even where every block of ours is empty and
+// would otherwise lie past the entries the count announces.
 MergeResult assemble(const std::string& store_bytes, const std::vector<Piece>& pieces,
                      std::size_t lines_each) {
     MergeResult r;
     const std::vector<std::string> lines = lines_of(store_bytes);
     std::size_t next = 1;  // after the count line
-    std::string out = lines.empty() ? std::string() : lines[0];
+    std::string body;
+    long theirs_more = 0;  // theirs' items less ours' among the conflicts
     for (const Piece& p : pieces) {
         std::string own;
         if (p.present) {
@@ -95,13 +99,31 @@ MergeResult assemble(const std::string& store_bytes, const std::vector<Piece>& p
                 own += lines[next++];
         }
         if (!p.conflict) {
-            out += own;
+            body += own;
             continue;
         }
-        out += conflict_block(p.about.text, own, p.theirs_lines);
+        theirs_more += (p.theirs_lines.empty() ? 0 : 1) - (p.present ? 1 : 0);
+        body += conflict_block(p.about.text, own, p.theirs_lines);
         r.conflicts.push_back(p.about);
     }
-    r.bytes = std::move(out);
+    const std::string count_line = lines.empty() ? std::string() : lines[0];
+    if (r.conflicts.empty()) {
+        r.bytes = count_line + body;
+        return r;
+    }
+    // Theirs' count in the width of ours'.
+    std::string digits = count_line;
+    while (!digits.empty() && (digits.back() == '\n' || digits.back() == '\r')) digits.pop_back();
+    const long theirs = std::stol(digits) + theirs_more;
+    std::string theirs_count = std::to_string(theirs);
+    if (theirs_count.size() < digits.size()) {
+        theirs_count.insert(0, digits.size() - theirs_count.size(), ' ');
+    }
+    const std::string label =
+        r.conflicts.size() == 1
+            ? r.conflicts[0].text
+            : std::to_string(r.conflicts.size()) + " conflicts, the first " + r.conflicts[0].text;
+    r.bytes = conflict_block(label, count_line, theirs_count + std::string(kLineEnd)) + body;
     return r;
 }
 
@@ -190,6 +212,39 @@ EntryMerge merge_entry(const SYMREC* base, const SYMREC* ours, const SYMREC* the
     return m;
 }
 
+std::unordered_map<std::string, int> name_counts(const std::vector<SYMREC>& entries) {
+    std::unordered_map<std::string, int> counts;
+    for (const SYMREC& r : entries) ++counts[r.WOD];
+    return counts;
+}
+
+// Two entries that each side named alike only once (ours renamed one to a name theirs
+// added, say) would be one name twice in the result, which check refuses: the entry whose
+// name came from theirs is then a conflict, ours keeping the other.
+void name_twice_conflicts(std::vector<EntryMerge>& order, const std::vector<SYMREC>& ours,
+                          const std::vector<SYMREC>& theirs) {
+    const auto in_ours = name_counts(ours);
+    const auto in_theirs = name_counts(theirs);
+    std::unordered_map<std::string, int> seen;
+    for (EntryMerge& m : order) {
+        if (m.piece.conflict || !m.merged) continue;
+        const std::string& name = m.merged->WOD;
+        const auto o = in_ours.find(name);
+        const auto t = in_theirs.find(name);
+        if (++seen[name] == 1 || (o != in_ours.end() && o->second > 1) ||
+            (t != in_theirs.end() && t->second > 1)) {
+            continue;
+        }
+        m.piece.conflict = true;
+        m.theirs = m.merged;
+        m.merged.reset();
+        m.piece.present = false;
+        m.piece.about.what = "entry " + quoted_name(name);
+        m.piece.about.text = m.piece.about.what + ": ours another entry of this name, theirs " +
+                             record_words(m.theirs);
+    }
+}
+
 MergeResult merge_library(std::string_view base_bytes, std::string_view ours_bytes,
                           std::string_view theirs_bytes) {
     auto base = std::make_unique<Library>();
@@ -261,6 +316,7 @@ MergeResult merge_library(std::string_view base_bytes, std::string_view ours_byt
         for (EntryMerge& m : after[k]) order.push_back(std::move(m));
         if (k < merged.size()) order.push_back(std::move(merged[k]));
     }
+    name_twice_conflicts(order, os, ts);
     // The result (ours' side of each conflict) through the store, within its bounds.
     const std::unique_ptr<Library> result = empty_library();
     std::vector<Piece> pieces;

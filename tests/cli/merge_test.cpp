@@ -129,6 +129,11 @@ TEST(Merge, DifferentChangesOfOneThingAreAConflictThatCheckAndShowName) {
          {{{"NE555", 0}, {"LM358", 3}, {"2SC1815", 3}, {"78L05", 3}}, kUnits},
          "entry \"LM358\": ours removed, theirs \"LM358\" (kind 28, unit 3)",
          "tezo.lib"},
+        {"ours renames a part to the name theirs gives a new one",
+         {{{"NE555", 0}, {"TL072", 0}, {"2SC1815", 3}, {"78L05", 3}}, kUnits},
+         {{{"NE555", 0}, {"LM358", 0}, {"2SC1815", 3}, {"78L05", 3}, {"TL072", 3}}, kUnits},
+         "entry \"TL072\": ours another entry of this name, theirs \"TL072\" (kind 28, unit 3)",
+         "tezo.lib"},
         {"one slot filled with two different units",
          {kParts, {{0, "DIP8", kDip8}, {3, "TO92", kTo92}, {5, "SOT23", kSot23}}},
          {kParts, {{0, "DIP8", kDip8}, {3, "TO92", kTo92}, {5, "TO92B", kTo92}}},
@@ -207,6 +212,15 @@ TEST(Merge, TheSystemFileMergesByLine) {
                                              test::crlf({"KORVANEX", "b\\", "err\\", "net\\"}));
     ASSERT_EQ(both.conflicts.size(), 1u);
     EXPECT_EQ(both.conflicts[0].text, "system line 2: ours \"board2\\\\\", theirs \"b\\\\\"");
+    // Its loader takes any ten lines, markers too: check names the conflict all the same.
+    Folder dir;
+    test::write_data_set(dir, kParts, kUnits);
+    dir.write("tezo.sys", both.bytes);
+    const auto check = run_korvlib({"check", dir.path()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("tezo.sys:2: error: merge conflict at line 2: system line 2: ours"),
+              std::string::npos)
+        << check.out;
 }
 
 TEST(Merge, TheDriverWritesOursAndEndsWithOneOnAConflict) {
