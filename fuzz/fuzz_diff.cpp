@@ -1,7 +1,7 @@
 // diff and merge on any two files of one kind (the first byte picks the kind and where the
 // rest is split): a file equals itself, two files differ both ways or neither, every change
-// is one line of text and one JSON object, and a merge onto an unchanged side is the other
-// side.
+// is one line of text and one JSON object, a merge onto an unchanged side is the other
+// side, and a conflicted one does not load.
 #include <memory>
 
 #include "fuzz_common.h"
@@ -36,9 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "a change is one line");
         fuzz::check(fuzz::is_json(c.json) && c.json.front() == '{', "a change is a JSON object");
     }
-    // a, a, b: nothing of ours to keep, so the merge is b's data.
-    const MergeResult merged = merge_data_file(kind, a_bytes, a_bytes, b_bytes);
-    if (merged.conflicts.empty()) {
+    // a, a, b and a, b, a: one side unchanged, so the merge is the other side's data.
+    for (const auto& [ours, theirs] : {std::pair{a_bytes, b_bytes}, std::pair{b_bytes, a_bytes}}) {
+        const MergeResult merged = merge_data_file(kind, a_bytes, ours, theirs);
+        if (!merged.conflicts.empty()) {
+            auto m = std::make_unique<DataSet>();
+            fuzz::check(
+                kind == DataFile::system || !load_data_bytes(merged.bytes, kind, *m, problem),
+                "a conflicted file does not load");
+            continue;
+        }
         auto m = std::make_unique<DataSet>();
         fuzz::check(load_data_bytes(merged.bytes, kind, *m, problem), "a clean merge loads");
         fuzz::check(data_changes(*m, *b, {kind}).empty(), "the merge onto an unchanged side");
