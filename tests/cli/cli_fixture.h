@@ -127,6 +127,15 @@ struct TestPart {
     int unit;
 };
 
+// The pins of a DIP8 and of a TO-92, and a small data set that the comparison and merge
+// tests start from: four parts, bound to a DIP8 in slot 0 and a TO92 in slot 3.
+inline const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
+                                                       {6, 6}, {6, 4}, {6, 2}, {6, 0}};
+inline const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
+inline const std::vector<TestPart> kParts = {
+    {"NE555", 0}, {"LM358", 0}, {"2SC1815", 3}, {"78L05", 3}};
+inline const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
+
 // Writes a consistent data set: tezo.sys (work folder err\), the reserved words and the
 // parts, the units and their names.
 inline void write_data_set(const Folder& dir, const std::vector<TestPart>& parts,

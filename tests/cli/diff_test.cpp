@@ -16,12 +16,10 @@ using test::run_korvlib;
 using test::TestPart;
 using test::TestUnit;
 
-const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
-                                                {6, 6}, {6, 4}, {6, 2}, {6, 0}};
-const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
-
-const std::vector<TestPart> kParts = {{"NE555", 0}, {"LM358", 0}, {"2SC1815", 3}, {"78L05", 3}};
-const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
+using test::kDip8;
+using test::kParts;
+using test::kTo92;
+using test::kUnits;
 
 // The lines of a diff's text output without its summary line.
 std::vector<std::string> change_lines(const std::string& out) {

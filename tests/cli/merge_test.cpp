@@ -16,12 +16,11 @@ using test::run_korvlib;
 using test::TestPart;
 using test::TestUnit;
 
-const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
-                                                {6, 6}, {6, 4}, {6, 2}, {6, 0}};
-const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
+using test::kDip8;
+using test::kParts;
+using test::kTo92;
+using test::kUnits;
 const std::vector<std::pair<int, int>> kSot23 = {{0, 0}, {4, 0}, {2, 2}};
-const std::vector<TestPart> kParts = {{"NE555", 0}, {"LM358", 0}, {"2SC1815", 3}, {"78L05", 3}};
-const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
 
 // One version of a data set, its files' bytes by name.
 struct Version {
