@@ -92,7 +92,19 @@ std::string merge_conflict_reason(std::string_view bytes, int& line) {
     }
     std::size_t end = bytes.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = bytes.size();
-    if (end > at + 8) reason += ": " + std::string(bytes.substr(at + 8, end - at - 8));
+    // The marker's text is the file's: bytes a terminal would act on are shown as \xNN.
+    static const char hex[] = "0123456789ABCDEF";
+    if (end > at + 8) reason += ": ";
+    for (std::size_t k = at + 8; k < end; ++k) {
+        const auto u = static_cast<unsigned char>(bytes[k]);
+        if (u >= 32 && u < 127) {
+            reason += bytes[k];
+        } else {
+            reason += "\\x";
+            reason += hex[u >> 4];
+            reason += hex[u & 15];
+        }
+    }
     return reason;
 }
 

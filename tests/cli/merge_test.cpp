@@ -7,6 +7,7 @@
 
 #include "cli/show.h"
 #include "cli_fixture.h"
+#include "inspect/data_file.h"
 
 namespace korv {
 namespace {
@@ -198,6 +199,17 @@ TEST(Merge, AResultBeyondTheStoresBoundsIsAConflictNeverAFileTheEditorRefuses) {
                                              uo.files().at("tezo.unt"), ut.files().at("tezo.unt"));
     ASSERT_EQ(full.conflicts.size(), 1u);
     EXPECT_NE(full.conflicts[0].text.find("do not fit the unit store"), std::string::npos);
+}
+
+// What a marker says comes from the file: check shows its odd bytes as \xNN.
+TEST(Merge, AMarkersOddBytesAreShownEscaped) {
+    std::string bytes = "<<<<<<< \x1b]0;title\x07 HEAD\r\n";
+    int line = 0;
+    EXPECT_EQ(merge_conflict_reason(bytes, line),
+              "merge conflict at line 1: \\x1B]0;title\\x07 HEAD");
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(merge_conflict_reason("    2\r\n=======x\r\n", line), "");
+    EXPECT_EQ(line, 0);
 }
 
 TEST(Merge, TheSystemFileMergesByLine) {
