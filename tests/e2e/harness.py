@@ -75,6 +75,17 @@ def skip(message):
     sys.exit(SKIP)
 
 
+def git_env(home):
+    """The environment for real git in a scenario: home as its home (no one's own
+    settings), no system settings, no pager, a fixed author and committer, the C locale.
+    Skips the scenario when git is missing."""
+    if shutil.which("git") is None:
+        skip("git not installed (scripts/setup-deps.sh installs it)")
+    return dict(os.environ, HOME=home, GIT_CONFIG_NOSYSTEM="1", GIT_PAGER="cat",
+                GIT_AUTHOR_NAME="A", GIT_AUTHOR_EMAIL="a@example.org",
+                GIT_COMMITTER_NAME="A", GIT_COMMITTER_EMAIL="a@example.org", LC_ALL="C")
+
+
 def need_tools(*more):
     """Skips the scenario where the virtual display, the typing tool or one of `more` is
     missing."""
