@@ -140,6 +140,7 @@ Settings parse_settings(std::string_view text) {
             if (same_ignoring_case(value, "square")) s.aspect = Aspect::square;
             if (value == "4:3") s.aspect = Aspect::four_by_three;
         } else if (same_ignoring_case(key, "capture")) {
+            if (same_ignoring_case(value, "key")) s.capture = CaptureMode::key;
             if (same_ignoring_case(value, "click")) s.capture = CaptureMode::click;
             if (same_ignoring_case(value, "focus")) s.capture = CaptureMode::focus;
         } else if (same_ignoring_case(key, "window")) {
@@ -161,8 +162,13 @@ std::string format_settings(const Settings& s) {
     out += std::string("scale = ") + (s.scale == ScaleMode::sharp ? "sharp" : "integer") + "\n";
     out += "\n# square (square pixels) or 4:3 (Ctrl+F12 switches)\n";
     out += std::string("aspect = ") + (s.aspect == Aspect::square ? "square" : "4:3") + "\n";
-    out += "\n# click: a click in the window takes the mouse; focus: the keyboard focus does too\n";
-    out += std::string("capture = ") + (s.capture == CaptureMode::click ? "click" : "focus") + "\n";
+    out += "\n# key: the pointer is where the desktop's is, only Ctrl+F10 takes the mouse;\n";
+    out += "# click: a click in the window takes the mouse; focus: the keyboard focus does too\n";
+    out += std::string("capture = ") +
+           (s.capture == CaptureMode::key     ? "key"
+            : s.capture == CaptureMode::click ? "click"
+                                              : "focus") +
+           "\n";
     out += "\n# the window's last size in pixels\n";
     if (s.window.w > 0 && s.window.h > 0) {
         out += "window = " + std::to_string(s.window.w) + "x" + std::to_string(s.window.h) + "\n";

@@ -9,7 +9,7 @@
 //
 //   scale = sharp          sharp or integer
 //   aspect = square        square or 4:3
-//   capture = click        click or focus
+//   capture = key          key, click or focus
 //   window = 1280x800      the window's last size in pixels
 //   screenshots =          a folder (absolute, or starting with ~/); empty: the pictures folder
 //   folder = /home/me/lib  the data folder whose data set loaded last (absolute)
@@ -27,7 +27,7 @@ namespace korv {
 struct Settings {
     ScaleMode scale = ScaleMode::sharp;
     Aspect aspect = Aspect::square;
-    CaptureMode capture = CaptureMode::click;
+    CaptureMode capture = CaptureMode::key;
     PixelSize window;               // 0 x 0: none kept
     std::string screenshot_folder;  // as written in the file; empty: the pictures folder
     // The data folder whose data set loaded last, absolute; "" when none. A start from the

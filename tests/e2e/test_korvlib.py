@@ -102,7 +102,7 @@ def main():
                                               os.path.basename(tmp)),
                        "the title names the data folder: %r" % app.title())
             # The message goes after a few seconds; the mouse's state is shown again.
-            harness.wait_until(lambda: app.title().endswith("click to capture the mouse"),
+            harness.wait_until(lambda: app.title().endswith("Ctrl+F10 captures the mouse"),
                                "the title's message to go", timeout=10)
             app.key("Escape")
             check.equal(app.wait_exit(), 0, "ESC ends the program with code 0")

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/display_advice.h"
+#include "platform/desktop_pointer.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kTitle = "KORVANEX LIBRARY EDITOR";
 constexpr const char* kStateCaptured = "mouse captured, Ctrl+F10 releases";
 constexpr const char* kStateFree = "click to capture the mouse";
+constexpr const char* kStateFreeByKey = "Ctrl+F10 captures the mouse";
 
 // Key codes of the old keyboard for the keys with a character. Nobody reads the key code
 // of such a key (the character decides), but the pair should look like the old one.
@@ -209,6 +211,8 @@ bool SdlPlatform::open_display() {
 
     // After the renderer, which may have made the window anew for itself.
     set_window_icon(m_window);
+    // The editor draws its own pointer where the desktop's is; one is enough.
+    SDL_ShowCursor(SDL_DISABLE);
     show_window_at_open();
     SDL_StartTextInput();
     update_title();
@@ -380,6 +384,7 @@ void SdlPlatform::note_window_size() {
 
 void SdlPlatform::present_if_changed() {
     if (m_renderer == nullptr || m_texture == nullptr) return;
+    bring_desktop_pointer();
     expire_notice();
     if (m_first_expose_until != 0) {
         if (SDL_GetTicks64() < m_first_expose_until) return;
@@ -723,10 +728,13 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             handle_text(ev.text.text);
             return false;
         case SDL_MOUSEMOTION: {
-            // xrel/yrel come both in relative mode and from ordinary motion over the
-            // window, so the pointer also moves when the mouse is not captured (and under
-            // a virtual display where relative mode delivers nothing). They count desktop
-            // units; the picture's size in those units sets how far the pointer goes.
+            // Free, the editor's pointer is the pixel under the desktop's.
+            if (!m_capture.captured()) {
+                follow_desktop_pointer(ev.motion.x, ev.motion.y);
+                return false;
+            }
+            // Captured, xrel/yrel count desktop units; the picture's size in those units
+            // sets how far the pointer goes.
             const MotionRatio rx =
                 motion_ratio(kScreenWidth, m_fit.w, m_window_units.w, m_drawable.w);
             const MotionRatio ry =
@@ -764,6 +772,8 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             const CaptureRule::Answer a = m_capture.button(b, down);
             apply_capture(a);
             if (!a.pass_on) return false;
+            // A click acts where it is seen, even when no motion came before it.
+            if (!m_capture.captured()) follow_desktop_pointer(ev.button.x, ev.button.y);
             mouse.feed_button(b == CaptureRule::Button::left ? 0 : 1, down);
             return true;
         }
@@ -929,6 +939,25 @@ void SdlPlatform::apply_capture(CaptureRule::Answer answer) {
     update_title();
 }
 
+void SdlPlatform::follow_desktop_pointer(int x, int y) {
+    refresh_geometry();
+    const ScreenPoint p = picture_point(x, y, m_window_units, m_drawable, m_fit);
+    mouse.feed_position(p.x, p.y);
+}
+
+void SdlPlatform::bring_desktop_pointer() {
+    if (mouse.placements() == m_placements_seen) return;
+    m_placements_seen = mouse.placements();
+    // Only a pointer that is over the window and in its hands: the program never takes
+    // the desktop's pointer from another window.
+    if (m_capture.captured() || SDL_GetMouseFocus() != m_window ||
+        SDL_GetKeyboardFocus() != m_window)
+        return;
+    refresh_geometry();
+    const ScreenPoint u = desktop_point({mouse.x(), mouse.y()}, m_window_units, m_drawable, m_fit);
+    SDL_WarpMouseInWindow(m_window, u.x, u.y);
+}
+
 void SdlPlatform::notify(const std::string& text) {
     Platform::notify(text);
     m_notice = text;
@@ -963,9 +992,10 @@ void SdlPlatform::remember_data_folder() {
 void SdlPlatform::update_title() {
     if (m_window == nullptr) return;
     // A notice stands for a few seconds where the capture state stands otherwise.
-    const std::string state = !m_notice.empty()      ? m_notice
-                              : m_capture.captured() ? kStateCaptured
-                                                     : kStateFree;
+    const std::string state = !m_notice.empty()                      ? m_notice
+                              : m_capture.captured()                 ? kStateCaptured
+                              : m_capture.mode() == CaptureMode::key ? kStateFreeByKey
+                                                                     : kStateFree;
     SDL_SetWindowTitle(m_window, compose_title(kTitle, title_detail(), state).c_str());
 }
 
