@@ -20,6 +20,9 @@ struct FrameSource {
     const uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
     const uint16_t* palette = nullptr;
     const uint64_t* version = nullptr;
+    // The font's 256 glyphs of 16 bytes, for what a backend draws over the picture (a
+    // notice); nullptr: nothing is drawn over it but the pointer.
+    const uint8_t* glyphs = nullptr;
 };
 
 // What the program adds to the window's title: the name of the folder its data files come
@@ -93,8 +96,8 @@ class Platform {
         m_title_detail.warning = text;
         set_title_detail(m_title_detail.folder, m_title_detail.modified);
     }
-    // A short notice that a backend with a title shows there for a few seconds ("undone:
-    // DELETE 74LS00"). Kept here for whoever asks.
+    // A short notice that a backend with a window shows for a few seconds, in the title and
+    // over the picture ("undone: DELETE 74LS00"). Kept here for whoever asks.
     virtual void notify(const std::string& text) { m_last_notice = text; }
     const std::string& last_notice() const { return m_last_notice; }
     // Set when the session ended without the operator: the connection to the display was

@@ -12,6 +12,7 @@
 #include "base/display_advice.h"
 #include "platform/desktop_pointer.h"
 #include "platform/keyboard_buffer.h"
+#include "platform/notice_overlay.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/window_icon.h"
@@ -436,10 +437,7 @@ bool SdlPlatform::present_to_surface() {
                        !(surface_size == m_surface_size) || !(m_surface_fit == m_fit);
 
     m_composed = m_frame_pixels;
-    if (mouse.visible()) {
-        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                     mouse.hot_y(), mouse.cursor_image().data());
-    }
+    draw_overlays(m_composed.data(), kScreenWidth);
     int first = 0;
     int last = kScreenHeight - 1;
     int col_first = 0;
@@ -513,10 +511,7 @@ void SdlPlatform::upload_picture() {
             m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y) &&
             SDL_LockTexture(m_scaled, nullptr, &locked, &pitch_bytes) == 0) {
             m_composed = m_frame_pixels;
-            if (mouse.visible()) {
-                draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                             mouse.hot_y(), mouse.cursor_image().data());
-            }
+            draw_overlays(m_composed.data(), kScreenWidth);
             m_sharp.scale(m_composed.data(), kScreenWidth, static_cast<uint32_t*>(locked),
                           static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
             SDL_UnlockTexture(m_scaled);
@@ -537,12 +532,8 @@ void SdlPlatform::upload_screen_texture() {
                         m_frame_pixels.data() + static_cast<std::size_t>(y) * kScreenWidth,
                         kScreenWidth * sizeof(uint32_t));
         }
-        // The pointer lies over the picture only; the planes never see it.
-        if (mouse.visible()) {
-            draw_pointer(static_cast<uint32_t*>(locked),
-                         static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t), mouse.x(),
-                         mouse.y(), mouse.hot_x(), mouse.hot_y(), mouse.cursor_image().data());
-        }
+        draw_overlays(static_cast<uint32_t*>(locked),
+                      static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
         SDL_UnlockTexture(m_texture);
     }
 }
@@ -939,6 +930,15 @@ void SdlPlatform::apply_capture(CaptureRule::Answer answer) {
     update_title();
 }
 
+void SdlPlatform::draw_overlays(uint32_t* pixels, std::size_t pitch) {
+    // The notice and the pointer lie over the picture only; the planes never see them.
+    if (!m_notice.empty()) draw_notice(pixels, pitch, m_frame.glyphs, m_notice);
+    if (mouse.visible()) {
+        draw_pointer(pixels, pitch, mouse.x(), mouse.y(), mouse.hot_x(), mouse.hot_y(),
+                     mouse.cursor_image().data());
+    }
+}
+
 void SdlPlatform::follow_desktop_pointer(int x, int y) {
     refresh_geometry();
     const ScreenPoint p = picture_point(x, y, m_window_units, m_drawable, m_fit);
@@ -962,12 +962,14 @@ void SdlPlatform::notify(const std::string& text) {
     Platform::notify(text);
     m_notice = text;
     m_notice_until = SDL_GetTicks64() + kNoticeMs;
+    m_must_present = true;
     update_title();
 }
 
 void SdlPlatform::expire_notice() {
     if (m_notice.empty() || SDL_GetTicks64() < m_notice_until) return;
     m_notice.clear();
+    m_must_present = true;
     update_title();
 }
 

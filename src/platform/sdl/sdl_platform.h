@@ -86,11 +86,14 @@ class SdlPlatform : public Platform {
     void apply_capture(CaptureRule::Answer answer);
     // The mouse is free: the pointer goes to the pixel under the desktop point (x, y).
     void follow_desktop_pointer(int x, int y);
+    // The notice and the pointer over the 640 x 400 picture (ARGB, pitch in pixels).
+    void draw_overlays(uint32_t* pixels, std::size_t pitch);
     // The program put its pointer somewhere (on a button, a list row): while the mouse is
     // free and over the window, the desktop's pointer is brought there, so that the two
     // stay one and relative moves start where the operator sees the pointer.
     void bring_desktop_pointer();
-    // Shows a short message in the title for a few seconds (a screenshot, a mode switch).
+    // Shows a short message for a few seconds in the title and over the picture (a
+    // screenshot, a mode switch, an undo).
     void notify(const std::string& text) override;
     void expire_notice();
     void update_title();
