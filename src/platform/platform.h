@@ -90,6 +90,11 @@ class Platform {
         m_title_detail.modified = modified;
     }
     const TitleDetail& title_detail() const { return m_title_detail; }
+    // Whether the data folder, once its data set loaded, is kept in the settings as the
+    // one opened last and among the recent ones. Not a folder of the backup area: a
+    // discarded set looked at once is not where the desktop's next start goes.
+    void set_keep_folder(bool keep) { m_keep_folder = keep; }
+    bool keep_folder() const { return m_keep_folder; }
     // A warning that stays in the title until it is replaced ("read-only: changes will go
     // to PATH"); empty: none. The title is shown again as set_title_detail does.
     void set_title_warning(const std::string& text) {
@@ -128,6 +133,7 @@ class Platform {
     }
     uint64_t m_wake_at = 0;  // 0: no deadline
     bool m_display_lost = false;
+    bool m_keep_folder = true;
 };
 
 }  // namespace korv

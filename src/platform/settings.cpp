@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,11 @@ Settings parse_settings(std::string_view text) {
             if (value.empty() || acceptable_folder(value)) s.screenshot_folder = std::string(value);
         } else if (same_ignoring_case(key, "folder")) {
             if (value.empty() || value.starts_with("/")) s.last_folder = std::string(value);
+        } else if (same_ignoring_case(key, "recent")) {
+            if (value.starts_with("/") && s.recent_folders.size() < kRecentFolders &&
+                std::find(s.recent_folders.begin(), s.recent_folders.end(), value) ==
+                    s.recent_folders.end())
+                s.recent_folders.emplace_back(value);
         }
     }
     return s;
@@ -181,7 +187,17 @@ std::string format_settings(const Settings& s) {
                                        : "screenshots = " + s.screenshot_folder + "\n";
     out += "\n# the data folder opened last; a start from the desktop menu opens it again\n";
     out += s.last_folder.empty() ? std::string("folder =\n") : "folder = " + s.last_folder + "\n";
+    out += "\n# the last data folders opened, the newest first (the first-run frame lists them)\n";
+    for (const std::string& f : s.recent_folders) out += "recent = " + f + "\n";
     return out;
+}
+
+void note_opened_folder(Settings& s, const std::string& folder) {
+    s.last_folder = folder;
+    auto& recent = s.recent_folders;
+    recent.erase(std::remove(recent.begin(), recent.end(), folder), recent.end());
+    recent.insert(recent.begin(), folder);
+    if (recent.size() > kRecentFolders) recent.resize(kRecentFolders);
 }
 
 Settings load_settings(const std::string& path) {

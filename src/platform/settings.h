@@ -13,11 +13,13 @@
 //   window = 1280x800      the window's last size in pixels
 //   screenshots =          a folder (absolute, or starting with ~/); empty: the pictures folder
 //   folder = /home/me/lib  the data folder whose data set loaded last (absolute)
+//   recent = /home/me/lib  one line for each of the last data folders, the newest first
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/capture_rule.h"
 #include "platform/window_fit.h"
@@ -33,8 +35,16 @@ struct Settings {
     // The data folder whose data set loaded last, absolute; "" when none. A start from the
     // desktop menu (no folder, no terminal) opens it again.
     std::string last_folder;
+    // The last data folders opened, the newest first, at most kRecentFolders, absolute.
+    std::vector<std::string> recent_folders;
     bool operator==(const Settings&) const = default;
 };
+
+constexpr std::size_t kRecentFolders = 5;
+
+// The data folder FOLDER (absolute) was opened: it is the last folder, and the first of
+// the recent ones (once), the oldest dropping off.
+void note_opened_folder(Settings& s, const std::string& folder);
 
 // An environment lookup: the value of a variable, or nullptr when it is unset. The program
 // passes process_env(); tests pass their own.

@@ -982,12 +982,12 @@ void SdlPlatform::set_title_detail(const std::string& folder, bool modified) {
 void SdlPlatform::remember_data_folder() {
     // The program names its data folder once the data set has loaded; a start from the
     // desktop menu opens that folder again.
-    if (m_window == nullptr || m_folder_remembered) return;
+    if (m_window == nullptr || m_folder_remembered || !keep_folder()) return;
     m_folder_remembered = true;
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
     if (ec || here.empty()) return;
-    m_settings.last_folder = here;
+    note_opened_folder(m_settings, here);
     save_settings_now();
 }
 
