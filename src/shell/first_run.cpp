@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "base/screen_text.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/screen_text.h"
 #include "cli/dataset.h"
 #include "cli/init.h"
 #include "cli/paths.h"
@@ -83,7 +82,7 @@ ICONREC frame_entry() {
 struct Button {
     FirstRunChoice choice;
     const char* caption;
-    const char* line;  // beside the button
+    const char* line;                    // beside the button
     std::string FirstRunPlaces::*place;  // the folder on the second line, or nullptr
 };
 
@@ -244,8 +243,8 @@ FirstRunAnswer ask_first_run(System& sys, const FirstRunPlaces& places, FirstRun
     table[0] = frame_entry();
     table[0].OPT2 = static_cast<uint8_t>(count);
     for (int i = 0; i < count; ++i)
-        table[static_cast<std::size_t>(1 + i)] = plate(static_cast<int16_t>(76 + 42 * i),
-                                                       static_cast<uint8_t>(i), buttons[i].caption);
+        table[static_cast<std::size_t>(1 + i)] =
+            plate(static_cast<int16_t>(76 + 42 * i), static_cast<uint8_t>(i), buttons[i].caption);
     icons.load(table.data(), kFrame, 1 + count);
     const ICONREC& r = icons.icon(kFrame);
     const int recent_count = static_cast<int>(std::min(places.recent.size(), kRecentFolders));

@@ -54,8 +54,8 @@ class FolderBrowser {
             ShownPointer shown(m);
             m.clear_event();
             poll_until(
-                m, m_sys.keys, [&] { return m_done; },
-                [&](const PollEvent& ev) { on_event(ev); }, [&](uint16_t code) { on_key(code); });
+                m, m_sys.keys, [&] { return m_done; }, [&](const PollEvent& ev) { on_event(ev); },
+                [&](uint16_t code) { on_key(code); });
         }
         ErasedPointer hidden(m);
         m_sys.work_screen.draw(ON);
@@ -90,7 +90,8 @@ class FolderBrowser {
         SavedMode saved_mode(g);
         g.set_mode(GSET);
         g.fill_box(kLeft, kTop, kRight, kBottom, kBack);
-        for (int i = 1; i <= 2; ++i) g.box(kLeft + i, kTop + i, kRight - i, kBottom - i, kFrameColour);
+        for (int i = 1; i <= 2; ++i)
+            g.box(kLeft + i, kTop + i, kRight - i, kBottom - i, kFrameColour);
         const std::string header = "OPEN A DATA SET: ";
         m_sys.font.text(header + screen_text(fitted_end(m_here, kTextChars - header.size()), F0816),
                         kTextX, kTop + 12, kHeaderColour, kBack);
@@ -215,8 +216,8 @@ std::vector<FolderRow> folder_rows(const std::string& here, const std::string& h
     if (!home.empty() && home != here && is_folder(home))
         rows.push_back({"~ (HOME)", home, holds_data_file(home)});
     if (!documents.empty() && documents != here && documents != home && is_folder(documents))
-        rows.push_back({fitted_end(documents, 40) + " (DOCUMENTS)", documents,
-                        holds_data_file(documents)});
+        rows.push_back(
+            {fitted_end(documents, 40) + " (DOCUMENTS)", documents, holds_data_file(documents)});
     std::vector<FolderRow> inside;
     std::error_code ec;
     for (auto it = fs::directory_iterator(at, fs::directory_options::skip_permission_denied, ec);

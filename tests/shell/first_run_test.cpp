@@ -13,9 +13,8 @@
 #include <map>
 #include <sstream>
 
-#include "shell/folder_browser.h"
-
 #include "platform/scripted/scripted_platform.h"
+#include "shell/folder_browser.h"
 #include "support/test_support.h"
 
 namespace korv {
@@ -329,8 +328,12 @@ TEST(FirstRun, ADataFileStandsForItsFolderAndBackupFoldersAreNotKept) {
     };
     const std::string lib = (dir.path() / "lib").string();
     const Case cases[] = {
-        {lib + "/TEZO.LIB", lib},  {lib + "/tezo.unt", lib}, {"tezo.sys", "."},
-        {"/tezo.nam", "/"},        {lib, lib},               {lib + "/notes.txt", lib + "/notes.txt"},
+        {lib + "/TEZO.LIB", lib},
+        {lib + "/tezo.unt", lib},
+        {"tezo.sys", "."},
+        {"/tezo.nam", "/"},
+        {lib, lib},
+        {lib + "/notes.txt", lib + "/notes.txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(data_folder_of(c.named), c.want) << c.named;
 
