@@ -29,6 +29,11 @@
 
 namespace korv {
 
+// The notice when APPEND or INSERT finds no unit to bind the new entry to.
+inline constexpr const char* kNoUnitNotice =
+    "no unit to choose yet: set one up first in EDIT UNIT (SETUP, key S), then APPEND or "
+    "INSERT the part here";
+
 // Icon-table entries of the screen.
 constexpr int kLibraryFrame = icon::LIBRARY_FRAME;
 constexpr int kLibraryTitle = icon::LIBRARY_TITLE;  // row r is entry kLibraryTitle + r
