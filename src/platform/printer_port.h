@@ -25,8 +25,15 @@ class PrinterPort {
     void name_job(const std::string& name) { m_job_name = name; }
     const std::string& job_name() const { return m_job_name; }
 
+    // Why the port was not ready or the last job did not reach the printer, in words for
+    // the operator ("no printer named office"); empty when it does not know.
+    const std::string& problem() const { return m_problem; }
+    // Where a job that ended well went ("sent to office"); empty when it does not say.
+    virtual std::string destination_text() const { return {}; }
+
   protected:
     std::string m_job_name = "KORVANEX listing";
+    std::string m_problem;
 };
 
 // A port that keeps the bytes in memory; tests use it, and it can be told to stop
