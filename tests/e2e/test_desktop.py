@@ -1,10 +1,17 @@
 """News and saving in the real window, under a window manager: in full screen, where no
 title bar is seen, Ctrl+Z's notice stands over the picture in the window, while the Ctrl+F5
 picture of the same moment holds none of it; Ctrl+S in the library editor writes tezo.lib
-at once, and leaving then asks no library question."""
+at once, and leaving then asks no library question; started without a terminal, the set of
+discarded changes that the console names at the end also goes to the desktop's
+notifications (a Notify call on a private session bus, seen by dbus-monitor), and without a
+session bus nothing is said."""
 
+import glob
 import os
+import shutil
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -75,7 +82,49 @@ def main():
             check.equal(app.wait_exit(), 0, "the editor and the main menu left with no question")
         with open(lib, "rb") as f:
             check.equal(f.read(), saved, "tezo.lib as Ctrl+S wrote it")
+
+    if shutil.which("dbus-daemon") and shutil.which("dbus-monitor") and shutil.which("gdbus"):
+        with harness.Display(1280, 1024) as d, harness.temp_folder() as tmp, \
+                harness.temp_folder() as state:
+            harness.write_data_set(tmp)
+            notification(d, tmp, state, check)
     check.finish()
+
+
+def notification(d, tmp, state, check):
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        address = bus.stdout.readline().strip()
+        monitor = subprocess.Popen(["dbus-monitor", "--address", address,
+                                    "interface=org.freedesktop.Notifications"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        time.sleep(0.5)  # the monitor is on the bus
+        app = d.start([harness.korvlib_path()], cwd=tmp,
+                      env={"XDG_STATE_HOME": state, "DBUS_SESSION_BUS_ADDRESS": address})
+        with app:
+            app.wait_window()
+            name = os.path.basename(tmp)
+            harness.wait_until(lambda: (" - %s - " % name) in app.title(), "the main menu")
+            app.wait_still()
+            app.key_and_wait("Return")
+            app.key_and_wait("Delete")
+            app.key_and_wait("y")
+            app.key("Escape")
+            app.key("Escape")  # "REPLACE LIBRARY FILE  [Y] or [N]"
+            time.sleep(0.5)
+            app.key("n")
+            check.equal(app.wait_exit(), 0, "N at the exit question")
+        sets = glob.glob(os.path.join(state, "korvlib", "backup", "discarded-*"))
+        time.sleep(0.5)
+        monitor.terminate()
+        seen = monitor.communicate(timeout=10)[0]
+        check.that(len(sets) >= 1 and "member=Notify" in seen and
+                   ("Discarded Changes Kept .. " + sorted(sets)[-1]) in seen,
+                   "the discarded set named in a desktop notification: %r" % seen[-400:])
+    finally:
+        bus.terminate()
+        bus.wait(10)
 
 
 if __name__ == "__main__":

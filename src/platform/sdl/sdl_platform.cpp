@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/desktop_pointer.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/notice_overlay.h"
+#include "platform/sdl/desktop_notify.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/window_icon.h"
@@ -73,11 +75,14 @@ uint8_t character_code(uint32_t cp) {
 SdlPlatform::SdlPlatform() : m_printer(make_printer_port_from_env()) {
     const char* timing = std::getenv("KORVANEX_TIMING");
     m_timing = timing != nullptr && *timing != '\0';
+    m_console_seen = isatty(STDIN_FILENO) || isatty(STDOUT_FILENO);
     m_start_ticks = SDL_GetTicks64();
 }
 
 SdlPlatform::~SdlPlatform() {
     close_display();
+    // Started without a terminal: nobody saw the console's last lines.
+    if (!m_exit_news.empty()) notify_desktop(kTitle, m_exit_news.body());
 }
 
 namespace {
@@ -661,6 +666,7 @@ uint64_t SdlPlatform::now_ms() {
 void SdlPlatform::console_write(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (!m_console_seen) m_exit_news.take(text);
 }
 
 // The console lay over the graphics screen on the old machine; here it is the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/capture_rule.h"
+#include "platform/exit_news.h"
 #include "platform/frame_convert.h"
 #include "platform/platform.h"
 #include "platform/sdl/motion_scale.h"
@@ -186,6 +187,10 @@ class SdlPlatform : public Platform {
     uint64_t m_pending_key_ticks = 0;  // 0: no key waiting for its frame
 
     std::unique_ptr<PrinterPort> m_printer;
+    // A terminal shows the console; otherwise its news at the end also goes to the
+    // desktop's notifications when the platform ends.
+    bool m_console_seen = true;
+    ExitNews m_exit_news;
 };
 
 }  // namespace korv
