@@ -519,6 +519,14 @@ class App:
     def title(self):
         return self.d.xdotool("getwindowname", self.window).strip()
 
+    def wait_no_notice(self, timeout=10):
+        """Waits until no notice stands in the title, nor over the picture (they come and go
+        together): the title ends with the mouse's state again."""
+        states = ("Ctrl+F10 captures the mouse", "click to capture the mouse",
+                  "mouse captured, Ctrl+F10 releases")
+        wait_until(lambda: self.title().endswith(states), "the notice to go", timeout)
+        return self.wait_still()
+
     def geometry(self):
         out = self.d.xdotool("getwindowgeometry", "--shell", self.window)
         vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
