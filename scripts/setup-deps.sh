@@ -27,7 +27,7 @@ googletest libbenchmark-dev cups-daemon cups-client cups-bsd printer-driver-cups
 desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git"
 # The checks against KiCad itself: its pcbnew Python module loads the exported footprints
 # and wrote the footprints the import is tested on.
-KICAD="kicad python3"
+KICAD="kicad kicad-footprints python3"
 
 set_of() {
     case "$1" in

@@ -9,7 +9,7 @@ _korvlib_options() {
         "list library" | "list units" | "export csv") echo "-o --output --help" ;;
         "export kicad") echo "-o --output --pitch --drill --pad --dry-run --help" ;;
         "export equ") echo "-o --output --library --help" ;;
-        "import kicad") echo "--pitch --dry-run --help" ;;
+        "import kicad") echo "--pitch --name --replace --dry-run --help" ;;
         diff) echo "--format --help" ;;
         show) echo "--no-names --help" ;;
     esac
@@ -28,7 +28,7 @@ _korvlib() {
             continue
         fi
         case $w in
-            -o | --output | --format | --pitch | --drill | --pad | --library) skip=1 ;;
+            -o | --output | --format | --pitch | --drill | --pad | --library | --name) skip=1 ;;
             -*) ;;
             *)
                 if [[ -z $sub ]]; then
@@ -51,7 +51,7 @@ _korvlib() {
             if [[ $sub == "export kicad" ]]; then _filedir -d; else _filedir; fi
             return
             ;;
-        --pitch | --drill | --pad | --library)
+        --pitch | --drill | --pad | --library | --name)
             return
             ;;
     esac

@@ -329,6 +329,10 @@ Command parse_command_line(const std::vector<std::string>& args) {
             c.unit_names = false;
         } else if (long_name == "dry-run") {
             c.dry_run = true;
+        } else if (long_name == "name") {
+            c.unit_name = value;
+        } else if (long_name == "replace") {
+            c.replace = true;
         } else if (long_name == "library") {
             const std::string problem = library_name_problem(value);
             if (!problem.empty()) return usage_error(problem);
@@ -341,6 +345,7 @@ Command parse_command_line(const std::vector<std::string>& args) {
                 return usage_error(name + " takes a length in millimetres above 0, not '" + value +
                                    "'");
             }
+            if (long_name == "pitch") c.sizes.pitch_given = true;
             if (long_name == "pad") c.sizes.pad_given = true;
             if (long_name == "drill") c.sizes.drill_given = true;
         }

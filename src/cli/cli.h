@@ -43,6 +43,8 @@ struct Command {
     bool dry_run = false;    // export kicad, import kicad: only say what would be written
     std::string library;     // export equ --library
     std::string source;      // import kicad: the footprint file or folder
+    std::string unit_name;   // import kicad --name
+    bool replace = false;    // import kicad --replace
 };
 
 // Reads the arguments after the program's name.

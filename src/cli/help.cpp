@@ -84,7 +84,8 @@ std::vector<SubcommandDoc> make_docs() {
          "drills, smaller where a unit's closest pins are nearer (the pad at most their "
          "distance less 0.25 mm, the drill at most the pad less 0.35 mm), so no two pads touch.",
          {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)"},
-          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
+          {0, "pitch", "MM", false,
+           "one grid step in millimetres (default: the data set's, or 1.27)"},
           {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)"},
           {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)"},
           {0, "dry-run", "", false, "list the files that would be written, write nothing"}},
@@ -119,7 +120,10 @@ std::vector<SubcommandDoc> make_docs() {
          "unit in the next free slot, named from the footprint, its pins in pad-number order "
          "on the grid. A footprint that cannot be taken over exactly is refused with its "
          "reason, one line on standard error; the rest are added and the data set is saved.",
-         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
+         {{0, "pitch", "MM", false,
+           "one grid step in millimetres (default: the data set's, or 1.27)"},
+          {0, "name", "NAME", false, "the unit name of a single footprint"},
+          {0, "replace", "", false, "re-import into the unit that came from the same footprint"},
           {0, "dry-run", "", false, "say what would be added, write nothing"}},
          {"every footprint was added", "some footprints were refused",
           "a usage error, the data set or SOURCE cannot be read, or nothing could be added "

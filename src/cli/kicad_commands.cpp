@@ -8,9 +8,10 @@
 
 #include "cli/check.h"
 #include "cli/dataset.h"
-#include "cli/kicad_import.h"
+#include "cli/kicad_import_command.h"
 #include "cli/output.h"
 #include "cli/paths.h"
+#include "kicad/link_file.h"
 #include "store/safesave.h"
 
 namespace korv {
@@ -19,16 +20,40 @@ namespace {
 
 using Action = Command::Action;
 
+// The link file of the data set (the current folder) and the sizes to export at: the pitch
+// recorded there unless --pitch is given, a different one said on err. False after saying
+// why the link file cannot be read.
+bool kicad_link_of(const char* command, const Command& cmd, LinkFile& link, FootprintSizes& sizes,
+                   std::ostream& err) {
+    std::string error;
+    if (!load_link_file(link, error)) {
+        err << "korvlib " << command << ": " << error << "\n";
+        return false;
+    }
+    sizes = cmd.sizes;
+    if (link.pitch_mm > 0 && !sizes.pitch_given) {
+        sizes.pitch_mm = link.pitch_mm;
+    } else if (link.pitch_mm > 0 && std::fabs(link.pitch_mm - sizes.pitch_mm) > 1e-9) {
+        err << "korvlib " << command << ": note: the pitch " << mm_text(sizes.pitch_mm)
+            << " mm is not the " << mm_text(link.pitch_mm)
+            << " mm the data set was imported with\n";
+    }
+    return true;
+}
+
 int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string folder = absolute_path(cmd.output);
     FolderVisit visit;
     const std::unique_ptr<DataSet> data = load_data_in("export kicad", cmd.dir, visit, err);
     if (!data) return kCannotRead;
+    LinkFile link;
+    FootprintSizes sizes;
+    if (!kicad_link_of("export kicad", cmd, link, sizes, err)) return kCannotRead;
     if (folder.size() < 7 || folder.compare(folder.size() - 7, 7, ".pretty") != 0) {
         err << "korvlib export kicad: note: KiCad takes a folder as a footprint library only "
                "when its name ends in .pretty\n";
     }
-    const std::map<int, std::string> names = footprint_names(*data);
+    const std::map<int, std::string> names = footprint_names(*data, &link);
     for (int s = 0; s < UINXMAX; ++s) {
         const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
         if (e.TYP != -1 && names.count(s) == 0) {
@@ -39,9 +64,10 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     std::vector<ExportFile> files;
     files.reserve(names.size());
     for (const auto& [slot, name] : names) {
-        const std::string overlap = overlapping_pads(*data, slot, cmd.sizes);
+        const LinkedUnit* linked = linked_unit(link, data->units, slot);
+        const std::string overlap = linked ? std::string() : overlapping_pads(*data, slot, sizes);
         if (!overlap.empty()) err << "korvlib export kicad: " << name << ": " << overlap << "\n";
-        files.push_back({name + ".kicad_mod", kicad_footprint(*data, slot, name, cmd.sizes)});
+        files.push_back({name + ".kicad_mod", kicad_footprint(*data, slot, name, sizes, linked)});
     }
     ExportOutcome outcome;
     if (cmd.dry_run && !path_exists(folder)) {
@@ -85,7 +111,10 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
     FolderVisit visit;
     const std::unique_ptr<DataSet> data = load_data_in("export equ", cmd.dir, visit, err);
     if (!data) return kCannotRead;
-    const EquText equ = equ_text(*data, cmd.library);
+    LinkFile link;
+    FootprintSizes sizes;
+    if (!kicad_link_of("export equ", cmd, link, sizes, err)) return kCannotRead;
+    const EquText equ = equ_text(*data, cmd.library, &link);
     for (const std::string& name : equ.refused) {
         err << "korvlib export equ: the part name " << quoted_name(name)
             << " cannot be written in the file (a ' or a character outside printable ASCII); "
@@ -113,7 +142,10 @@ int run_kicad_command(const Command& cmd, std::ostream& out, std::ostream& err) 
         case Action::export_equ:
             return run_export_equ(cmd, out, err);
         case Action::import_kicad:
-            return run_import_kicad(cmd.source, cmd.dir, cmd.sizes.pitch_mm, cmd.dry_run, out, err);
+            return run_import_kicad(
+                {cmd.source, cmd.dir, cmd.sizes.pitch_given ? cmd.sizes.pitch_mm : 0.0,
+                 cmd.unit_name, cmd.replace, cmd.dry_run},
+                out, err);
         default:
             return 2;
     }

@@ -1,8 +1,8 @@
-#include "cli/kicad_mod.h"
+#include "kicad/kicad_mod.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace korv {
 
@@ -11,145 +11,295 @@ namespace {
 // Lists nest this deep at most; KiCad's own files stay below 10.
 constexpr int kDeepest = 64;
 
-// One item: an atom (quoted or not) or a list of items.
-struct Node {
-    bool list = false;
-    std::string atom;
-    std::vector<Node> items;
+// A number as KiCad writes one: a decimal with an optional sign, point and exponent.
+bool number_of(const std::string& atom, double& value) {
+    if (atom.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(atom.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite(value);
+}
 
-    // The head of a list: its first item when that is an atom.
-    const std::string& head() const {
-        static const std::string none;
-        return list && !items.empty() && !items[0].list ? items[0].atom : none;
-    }
-    const Node* child(const char* name) const {
-        for (const Node& n : items) {
-            if (n.head() == name) return &n;
-        }
-        return nullptr;
-    }
-};
+using Token = SexprCursor::Token;
 
-class Reader {
+// The footprint reader proper: one pass over the cursor's tokens.
+class FootprintReader {
   public:
-    explicit Reader(std::string_view text) : m_text(text) {}
+    explicit FootprintReader(std::string_view text) : m_text(text), m_cur(text) {}
 
-    bool read(Node& out, std::string& error) {
-        skip_blanks();
-        if (m_pos >= m_text.size() || m_text[m_pos] != '(') {
-            error = "it does not begin with a list";
-            return false;
+    std::optional<KicadFootprint> read(std::string& error) {
+        Token t = m_cur.next();
+        if (t != Token::open) {
+            error = t == Token::bad ? m_cur.error() : "it does not begin with a list";
+            return std::nullopt;
         }
-        if (!item(out, 0, error)) return false;
-        return true;
+        t = m_cur.next();
+        const std::string head = t == Token::atom ? m_cur.atom() : std::string();
+        if (t == Token::atom && head != "footprint" && head != "module") {
+            error = "it is not a footprint (its list is headed '" + head + "')";
+            return std::nullopt;
+        }
+        if (t != Token::atom) {
+            if (!rest_of_list(t, 1, error)) return std::nullopt;
+            error = "it is not a footprint (its list is headed '')";
+            return std::nullopt;
+        }
+        KicadFootprint fp;
+        t = m_cur.next();
+        bool named = false;
+        if (t == Token::atom) {
+            fp.name = m_cur.atom();
+            named = true;
+            t = m_cur.next();
+        }
+        for (;; t = m_cur.next()) {
+            if (t == Token::close) break;
+            if (!named && t != Token::end && t != Token::bad) {
+                // The second item is a list: read on for a text that does not close first.
+                if (!rest_of_list(t, 1, error)) return std::nullopt;
+                error = "the footprint has no name";
+                return std::nullopt;
+            }
+            if (t == Token::end) {
+                error = "a list does not close before the end of the file";
+                return std::nullopt;
+            }
+            if (t == Token::bad) {
+                error = m_cur.error();
+                return std::nullopt;
+            }
+            if (t == Token::atom) continue;
+            // A list inside the footprint: a pad is read, any other is skipped.
+            const std::size_t begin = m_cur.token_start();
+            Token h = m_cur.next();
+            if (h == Token::atom && m_cur.atom() == "pad" && !m_cur.quoted()) {
+                KicadPad pad;
+                pad.begin = begin;
+                if (!read_pad(pad, fp.pads.size() + 1, error)) return std::nullopt;
+                pad.end = m_cur.position();
+                fp.pads.push_back(std::move(pad));
+                continue;
+            }
+            if (!rest_of_list(h, 2, error)) return std::nullopt;
+        }
+        if (!named) {
+            error = "the footprint has no name";
+            return std::nullopt;
+        }
+        // What follows the footprint's list is not read, as KiCad does not read it either.
+        return fp;
     }
 
   private:
-    void skip_blanks() {
-        while (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) <= 32) ++m_pos;
-    }
-
-    bool item(Node& out, int depth, std::string& error) {
-        const char c = m_text[m_pos];
-        if (c == '(') {
-            if (depth >= kDeepest) {
-                error = "lists nest deeper than " + std::to_string(kDeepest);
-                return false;
-            }
-            ++m_pos;
-            out.list = true;
-            for (;;) {
-                skip_blanks();
-                if (m_pos >= m_text.size()) {
+    // The rest of a list whose first token after "(" is t, depth lists deep.
+    bool rest_of_list(Token t, int depth, std::string& error) {
+        int open = 1;
+        for (;; t = m_cur.next()) {
+            switch (t) {
+                case Token::open:
+                    if (depth + open > kDeepest) {
+                        error = "lists nest deeper than " + std::to_string(kDeepest);
+                        return false;
+                    }
+                    ++open;
+                    break;
+                case Token::close:
+                    if (--open == 0) return true;
+                    break;
+                case Token::end:
                     error = "a list does not close before the end of the file";
                     return false;
-                }
-                if (m_text[m_pos] == ')') {
-                    ++m_pos;
-                    return true;
-                }
-                out.items.emplace_back();
-                if (!item(out.items.back(), depth + 1, error)) return false;
+                case Token::bad:
+                    error = m_cur.error();
+                    return false;
+                case Token::atom:
+                    break;
             }
         }
-        if (c == ')') {
-            error = "a ) closes no list";
-            return false;
-        }
-        if (c == '"') {
-            ++m_pos;
-            for (;;) {
-                if (m_pos >= m_text.size()) {
-                    error = "a quoted text does not end before the end of the file";
+    }
+
+    // The items of a pad after its head "pad".
+    bool read_pad(KicadPad& pad, std::size_t index, std::string& error) {
+        const std::string where = "pad " + std::to_string(index) + " of the file";
+        std::vector<std::string> atoms;  // the number, the kind and the shape
+        bool have_at = false, at_ok = false;
+        bool list_first = false;  // a list where the number or the kind should be
+        for (Token t = m_cur.next();; t = m_cur.next()) {
+            if (t == Token::close) break;
+            if (t == Token::end || t == Token::bad) {
+                error = t == Token::bad ? m_cur.error()
+                                        : "a list does not close before the end of the file";
+                return false;
+            }
+            if (t == Token::atom) {
+                if (atoms.size() < 3) atoms.push_back(m_cur.atom());
+                continue;
+            }
+            if (atoms.size() < 2) list_first = true;
+            const std::size_t begin = m_cur.token_start();
+            Token h = m_cur.next();
+            const std::string name = h == Token::atom ? m_cur.atom() : std::string();
+            if (h == Token::atom && (name == "at" || name == "size" || name == "drill")) {
+                std::vector<std::string> values;
+                for (Token v = m_cur.next();; v = m_cur.next()) {
+                    if (v == Token::close) break;
+                    if (v == Token::atom) {
+                        if (values.size() < 4) values.push_back(m_cur.atom());
+                        continue;
+                    }
+                    if (v == Token::open) {
+                        if (!rest_of_list(m_cur.next(), 4, error)) return false;
+                        continue;
+                    }
+                    error = v == Token::bad ? m_cur.error()
+                                            : "a list does not close before the end of the file";
                     return false;
                 }
-                char d = m_text[m_pos++];
-                if (d == '"') return true;
-                if (d == '\\' && m_pos < m_text.size()) {
-                    d = m_text[m_pos++];
-                    if (d == 'n') d = '\n';
-                    if (d == 't') d = '\t';
+                if (name == "at" && !have_at) {
+                    have_at = true;
+                    pad.at_begin = begin;
+                    pad.at_end = m_cur.position();
+                    at_ok = values.size() >= 2 && number_of(values[0], pad.x_mm) &&
+                            number_of(values[1], pad.y_mm);
+                } else if (name == "size" && values.size() >= 2) {
+                    if (!number_of(values[0], pad.width_mm)) pad.width_mm = 0;
+                    if (!number_of(values[1], pad.height_mm)) pad.height_mm = 0;
+                } else if (name == "drill" && !values.empty()) {
+                    const std::size_t i = values[0] == "oval" ? 1 : 0;
+                    if (i >= values.size() || !number_of(values[i], pad.drill_mm)) {
+                        pad.drill_mm = 0;
+                    }
                 }
-                out.atom += d;
+                continue;
             }
+            if (!rest_of_list(h, 3, error)) return false;
         }
-        while (m_pos < m_text.size()) {
-            const char d = m_text[m_pos];
-            if (static_cast<unsigned char>(d) <= 32 || d == '(' || d == ')' || d == '"') break;
-            out.atom += d;
-            ++m_pos;
+        if (atoms.size() < 2 || list_first) {
+            error = where + " has no number or no kind";
+            return false;
+        }
+        pad.number = atoms[0];
+        pad.kind = atoms[1];
+        if (atoms.size() >= 3) pad.shape = atoms[2];
+        if (!at_ok) {
+            error = where + " (number '" + pad.number + "') has no position";
+            return false;
         }
         return true;
     }
 
     std::string_view m_text;
-    std::size_t m_pos = 0;
+    SexprCursor m_cur;
 };
-
-// A number as KiCad writes one: a decimal with an optional sign, point and exponent.
-bool number_of(const Node& n, double& value) {
-    if (n.list || n.atom.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(n.atom.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite(value);
-}
 
 }  // namespace
 
+void SexprCursor::skip_blanks() {
+    while (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) <= 32) ++m_pos;
+}
+
+SexprCursor::Token SexprCursor::next() {
+    skip_blanks();
+    m_start = m_pos;
+    m_quoted = false;
+    if (m_pos >= m_text.size()) return Token::end;
+    const char c = m_text[m_pos];
+    if (c == '(') {
+        ++m_pos;
+        return Token::open;
+    }
+    if (c == ')') {
+        ++m_pos;
+        return Token::close;
+    }
+    m_atom.clear();
+    if (c == '"') {
+        m_quoted = true;
+        ++m_pos;
+        for (;;) {
+            if (m_pos >= m_text.size()) {
+                m_error = "a quoted text does not end before the end of the file";
+                return Token::bad;
+            }
+            char d = m_text[m_pos++];
+            if (d == '"') return Token::atom;
+            if (d == '\\' && m_pos < m_text.size()) {
+                d = m_text[m_pos++];
+                if (d == 'n') d = '\n';
+                if (d == 'r') d = '\r';
+                if (d == 't') d = '\t';
+            }
+            m_atom += d;
+        }
+    }
+    const std::size_t from = m_pos;
+    while (m_pos < m_text.size()) {
+        const char d = m_text[m_pos];
+        if (static_cast<unsigned char>(d) <= 32 || d == '(' || d == ')' || d == '"') break;
+        ++m_pos;
+    }
+    m_atom.assign(m_text.substr(from, m_pos - from));
+    return Token::atom;
+}
+
+bool SexprCursor::skip_list() {
+    int open = 1;
+    for (;;) {
+        switch (next()) {
+            case Token::open:
+                ++open;
+                break;
+            case Token::close:
+                if (--open == 0) return true;
+                break;
+            case Token::atom:
+                break;
+            case Token::end:
+                m_error = "a list does not close before the end of the file";
+                return false;
+            case Token::bad:
+                return false;
+        }
+    }
+}
+
 std::optional<KicadFootprint> read_kicad_footprint(std::string_view text, std::string& error) {
-    auto root = std::make_unique<Node>();
-    if (!Reader(text).read(*root, error)) return std::nullopt;
-    const std::string& head = root->head();
-    if (head != "footprint" && head != "module") {
-        error = "it is not a footprint (its list is headed '" + head + "')";
-        return std::nullopt;
-    }
-    KicadFootprint fp;
-    if (root->items.size() < 2 || root->items[1].list) {
-        error = "the footprint has no name";
-        return std::nullopt;
-    }
-    fp.name = root->items[1].atom;
-    for (std::size_t i = 2; i < root->items.size(); ++i) {
-        const Node& p = root->items[i];
-        if (p.head() != "pad") continue;
-        const std::string where = "pad " + std::to_string(fp.pads.size() + 1) + " of the file";
-        if (p.items.size() < 3 || p.items[1].list || p.items[2].list) {
-            error = where + " has no number or no kind";
-            return std::nullopt;
+    return FootprintReader(text).read(error);
+}
+
+std::string mm_text(double mm) {
+    double rounded = std::round(mm * 1e6) / 1e6;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6f", rounded);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string sexpr_quoted(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        switch (c) {
+            case '"':
+            case '\\':
+                out += '\\';
+                out += c;
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
-        KicadPad pad;
-        pad.number = p.items[1].atom;
-        pad.kind = p.items[2].atom;
-        const Node* at = p.child("at");
-        if (at == nullptr || at->items.size() < 3 || !number_of(at->items[1], pad.x_mm) ||
-            !number_of(at->items[2], pad.y_mm)) {
-            error = where + " (number '" + pad.number + "') has no position";
-            return std::nullopt;
-        }
-        fp.pads.push_back(pad);
     }
-    return fp;
+    return out + "\"";
 }
 
 }  // namespace korv
