@@ -214,8 +214,10 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
             if (skipped_said.insert(s).second) {
                 SYMREC r;
                 data->library.get_entry(static_cast<int16_t>(it->second), r);
-                out << kCommand << ": slot " << s << " skipped: library entry " << it->second << " "
-                    << quoted_text(r.WOD) << " still names it\n";
+                // Entries are numbered as the editor shows them, 1 for the first part.
+                out << kCommand << ": slot " << s << " skipped: library entry "
+                    << it->second - (SYSTEMSYM - 1) << " " << quoted_text(r.WOD)
+                    << " still names it\n";
             }
         }
         return -1;
