@@ -15,6 +15,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "kicad/kicad_import.h"
 #include "kicad/link_file.h"
 #include "store/safesave.h"
 #include "store/unit_geometry.h"
@@ -256,7 +257,16 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
         const double x = ox + pin.x_mm, y = oy + pin.y_mm;
         const KicadPad* from = original ? original_pad(*original, pin.number) : nullptr;
         if (from != nullptr) {
-            pad_text.push_back("  " + moved_pad(linked->original, *from, x, y) + "\n");
+            // A pin still where it was imported keeps its pad as it was (within the grid's
+            // tolerance it may lie beside the grid point); a moved one is put on its point.
+            const std::size_t k = static_cast<std::size_t>(pin.number - 1);
+            const bool unmoved =
+                k < linked->pins.size() && linked->pins[k].X == pin.x && linked->pins[k].Y == pin.y;
+            pad_text.push_back("  " +
+                               (unmoved
+                                    ? linked->original.substr(from->begin, from->end - from->begin)
+                                    : moved_pad(linked->original, *from, x, y)) +
+                               "\n");
             half_pad = std::max(half_pad, std::max(from->width_mm, from->height_mm) / 2);
             continue;
         }
@@ -337,6 +347,14 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
     out += rect_lines(down(x0 - crt), down(y0 - crt), up(x1 + crt), up(y1 + crt), "F.CrtYd",
                       kCourtyardWidth_mm);
     for (const std::string& t : pad_text) out += t;
+    // The original's mounting holes and pads that are no pins stay where they were.
+    if (original) {
+        for (const KicadPad& pad : original->pads) {
+            if (is_mounting_part(pad)) {
+                out += "  " + linked->original.substr(pad.begin, pad.end - pad.begin) + "\n";
+            }
+        }
+    }
     out += ")\n";
     return out;
 }

@@ -43,15 +43,14 @@ bool reads_as_number(const std::string& name) {
            (name.size() < 10 || (name.size() == 10 && name <= "2147483647"));
 }
 
-// A pad that is a mounting part rather than a pin: why, or nullptr.
+}  // namespace
+
 const char* mounting_part(const KicadPad& p) {
     if (p.kind == "np_thru_hole") return "a hole without copper (np_thru_hole)";
     if (p.number.empty()) return "a pad without a number";
     if (p.number == "MP") return "a mounting pad (MP)";
     return nullptr;
 }
-
-}  // namespace
 
 std::string quoted_text(std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";

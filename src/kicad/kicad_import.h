@@ -30,6 +30,13 @@ struct PinPattern {
     bool accepted() const { return reasons.empty() && !pins.empty(); }
 };
 
+// A pad that is a mounting part rather than a pin (a hole without copper, a pad numbered
+// "MP", a pad without a number): what it is, or nullptr for a pin's pad.
+const char* mounting_part(const KicadPad& pad);
+inline bool is_mounting_part(const KicadPad& pad) {
+    return mounting_part(pad) != nullptr;
+}
+
 // The pins of the unit a footprint becomes at pitch mm a grid step: pad k is pin k, the
 // numbered pads numbered 1 to n. Holes without copper (np_thru_hole), pads numbered "MP" and
 // pads without a number are mounting parts, not pins: they are left out, each with a line
