@@ -76,7 +76,26 @@ def table(title, rows):
         print("  %-*s %6d" % (width, name, value))
 
 
+def compare(src, out, names):
+    """For each name, one line: the verdict, a tab, the name."""
+    plugin = pcbnew.IO_MGR.PluginFind(pcbnew.IO_MGR.KICAD_SEXP)
+    for name in names:
+        try:
+            a = plugin.FootprintLoad(src, name)
+            b = plugin.FootprintLoad(out, name)
+        except Exception:  # noqa: BLE001  pcbnew raises its own IO errors
+            a = b = None
+        if a is None or b is None:
+            verdict = "not loaded"
+        else:
+            verdict = "pads identical" if pads_of(a) == pads_of(b) else "pads differ"
+        print(verdict + "\t" + name, flush=True)
+    return 0
+
+
 def main():
+    if len(sys.argv) > 3 and sys.argv[1] == "--compare":
+        return compare(sys.argv[2], sys.argv[3], sys.argv[4:])
     if len(sys.argv) not in (2, 3):
         print(__doc__.strip().splitlines()[-2])
         return 2
@@ -128,19 +147,16 @@ def main():
                 if e.returncode != 0:
                     failures.append("export of %s (%s): %s" % (lib, mode, e.stderr.strip()))
                     continue
+                # pcbnew keeps what it loads: one process per library keeps that bounded.
+                c = run([sys.executable, os.path.abspath(__file__), "--compare", src, out] + added)
+                verdicts = dict(line.split("\t", 1)[::-1] for line in c.stdout.splitlines()
+                                if "\t" in line)
                 for name in added:
                     trip[mode + " seen"] += 1
-                    a = pcbnew.FootprintLoad(src, name)
-                    b = pcbnew.FootprintLoad(out, name)
-                    if b is None:
-                        trip[mode + " not loaded"] += 1
-                        bad_examples.append("%s/%s (%s): not loaded" % (lib, name, mode))
-                        continue
-                    if pads_of(a) == pads_of(b):
-                        trip[mode + " pads identical"] += 1
-                    else:
-                        trip[mode + " pads differ"] += 1
-                        bad_examples.append("%s/%s (%s): pads differ" % (lib, name, mode))
+                    verdict = verdicts.get(name, "not loaded")
+                    trip[mode + " " + verdict] += 1
+                    if verdict != "pads identical":
+                        bad_examples.append("%s/%s (%s): %s" % (lib, name, mode, verdict))
                     if mode == "kept":
                         with open(os.path.join(src, name + ".kicad_mod"), "rb") as f1, \
                                 open(os.path.join(out, name + ".kicad_mod"), "rb") as f2:

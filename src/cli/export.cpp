@@ -138,7 +138,15 @@ std::map<int, std::string> footprint_names(const DataSet& data, const LinkFile* 
         const NAMEREC& e = data.units.UNITNAME[static_cast<std::size_t>(s)];
         if (e.TYP == -1 || unit_pins(data, s).empty()) continue;
         const LinkedUnit* linked = link != nullptr ? linked_unit(*link, data.units, s) : nullptr;
-        const std::string base = footprint_base_name(linked ? linked->footprint : e.SYM, s);
+        // A KiCad name is kept as it is (it named a file already) unless it cannot name one.
+        const bool kicad_name =
+            linked != nullptr && !linked->footprint.empty() && linked->footprint != "." &&
+            linked->footprint != ".." &&
+            std::none_of(linked->footprint.begin(), linked->footprint.end(),
+                         [](char c) { return c == '/' || static_cast<unsigned char>(c) < 32; });
+        const std::string base = kicad_name
+                                     ? linked->footprint
+                                     : footprint_base_name(linked ? linked->footprint : e.SYM, s);
         std::string name = base;
         for (int k = 2; taken.count(lower(name)) != 0; ++k) name = base + "_" + std::to_string(k);
         taken.insert(lower(name));

@@ -52,25 +52,6 @@ const char* mounting_part(const KicadPad& p) {
     return nullptr;
 }
 
-std::string quoted_text(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u >= 32 && u < 127) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out + "\"";
-}
-
 PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     PinPattern pat;
     std::vector<std::size_t> numbered;

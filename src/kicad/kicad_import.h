@@ -62,9 +62,4 @@ std::string unit_name_problem(const std::string& name);
 std::string unit_name_from_footprint(std::string_view footprint_name,
                                      const std::function<bool(const std::string&)>& taken);
 
-// An outside text (a pad number, a file name, a footprint name) as it may reach a terminal:
-// in double quotes, '"' and '\' escaped, control bytes and bytes above 126 as \xNN. The one
-// place the KiCad layer quotes.
-std::string quoted_text(std::string_view text);
-
 }  // namespace korv

@@ -35,12 +35,12 @@ class FootprintReader {
         t = m_cur.next();
         const std::string head = t == Token::atom ? m_cur.atom() : std::string();
         if (t == Token::atom && head != "footprint" && head != "module") {
-            error = "it is not a footprint (its list is headed '" + head + "')";
+            error = "it is not a footprint (its list is headed " + quoted_text(head) + ")";
             return std::nullopt;
         }
         if (t != Token::atom) {
             if (!rest_of_list(t, 1, error)) return std::nullopt;
-            error = "it is not a footprint (its list is headed '')";
+            error = "it is not a footprint (its list is headed \"\")";
             return std::nullopt;
         }
         KicadFootprint fp;
@@ -181,7 +181,7 @@ class FootprintReader {
         pad.kind = atoms[1];
         if (atoms.size() >= 3) pad.shape = atoms[2];
         if (!at_ok) {
-            error = where + " (number '" + pad.number + "') has no position";
+            error = where + " (number " + quoted_text(pad.number) + ") has no position";
             return false;
         }
         return true;
@@ -264,6 +264,29 @@ bool SexprCursor::skip_list() {
 
 std::optional<KicadFootprint> read_kicad_footprint(std::string_view text, std::string& error) {
     return FootprintReader(text).read(error);
+}
+
+std::string quoted_text(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    // A text from outside may be as long as its file; a line shows its start.
+    constexpr std::size_t kShown = 64;
+    const bool cut = text.size() > kShown;
+    if (cut) text = text.substr(0, kShown);
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 32 && u < 127) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out + (cut ? "...\"" : "\"");
 }
 
 std::string mm_text(double mm) {

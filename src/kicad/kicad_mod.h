@@ -49,6 +49,12 @@ std::string mm_text(double mm);
 // a carriage return as \r and a tab as \t.
 std::string sexpr_quoted(std::string_view s);
 
+// An outside text (a pad number, a file name, a footprint name) as it may reach a terminal:
+// in double quotes, '"' and '\' escaped, control bytes and bytes above 126 as \xNN, a text
+// longer than 64 bytes cut there with "..." before the closing quote. The one place the
+// KiCad layer quotes.
+std::string quoted_text(std::string_view text);
+
 // A reader of s-expression text, one token at a time, used by the footprint reader and the
 // link file: nothing is kept but the position.
 class SexprCursor {

@@ -239,7 +239,7 @@ TEST(ImportKicad, EveryRuleRefusesWithEveryReason) {
         {"BROKEN", "(footprint \"BROKEN\" (pad \"1\" thru_hole",
          "not a KiCad footprint: a list does not close before the end of the file", ""},
         {"SCHEMATIC", "(kicad_sch (version 1))",
-         "not a KiCad footprint: it is not a footprint (its list is headed 'kicad_sch')", ""},
+         "not a KiCad footprint: it is not a footprint (its list is headed \"kicad_sch\")", ""},
     };
     Folder src;
     for (const Case& c : cases) src.write("lib.pretty/" + c.file + ".kicad_mod", c.text);
