@@ -39,7 +39,7 @@ REASONS = [
     ("pads not numbered 1, 2, 3", re.compile(r"not numbered 1, 2, 3")),
     ("a pad number missing", re.compile(r"the pads are not numbered 1 to")),
     ("no pads", re.compile(r"it has no (numbered )?pads")),
-    ("more than 255 pins", re.compile(r"it has \d+ pins; a unit has at most")),
+    ("more than 255 pins", re.compile(r"it has \d+ p(ins|ads); a unit has at most")),
     ("two pads on one grid point", re.compile(r"lie on the same grid point")),
     ("the unit store is full", re.compile(r"the unit store is full")),
     ("no free slot", re.compile(r"unit slots is in use")),

@@ -91,7 +91,8 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
         const KicadPad& p = fp.pads[first.first];
         const std::string which =
             first.second == 1 ? "pad " + quoted_text(p.number) + " at " + at_text(p.x_mm, p.y_mm)
-                              : std::to_string(first.second) + " pads (the first " +
+                              : (fp.pads_not_kept > 0 ? "at least " : "") +
+                                    std::to_string(first.second) + " pads (the first " +
                                     quoted_text(p.number) + " at " + at_text(p.x_mm, p.y_mm) + ")";
         if (kind == "smd" || kind == "connect") {
             pat.reasons.push_back(
@@ -113,7 +114,7 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
         pat.reasons.push_back("pad number " + quoted_text(doubled.front()) +
                               " is given to more than one pad");
     }
-    if (bad_numbers.empty() && doubled.empty()) {
+    if (bad_numbers.empty() && doubled.empty() && fp.pads_not_kept == 0) {
         long expected = 1;
         for (const auto& [n, index] : by_number) {
             if (n != expected) {
@@ -125,6 +126,11 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
             }
             ++expected;
         }
+    }
+    if (fp.pads_not_kept > 0) {
+        pat.reasons.push_back("it has " + std::to_string(fp.pads.size() + fp.pads_not_kept) +
+                              " pads; a unit has at most " + std::to_string(kMostPins) + " pins");
+        return pat;
     }
     if (by_number.size() > static_cast<std::size_t>(kMostPins)) {
         pat.reasons.push_back("it has " + std::to_string(by_number.size()) +

@@ -76,7 +76,11 @@ class FootprintReader {
                 pad.begin = begin;
                 if (!read_pad(pad, fp.pads.size() + 1, error)) return std::nullopt;
                 pad.end = m_cur.position();
-                fp.pads.push_back(std::move(pad));
+                if (fp.pads.size() < KICAD_PADS_KEPT) {
+                    fp.pads.push_back(std::move(pad));
+                } else {
+                    ++fp.pads_not_kept;
+                }
                 continue;
             }
             if (!rest_of_list(h, 2, error)) return std::nullopt;
@@ -177,9 +181,9 @@ class FootprintReader {
             error = where + " has no number or no kind";
             return false;
         }
-        pad.number = atoms[0];
-        pad.kind = atoms[1];
-        if (atoms.size() >= 3) pad.shape = atoms[2];
+        pad.number = std::move(atoms[0]);
+        pad.kind = std::move(atoms[1]);
+        if (atoms.size() >= 3) pad.shape = std::move(atoms[2]);
         if (!at_ok) {
             error = where + " (number " + quoted_text(pad.number) + ") has no position";
             return false;

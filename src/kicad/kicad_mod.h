@@ -27,9 +27,15 @@ struct KicadPad {
     std::size_t at_begin = 0, at_end = 0;
 };
 
+// The pads a footprint keeps: far more than a unit has pins (255) and than KiCad's largest
+// stock footprints have, so that a hostile file of pads cannot take more memory than a
+// small multiple of this.
+constexpr std::size_t KICAD_PADS_KEPT = 4096;
+
 struct KicadFootprint {
-    std::string name;  // the name the file gives itself
-    std::vector<KicadPad> pads;
+    std::string name;               // the name the file gives itself
+    std::vector<KicadPad> pads;     // the first KICAD_PADS_KEPT pads
+    std::size_t pads_not_kept = 0;  // pads read after those
 };
 
 // Reads the text of one .kicad_mod file: a list headed "footprint" (KiCad 6 on) or

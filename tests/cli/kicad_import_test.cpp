@@ -155,7 +155,7 @@ std::string footprint_text(
 
 TEST(ImportKicad, EveryRuleRefusesWithEveryReason) {
     using Pad = std::tuple<std::string, std::string, double, double>;
-    std::vector<Pad> row36, row37, many;
+    std::vector<Pad> row36, row37, many, huge;
     for (int k = 0; k < 36; ++k)
         row36.emplace_back(std::to_string(k + 1), "thru_hole", 1.27 * k, 1.27 * 39 * (k % 2));
     for (int k = 0; k < 37; ++k)
@@ -163,6 +163,8 @@ TEST(ImportKicad, EveryRuleRefusesWithEveryReason) {
     for (int k = 0; k < 256; ++k) {
         many.emplace_back(std::to_string(k + 1), "thru_hole", 1.27 * (k % 32), 1.27 * (k / 32));
     }
+    // More pads than the reader keeps: counted, not kept.
+    for (int k = 0; k < 5000; ++k) huge.emplace_back(std::to_string(k + 1), "smd", 0, 0);
     struct Case {
         std::string file;
         std::string text;
@@ -177,6 +179,10 @@ TEST(ImportKicad, EveryRuleRefusesWithEveryReason) {
          "it spans 37 x 1 grid points of 1.27 mm; the pin editor reaches 36 x 40", ""},
         {"MANY", footprint_text("footprint", "MANY", many),
          "it has 256 pins; a unit has at most 255", ""},
+        {"HUGE", footprint_text("footprint", "HUGE", huge),
+         "at least 4096 pads (the first \"1\" at (0, 0) mm) are surface pads (smd); units are "
+         "through-hole patterns; it has 5000 pads; a unit has at most 255 pins",
+         ""},
         {"GAP",
          footprint_text("footprint", "GAP",
                         {{"1", "thru_hole", 0, 0}, {"3", "thru_hole", 2.54, 0}}),
