@@ -27,7 +27,7 @@ struct Command {
         diff,             // diff A B [--format text|json]
         show,             // show FILE [--no-names]
         export_equ,       // export equ [DIR] [-o FILE.equ] --library NAME
-        import_kicad,     // import kicad FOOTPRINT.kicad_mod|LIB.pretty [DIR] [--pitch MM]
+        import_kicad,     // import kicad SOURCE [DIR] [--pitch MM] [--name NAME] [--replace]
     };
     Action action = Action::editor;
     std::string dir = ".";              // the data folder as given
