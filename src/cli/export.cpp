@@ -219,7 +219,7 @@ std::string moved_pad(std::string_view original, const KicadPad& pad, double x, 
     std::string angle;
     if (cur.next() == SexprCursor::Token::open && cur.next() == SexprCursor::Token::atom) {
         for (int i = 0; i < 3 && cur.next() == SexprCursor::Token::atom; ++i) {
-            if (i == 2) angle = cur.atom();
+            if (i == 2) angle = std::string(cur.atom());
         }
     }
     std::string out(original.substr(pad.begin, pad.at_begin - pad.begin));

@@ -13,6 +13,7 @@
 #include "cli/paths.h"
 #include "kicad/link_file.h"
 #include "store/safesave.h"
+#include "store/unit_geometry.h"
 
 namespace korv {
 
@@ -65,6 +66,15 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     files.reserve(names.size());
     for (const auto& [slot, name] : names) {
         const LinkedUnit* linked = linked_unit(link, data->units, slot);
+        const std::vector<int> outside =
+            slot_geometry(data->units, slot, sizes.pitch_mm).unreachable_pins();
+        if (!outside.empty()) {
+            err << "korvlib export kicad: " << name << ": pin " << outside.front()
+                << (outside.size() > 1 ? " and " + std::to_string(outside.size() - 1) + " more"
+                                       : std::string())
+                << " outside the grid the pin editor reaches, so import kicad will not take "
+                   "the footprint back\n";
+        }
         const std::string overlap = linked ? std::string() : overlapping_pads(*data, slot, sizes);
         if (!overlap.empty()) err << "korvlib export kicad: " << name << ": " << overlap << "\n";
         files.push_back({name + ".kicad_mod", kicad_footprint(*data, slot, name, sizes, linked)});

@@ -12,11 +12,14 @@ namespace {
 constexpr int kDeepest = 64;
 
 // A number as KiCad writes one: a decimal with an optional sign, point and exponent.
-bool number_of(const std::string& atom, double& value) {
-    if (atom.empty()) return false;
+bool number_of(std::string_view atom, double& value) {
+    if (atom.empty() || atom.size() > 64) return false;
+    char buf[72];
+    atom.copy(buf, atom.size());
+    buf[atom.size()] = '\0';
     char* end = nullptr;
-    value = std::strtod(atom.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite(value);
+    value = std::strtod(buf, &end);
+    return end == buf + atom.size() && std::isfinite(value);
 }
 
 using Token = SexprCursor::Token;
@@ -33,7 +36,7 @@ class FootprintReader {
             return std::nullopt;
         }
         t = m_cur.next();
-        const std::string head = t == Token::atom ? m_cur.atom() : std::string();
+        const std::string head(t == Token::atom ? m_cur.atom() : std::string_view());
         if (t == Token::atom && head != "footprint" && head != "module") {
             error = "it is not a footprint (its list is headed " + quoted_text(head) + ")";
             return std::nullopt;
@@ -47,7 +50,7 @@ class FootprintReader {
         t = m_cur.next();
         bool named = false;
         if (t == Token::atom) {
-            fp.name = m_cur.atom();
+            fp.name = std::string(m_cur.atom());
             named = true;
             t = m_cur.next();
         }
@@ -97,28 +100,28 @@ class FootprintReader {
     // The rest of a list whose first token after "(" is t, depth lists deep.
     bool rest_of_list(Token t, int depth, std::string& error) {
         int open = 1;
-        for (;; t = m_cur.next()) {
-            switch (t) {
-                case Token::open:
-                    if (depth + open > kDeepest) {
-                        error = "lists nest deeper than " + std::to_string(kDeepest);
-                        return false;
-                    }
-                    ++open;
-                    break;
-                case Token::close:
-                    if (--open == 0) return true;
-                    break;
-                case Token::end:
-                    error = "a list does not close before the end of the file";
+        switch (t) {
+            case Token::close:
+                return true;
+            case Token::open:
+                if (depth + 1 > kDeepest) {
+                    error = "lists nest deeper than " + std::to_string(kDeepest);
                     return false;
-                case Token::bad:
-                    error = m_cur.error();
-                    return false;
-                case Token::atom:
-                    break;
-            }
+                }
+                open = 2;
+                break;
+            case Token::end:
+                error = "a list does not close before the end of the file";
+                return false;
+            case Token::bad:
+                error = m_cur.error();
+                return false;
+            case Token::atom:
+                break;
         }
+        if (m_cur.skip_lists(open, kDeepest - depth + 1)) return true;
+        error = m_cur.error();
+        return false;
     }
 
     // The items of a pad after its head "pad".
@@ -135,19 +138,19 @@ class FootprintReader {
                 return false;
             }
             if (t == Token::atom) {
-                if (atoms.size() < 3) atoms.push_back(m_cur.atom());
+                if (atoms.size() < 3) atoms.emplace_back(m_cur.atom());
                 continue;
             }
             if (atoms.size() < 2) list_first = true;
             const std::size_t begin = m_cur.token_start();
             Token h = m_cur.next();
-            const std::string name = h == Token::atom ? m_cur.atom() : std::string();
+            const std::string name(h == Token::atom ? m_cur.atom() : std::string_view());
             if (h == Token::atom && (name == "at" || name == "size" || name == "drill")) {
                 std::vector<std::string> values;
                 for (Token v = m_cur.next();; v = m_cur.next()) {
                     if (v == Token::close) break;
                     if (v == Token::atom) {
-                        if (values.size() < 4) values.push_back(m_cur.atom());
+                        if (values.size() < 4) values.emplace_back(m_cur.atom());
                         continue;
                     }
                     if (v == Token::open) {
@@ -215,25 +218,34 @@ SexprCursor::Token SexprCursor::next() {
         ++m_pos;
         return Token::close;
     }
-    m_atom.clear();
     if (c == '"') {
         m_quoted = true;
-        ++m_pos;
+        const std::size_t from = ++m_pos;
+        // Most quoted texts hold no escape: the atom is then the text between the quotes.
+        const std::size_t end = m_text.find_first_of("\"\\", from);
+        if (end != std::string_view::npos && m_text[end] == '"') {
+            m_atom = m_text.substr(from, end - from);
+            m_pos = end + 1;
+            return Token::atom;
+        }
+        m_unescaped.clear();
         for (;;) {
             if (m_pos >= m_text.size()) {
                 m_error = "a quoted text does not end before the end of the file";
                 return Token::bad;
             }
             char d = m_text[m_pos++];
-            if (d == '"') return Token::atom;
+            if (d == '"') break;
             if (d == '\\' && m_pos < m_text.size()) {
                 d = m_text[m_pos++];
                 if (d == 'n') d = '\n';
                 if (d == 'r') d = '\r';
                 if (d == 't') d = '\t';
             }
-            m_atom += d;
+            m_unescaped += d;
         }
+        m_atom = m_unescaped;
+        return Token::atom;
     }
     const std::size_t from = m_pos;
     while (m_pos < m_text.size()) {
@@ -241,8 +253,41 @@ SexprCursor::Token SexprCursor::next() {
         if (static_cast<unsigned char>(d) <= 32 || d == '(' || d == ')' || d == '"') break;
         ++m_pos;
     }
-    m_atom.assign(m_text.substr(from, m_pos - from));
+    m_atom = m_text.substr(from, m_pos - from);
     return Token::atom;
+}
+
+bool SexprCursor::skip_lists(int open, int deepest) {
+    // Byte by byte: the lists skipped are most of a footprint (lines, texts, models), and
+    // their atoms are never looked at.
+    const char* p = m_text.data() + m_pos;
+    const char* const end = m_text.data() + m_text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '(') {
+            if (++open > deepest) {
+                m_error = "lists nest deeper than " + std::to_string(kDeepest);
+                return false;
+            }
+        } else if (c == ')') {
+            if (--open == 0) {
+                m_pos = static_cast<std::size_t>(p - m_text.data());
+                return true;
+            }
+        } else if (c == '"') {
+            for (;;) {
+                if (p >= end) {
+                    m_error = "a quoted text does not end before the end of the file";
+                    return false;
+                }
+                const char d = *p++;
+                if (d == '"') break;
+                if (d == '\\' && p < end) ++p;
+            }
+        }
+    }
+    m_error = "a list does not close before the end of the file";
+    return false;
 }
 
 bool SexprCursor::skip_list() {
@@ -305,28 +350,26 @@ std::string mm_text(double mm) {
 }
 
 std::string sexpr_quoted(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '"':
-            case '\\':
-                out += '\\';
-                out += c;
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
+    std::string out;
+    out.reserve(s.size() + s.size() / 16 + 2);
+    out += '"';
+    // Runs without a byte to escape are copied whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const char* escaped = c == '"'    ? "\\\""
+                              : c == '\\' ? "\\\\"
+                              : c == '\n' ? "\\n"
+                              : c == '\r' ? "\\r"
+                              : c == '\t' ? "\\t"
+                                          : nullptr;
+        if (escaped == nullptr) continue;
+        out.append(s, from, i - from);
+        out += escaped;
+        from = i + 1;
     }
-    return out + "\"";
+    out.append(s, from, s.size() - from);
+    return out + '"';
 }
 
 }  // namespace korv

@@ -68,14 +68,18 @@ class SexprCursor {
     enum class Token { open, close, atom, end, bad };
     explicit SexprCursor(std::string_view text) : m_text(text) {}
 
-    // The next token; an atom's text (unquoted, escapes resolved) in atom(). bad: a quoted
-    // text that does not end, with the reason in error().
+    // The next token; an atom's text (unquoted, escapes resolved) in atom(), valid until the
+    // next token is read (it points into the text unless an escape had to be resolved).
+    // bad: a quoted text that does not end, with the reason in error().
     Token next();
-    const std::string& atom() const { return m_atom; }
+    std::string_view atom() const { return m_atom; }
     bool quoted() const { return m_quoted; }
     // Skips the rest of the list whose "(" was the last open token read; false when the
     // text ends first or a quoted text in it does not end.
     bool skip_list();
+    // Skips on until open lists have closed (open of them open now), refusing lists that
+    // nest deeper than deepest from there; false with error() set.
+    bool skip_lists(int open, int deepest);
     std::size_t position() const { return m_pos; }
     // Where the last token read began.
     std::size_t token_start() const { return m_start; }
@@ -86,7 +90,8 @@ class SexprCursor {
     std::string_view m_text;
     std::size_t m_pos = 0;
     std::size_t m_start = 0;
-    std::string m_atom;
+    std::string_view m_atom;
+    std::string m_unescaped;  // an atom whose escapes were resolved
     bool m_quoted = false;
     std::string m_error;
 };

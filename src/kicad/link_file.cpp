@@ -32,14 +32,19 @@ bool atoms_of_list(SexprCursor& cur, std::vector<std::string>& out) {
         const Token t = cur.next();
         if (t == Token::close) return true;
         if (t != Token::atom) return false;
-        out.push_back(cur.atom());
+        out.emplace_back(cur.atom());
     }
 }
 
 }  // namespace
 
 std::string link_file_bytes(const LinkFile& link) {
-    std::string out = "(korvlib_link (version 1) (pitch " + mm_text(link.pitch_mm) + ")\n";
+    std::size_t size = 64;
+    for (const auto& [slot, u] : link.units)
+        size += 256 + 8 * u.pins.size() + u.original.size() * 9 / 8;
+    std::string out;
+    out.reserve(size);
+    out += "(korvlib_link (version 1) (pitch " + mm_text(link.pitch_mm) + ")\n";
     for (const auto& [slot, u] : link.units) {
         out += "  (unit " + std::to_string(slot) + " (name " + sexpr_quoted(u.name) +
                ") (library " + sexpr_quoted(u.library) + ") (footprint " +
@@ -67,7 +72,7 @@ bool parse_link_file(std::string_view bytes, LinkFile& link, std::string& error)
             error = "it is not a link file of korvlib (an item that is not a list)";
             return false;
         }
-        const std::string head = cur.atom();
+        const std::string head(cur.atom());
         if (head == "pitch") {
             std::vector<std::string> v;
             if (!atoms_of_list(cur, v) || v.size() != 1 || !number(v[0], link.pitch_mm) ||
@@ -80,7 +85,7 @@ bool parse_link_file(std::string_view bytes, LinkFile& link, std::string& error)
                 error = "a unit without a slot";
                 return false;
             }
-            const long slot = std::strtol(cur.atom().c_str(), nullptr, 10);
+            const long slot = std::strtol(std::string(cur.atom()).c_str(), nullptr, 10);
             if (slot < 0 || slot >= UINXMAX) {
                 error = "a unit slot outside 0 to 999";
                 return false;
@@ -93,7 +98,7 @@ bool parse_link_file(std::string_view bytes, LinkFile& link, std::string& error)
                     error = "a unit item that is not a list";
                     return false;
                 }
-                const std::string item = cur.atom();
+                const std::string item(cur.atom());
                 std::vector<std::string> v;
                 if (!atoms_of_list(cur, v)) {
                     error = "the unit item " + item + " does not close";

@@ -60,12 +60,14 @@ TEST(UnitReach, TheEditorTheCheckAndTheImportAgreeAtTheCorner) {
         test::write_data_set(into, {}, {});
         const auto im = test::run_korvlib({"import", "kicad", src / "C.kicad_mod", into.path()});
         EXPECT_EQ(im.status, p.inside ? 0 : 2) << im.err;
-        // And what check passes comes back from export and import pin for pin.
+        // Export says when a footprint will not come back; what check passes comes back.
+        test::Folder out, back;
+        const auto ex = test::run_korvlib({"export", "kicad", dir.path(), "-o", out / "e.pretty"});
+        ASSERT_EQ(ex.status, 0);
+        EXPECT_EQ(ex.err.find("outside the grid the pin editor reaches") == std::string::npos,
+                  p.inside)
+            << ex.err;
         if (p.inside) {
-            test::Folder out, back;
-            ASSERT_EQ(
-                test::run_korvlib({"export", "kicad", dir.path(), "-o", out / "e.pretty"}).status,
-                0);
             test::write_data_set(back, {}, {});
             EXPECT_EQ(test::run_korvlib({"import", "kicad", out / "e.pretty", back.path()}).status,
                       0);
