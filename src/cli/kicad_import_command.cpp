@@ -222,12 +222,12 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         }
         return -1;
     };
+    std::string bytes;  // one buffer for every file: most are refused and not kept
     for (const Source& f : files) {
         auto refuse = [&](const std::string& why) {
             err << kCommand << ": " << shown_text(f.shown) << ": refused: " << why << "\n";
             ++refused;
         };
-        std::string bytes;
         if (!read_regular_file(f.path, KICAD_MOD_MAX, bytes)) {
             refuse(is_folder(f.path) ? "a folder, not a footprint file"
                                      : "not a readable file of at most 8 MiB");
@@ -321,7 +321,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         linked.origin_x_mm = pat.origin_x_mm;
         linked.origin_y_mm = pat.origin_y_mm;
         linked.pins = pat.pins;
-        linked.original = std::move(bytes);
+        linked.original = bytes;
         link.units[slot] = std::move(linked);
         names_taken.emplace(name, slot);
         ++added;
