@@ -368,7 +368,12 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
 }
 
 std::string library_csv(const DataSet& data) {
-    const std::map<int, std::string> footprints = footprint_names(data);
+    // The footprint names of export kicad, those of imported units from the link file of
+    // the data set's folder (the current one).
+    LinkFile link;
+    std::string link_error;
+    const bool linked = load_link_file(link, link_error);
+    const std::map<int, std::string> footprints = footprint_names(data, linked ? &link : nullptr);
     std::string out = "entry,name,type,unit_slot,unit_name,footprint\r\n";
     for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
         SYMREC r;

@@ -93,6 +93,8 @@ TEST(KicadLink, AnUnchangedUnitIsWrittenBackAsTheFileItCameFromUnderItsName) {
     lib.write("tezo.lib", test::crlf(lines));
     const auto equ = run_korvlib({"export", "equ", lib.path(), "-o", "-", "--library", "L"});
     EXPECT_NE(equ.out.find("'PLUG' 'L:CONN-2'"), std::string::npos) << equ.out;
+    const auto csv = run_korvlib({"export", "csv", lib.path()});
+    EXPECT_NE(csv.out.find("PLUG,CAMPAT,0,CONN2,CONN-2\r\n"), std::string::npos) << csv.out;
 }
 
 TEST(KicadLink, AnEditedUnitKeepsTheOriginalPadsAtItsNewPins) {
