@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "store/unit_geometry.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -230,6 +231,9 @@ int16_t PinEditor::run() {
                 map_x = mouse.event_x;
                 map_y = mouse.event_y;
                 scr.pixel_to_grid(map_x, map_y);
+                // The pointer's limits give the reachable area; held to it all the same.
+                map_x = std::clamp(map_x, 0, unit_reach().last_column);
+                map_y = std::clamp(map_y, 0, unit_reach().last_row);
                 if (map_x != cursor_x || map_y != cursor_y) cursor_step();
             }
             if (ev.bits & MOUSESIGLBUTTONPUSH) outcome = run_menu();
