@@ -31,12 +31,12 @@ std::string added_notice(long added) {
 }
 }  // namespace
 
-int16_t LibraryScreen::import_error_list() {
-    int16_t result = -1;
+Changed LibraryScreen::import_error_list() {
+    Changed result = Changed::no;
     std::string name;
     int16_t r = m_file_selector.select(m_system_file.WORKPATH, "err", name, kErrorFileTitle,
                                        kErrorFileFrame);
-    if (name.size() == 1 && name[0] == KEY_ESC) return -1;  // cancelled
+    if (name.size() == 1 && name[0] == KEY_ESC) return Changed::no;  // cancelled
     if (r > -1) {
         // The file is opened under the name the selector found in the folder, so an
         // error list named BOM.ERR imports like bom.err.
@@ -44,7 +44,7 @@ int16_t LibraryScreen::import_error_list() {
         if (path.empty()) path = m_system_file.WORKPATH + name + ".err";
         m_import_full = false;
         if (load_error_list(path)) {
-            result = 1;
+            result = Changed::yes;
             redraw_list();
             // A partial import must not pass unnoticed.
             if (m_import_full) message(MSG_SYMBOL_OVER);

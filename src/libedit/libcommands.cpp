@@ -55,11 +55,11 @@ bool LibraryScreen::pick_new_entry(int n) {
     return true;
 }
 
-int16_t LibraryScreen::add_entry(const std::function<bool(int)>& store) {
-    int16_t result = -1;
+Changed LibraryScreen::add_entry(const std::function<bool(int)>& store) {
+    Changed result = Changed::no;
     if (ask_new_name(m_pending_name)) {
         const int n = entry_under_cursor_number();
-        if (pick_new_entry(n) && store(n)) result = 1;
+        if (pick_new_entry(n) && store(n)) result = Changed::yes;
         redraw_list();
         if (!empty()) preview(entry_under_cursor());
         bar_row = row;
@@ -68,13 +68,13 @@ int16_t LibraryScreen::add_entry(const std::function<bool(int)>& store) {
     return result;
 }
 
-int16_t LibraryScreen::insert_new_entry() {
+Changed LibraryScreen::insert_new_entry() {
     // The new entry takes number n; the entries from n on move up by one.
     return add_entry(
         [&](int n) { return m_library.insert_entry(static_cast<int16_t>(n), m_entry); });
 }
 
-int16_t LibraryScreen::append_new_entry() {
+Changed LibraryScreen::append_new_entry() {
     return add_entry([&](int) {
         if (m_library.add_entry(m_entry) == -1) return false;
         // The cursor goes to the new last entry.
@@ -85,12 +85,12 @@ int16_t LibraryScreen::append_new_entry() {
     });
 }
 
-int16_t LibraryScreen::delete_entry() {
-    int16_t result = -1;
-    if (empty()) return -1;
+Changed LibraryScreen::delete_entry() {
+    Changed result = Changed::no;
+    if (empty()) return Changed::no;
     Library& lib = m_library;
     const int n = entry_under_cursor_number();
-    if (!listed(n)) return -1;
+    if (!listed(n)) return Changed::no;
     lib.get_entry(static_cast<int16_t>(n), m_entry);
 
     const int16_t answer =
@@ -111,38 +111,38 @@ int16_t LibraryScreen::delete_entry() {
             preview(entry_under_cursor());
         }
         bar_row = row;
-        result = 1;
+        result = Changed::yes;
     }
     m_title.draw();
     return result;
 }
 
-int16_t LibraryScreen::rename_entry() {
-    if (empty()) return -1;
+Changed LibraryScreen::rename_entry() {
+    if (empty()) return Changed::no;
     const int n = entry_under_cursor_number();
-    if (!listed(n)) return -1;
+    if (!listed(n)) return Changed::no;
     SYMREC rec;
     m_library.get_entry(static_cast<int16_t>(n), rec);
-    if (rec.PAT == -1) return -1;  // an entry without a unit keeps its name
+    if (rec.PAT == -1) return Changed::no;  // an entry without a unit keeps its name
 
     std::string name = MSG_ENTER_NAME;
     m_frames.ask_name(kNamePrompt, name);
-    if (cancelled(name)) return -1;
+    if (cancelled(name)) return Changed::no;
     if (read_whole_number(name)) {
         message(MSG_SYMBOL_NUMBER);
-        return -1;
+        return Changed::no;
     }
     name = name.substr(0, SYMLENGTH);
     // The entry's own name counts too: giving it its name again is refused.
     if (name_in_library(name)) {
         message(MSG_REDEFINITION);
-        return -1;
+        return Changed::no;
     }
     rec.WOD = name;
     m_library.put_entry(static_cast<int16_t>(n), rec);
     paint_rows();
     paint_bar();
-    return 1;
+    return Changed::yes;
 }
 
 }  // namespace korv

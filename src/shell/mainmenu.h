@@ -11,6 +11,7 @@
 #include "libedit/libscreen.h"
 #include "listing/listing.h"
 #include "platform/platform.h"
+#include "screens/screen_kit.h"
 #include "screens/titleband.h"
 #include "store/dataset.h"
 #include "store/history.h"
@@ -33,21 +34,21 @@ constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUN
 // The main module: the main menu and its dispatch.
 class MainMenu {
   public:
-    MainMenu(Platform& platform, Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
-             MenuTables& menus, PointerPlacement& placement, Frames& frames, TitleBand& title,
-             WorkScreen& work, Library& library, UnitStore& units,
+    MainMenu(Platform& platform, const ScreenKit& kit, Library& library, UnitStore& units,
              const LibraryScreen& library_editor, const UnitListScreen& unit_editor,
              Listings& listings)
-        : m_platform(platform),
-          m_planes(planes),
-          m_pointer(pointer),
-          m_keys(keys),
-          m_icons(icons),
-          m_menus(menus),
-          m_placement(placement),
-          m_frames(frames),
-          m_title(title),
-          m_work(work),
+        : library_history(library_editor.history()),
+          unit_history(unit_editor.history()),
+          m_platform(platform),
+          m_planes(kit.planes),
+          m_pointer(kit.pointer),
+          m_keys(kit.keys),
+          m_icons(kit.icons),
+          m_menus(kit.menus),
+          m_placement(kit.placement),
+          m_frames(kit.frames),
+          m_title(kit.title),
+          m_work(kit.work),
           m_library(library),
           m_units(units),
           m_library_editor(library_editor),
@@ -69,16 +70,16 @@ class MainMenu {
     // An undo or a redo in the library editor (LIBRARY) or the unit editor: the file's
     // change flag becomes MODIFIED, so that data back as loaded are not asked about.
     void note_undo(bool library, bool modified);
-    // The histories, told when their data were saved; none: nobody to tell.
-    LibraryHistory* library_history = nullptr;
-    UnitHistory* unit_history = nullptr;
-
     // Observers for tests and tools: called at every pass of the menu's poll loop, and the
     // number of exit questions answered YES so far.
     std::function<void()> on_poll;
     int yes_answers = 0;
 
   private:
+    // The editors' histories, told when their data were saved; none: nobody to tell.
+    LibraryHistory* const library_history;
+    UnitHistory* const unit_history;
+
     int16_t run_item(int y);             // EXECSELECT
     void paint_item(int t, int sw);      // MENUDSP
     void paint_highlight(int t, int l);  // MENUBAR

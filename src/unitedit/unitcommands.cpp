@@ -1,5 +1,5 @@
 // The commands of the unit list: edit, set up, delete, rename. Each works on the slot
-// under the cursor and returns -1 (nothing changed) or 1 (changed).
+// under the cursor and says whether it changed anything.
 #include <cctype>
 
 #include "ui/dialogs.h"
@@ -69,18 +69,18 @@ void UnitListScreen::recover() {
     preview(current_slot());
 }
 
-int16_t UnitListScreen::edit_unit() {
+Changed UnitListScreen::edit_unit() {
     const int s = current_slot();
-    if (!in_use(s)) return -1;
+    if (!in_use(s)) return Changed::no;
     PinEditor& pins = m_pins;
     pins.load_pins(s);
     preview(s);
     const int16_t answer = pins.run();
-    int16_t result = -1;
+    Changed result = Changed::no;
     bool refused = false;
     if (answer > -1) {
         if (pins.store_pins(s)) {
-            result = 1;
+            result = Changed::yes;
         } else {
             refused = true;  // the store is full: the old record stays
         }
@@ -113,9 +113,9 @@ bool UnitListScreen::ask_new_unit() {
     return false;
 }
 
-int16_t UnitListScreen::set_up_unit() {
+Changed UnitListScreen::set_up_unit() {
     const int s = current_slot();
-    int16_t result = -1;
+    Changed result = Changed::no;
     if (in_use(s)) {
         message(kUnexpectedSetup);
     } else if (ask_new_unit()) {
@@ -127,7 +127,7 @@ int16_t UnitListScreen::set_up_unit() {
         if (answer > -1) {
             // A store that refuses the record creates no unit.
             if (m_units.create_unit(static_cast<int16_t>(s), m_new_name, pins.unit_record(s))) {
-                result = 1;
+                result = Changed::yes;
             } else {
                 refused = true;
             }
@@ -139,9 +139,9 @@ int16_t UnitListScreen::set_up_unit() {
     return result;
 }
 
-int16_t UnitListScreen::delete_unit() {
+Changed UnitListScreen::delete_unit() {
     const int s = current_slot();
-    int16_t result = -1;
+    Changed result = Changed::no;
     if (in_use(s)) {
         // Entries bound to the unit lose it: say how many before the question.
         const int users = m_library.entries_using_unit(static_cast<int16_t>(s));
@@ -153,23 +153,23 @@ int16_t UnitListScreen::delete_unit() {
             m_units.delete_unit(static_cast<int16_t>(s));
             paint_rows();
             paint_bar();
-            result = 1;
+            result = Changed::yes;
         }
     }
     m_title.draw();
     return result;
 }
 
-int16_t UnitListScreen::rename_unit() {
+Changed UnitListScreen::rename_unit() {
     const int s = current_slot();
-    if (!in_use(s)) return -1;
+    if (!in_use(s)) return Changed::no;
     std::string text = kRenamePrompt;
     m_frames.ask_name(kPromptFrame, text);
-    if (!name_check(text)) return -1;
+    if (!name_check(text)) return Changed::no;
     m_units.UNITNAME[s].SYM = text;
     paint_rows();
     paint_bar();
-    return 1;
+    return Changed::yes;
 }
 
 }  // namespace korv
