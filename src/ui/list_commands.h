@@ -82,7 +82,7 @@ using LibraryCommand = ListCommand<LibraryCommands>;
 using UnitListCommand = ListCommand<UnitListCommands>;
 
 inline constexpr FunctionMenuPlace kLibraryMenuPlace{20, 158, 60, " FUNCTION     "};
-inline constexpr std::array<LibraryCommand, 9> kLibraryCommands = {{
+inline constexpr auto kLibraryCommands = std::to_array<LibraryCommand>({
     {"JUMP  TOP   #T", "Tt", 'T', 0, ListAction::jump_to_top},
     {"JUMP  LAST  #L", "Ll", 'L', 0, ListAction::jump_to_last},
     {"INSERT      #I", "Ii", 'I', KEY_INS, ListAction::command, &LibraryCommands::insert_new_entry,
@@ -98,10 +98,10 @@ inline constexpr std::array<LibraryCommand, 9> kLibraryCommands = {{
     {"SELECT UNIT #U", "Uu", 'U', 0, ListAction::command, &LibraryCommands::bind_unit,
      "SELECT UNIT"},
     {"==== EXIT ====", "", 0, KEY_ESC, ListAction::leave},
-}};
+});
 
 inline constexpr FunctionMenuPlace kUnitListMenuPlace{140, 158, 80, "== FUNCTION =="};
-inline constexpr std::array<UnitListCommand, 7> kUnitListCommands = {{
+inline constexpr auto kUnitListCommands = std::to_array<UnitListCommand>({
     {"JUMP TOP    #T", "Tt", 'T', 0, ListAction::jump_to_top},
     {"JUMP LAST   #L", "Ll", 'L', 0, ListAction::jump_to_last},
     {"EDIT        #E", "Ee", 'E', 0, ListAction::command, &UnitListCommands::edit_unit},
@@ -109,7 +109,7 @@ inline constexpr std::array<UnitListCommand, 7> kUnitListCommands = {{
     {"DELETE      #D", "Dd", 'D', KEY_DEL, ListAction::command, &UnitListCommands::delete_unit},
     {"RENAME      #R", "Rr", 'R', 0, ListAction::command, &UnitListCommands::rename_unit},
     {"==== EXIT ====", "", 0, KEY_ESC, ListAction::leave},
-}};
+});
 
 // The icon-table entries of a command table's function menu (the title, the items and the
 // frame), written into TABLE from PLACE's title on.
