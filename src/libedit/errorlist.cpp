@@ -3,6 +3,7 @@
 #include <string>
 
 #include "libedit/libscreen.h"
+#include "ui/messages.h"
 
 namespace korv {
 
@@ -13,7 +14,6 @@ constexpr int kErrorFileFrame = icon::ERROR_FILE_FRAME;
 // A list longer than this takes a noticeable while (every name is compared with the whole
 // library): a notice says so while it is read, and the window is kept answering.
 constexpr std::size_t kLongList = std::size_t{256} << 10;
-constexpr const char* kReadingNotice = "ERROR FILE READING... JUST MORMENT";
 // Tokens read between two turns of the window.
 constexpr unsigned kTokensPerTurn = 4096;
 
@@ -47,10 +47,10 @@ Changed LibraryScreen::import_error_list() {
             result = Changed::yes;
             redraw_list();
             // A partial import must not pass unnoticed.
-            if (m_import_full) message(MSG_SYMBOL_OVER);
+            if (m_import_full) message(message_text::kSymbolOver);
         }
     } else {
-        message(MSG_FILE_NOT_FOUND);
+        message(message_text::kFileNotFound);
     }
     return result;
 }
@@ -67,7 +67,7 @@ bool LibraryScreen::load_error_list(const std::string& path) {
     bool at_end = false;
     const bool long_list = tok.size() > kLongList;
     if (long_list) {
-        m_frames.open_notice(icon::MESSAGE_FRAME, kReadingNotice);
+        m_frames.open_notice(icon::MESSAGE_FRAME, message_text::kErrorListReading);
         m_keys.keep_window_alive();
     }
     unsigned tokens = 0;

@@ -5,18 +5,9 @@
 #include "base/text.h"
 #include "libedit/libscreen.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace korv {
-
-namespace {
-
-constexpr int kNamePrompt = icon::NAME_PROMPT;
-
-bool cancelled(const std::string& text) {
-    return !text.empty() && text[0] == KEY_ESC;  // the text of a cancelled prompt
-}
-
-}  // namespace
 
 bool LibraryScreen::name_in_library(const std::string& name) const {
     int16_t pin = 0;
@@ -24,25 +15,19 @@ bool LibraryScreen::name_in_library(const std::string& name) const {
     return m_library.search_name(name, pin, kind) != -1;
 }
 
-bool LibraryScreen::ask_new_name(std::string& name) {
+std::optional<std::string> LibraryScreen::ask_new_name() {
     // A full library (or record storage) is refused before any question.
     if (m_library.SYMCTRM >= static_cast<uint16_t>(SYMMAX) || !m_library.can_append()) {
-        message(MSG_SYMBOL_OVER);
-        return false;
+        message(message_text::kSymbolOver);
+        return std::nullopt;
     }
-    name = MSG_ENTER_NAME;
-    m_frames.ask_name(kNamePrompt, name);
-    if (cancelled(name)) return false;
-    if (read_whole_number(name)) {
-        message(MSG_SYMBOL_NUMBER);
-        return false;
-    }
-    name = name.substr(0, SYMLENGTH);  // the longest name the library file keeps
-    if (name_in_library(name)) {
-        message(MSG_REDEFINITION);
-        return false;
-    }
-    return true;
+    return ask_entry_name();
+}
+
+std::optional<std::string> LibraryScreen::ask_entry_name() {
+    // An entry's own name counts too: giving it its name again is refused.
+    return ask_free_name(m_pointer, m_placement, m_frames, message_text::kLibraryNamePrompt,
+                         SYMLENGTH, [&](const std::string& name) { return name_in_library(name); });
 }
 
 bool LibraryScreen::pick_new_entry(int n) {
@@ -57,7 +42,8 @@ bool LibraryScreen::pick_new_entry(int n) {
 
 Changed LibraryScreen::add_entry(const std::function<bool(int)>& store) {
     Changed result = Changed::no;
-    if (ask_new_name(m_pending_name)) {
+    if (const std::optional<std::string> name = ask_new_name()) {
+        m_pending_name = *name;
         const int n = entry_under_cursor_number();
         if (pick_new_entry(n) && store(n)) result = Changed::yes;
         redraw_list();
@@ -93,8 +79,8 @@ Changed LibraryScreen::delete_entry() {
     if (!listed(n)) return Changed::no;
     lib.get_entry(static_cast<int16_t>(n), m_entry);
 
-    const int16_t answer =
-        ask_question(m_pointer, m_placement, m_frames, MSG_DELETE_OK, icon::NO_BUTTON);
+    const int16_t answer = ask_question(m_pointer, m_placement, m_frames,
+                                        message_text::kDeleteLibraryQuestion, icon::NO_BUTTON);
     if (answer == 0) {
         preview(entry_under_cursor());
         lib.erase_entry(static_cast<int16_t>(n));  // the entries after n move down by one
@@ -125,20 +111,9 @@ Changed LibraryScreen::rename_entry() {
     m_library.get_entry(static_cast<int16_t>(n), rec);
     if (rec.PAT == -1) return Changed::no;  // an entry without a unit keeps its name
 
-    std::string name = MSG_ENTER_NAME;
-    m_frames.ask_name(kNamePrompt, name);
-    if (cancelled(name)) return Changed::no;
-    if (read_whole_number(name)) {
-        message(MSG_SYMBOL_NUMBER);
-        return Changed::no;
-    }
-    name = name.substr(0, SYMLENGTH);
-    // The entry's own name counts too: giving it its name again is refused.
-    if (name_in_library(name)) {
-        message(MSG_REDEFINITION);
-        return Changed::no;
-    }
-    rec.WOD = name;
+    const std::optional<std::string> name = ask_entry_name();
+    if (!name) return Changed::no;
+    rec.WOD = *name;
     m_library.put_entry(static_cast<int16_t>(n), rec);
     paint_rows();
     paint_bar();

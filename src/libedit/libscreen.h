@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,14 +39,6 @@ constexpr int kLibraryTitle = icon::LIBRARY_TITLE;  // row r is entry kLibraryTi
 constexpr int kLibraryRowLength = 35;               // characters of a row text
 constexpr int kLibraryRowColour = 8;                // background of a plain row
 constexpr int kLibraryBarColour = 4;                // background of the cursor row
-
-// Message texts of the screen and its commands.
-inline constexpr const char* MSG_SYMBOL_OVER = "ERROR SYMBOL OVER..  ENTER ANYKEY";
-inline constexpr const char* MSG_ENTER_NAME = "ENTER LIBRARY NAME : ";
-inline constexpr const char* MSG_SYMBOL_NUMBER = "ERROR SYMBOL.. ENTER ANYKEY";
-inline constexpr const char* MSG_REDEFINITION = "ERROR REDEFINITION NAME... ENTER ANYKEY";
-inline constexpr const char* MSG_DELETE_OK = "DELETE LIBRARY OK? [Y] or [N]";
-inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER ANY KEY";
 
 // The row text of a library entry: displayed number right-aligned in characters 1 to 3
 // (1 to 4 from 1000 on), the name from character 5, the unit's name from character 21
@@ -97,9 +90,10 @@ class LibraryScreen
     Changed append_new_entry() override;  // APPENDCURSOL
     Changed delete_entry() override;      // DELCURSOL
     Changed rename_entry() override;      // RENAMECURSOL
-    // Asks for the name of a new entry; true when NAME (cut to the longest name the
-    // library file keeps) may be used.
-    bool ask_new_name(std::string& name);  // ENTERNAME
+    // Asks for the name of a new entry: the name (cut to the longest name the library file
+    // keeps) when it may be used; none when the library is full, or the name was refused
+    // or cancelled.
+    std::optional<std::string> ask_new_name();  // ENTERNAME
     // An entry 1 to SYMCTRM - 1 has exactly this name.
     bool name_in_library(const std::string& name) const;  // LIBCHECK, SEARCHSYM
 
@@ -142,6 +136,8 @@ class LibraryScreen
     // INSERT and APPEND: the name, the unit, then STORE(n) puts the new entry into the
     // library (n: the entry under the cursor); whether it did.
     Changed add_entry(const std::function<bool(int)>& store);
+    // The name prompt of INSERT, APPEND and RENAME with its checks.
+    std::optional<std::string> ask_entry_name();
     // Redraws the frame, the title and the rows after a pop-up covered them.
     void redraw_list();
     // A message frame with the PUSH button.

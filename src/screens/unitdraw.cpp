@@ -136,25 +136,22 @@ void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {
     }
 }
 
-void UnitDrawing::draw_unit(int fx, int fy, PARTDIR dr, int pc, int c) {
-    read_cursor = nullptr;
-    if (pc < 0 || pc >= 1000) return;
-    const uint8_t* rec = m_units.record_of_slot(pc);
+void UnitDrawing::draw_unit(int x, int y, PARTDIR direction, int slot, int colour) {
+    if (slot < 0 || slot >= 1000) return;
+    const uint8_t* rec = m_units.record_of_slot(slot);
     if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
     const int n = rec[0];
     if (n == 0) return;  // no pins, so no extent and no outline
-    Planes& g = m_planes;
-    g.begin_lines();
-    read_cursor = rec + 8;  // past the count byte and the seven head bytes
-    for (int k = 0; k < n; ++k) {
+    m_planes.begin_lines();
+    const uint8_t* pin = rec + 8;  // PA: past the count byte and the seven head bytes
+    for (int k = 0; k < n; ++k, pin += 2) {
         int ox = 0, oy = 0;
-        turn(dr, read_cursor[0], read_cursor[1], ox, oy);
-        read_cursor += 2;
-        pin_mark(fx + ox, fy + oy, k == 0 ? m_work.first_pin_colour : c);
+        turn(direction, pin[0], pin[1], ox, oy);
+        pin_mark(x + ox, y + oy, k == 0 ? m_work.first_pin_colour : colour);
     }
-    g.end_lines();
-    measure_unit(pc, dr);
-    grid_box(fx + extent_left, fy + extent_top, fx + extent_right, fy + extent_bottom, 5, GWHITE);
+    m_planes.end_lines();
+    measure_unit(slot, direction);
+    grid_box(x + extent_left, y + extent_top, x + extent_right, y + extent_bottom, 5, GWHITE);
 }
 
 bool UnitDrawing::measure_unit(int pc, PARTDIR dr) {

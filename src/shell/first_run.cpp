@@ -13,6 +13,7 @@
 #include "cli/paths.h"
 #include "store/dataset.h"
 #include "store/folder.h"
+#include "ui/messages.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -248,7 +249,7 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
         if (!holds_data_file(places.demo_copy) &&
             !copy_demo(places.demo_source, places.demo_copy, error)) {
             std::fprintf(stderr, "korvlib: %s\n", error.c_str());
-            if (why) *why = "ERROR FILE WRITE... ENTER ANYKEY";
+            if (why) *why = message_text::kFileWrite;
             return {};
         }
         std::printf("korvlib: the demo data set in %s\n", places.demo_copy.c_str());
@@ -264,7 +265,7 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
         std::ostringstream out, err;
         if (init_data_set(places.new_data_set, places.template_source, out, err) != 0) {
             std::fputs(err.str().c_str(), stderr);
-            if (why) *why = "ERROR FILE WRITE... ENTER ANYKEY";
+            if (why) *why = message_text::kFileWrite;
             return {};
         }
         std::fputs(out.str().c_str(), stdout);
@@ -302,7 +303,7 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
             tell(sys, why);
         } else {
             std::fprintf(stderr, "korvlib: cannot enter %s\n", folder.c_str());
-            tell(sys, "ERROR FILE READING... ENTER ANYKEY");
+            tell(sys, message_text::kFileReading);
         }
     }
     sys.planes.clear(0);

@@ -4,6 +4,7 @@
 
 #include "store/safesave.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -25,7 +26,7 @@ const char* const kAskUnits = "REPLACE UNIT FILE  [Y] or [N]";
 // another copy of this one, saved it meanwhile.
 const char* const kAskLibraryChanged = "LIBRARY FILE CHANGED  REPLACE [Y] or [N]";
 const char* const kAskUnitsChanged = "UNIT FILE CHANGED  REPLACE [Y] or [N]";
-const char* const kFileWriteError = "ERROR FILE WRITE... ENTER ANYKEY";
+const char* const kFileWriteError = message_text::kFileWrite;
 
 std::string full_path(const std::string& name) {
     std::error_code ec;

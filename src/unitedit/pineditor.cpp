@@ -58,36 +58,29 @@ bool PinEditor::store_pins(int n) {
     return m_units.put_unit(static_cast<int16_t>(n), unit_record(n));
 }
 
-void PinEditor::measure_pins() {
-    UnitDrawing& d = m_drawing;
+PinEditor::Extent PinEditor::measure_pins() const {
     const int n = pin_count();
-    if (n == 0) {
-        d.extent_right = d.extent_left = d.extent_bottom = d.extent_top = 0;
-        return;
-    }
-    int xmin = pin_buffer[0].X, xmax = pin_buffer[0].X, ymin = pin_buffer[0].Y,
-        ymax = pin_buffer[0].Y;
+    if (n == 0) return {};
+    Extent extent{pin_buffer[0].X, pin_buffer[0].Y, pin_buffer[0].X, pin_buffer[0].Y};
     for (int k = 1; k < n; ++k) {
-        xmin = std::min<int>(xmin, pin_buffer[k].X);
-        xmax = std::max<int>(xmax, pin_buffer[k].X);
-        ymin = std::min<int>(ymin, pin_buffer[k].Y);
-        ymax = std::max<int>(ymax, pin_buffer[k].Y);
+        extent.left = std::min<int16_t>(extent.left, pin_buffer[k].X);
+        extent.right = std::max<int16_t>(extent.right, pin_buffer[k].X);
+        extent.top = std::min<int16_t>(extent.top, pin_buffer[k].Y);
+        extent.bottom = std::max<int16_t>(extent.bottom, pin_buffer[k].Y);
     }
-    d.extent_right = static_cast<int16_t>(xmax);
-    d.extent_left = static_cast<int16_t>(xmin);
-    d.extent_bottom = static_cast<int16_t>(ymax);
-    d.extent_top = static_cast<int16_t>(ymin);
+    return extent;
 }
 
 void PinEditor::draw_pins() {
     const int n = pin_count();
     if (n <= 0) return;
-    UnitDrawing& d = m_drawing;
     ErasedPointer hidden(m_pointer);
     m_planes.begin_lines();
-    for (int k = 0; k < n; ++k) d.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, pin_colour(k));
-    measure_pins();
-    d.grid_box(d.extent_left, d.extent_top, d.extent_right, d.extent_bottom, 5, kOutlineColour);
+    for (int k = 0; k < n; ++k) {
+        m_drawing.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, pin_colour(k));
+    }
+    const Extent extent = measure_pins();
+    m_drawing.grid_box(extent.left, extent.top, extent.right, extent.bottom, 5, kOutlineColour);
     m_planes.end_lines();
 }
 

@@ -56,8 +56,11 @@ class PinEditor {
     BYTETYP unit_record(int n) const;
     // Draws all pins and the outline around their extent; nothing without pins.
     void draw_pins();  // PINDISP
-    // Extent of pin_buffer[0 .. pins_set - 1] into the drawing extent (all 0 without pins).
-    void measure_pins();  // GETUNITMINMAX
+    // The grid points that pin_buffer[0 .. pins_set - 1] span (all 0 without pins).
+    struct Extent {
+        int16_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Extent measure_pins() const;  // GETUNITMINMAX
     // The edit map from pin_buffer: each cell the index of the pin on it, or -1.
     void build_map();  // UNITEDITMAP
 

@@ -76,9 +76,9 @@ class UnitListScreen
     bool ask_new_unit();  // INSCURSOLSUB
     // A message frame with one button; the command ends after it.
     void message(const std::string& text);
-    // The name check on TEXT; true when the name (cut to 12 characters, left in TEXT) may
-    // be used.
-    bool name_check(std::string& text);
+    // The name prompt PROMPT with its checks: the name (cut to 12 characters) when it may
+    // be used; none when refused or cancelled.
+    std::optional<std::string> ask_unit_name(const char* prompt);
     // Rebuilds the list screen after the pin editor.
     void recover();
 
