@@ -18,6 +18,7 @@
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
+#include "ui/highlight_menu.h"
 #include "ui/iconlib.h"
 #include "ui/keylib.h"
 #include "ui/menutable.h"
@@ -53,7 +54,8 @@ class MainMenu {
           m_units(units),
           m_library_editor(library_editor),
           m_unit_editor(unit_editor),
-          m_listings(listings) {}
+          m_listings(listings),
+          m_highlight(kit.icons, kit.menus, kit.placement, {3, 4}) {}
 
     // Runs until the operator leaves; returns m_result.
     int16_t run();  // WEMMAINMENU
@@ -80,11 +82,7 @@ class MainMenu {
     LibraryHistory* const library_history;
     UnitHistory* const unit_history;
 
-    int16_t run_item(int y);             // EXECSELECT
-    void paint_item(int t, int sw);      // MENUDSP
-    void paint_highlight(int t, int l);  // MENUBAR
-    void paint_menu();                   // MENUDISP
-    void move_highlight();               // MOVECURSOL
+    int16_t run_item(int y);  // EXECSELECT
     void select();
     void message(const std::string& text);
     int question(const std::string& text);
@@ -111,8 +109,6 @@ class MainMenu {
 
     // Draws the working screen again, the pointer hidden meanwhile.
     void init_screen();
-    // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto it.
-    void cursor_key(int step);
     // Gives the platform the title's detail when it changed: the data folder, and
     // "modified" while a change has not been saved.
     void update_title();
@@ -132,8 +128,7 @@ class MainMenu {
     const LibraryScreen& m_library_editor;
     const UnitListScreen& m_unit_editor;
     Listings& m_listings;
-    int m_row = 1;           // CY: the highlighted item's row
-    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
+    HighlightMenu m_highlight;
     int16_t m_result = -1;   // EXT
     bool m_leaving = false;  // ESCAPE
     bool m_changed = false;  // an editor reported a change during this run
