@@ -62,7 +62,7 @@ void list_screen_below(UiRig& r) {
     r.sys.placement.pointer_to_step(0, 3, 5);
 }
 
-TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
+TEST(FramesAsk, KeysAndClicksGiveTheButtonValuesOrCancel) {
     // The pointer starts on YES (180, 165); N O is 25 pixels lower.
     struct Case {
         const char* name;
@@ -104,7 +104,7 @@ TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
     }
 }
 
-TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
+TEST_F(UiTest, FramesAskShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     paint_background();
     sys.pointer.push_setup();
     sys.placement.pointer_on_entry(34);
@@ -130,7 +130,7 @@ TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     sys.pointer.pop_setup();
 }
 
-TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
+TEST(FramesWaitMessage, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
     // The pointer starts on the button (180, 175). Each script ends with a marker and a
     // key: the marker is reached only when the frame is still open after the action.
     struct Case {
@@ -170,7 +170,7 @@ TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
     }
 }
 
-TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
+TEST_F(UiTest, FramesWaitMessageDrawsTheMessageInTheGivenColourBesideItsButton) {
     struct Case {
         int cl, colour;
     };
@@ -190,7 +190,7 @@ TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
     }
 }
 
-TEST(Nameinframe, InputRules) {
+TEST(FramesAskName, InputRules) {
     struct Case {
         const char* name;
         Script script;
@@ -240,7 +240,7 @@ TEST(Nameinframe, InputRules) {
     }
 }
 
-TEST_F(UiTest, NameinframeShowsThePromptCentredAndTheTypedTextInTheField) {
+TEST_F(UiTest, FramesAskNameShowsThePromptCentredAndTheTypedTextInTheField) {
     paint_background();
     Screen before = screen_of(*this);
     // "UNIT NAME" (9 characters): NX = (450 - 72) div 2 = 189, NY = (80 - 16) div 2 = 32.
