@@ -278,32 +278,21 @@ int16_t MainMenu::run() {
         m_leaving = false;
         poll_until(
             m_pointer, m_keys, [&] { return m_leaving; },
-            [&](const PollEvent&) {
+            [&](const PollEvent& event) {
+                m_highlight.follow_pointer(event);
                 // Read as it stands after each step: select() runs the editors.
-                if (m_pointer.event_bits & MOUSESIGMOVE) {
-                    m_highlight.row = m_pointer.event_y / 12;
-                    m_highlight.move_highlight();
-                }
-                wheel_steps(m_pointer.event_bits, m_pointer.event_wheel,
-                            [&](int step) { m_highlight.cursor_key(step); });
                 if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) select();
             },
             [&](uint16_t code) {
-                switch (code) {
-                    case KEY_RETURN:
+                switch (m_highlight.answer_key(code)) {
+                    case HighlightMenu::KeyAnswer::choose:
                         select();
                         break;
-                    case KEY_UP:
-                        m_highlight.cursor_key(-1);
-                        break;
-                    case KEY_DOWN:
-                        m_highlight.cursor_key(1);
-                        break;
-                    case KEY_ESC:
-                    case KEY_ESC2:
+                    case HighlightMenu::KeyAnswer::leave:
                         m_leaving = true;
                         break;
-                    default:
+                    case HighlightMenu::KeyAnswer::moved:
+                    case HighlightMenu::KeyAnswer::other:
                         break;
                 }
             },

@@ -58,4 +58,30 @@ void HighlightMenu::cursor_key(int step) {
     m_placement.pointer_to_step(0, row, kPointerOffset);
 }
 
+void HighlightMenu::follow_pointer(const PollEvent& event) {
+    if (event.bits & MOUSESIGMOVE) {
+        row = event.y / 12;
+        move_highlight();
+    }
+    wheel_steps(event.bits, event.wheel, [&](int step) { cursor_key(step); });
+}
+
+HighlightMenu::KeyAnswer HighlightMenu::answer_key(uint16_t code) {
+    switch (code) {
+        case KEY_RETURN:
+            return KeyAnswer::choose;
+        case KEY_ESC:
+        case KEY_ESC2:
+            return KeyAnswer::leave;
+        case KEY_UP:
+            cursor_key(-1);
+            return KeyAnswer::moved;
+        case KEY_DOWN:
+            cursor_key(1);
+            return KeyAnswer::moved;
+        default:
+            return KeyAnswer::other;
+    }
+}
+
 }  // namespace korv

@@ -5,6 +5,7 @@
 
 #include "ui/iconlib.h"
 #include "ui/menutable.h"
+#include "ui/poll.h"
 #include "ui/wemscren.h"
 
 namespace korv {
@@ -34,6 +35,13 @@ class HighlightMenu {
     void move_highlight();  // MOVECURSOL
     // Cursor up (STEP -1) or down (1): the highlight moves and the pointer onto its row.
     void cursor_key(int step);
+    // The pointer moved (the highlight follows its row), or the wheel turned (a cursor key
+    // a notch).
+    void follow_pointer(const PollEvent& event);
+
+    // What a key asks of the menu: the cursor keys move the highlight here (moved).
+    enum class KeyAnswer { other, moved, choose, leave };
+    KeyAnswer answer_key(uint16_t code);  // RETURN: choose; ESC and the quit key: leave
 
     int row = 1;      // CY: the highlighted item's row
     int bar_row = 1;  // OY: the row where the highlight was last drawn

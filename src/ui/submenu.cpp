@@ -46,31 +46,23 @@ int16_t FunctionMenu::choose(MenuTable menu) {
     m_leaving = false;
     poll_until(
         m_pointer, m_keys, [&] { return m_leaving; },
-        [&](const PollEvent& ev) {
-            if (ev.bits & MOUSESIGMOVE) {
-                m_highlight.row = ev.y / 12;
-                m_highlight.move_highlight();
-            }
-            wheel_steps(ev.bits, ev.wheel, [&](int step) { m_highlight.cursor_key(step); });
-            if (ev.bits & MOUSESIGLBUTTONPUSH) choose();
-            if (ev.bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
+        [&](const PollEvent& event) {
+            m_highlight.follow_pointer(event);
+            if (event.bits & MOUSESIGLBUTTONPUSH) choose();
+            if (event.bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
         },
         [&](uint16_t code) {
-            switch (code) {
-                case KEY_RETURN:
+            switch (m_highlight.answer_key(code)) {
+                case HighlightMenu::KeyAnswer::choose:
                     choose();
                     break;
-                case KEY_ESC:
-                case KEY_ESC2:
+                case HighlightMenu::KeyAnswer::leave:
                     m_leaving = true;
                     break;
-                case KEY_UP:
-                    m_highlight.cursor_key(-1);
+                case HighlightMenu::KeyAnswer::moved:
                     break;
-                case KEY_DOWN:
-                    m_highlight.cursor_key(1);
-                    break;
-                default:
+                case HighlightMenu::KeyAnswer::other:
+                    // A letter of an item chooses it at once.
                     if (const std::optional<int16_t> found = item_of_letter(code)) {
                         m_result = *found;
                         m_leaving = true;
