@@ -73,16 +73,14 @@ int UnitDrawing::scale() const {
 
 void UnitDrawing::pin_mark(int x, int y, int c) {
     const int s = scale();
-    const WorkScreen& w = m_work;
-    const int px = xloc(s, x - w.fix_x - w.origin_x);
-    const int py = yloc(s, y - w.fix_y - w.origin_y);
-    Planes& g = m_planes;
+    const int px = xloc(s, x - m_work.fix_x - m_work.origin_x);
+    const int py = yloc(s, y - m_work.fix_y - m_work.origin_y);
     // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
     auto square = [&](int r) {
-        g.port_hline(px - r, px + r - 1, py - r, c);
-        g.port_hline(px - r + 1, px + r, py + r, c);
-        g.port_vline(py - r + 1, py + r, px - r, c);
-        g.port_vline(py - r, py + r - 1, px + r, c);
+        m_planes.port_hline(px - r, px + r - 1, py - r, c);
+        m_planes.port_hline(px - r + 1, px + r, py + r, c);
+        m_planes.port_vline(py - r + 1, py + r, px - r, c);
+        m_planes.port_vline(py - r, py + r - 1, px + r, c);
     };
     const int r = BOXW[s];
     switch (s) {
@@ -101,18 +99,16 @@ void UnitDrawing::pin_mark(int x, int y, int c) {
 
 void UnitDrawing::grid_box(int x1, int y1, int x2, int y2, int n, int c) {
     const int s = scale();
-    const WorkScreen& w = m_work;
-    const int px1 = xloc(s, x1 - w.fix_x - w.origin_x);
-    const int py1 = yloc(s, y1 - w.fix_y - w.origin_y);
-    const int px2 = xloc(s, x2 - w.fix_x - w.origin_x);
-    const int py2 = yloc(s, y2 - w.fix_y - w.origin_y);
-    Planes& g = m_planes;
-    g.begin_lines();
-    g.port_vline(py1 - n + 1, py2 + n - 1, px1 - n, c);
-    g.port_hline(px1 - n, px2 + n, py1 - n, c);
-    g.port_hline(px1 - n, px2 + n, py2 + n, c);
-    g.port_vline(py1 - n + 1, py2 + n - 1, px2 + n, c);
-    g.end_lines();
+    const int px1 = xloc(s, x1 - m_work.fix_x - m_work.origin_x);
+    const int py1 = yloc(s, y1 - m_work.fix_y - m_work.origin_y);
+    const int px2 = xloc(s, x2 - m_work.fix_x - m_work.origin_x);
+    const int py2 = yloc(s, y2 - m_work.fix_y - m_work.origin_y);
+    m_planes.begin_lines();
+    m_planes.port_vline(py1 - n + 1, py2 + n - 1, px1 - n, c);
+    m_planes.port_hline(px1 - n, px2 + n, py1 - n, c);
+    m_planes.port_hline(px1 - n, px2 + n, py2 + n, c);
+    m_planes.port_vline(py1 - n + 1, py2 + n - 1, px2 + n, c);
+    m_planes.end_lines();
 }
 
 void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {

@@ -85,10 +85,9 @@ void PinEditor::draw_pins() {
 }
 
 void PinEditor::build_map() {
-    UnitDrawing& d = m_drawing;
-    d.clear_map();
+    m_drawing.clear_map();
     // Pins beyond the map are left out: they cannot be picked up.
-    for (int k = 0; k < pin_count(); ++k) d.put_map(pin_buffer[k].X, pin_buffer[k].Y, k);
+    for (int k = 0; k < pin_count(); ++k) m_drawing.put_map(pin_buffer[k].X, pin_buffer[k].Y, k);
 }
 
 void PinEditor::marker(int x, int y, int c) {
@@ -96,13 +95,12 @@ void PinEditor::marker(int x, int y, int c) {
 }
 
 void PinEditor::move_marker(int old_index, int new_index, int c) {
-    Planes& g = m_planes;
-    SavedMode saved_mode(g);
-    g.set_mode(GXOR);
+    SavedMode saved_mode(m_planes);
+    m_planes.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
     if (old_index != -1) {
         if (valid_pin(old_index)) marker(pin_buffer[old_index].X, pin_buffer[old_index].Y, c);
-        g.fill_box(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
+        m_planes.fill_box(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
     }
     if (new_index != -1 && valid_pin(new_index)) {
         marker(pin_buffer[new_index].X, pin_buffer[new_index].Y, c);
@@ -117,12 +115,11 @@ void PinEditor::cursor_step() {
     m_title.show_y(map_y);
     const int16_t r = m_drawing.map_at(map_x, map_y);
     if (carrying) {
-        UnitDrawing& d = m_drawing;
         const int c = pin_colour(carried_pin);
         ErasedPointer hidden(m_pointer);
         m_planes.begin_lines();
-        d.pin_mark(cursor_x, cursor_y, c);
-        d.pin_mark(map_x, map_y, c);
+        m_drawing.pin_mark(cursor_x, cursor_y, c);
+        m_drawing.pin_mark(map_x, map_y, c);
         m_planes.end_lines();
         marker(cursor_x, cursor_y, kCarryColour);
         marker(map_x, map_y, kCarryColour);
@@ -144,13 +141,12 @@ void PinEditor::move_cursor() {
 
 void PinEditor::update_menu_state() {
     // The editor's own function table follows whether a pin lies under the cursor.
-    MenuTables& m = m_menus;
     const uint8_t en = m_drawing.map_at(cursor_x, cursor_y) != -1 ? 1 : 0;
     for (int item = 1; item <= 2; ++item) {
         MENUREC r;
-        m.copy_item(item, r);
+        m_menus.copy_item(item, r);
         r.EN = en;
-        m.put_item(item, r);
+        m_menus.put_item(item, r);
     }
 }
 

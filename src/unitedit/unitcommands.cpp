@@ -68,9 +68,8 @@ Changed UnitListScreen::edit_unit() {
 }
 
 bool UnitListScreen::ask_new_unit() {
-    const UnitStore& u = m_units;
-    if (uint32_t{u.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
-        u.UNITCTR > kSetupUnitLimit) {
+    if (uint32_t{m_units.UNITTOTAL} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
+        m_units.UNITCTR > kSetupUnitLimit) {
         message(message_text::kOutOfMemory);
         return false;
     }
