@@ -22,7 +22,7 @@ std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     return row;
 }
 
-int16_t LibraryScreen::visit() const {
+Changed LibraryScreen::visit() const {
     // The screen's state lives for one visit only.
     LibraryScreen fresh(*this);
     return fresh.run();
@@ -51,7 +51,7 @@ void LibraryScreen::message(const std::string& text) {
     show_message(m_pointer, m_placement, m_frames, text);
 }
 
-int16_t LibraryScreen::run() {
+Changed LibraryScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     start_at_top();
     m_preview = {};

@@ -69,12 +69,12 @@ class LibraryScreen
           m_finder(kit.finder) {}
 
     // The screen behind "EDIT  LIBRARY ": runs one visit on a fresh copy of this screen
-    // (its state from the start, its collaborators the same); 1 when a command changed the
-    // library during the visit, -1 otherwise.
-    int16_t visit() const;  // LIBRARYSELECT
+    // (its state from the start, its collaborators the same); whether a command changed the
+    // library during the visit.
+    Changed visit() const;  // LIBRARYSELECT
 
-    // Runs the visit; 1 when something was changed, else -1.
-    int16_t run();
+    // Runs the visit; whether something was changed.
+    Changed run();
 
     // The library's edit history (none: undo and redo do nothing).
     LibraryHistory* history() const { return m_links.history; }

@@ -61,8 +61,8 @@ class EditorList : public List, public Commands {
     // draws the page again).
     virtual void place_after_undo(const HistoryMove& done) = 0;
 
-    // 1 when a command changed something during the visit, else -1.
-    int16_t visit_result() const { return m_changed ? 1 : -1; }
+    // Whether a command changed something during the visit.
+    Changed visit_result() const { return m_changed ? Changed::yes : Changed::no; }
 
     // The state every visit starts from.
     void begin_visit() {

@@ -74,13 +74,13 @@ int16_t MainMenu::run_item(int y) {
     int16_t result = 0;
     switch (y) {
         case WEMLIBEDIT:
-            if (m_library_editor.visit() != -1) {
+            if (m_library_editor.visit() == Changed::yes) {
                 library_changed = 1;
                 m_library_saved = false;
             }
             break;
         case WEMUNITEDIT:
-            if (m_unit_editor.visit() != -1) {
+            if (m_unit_editor.visit() == Changed::yes) {
                 units_changed = 1;
                 m_units_saved = false;
             }

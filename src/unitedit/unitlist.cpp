@@ -43,12 +43,12 @@ void UnitListScreen::leave() {
     m_leaving = true;
 }
 
-int16_t UnitListScreen::visit() const {
+Changed UnitListScreen::visit() const {
     UnitListScreen fresh(*this);
     return fresh.run();
 }
 
-int16_t UnitListScreen::run() {
+Changed UnitListScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     open_list(kListFrame, kTitlePlate);
     begin_visit();

@@ -43,12 +43,12 @@ class UnitListScreen
           m_library(library) {}
 
     // The screen behind "EDIT  UNIT    ": runs one visit on a fresh copy of this screen
-    // (its state from the start: the next visit starts at slot 0); -1 when nothing was
-    // changed, 1 when a unit name or a unit record was changed.
-    int16_t visit() const;  // UNITSELECT
+    // (its state from the start: the next visit starts at slot 0); whether a unit name or a
+    // unit record was changed.
+    Changed visit() const;  // UNITSELECT
 
-    // Runs the screen until the operator leaves; -1 or 1 as visit().
-    int16_t run();
+    // Runs the screen until the operator leaves; as visit().
+    Changed run();
 
     // The units' edit history (none: undo and redo do nothing).
     UnitHistory* history() const { return m_links.history; }

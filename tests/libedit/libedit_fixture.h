@@ -71,7 +71,7 @@ class Workbench {
     void remove_unit(int slot);
 
     // Runs the library editor on the script; a script that runs out fails the test.
-    int16_t run();
+    Changed run();
 
     // Names and units of the entries 50 .. SYMCTRM - 1.
     std::vector<std::string> names() const;
