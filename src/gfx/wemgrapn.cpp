@@ -45,8 +45,8 @@ const uint8_t WorkScreen::CLRPATT4[80] = {
     0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00,
 };
 
-void WorkScreen::draw(int sw) {
-    (void)sw;  // every caller passes ON; the picture is the same either way
+void WorkScreen::draw([[maybe_unused]] bool on) {
+    // Every caller passes ON; the picture is the same either way.
     reset_area(scale_index, 9);
     m_planes.set_mode(G_OR);  // left so on return
     m_planes.box(308, 32, 639, 399, 9);

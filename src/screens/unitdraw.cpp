@@ -111,8 +111,8 @@ void UnitDrawing::grid_box(int x1, int y1, int x2, int y2, int n, int c) {
     m_planes.end_lines();
 }
 
-void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {
-    switch (dr) {
+void UnitDrawing::turn(PARTDIR direction, int x, int y, int& ox, int& oy) {
+    switch (direction) {
         case PARTDIR::D:
             ox = x;
             oy = y;
@@ -150,19 +150,19 @@ void UnitDrawing::draw_unit(int x, int y, PARTDIR direction, int slot, int colou
     grid_box(x + extent_left, y + extent_top, x + extent_right, y + extent_bottom, 5, GWHITE);
 }
 
-bool UnitDrawing::measure_unit(int pc, PARTDIR dr) {
+bool UnitDrawing::measure_unit(int slot, PARTDIR direction) {
     extent_right = extent_left = extent_bottom = extent_top = 0;
-    if (pc < 0 || pc >= 1000) return false;
-    const uint8_t* rec = m_units.record_of_slot(pc);
+    if (slot < 0 || slot >= 1000) return false;
+    const uint8_t* rec = m_units.record_of_slot(slot);
     if (rec == nullptr || rec[0] == 0) return false;
     const int n = rec[0];
     const uint8_t* p = rec + 8;
     int ox = 0, oy = 0;
-    turn(dr, p[0], p[1], ox, oy);
+    turn(direction, p[0], p[1], ox, oy);
     int xmin = ox, xmax = ox, ymin = oy, ymax = oy;
     for (int k = 1; k < n; ++k) {
         p += 2;
-        turn(dr, p[0], p[1], ox, oy);
+        turn(direction, p[0], p[1], ox, oy);
         xmin = std::min(xmin, ox);
         xmax = std::max(xmax, ox);
         ymin = std::min(ymin, oy);

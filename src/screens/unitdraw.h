@@ -55,9 +55,10 @@ class UnitDrawing {
     // first_pin_colour and the others in COLOUR, then a white outline 5 pixels outside the
     // extent. A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
     void draw_unit(int x, int y, PARTDIR direction, int slot, int colour);  // UNITDISP
-    // Extent of unit PC turned to DR into extent_right, extent_left, extent_bottom, extent_top.
-    // False (and the four set to 0) when the slot has no record or the unit has no pins.
-    bool measure_unit(int pc, PARTDIR dr);  // GETUNITMINMAX3
+    // Extent of unit SLOT turned to DIRECTION into extent_right, extent_left, extent_bottom,
+    // extent_top. False (and the four set to 0) when the slot has no record or the unit has no
+    // pins.
+    bool measure_unit(int slot, PARTDIR direction);  // GETUNITMINMAX3
 
     // Extent of the unit measure_unit measured last (read only).
     // PXMAX, PXMIN, PYMAX, PYMIN.
@@ -81,8 +82,8 @@ class UnitDrawing {
     // Copies the 4 characters of entry N to ADRS; an N outside 0..259 gives "****".
     static void pin_label(int n, char* adrs);  // GETPINSTR
 
-    // A pin location turned by DR (the offset table of draw_unit).
-    static void turn(PARTDIR dr, int x, int y, int& ox, int& oy);
+    // A pin location turned to DIRECTION (the offset table of draw_unit).
+    static void turn(PARTDIR direction, int x, int y, int& ox, int& oy);
 
   private:
     // Scale in force, kept within 0..4.

@@ -158,15 +158,15 @@ int16_t Frames::ask_name(int code, std::string& message) {
     return result;
 }
 
-bool Frames::edit_line(std::string& s, int limitter, int code, int nx, int ny,
+bool Frames::edit_line(std::string& s, int max_length, int code, int nx, int ny,
                        const std::bitset<256>& term) {
     const ICONREC& r = m_icons.icon(code);
     // The result is a string of at most 255 characters.
-    if (limitter > 255) limitter = 255;
-    if (limitter < 0) limitter = 0;
+    if (max_length > 255) max_length = 255;
+    if (max_length < 0) max_length = 0;
     const int fx = r.TX + nx, fy = r.TY + ny;
     auto redraw = [&]() {
-        m_planes.fill_box(fx, fy, fx + 8 * limitter, fy + 16, r.BCL);
+        m_planes.fill_box(fx, fy, fx + 8 * max_length, fy + 16, r.BCL);
         m_font.text(s, fx, fy, r.FCL, r.BCL);
     };
     s.clear();
@@ -203,7 +203,7 @@ bool Frames::edit_line(std::string& s, int limitter, int code, int nx, int ny,
         if (c == KEY_BS) {
             if (counter > 1) --counter;
         } else if (c != KEY_RETURN) {
-            if (counter <= limitter) {
+            if (counter <= max_length) {
                 s.resize(static_cast<std::size_t>(counter - 1));
                 s.push_back(static_cast<char>(upper(c)));
                 ++counter;

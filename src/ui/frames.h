@@ -37,8 +37,8 @@ class Frames {
     // -1 when cancelled (MESSAGE is then the single character 27).
     int16_t ask_name(int code, std::string& message);  // NAMEINFRAME
     // The line editor of the prompt: field at (TX + NX, TY + NY) of entry CODE, at most
-    // LIMITTER characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
-    bool edit_line(std::string& s, int limitter, int code, int nx, int ny,  // ALPHABETGXY
+    // MAX_LENGTH characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
+    bool edit_line(std::string& s, int max_length, int code, int nx, int ny,  // ALPHABETGXY
                    const std::bitset<256>& term);
 
     // Text of a cancelled prompt.

@@ -180,8 +180,7 @@ void IconTable::draw_pressed_button(int code) {
     caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
 }
 
-void IconTable::draw_round_button(int code, int sw) {
-    (void)sw;
+void IconTable::draw_round_button(int code, [[maybe_unused]] bool on) {
     const ICONREC r = icon(code);
     if (!drawn(r)) return;
     ErasedPointer hidden(m_pointer);
@@ -216,7 +215,7 @@ void IconTable::draw_entry(int code) {
             draw_pressed_button(code);
             break;
         case 4:
-            draw_round_button(code, 1);
+            draw_round_button(code, true);
             break;
         case 5:
             draw_frame(code);

@@ -94,8 +94,8 @@ class IconTable {
     void draw_button(int code);  // UPBUTTON
     // Draws an entry as a pressed button.
     void draw_pressed_button(int code);  // DOWNBUTTON
-    // Draws an entry as a round button, on or off.
-    void draw_round_button(int code, int sw);  // ROUNDBUTTON
+    // Draws an entry as a round button; on and off look the same.
+    void draw_round_button(int code, bool on);  // ROUNDBUTTON
     // Draws an entry as its kind says.
     void draw_entry(int code);  // ICONDISP
 

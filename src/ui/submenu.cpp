@@ -6,10 +6,10 @@
 
 namespace korv {
 
-int FunctionMenu::icon_of(int t) const {
-    MENUREC e;
-    m_menus.copy_item(t, e);
-    return e.ICON;
+int FunctionMenu::icon_of(int item) const {
+    MENUREC entry;
+    m_menus.copy_item(item, entry);
+    return entry.ICON;
 }
 
 int16_t FunctionMenu::choose(MenuTable menu) {

@@ -39,7 +39,7 @@ class FunctionMenu {
   private:
     // The item (its number minus 1) whose letter CODE is; none for other keys.
     std::optional<int16_t> item_of_letter(uint16_t code) const;  // SEARCHMENU
-    int icon_of(int t) const;
+    int icon_of(int item) const;
 
     Planes& m_planes;
     Font& m_font;
