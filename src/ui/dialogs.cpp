@@ -22,9 +22,7 @@ int16_t ask_question(Pointer& pointer, PointerPlacement& placement, Frames& fram
 
 std::optional<std::string> prompt_line(Frames& frames, const std::string& prompt) {
     std::string text = prompt;
-    frames.ask_name(icon::NAME_PROMPT, text);
-    // A cancelled prompt leaves the single character ESC.
-    if (!text.empty() && text[0] == KEY_ESC) return std::nullopt;
+    if (!frames.ask_name(icon::NAME_PROMPT, text)) return std::nullopt;
     return text;
 }
 

@@ -144,8 +144,8 @@ int16_t Frames::ask(int frame, const std::string& message, int colour) {
     return result;
 }
 
-int16_t Frames::ask_name(int code, std::string& message) {
-    int16_t result = -1;
+bool Frames::ask_name(int code, std::string& message) {
+    bool confirmed = false;
     ErasedPointer hidden(m_pointer);
     const ICONREC& r = m_icons.icon(code);
     // The saved area reaches 10 pixels right of the frame.
@@ -153,9 +153,9 @@ int16_t Frames::ask_name(int code, std::string& message) {
     int nx = (r.EX - r.TX - 8 * static_cast<int>(message.size())) / 2;
     m_font.text(message, r.TX + nx, r.TY + ny - 18, r.FCL, r.BCL);
     m_font.text(prompt_mark, r.TX + nx, r.TY + ny + 8, r.FCL, r.BCL);
-    if (edit_line(message, 19, code, nx + 16, ny + 8, name_characters)) result = 1;
+    confirmed = edit_line(message, 19, code, nx + 16, ny + 8, name_characters);
     m_planes.restore_rect();
-    return result;
+    return confirmed;
 }
 
 bool Frames::edit_line(std::string& s, int max_length, int code, int nx, int ny,

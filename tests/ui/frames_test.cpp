@@ -194,37 +194,37 @@ TEST(FramesAskName, InputRules) {
     struct Case {
         const char* name;
         Script script;
-        int want;
+        bool want;  // confirmed
         std::string text;
     };
     const Case cases[] = {
-        {"a b c 1 RETURN", [](ScriptedPlatform& p) { p.text("abc1").enter(); }, 1, "ABC1"},
-        {"RETURN at once", [](ScriptedPlatform& p) { p.enter(); }, 1, ""},
+        {"a b c 1 RETURN", [](ScriptedPlatform& p) { p.text("abc1").enter(); }, true, "ABC1"},
+        {"RETURN at once", [](ScriptedPlatform& p) { p.enter(); }, true, ""},
         {"25 characters", [](ScriptedPlatform& p) { p.text("abcdefghijklmnopqrstuvwxy").enter(); },
-         1, "ABCDEFGHIJKLMNOPQRS"},
-        {"BS on an empty field", [](ScriptedPlatform& p) { p.chr(8).chr(8).enter(); }, 1, ""},
-        {"A B BS", [](ScriptedPlatform& p) { p.text("ab").chr(8).enter(); }, 1, "A"},
+         true, "ABCDEFGHIJKLMNOPQRS"},
+        {"BS on an empty field", [](ScriptedPlatform& p) { p.chr(8).chr(8).enter(); }, true, ""},
+        {"A B BS", [](ScriptedPlatform& p) { p.text("ab").chr(8).enter(); }, true, "A"},
         {"BS then more", [](ScriptedPlatform& p) { p.text("ab").chr(8).chr(8).text("z9").enter(); },
-         1, "Z9"},
+         true, "Z9"},
         {"full field, BS, one more",
-         [](ScriptedPlatform& p) { p.text("1234567890123456789XY").chr(8).text("Q").enter(); }, 1,
-         "123456789012345678Q"},
+         [](ScriptedPlatform& p) { p.text("1234567890123456789XY").chr(8).text("Q").enter(); },
+         true, "123456789012345678Q"},
         {"blank, minus, underscore refused", [](ScriptedPlatform& p) { p.text(" -_a.b/").enter(); },
-         1, "AB"},
-        {"Ctrl+E stored", [](ScriptedPlatform& p) { p.chr(5).chr('e').enter(); }, 1,
+         true, "AB"},
+        {"Ctrl+E stored", [](ScriptedPlatform& p) { p.chr(5).chr('e').enter(); }, true,
          std::string("\x05") + "E"},
-        {"ESC", [](ScriptedPlatform& p) { p.text("ab").esc(); }, -1, "\x1B"},
-        {"right button", [](ScriptedPlatform& p) { p.text("ab").click(1); }, -1, "\x1B"},
+        {"ESC", [](ScriptedPlatform& p) { p.text("ab").esc(); }, false, "\x1B"},
+        {"right button", [](ScriptedPlatform& p) { p.text("ab").click(1); }, false, "\x1B"},
         {"cursor keys give their key code, not accepted",
-         [](ScriptedPlatform& p) { p.up().left().down().right().chr('k').enter(); }, 1, "K"},
+         [](ScriptedPlatform& p) { p.up().left().down().right().chr('k').enter(); }, true, "K"},
         {"the key code 1Bh cancels", [](ScriptedPlatform& p) { p.special(keycode::ESC_NOCHAR); },
-         -1, "\x1B"},
+         false, "\x1B"},
         {"ROLL UP/DOWN, INS, DEL type nothing (their codes are the digits 6-9)",
          [](ScriptedPlatform& p) {
              p.special(keycode::ROLL_UP).special(keycode::ROLL_DOWN).special(keycode::INS);
              p.special(keycode::DEL).chr('a').enter();
          },
-         1, "A"},
+         true, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +233,7 @@ TEST(FramesAskName, InputRules) {
         Screen before = screen_of(*r);
         c.script(r->p);
         std::string message = "NEW UNIT NAME";
-        int16_t got = r->sys.frames.ask_name(39, message);
+        const bool got = r->sys.frames.ask_name(39, message);
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(message, c.text);
         expect_same(screen_of(*r), before);
@@ -259,7 +259,7 @@ TEST_F(UiTest, FramesAskNameShowsThePromptCentredAndTheTypedTextInTheField) {
     });
     p.enter();
     std::string message = "UNIT NAME";
-    EXPECT_EQ(sys.frames.ask_name(39, message), 1);
+    EXPECT_TRUE(sys.frames.ask_name(39, message));
     EXPECT_EQ(message, "A");
     expect_same(screen_of(*this), before);
 }
@@ -273,7 +273,7 @@ TEST_F(UiTest, KeysTypedDuringTheWaitAfterACharacterAreAllTaken) {
         p.keyboard.push(0x1C, '\r');
     });
     std::string message = "NAME";
-    EXPECT_EQ(sys.frames.ask_name(39, message), 1);
+    EXPECT_TRUE(sys.frames.ask_name(39, message));
     EXPECT_EQ(message, "ABC7");
 }
 
