@@ -165,8 +165,7 @@ Changed LibraryScreen::bind_unit() {
 }
 
 int16_t LibraryScreen::pick_unit() {
-    UnitPicker picker(m_planes, m_pointer, m_keys, m_icons, m_function_menu, m_placement, m_units,
-                      m_drawing, m_finder);
+    UnitPicker picker = UnitPicker::with_find(m_kit, m_units);
     return picker.pick();
 }
 

@@ -54,6 +54,7 @@ class LibraryScreen
                   EditorLinks<LibraryHistory> links)
         : EditorList(kLibraryCommands, kit.keys, kit.function_menu, kit.title, std::move(links),
                      kit.pointer, Layout{12, 4, true}),
+          m_kit(kit),
           m_planes(kit.planes),
           m_icons(kit.icons),
           m_function_menu(kit.function_menu),
@@ -145,6 +146,7 @@ class LibraryScreen
     MenuTable function_menu_table() override { return m_menus.LIBMENU; }
     void place_after_undo(const HistoryMove& done) override;
 
+    const ScreenKit& m_kit;  // for the unit picker
     Planes& m_planes;
     IconTable& m_icons;
     FunctionMenu& m_function_menu;

@@ -19,8 +19,7 @@ namespace korv::libtest {
 
 // A unit picker over the library screen of sys, wired as the library editor wires one.
 inline UnitPicker make_picker(System& sys) {
-    return UnitPicker(sys.planes, sys.pointer, sys.keys, sys.icons, sys.function_menu,
-                      sys.placement, sys.units, sys.unit_drawing);
+    return UnitPicker(sys.kit, sys.units);
 }
 
 // A fresh folder that is the current directory while the object lives.
