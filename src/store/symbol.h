@@ -77,19 +77,24 @@ class Library {
   public:
     Library();
 
-    std::array<uint16_t, SYMMAX> SYMINDEX{};
-    std::array<uint8_t, SYMBUFF_SIZE> SYMBUFF{};
-    uint16_t SYMPTR = SYMBUFF_START;
-    uint16_t SYMCTRM = 0;
-    uint16_t SYMCTR = 0;
-
     // The number the next appended entry gets (SYMCTRM): the entries are 1 to
     // next_entry() - 1, the library proper SYSTEMSYM to next_entry() - 1.
-    int next_entry() const { return SYMCTRM; }
+    int next_entry() const { return m_next_entry; }
     // The entries of the library proper (the parts).
-    int part_count() const { return SYMCTRM - SYSTEMSYM; }
-    // The bytes of record storage used (SYMPTR).
-    uint16_t bytes_used() const { return SYMPTR; }
+    int part_count() const { return m_next_entry - SYSTEMSYM; }
+    // The bytes of record storage used (SYMPTR): the next record is written there.
+    uint16_t bytes_used() const { return m_records_end; }
+    // The record storage and the entries' record positions, for comparing a library with
+    // itself at another time.
+    const std::array<uint8_t, SYMBUFF_SIZE>& record_storage() const { return m_records; }
+    const std::array<uint16_t, SYMMAX>& entry_positions() const { return m_positions; }
+    // The list ends before entry (1 to next_entry()): entries entry to next_entry() - 1 leave
+    // it, their records stay in storage as after erase_entry. cut_at(1) leaves no entries,
+    // also in a library never loaded. Nothing for another entry.
+    void cut_at(int entry);
+    // Record storage counts as used up to position (SYMBUFF_START to SYMBUFF_SIZE), as if
+    // records had been appended that far: what a library near its storage limit holds.
+    void set_bytes_used(uint16_t position);
 
     // Copies entry SYMNUM to ADRS; nothing when SYMNUM is not below 1999 (or has no record).
     void get_entry(int16_t SYMNUM, SYMREC& ADRS) const;  // SYMGETMASTER
@@ -155,6 +160,13 @@ class Library {
     std::string lib_file_bytes() const;
 
   private:
+    friend class LibraryHistory;  // puts runs of entries back as they were
+
+    std::array<uint16_t, SYMMAX> m_positions{};     // SYMINDEX
+    std::array<uint8_t, SYMBUFF_SIZE> m_records{};  // SYMBUFF
+    uint16_t m_records_end = SYMBUFF_START;         // SYMPTR
+    uint16_t m_next_entry = 0;                      // SYMCTRM
+
     bool record_at(uint16_t pos) const {
         return pos >= SYMBUFF_START && pos + SYMREC_SIZE <= SYMBUFF_SIZE;
     }
@@ -178,7 +190,7 @@ class Library {
         uint16_t top_pos = 0;  // the highest record position an indexed entry uses
     };
     bool index_current() const {
-        return m_names.valid && m_names.ctrm == SYMCTRM && m_names.ptr == SYMPTR;
+        return m_names.valid && m_names.ctrm == m_next_entry && m_names.ptr == m_records_end;
     }
     void index_build() const;
     void index_drop() { m_names.valid = false; }

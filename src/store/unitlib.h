@@ -60,21 +60,19 @@ class UnitStore {
   public:
     UnitStore();
 
-    // --- unit store -----------------------------------------------------------------------
-    std::array<uint8_t, UNITMAX> UNITBUFF{};
-    std::array<uint16_t, UINXMAX> UNITINDX{};
-    uint16_t PARTSPTR = 0;
-    int16_t UNITCTR = 0;
-    uint16_t UNITTOTAL = 0;
-    // --- unit-name table (entries 0 to 999 are used) --------------------------------------
-    std::array<NAMEREC, 2000> UNITNAME;
-
     // --- what the screens, listings and commands read ---------------------------------------
     // True when slot (0 to 999) holds a unit: its name entry has TYP 0. The one test of a
     // slot in use; false for a slot outside 0 to 999.
     bool slot_in_use(int slot) const {
-        return slot >= 0 && slot < UINXMAX && UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+        return slot >= 0 && slot < UINXMAX &&
+               m_name_table[static_cast<std::size_t>(slot)].TYP != -1;
     }
+    // Slot's entry of the unit-name table (an empty one for a slot outside 0 to 999).
+    const NAMEREC& name_entry(int slot) const;
+    // Writes slot's entry of the unit-name table as it stands, without touching the slot's
+    // record or the unit count (a name file may hold entries without records); nothing for
+    // a slot outside 0 to 999.
+    void set_name_entry(int slot, const NAMEREC& entry);
     // The name of slot's unit (the text stays after the unit is deleted; slot_in_use tells);
     // empty for a slot outside 0 to 999.
     const std::string& slot_name(int slot) const;
@@ -82,8 +80,18 @@ class UnitStore {
     void rename_slot(int slot, const std::string& name);
     // The units the store counts as in use (UNITCTR), and the bytes of records the unit file
     // held when loaded and the store has taken since (UNITTOTAL).
-    int16_t unit_count() const { return UNITCTR; }
-    uint16_t bytes_used() const { return UNITTOTAL; }
+    int16_t unit_count() const { return m_unit_count; }
+    uint16_t bytes_used() const { return m_bytes_used; }
+    // Sets those two as a unit file's count line and a store that has taken records may
+    // leave them, whatever the slots hold.
+    void set_unit_count(int16_t count) { m_unit_count = count; }
+    void set_bytes_used(uint16_t bytes) { m_bytes_used = bytes; }
+    // Where the next record is appended in the record storage (PARTSPTR).
+    uint16_t records_end() const { return m_records_end; }
+    // The record storage and the slots' record positions, for comparing a store with
+    // itself at another time.
+    const std::array<uint8_t, UNITMAX>& record_storage() const { return m_records; }
+    const std::array<uint16_t, UINXMAX>& unit_positions() const { return m_positions; }
 
     // Every slot without a record; the buffer empty; UNITCTR = 0.
     void clear_units();                                       // UNITINIT
@@ -162,6 +170,16 @@ class UnitStore {
     static std::string unit_file_name(const std::string& NAME);
 
   private:
+    friend class UnitHistory;  // puts slots and the unit count back as they were
+
+    std::array<uint8_t, UNITMAX> m_records{};     // UNITBUFF
+    std::array<uint16_t, UINXMAX> m_positions{};  // UNITINDX
+    uint16_t m_records_end = 0;                   // PARTSPTR
+    int16_t m_unit_count = 0;                     // UNITCTR
+    uint16_t m_bytes_used = 0;                    // UNITTOTAL
+    // The unit-name table (entries 0 to 999 are used).
+    std::array<NAMEREC, 2000> m_name_table;  // UNITNAME
+
     // Rebuilds UNITBUFF from the current records, leaving out slot skip's record.
     void compact(int skip);
     // Bytes of the current records, leaving out slot skip's record.

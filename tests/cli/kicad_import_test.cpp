@@ -38,7 +38,7 @@ std::map<std::string, Unit> units_of(const std::string& dir) {
     EXPECT_EQ(data->load(), std::nullopt);
     std::map<std::string, Unit> all;
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
+        const NAMEREC& e = data->units.name_entry(s);
         if (e.TYP == -1) continue;
         Unit u{s, {}};
         if (const uint8_t* rec = data->units.record_of_slot(static_cast<int16_t>(s))) {
