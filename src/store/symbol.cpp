@@ -57,18 +57,18 @@ SYMREC Library::read_record(uint16_t pos) const {
     return r;
 }
 
-void Library::get_entry(int16_t SYMNUM, SYMREC& ADRS) const {
-    if (!valid_entry(SYMNUM)) return;
-    const uint16_t pos = m_positions[static_cast<std::size_t>(SYMNUM)];
+void Library::get_entry(int16_t entry, SYMREC& record) const {
+    if (!valid_entry(entry)) return;
+    const uint16_t pos = m_positions[static_cast<std::size_t>(entry)];
     if (!record_at(pos)) return;
-    ADRS = read_record(pos);
+    record = read_record(pos);
 }
 
-void Library::put_entry(int16_t SYMNUM, const SYMREC& ADRS) {
-    if (!valid_entry(SYMNUM)) return;
-    const uint16_t pos = m_positions[static_cast<std::size_t>(SYMNUM)];
+void Library::put_entry(int16_t entry, const SYMREC& record) {
+    if (!valid_entry(entry)) return;
+    const uint16_t pos = m_positions[static_cast<std::size_t>(entry)];
     if (!record_at(pos)) return;
-    write_record(pos, ADRS);
+    write_record(pos, record);
     index_drop();  // the record may be shared by other index elements
 }
 
@@ -89,25 +89,25 @@ int16_t Library::add_entry(const SYMREC& record) {
     return n;
 }
 
-bool Library::append_entry(int16_t SYMNUM, const SYMREC& ADRS) {
-    if (!valid_entry(SYMNUM) || !can_append()) return false;
-    write_record(m_records_end, ADRS);
-    m_positions[static_cast<std::size_t>(SYMNUM)] = m_records_end;
+bool Library::append_entry(int16_t entry, const SYMREC& record) {
+    if (!valid_entry(entry) || !can_append()) return false;
+    write_record(m_records_end, record);
+    m_positions[static_cast<std::size_t>(entry)] = m_records_end;
     m_records_end = static_cast<uint16_t>(m_records_end + SYMREC_SIZE);
     ++m_next_entry;
     index_drop();  // the caller moved index elements as it saw fit
     return true;
 }
 
-uint16_t Library::entry_position(int16_t SYMNUM) const {
-    return valid_entry(SYMNUM) ? m_positions[static_cast<std::size_t>(SYMNUM)] : SYM_NONE;
+uint16_t Library::entry_position(int16_t entry) const {
+    return valid_entry(entry) ? m_positions[static_cast<std::size_t>(entry)] : SYM_NONE;
 }
 
-uint16_t Library::set_entry_position(int16_t SYMNUM, uint16_t ADRS) {
-    if (!valid_entry(SYMNUM)) return SYM_NONE;
-    m_positions[static_cast<std::size_t>(SYMNUM)] = ADRS;
+uint16_t Library::set_entry_position(int16_t entry, uint16_t position) {
+    if (!valid_entry(entry)) return SYM_NONE;
+    m_positions[static_cast<std::size_t>(entry)] = position;
     index_drop();
-    return ADRS;
+    return position;
 }
 
 bool Library::insert_entry(int16_t n, const SYMREC& r) {
@@ -159,23 +159,23 @@ int Library::entries_using_unit(int16_t slot) const {
     return users;
 }
 
-int16_t Library::found_entry(int n, int16_t& PIN, SYMBOL_SET& SYMS) const {
+int16_t Library::found_entry(int n, int16_t& unit, SYMBOL_SET& kind) const {
     const SYMREC r = read_record(m_positions[static_cast<std::size_t>(n)]);
-    PIN = r.PAT;
-    SYMS = static_cast<SYMBOL_SET>(r.TYP);
+    unit = r.PAT;
+    kind = static_cast<SYMBOL_SET>(r.TYP);
     return static_cast<int16_t>(n);
 }
 
-int16_t Library::search_name(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const {
+int16_t Library::search_name(const std::string& name, int16_t& unit, SYMBOL_SET& kind) const {
     if (m_next_entry <= 1 || name.size() > SYMWOD_MAX) return -1;
     if (!index_current()) index_build();
     const auto it = m_names.numbers.find(name);
     if (it == m_names.numbers.end() || it->second.empty()) return -1;
-    return found_entry(it->second.back(), PIN, SYMS);
+    return found_entry(it->second.back(), unit, kind);
 }
 
-int16_t Library::search_master_linear(const std::string& name, int16_t& PIN,
-                                      SYMBOL_SET& SYMS) const {
+int16_t Library::search_master_linear(const std::string& name, int16_t& unit,
+                                      SYMBOL_SET& kind) const {
     if (m_next_entry <= 1) return -1;
     const int top = std::min<int>(m_next_entry - 1, SYMMAX - 1);
     for (int n = top; n >= 1; --n) {
@@ -184,7 +184,7 @@ int16_t Library::search_master_linear(const std::string& name, int16_t& PIN,
         const uint8_t* p = m_records.data() + pos;
         const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
         if (len == name.size() && std::memcmp(name.data(), p + 4, len) == 0) {
-            return found_entry(n, PIN, SYMS);
+            return found_entry(n, unit, kind);
         }
     }
     return -1;

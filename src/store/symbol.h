@@ -96,28 +96,30 @@ class Library {
     // records had been appended that far: what a library near its storage limit holds.
     void set_bytes_used(uint16_t position);
 
-    // Copies entry SYMNUM to ADRS; nothing when SYMNUM is not below 1999 (or has no record).
-    void get_entry(int16_t SYMNUM, SYMREC& ADRS) const;  // SYMGETMASTER
-    // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.
-    void put_entry(int16_t SYMNUM, const SYMREC& ADRS);  // SYMPUTMASTER
+    // Copies entry to record; nothing when entry is not below 1999 (or has no record).
+    void get_entry(int16_t entry, SYMREC& record) const;  // SYMGETMASTER
+    // Overwrites entry's record in place; nothing when entry is not below 1999.
+    void put_entry(int16_t entry, const SYMREC& record);  // SYMPUTMASTER
     // Appends record as entry SYMCTRM and returns its number; -1 and nothing changed when
     // the library is full (SYMCTRM = SYMCTRM_MAX) or the record storage is used up.
     int16_t add_entry(const SYMREC& record);  // SYMADDMASTER
-    // Appends a copy of ADRS as entry SYMNUM (whose index slot the caller has freed) and
-    // increments SYMCTRM; false and nothing changed when SYMNUM is not below 1999, the
+    // Appends a copy of record as entry (whose index element the caller has freed) and
+    // increments SYMCTRM; false and nothing changed when entry is not below 1999, the
     // library is full or the record storage is used up. Test can_append() before moving
     // index elements.
-    bool append_entry(int16_t SYMNUM, const SYMREC& ADRS);  // SYMAPEMASTER
+    bool append_entry(int16_t entry, const SYMREC& record);  // SYMAPEMASTER
     // True when one more entry can be appended (count and record storage).
     bool can_append() const;
-    uint16_t entry_position(int16_t SYMNUM) const;               // GETSYMINDEX
-    uint16_t set_entry_position(int16_t SYMNUM, uint16_t ADRS);  // PUTSYMINDEX
-    // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit PIN := its
-    // PAT and SYMS := its TYP. Answered from the name index in constant time.
-    int16_t search_name(const std::string& name, int16_t& PIN,
-                        SYMBOL_SET& SYMS) const;  // SYMSEARCHMASTER
+    // Where entry's record lies in the record storage (SYM_NONE for an entry not below 1999),
+    // and pointing entry at the record at position.
+    uint16_t entry_position(int16_t entry) const;                   // GETSYMINDEX
+    uint16_t set_entry_position(int16_t entry, uint16_t position);  // PUTSYMINDEX
+    // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit unit := its
+    // PAT and kind := its TYP. Answered from the name index in constant time.
+    int16_t search_name(const std::string& name, int16_t& unit,
+                        SYMBOL_SET& kind) const;  // SYMSEARCHMASTER
     // The same answer by comparing name with every entry from SYMCTRM - 1 down to 1.
-    int16_t search_master_linear(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const;
+    int16_t search_master_linear(const std::string& name, int16_t& unit, SYMBOL_SET& kind) const;
 
     // --- entries as the library editor inserts and deletes them ----------------------------
     // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
@@ -172,8 +174,8 @@ class Library {
     }
     void write_record(uint16_t pos, const SYMREC& r);
     SYMREC read_record(uint16_t pos) const;
-    // The hit of a search: PIN and SYMS from entry n's record.
-    int16_t found_entry(int n, int16_t& PIN, SYMBOL_SET& SYMS) const;
+    // The hit of a search: unit and kind from entry n's record.
+    int16_t found_entry(int n, int16_t& unit, SYMBOL_SET& kind) const;
 
     // --- the name index ---------------------------------------------------------------------
     // The numbers of entries 1 to SYMCTRM - 1 that have a record, by the name the record

@@ -49,25 +49,25 @@ void UnitStore::clear_units() {
     m_unit_count = 0;
 }
 
-uint16_t UnitStore::unit_position(int16_t CODE) const {
-    return valid_slot(CODE) ? m_positions[static_cast<std::size_t>(CODE)] : UNIT_NONE;
+uint16_t UnitStore::unit_position(int16_t slot) const {
+    return valid_slot(slot) ? m_positions[static_cast<std::size_t>(slot)] : UNIT_NONE;
 }
 
-void UnitStore::set_unit_position(int16_t CODE, uint16_t position) {
-    if (valid_slot(CODE)) m_positions[static_cast<std::size_t>(CODE)] = position;
+void UnitStore::set_unit_position(int16_t slot, uint16_t position) {
+    if (valid_slot(slot)) m_positions[static_cast<std::size_t>(slot)] = position;
 }
 
-const uint8_t* UnitStore::record_of_slot(int16_t PART) const {
-    uint16_t p = unit_position(PART);
+const uint8_t* UnitStore::record_of_slot(int16_t slot) const {
+    uint16_t p = unit_position(slot);
     if (p == UNIT_NONE || p >= UNITMAX) return nullptr;
     if (p + unit_record_size(m_records[p]) > static_cast<std::size_t>(UNITMAX)) return nullptr;
     return m_records.data() + p;
 }
 
-bool UnitStore::get_unit(int16_t PART, BYTETYP& ADRS) const {
-    const uint8_t* rec = record_of_slot(PART);
+bool UnitStore::get_unit(int16_t slot, BYTETYP& record) const {
+    const uint8_t* rec = record_of_slot(slot);
     if (rec == nullptr) return false;
-    std::memcpy(ADRS.data(), rec, unit_record_size(rec[0]));
+    std::memcpy(record.data(), rec, unit_record_size(rec[0]));
     return true;
 }
 
@@ -99,9 +99,9 @@ void UnitStore::compact(int skip) {
     m_records_end = static_cast<uint16_t>(p);
 }
 
-bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
+bool UnitStore::put_unit(int16_t slot, const BYTETYP& record) {
     if (!valid_slot(slot)) return false;
-    const std::size_t len = unit_record_size(PART[0]);
+    const std::size_t len = unit_record_size(record[0]);
     // The records stay below UNITMAX bytes in all: the unit file's loaders refuse records
     // that add up to 32,768 bytes, so a store filled further would be saved as a file that
     // no program of the family loads.
@@ -111,7 +111,7 @@ bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
         if (live_bytes(slot) + len >= static_cast<std::size_t>(UNITMAX)) return false;
         compact(slot);
     }
-    std::memcpy(m_records.data() + m_records_end, PART.data(), len);
+    std::memcpy(m_records.data() + m_records_end, record.data(), len);
     m_positions[static_cast<std::size_t>(slot)] = m_records_end;
     m_records_end = static_cast<uint16_t>(m_records_end + len);
     return true;
@@ -286,11 +286,10 @@ std::string UnitStore::uname_file_bytes() const {
     out.write_int(units_in_use(), 5);
     out.end_line();
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = m_name_table[static_cast<std::size_t>(s)];
-        if (e.TYP == -1) continue;
+        if (!slot_in_use(s)) continue;
         out.write_int(s, 5);
         out.end_line();
-        out.write_text(e.SYM);
+        out.write_text(slot_name(s));
         out.end_line();
     }
     return out.bytes();

@@ -94,21 +94,23 @@ class UnitStore {
     const std::array<uint16_t, UINXMAX>& unit_positions() const { return m_positions; }
 
     // Every slot without a record; the buffer empty; UNITCTR = 0.
-    void clear_units();                                       // UNITINIT
-    uint16_t unit_position(int16_t CODE) const;               // GETUNITINDX
-    void set_unit_position(int16_t CODE, uint16_t position);  // PUTUNITINDX
+    void clear_units();  // UNITINIT
+    // Where slot's record starts (UNIT_NONE: no record, or a slot outside 0 to 999), and
+    // pointing slot at the record at position.
+    uint16_t unit_position(int16_t slot) const;               // GETUNITINDX
+    void set_unit_position(int16_t slot, uint16_t position);  // PUTUNITINDX
     // The slot's current record for reading in place, or nullptr when it has none (or its
     // index does not point at a whole record inside UNITBUFF).
-    const uint8_t* record_of_slot(int16_t PART) const;
-    // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
-    // is not touched. False (ADRS untouched) when the slot has no record.
-    bool get_unit(int16_t PART, BYTETYP& ADRS) const;  // GETUNIT
+    const uint8_t* record_of_slot(int16_t slot) const;
+    // Copies the slot's record (8 + 2 x NUM bytes) to the start of record; the rest of
+    // record is not touched. False (record untouched) when the slot has no record.
+    bool get_unit(int16_t slot, BYTETYP& record) const;  // GETUNIT
     // Appends the record and makes it the slot's current record. The records in use stay
     // below UNITMAX bytes in all (a unit file of 32,768 bytes of records does not load).
     // When it does not fit into the rest of UNITBUFF the buffer is first rebuilt from the
     // current records; when it still does not fit it is refused: false, the slot keeps its
     // old record.
-    bool put_unit(int16_t slot, const BYTETYP& PART);  // PUTUNIT
+    bool put_unit(int16_t slot, const BYTETYP& record);  // PUTUNIT
 
     // --- units as the unit commands make and remove them ----------------------------------
     // Sets up a new unit in slot: its name entry gets name and TYP 0, UNITCTR goes up by
