@@ -40,9 +40,9 @@ std::unique_ptr<DataSet> make_set(int parts, const std::string& prefix) {
                         static_cast<uint8_t>((slot / 30 + k) % 30)};
         }
         units.put_unit(static_cast<int16_t>(slot), unitrec_to_bytes(r));
-        units.UNITNAME[static_cast<std::size_t>(slot)] = {prefix + "U" + std::to_string(slot), 0};
+        units.set_name_entry(slot, {prefix + "U" + std::to_string(slot), 0});
     }
-    units.UNITCTR = UINXMAX;
+    units.set_unit_count(UINXMAX);
     return set;
 }
 
@@ -91,8 +91,7 @@ void BM_ReferenceCompareNames(benchmark::State& state) {
         const std::vector<SYMREC> ys = library_entries(b->library);
         for (std::size_t k = 0; k < xs.size(); ++k) differ += xs[k].WOD != ys[k].WOD;
         for (int s = 0; s < UINXMAX; ++s) {
-            differ += a->units.UNITNAME[static_cast<std::size_t>(s)].SYM !=
-                      b->units.UNITNAME[static_cast<std::size_t>(s)].SYM;
+            differ += a->units.slot_name(s) != b->units.slot_name(s);
         }
         benchmark::DoNotOptimize(differ);
     }

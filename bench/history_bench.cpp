@@ -17,12 +17,12 @@ using namespace korv;
 // A full library: the reserved words and entries up to SYMCTRM_MAX.
 std::unique_ptr<Library> full_library() {
     auto lib = std::make_unique<Library>();
-    lib->SYMCTRM = 1;
+    lib->cut_at(1);
     SYMREC r;
     r.TYP = CAMPAT;
     r.PAT = 0;
-    while (lib->SYMCTRM < SYMCTRM_MAX) {
-        r.WOD = "PART" + std::to_string(lib->SYMCTRM);
+    while (lib->next_entry() < SYMCTRM_MAX) {
+        r.WOD = "PART" + std::to_string(lib->next_entry());
         lib->add_entry(r);
     }
     return lib;
@@ -46,7 +46,7 @@ void BM_MemcpyLibraryStorage(benchmark::State& state) {
     auto lib = full_library();
     std::vector<uint8_t> copy(SYMBUFF_SIZE);
     for (auto _ : state) {
-        std::memcpy(copy.data(), lib->SYMBUFF.data(), SYMBUFF_SIZE);
+        std::memcpy(copy.data(), lib->record_storage().data(), SYMBUFF_SIZE);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
@@ -77,7 +77,7 @@ void BM_MemcpyUnitStorage(benchmark::State& state) {
     auto units = full_units();
     std::vector<uint8_t> copy(UNITMAX);
     for (auto _ : state) {
-        std::memcpy(copy.data(), units->UNITBUFF.data(), UNITMAX);
+        std::memcpy(copy.data(), units->record_storage().data(), UNITMAX);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }

@@ -65,9 +65,9 @@ inline void fill_every_slot(UnitStore& units) {
                         static_cast<uint8_t>((slot / 30 + k) % 30)};
         }
         units.put_unit(static_cast<int16_t>(slot), unitrec_to_bytes(r));
-        units.UNITNAME[slot] = {"U" + std::to_string(slot), 0};
+        units.set_name_entry(slot, {"U" + std::to_string(slot), 0});
     }
-    units.UNITCTR = 1000;
+    units.set_unit_count(1000);
 }
 
 // The working screen as the main menu leaves it when it runs a function.

@@ -32,7 +32,7 @@ struct Rig {
         System& s = *sys;
         korv::bench::start_screens(s);
         korv::bench::fill_every_slot(s.units);
-        s.library.SYMCTRM = 1;
+        s.library.cut_at(1);
         for (int i = 1; i < 50; ++i) {
             s.library.add_entry(
                 korv::SYMREC{korv::CAMCOM, static_cast<int16_t>(i), named("RSV", i)});

@@ -96,7 +96,7 @@ std::string fullest_units() {
         }
         u.put_unit(static_cast<int16_t>(s * 15), unitrec_to_bytes(r));
     }
-    u.UNITCTR = 64;
+    u.set_unit_count(64);
     return u.unit_file_bytes();
 }
 
@@ -107,9 +107,9 @@ std::string fullest_names() {
     for (int s = 0; s < UINXMAX; ++s) {
         char name[13];
         std::snprintf(name, sizeof name, "UNIT%08d", s);
-        u.UNITNAME[static_cast<std::size_t>(s)] = {name, 0};
+        u.set_name_entry(s, {name, 0});
     }
-    u.UNITCTR = u.units_in_use();
+    u.set_unit_count(u.units_in_use());
     return u.uname_file_bytes();
 }
 

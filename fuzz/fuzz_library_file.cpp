@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextReader in;
     in.open_bytes(fuzz::as_bytes(data, size));
     if (!lib.lib_load_from(in)) return 0;
-    fuzz::check(lib.SYMCTRM >= 1 && lib.SYMCTRM < SYMMAX, "SYMCTRM within 1 to 1998");
-    fuzz::check(lib.SYMPTR == SYMBUFF_START + (lib.SYMCTRM - 1) * SYMREC_SIZE,
+    fuzz::check(lib.next_entry() >= 1 && lib.next_entry() < SYMMAX, "next entry within 1 to 1998");
+    fuzz::check(lib.bytes_used() == SYMBUFF_START + (lib.next_entry() - 1) * SYMREC_SIZE,
                 "one record per entry");
-    for (int n = 1; n < lib.SYMCTRM; ++n) {
+    for (int n = 1; n < lib.next_entry(); ++n) {
         SYMREC r;
         lib.get_entry(static_cast<int16_t>(n), r);
         fuzz::check(r.WOD.size() <= SYMLENGTH, "names of at most 15 characters");

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool loaded = lib->lib_load_from(in, &problem, &layout);
         fuzz::check(refused_properly(loaded), "library: a problem exactly when refused");
         if (!loaded) return 0;
-        fuzz::check(layout.entry_line.size() == lib->SYMCTRM, "library: every entry placed");
+        fuzz::check(layout.entry_line.size() == static_cast<std::size_t>(lib->next_entry()),
+                    "library: every entry placed");
         for (std::size_t n = 1; n < layout.entry_line.size(); ++n) {
             fuzz::check(on_a_line(layout.entry_line[n]), "library: entries on lines of the file");
         }
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool loaded = units->unit_load_from(in, &problem, &layout);
         fuzz::check(refused_properly(loaded), "units: a problem exactly when refused");
         if (!loaded) return 0;
-        fuzz::check(static_cast<int>(layout.units.size()) == units->UNITCTR,
+        fuzz::check(static_cast<int>(layout.units.size()) == units->unit_count(),
                     "units: every unit placed");
         for (const UnitPlace& u : layout.units) {
             fuzz::check(on_a_line(u.line), "units: units on lines of the file");
@@ -61,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const NamePlace& e : layout.entries) {
             fuzz::check(on_a_line(e.slot_line) && e.name_line > e.slot_line,
                         "names: slot, then name");
-            fuzz::check(units->UNITNAME[static_cast<std::size_t>(e.slot)].TYP == 0,
-                        "names: the slot in use");
+            fuzz::check(units->name_entry(e.slot).TYP == 0, "names: the slot in use");
         }
     }
     return 0;

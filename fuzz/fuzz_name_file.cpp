@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.open_bytes(fuzz::as_bytes(data, size));
     if (!u.uname_load_from(in)) return 0;
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = u.UNITNAME[static_cast<size_t>(s)];
+        const NAMEREC& e = u.name_entry(s);
         fuzz::check(e.TYP == -1 || e.TYP == 0, "TYP is -1 or 0");
         fuzz::check(e.SYM.size() <= SYMNAME_MAX, "names of at most 12 characters");
     }

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextReader in;
     in.open_bytes(fuzz::as_bytes(data, size));
     if (!u.unit_load_from(in)) return 0;
-    fuzz::check(u.PARTSPTR <= UNITMAX, "PARTSPTR inside UNITBUFF");
-    fuzz::check(u.UNITTOTAL == u.PARTSPTR, "UNITTOTAL is the bytes loaded");
+    fuzz::check(u.records_end() <= UNITMAX, "records end inside the record storage");
+    fuzz::check(u.bytes_used() == u.records_end(), "bytes used are the bytes loaded");
     const std::string first = u.unit_file_bytes();
     TextReader again;
     again.open_bytes(first);

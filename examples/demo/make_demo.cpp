@@ -156,9 +156,9 @@ int main() {
                         static_cast<uint8_t>(unit.pins[k].second)};
         }
         if (!u.put_unit(static_cast<int16_t>(unit.slot), unitrec_to_bytes(r))) return 1;
-        u.UNITNAME[static_cast<std::size_t>(unit.slot)] = {unit.name, 0};
+        u.set_name_entry(unit.slot, {unit.name, 0});
     }
-    u.UNITCTR = u.units_in_use();
+    u.set_unit_count(u.units_in_use());
 
     const auto library = std::make_unique<Library>();
     Library& lib = *library;
@@ -166,8 +166,8 @@ int main() {
     empty.open_bytes("1\r\n");
     if (!lib.lib_load_from(empty)) return 1;
     for (const Word& w : kReserved) lib.add_entry({w.kind, w.value, w.name});
-    if (lib.SYMCTRM != SYSTEMSYM) {
-        std::fprintf(stderr, "%d reserved words, not 49\n", lib.SYMCTRM - 1);
+    if (lib.next_entry() != SYSTEMSYM) {
+        std::fprintf(stderr, "%d reserved words, not 49\n", lib.next_entry() - 1);
         return 1;
     }
     for (const auto& [name, slot] : kParts) lib.add_entry({CAMPAT, slot, name});

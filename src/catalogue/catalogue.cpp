@@ -17,14 +17,14 @@ Catalogue make_catalogue(const DataSet& data, CatalogueSource source) {
     Catalogue c;
     c.source = std::move(source);
     c.pitch_mm = c.source.pitch_mm;
-    c.store_bytes = data.units.UNITTOTAL;
+    c.store_bytes = data.units.bytes_used();
     std::vector<int> unit_of_slot(UINXMAX, -1);
     for (int s = 0; s < UINXMAX; ++s) {
-        if (data.units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1) continue;
+        if (!data.units.slot_in_use(s)) continue;
         unit_of_slot[static_cast<std::size_t>(s)] = static_cast<int>(c.units.size());
         c.units.push_back({unit_shape(data, s, c.pitch_mm), {}});
     }
-    const int end = std::min<int>(data.library.SYMCTRM, SYMMAX);
+    const int end = std::min<int>(data.library.next_entry(), SYMMAX);
     for (int n = SYSTEMSYM; n < end; ++n) {
         SYMREC r;
         r.PAT = -1;

@@ -7,7 +7,7 @@ UnitShape unit_shape(const DataSet& data, int slot, double pitch_mm) {
     static_cast<UnitGeometry&>(shape) = slot_geometry(data.units, slot, pitch_mm);
     shape.slot = slot;
     if (slot >= 0 && slot < UINXMAX) {
-        shape.name = data.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
+        shape.name = data.units.slot_name(slot);
     }
     return shape;
 }

@@ -140,7 +140,7 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
     if (!data) return kCannotRead;
     std::string bytes;
     if (cmd.action == Action::list_library) {
-        if (data->library.SYMCTRM <= SYSTEMSYM) {
+        if (data->library.next_entry() <= SYSTEMSYM) {
             err << "korvlib list library: the library has no part names (the editor's menu "
                    "prints nothing for it)\n";
         }
@@ -165,7 +165,7 @@ int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string csv = library_csv(*data);
     if (to_stdout) return write_standard_output("export csv", csv, out, err) ? 0 : 1;
     if (!write_output_file("export csv", output, absolute_path("."), csv, err)) return 1;
-    const int entries = std::max(0, data->library.SYMCTRM - SYSTEMSYM);
+    const int entries = std::max(0, data->library.next_entry() - SYSTEMSYM);
     out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in " << output
         << "\n";
     return finish_standard_output("export csv", out, err) ? 0 : 1;

@@ -55,7 +55,7 @@ std::size_t store_bytes_in_use(const UnitStore& units) {
 // The first library entry that names each slot.
 std::map<int, int> slots_named_by_entries(const DataSet& data) {
     std::map<int, int> named;
-    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+    for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
         SYMREC r;
         r.PAT = -1;
         data.library.get_entry(static_cast<int16_t>(n), r);

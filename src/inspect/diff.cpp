@@ -78,8 +78,8 @@ std::vector<std::pair<std::size_t, std::size_t>> kept_names(const std::vector<SY
 
 std::vector<SYMREC> library_entries(const Library& library) {
     std::vector<SYMREC> entries;
-    entries.reserve(library.SYMCTRM > 0 ? library.SYMCTRM - 1u : 0u);
-    for (int n = 1; n < library.SYMCTRM; ++n) entries.push_back(entry_of(library, n));
+    entries.reserve(library.next_entry() > 0 ? library.next_entry() - 1u : 0u);
+    for (int n = 1; n < library.next_entry(); ++n) entries.push_back(entry_of(library, n));
     return entries;
 }
 
@@ -123,12 +123,9 @@ class Differ {
         m_changes.push_back({std::move(text), "{" + json + "}"});
     }
 
-    static bool named(const DataSet& d, int slot) {
-        return slot >= 0 && slot < UINXMAX &&
-               d.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
-    }
+    static bool named(const DataSet& d, int slot) { return d.units.slot_in_use(slot); }
     static const std::string& name_of(const DataSet& d, int slot) {
-        return d.units.UNITNAME[static_cast<std::size_t>(slot)].SYM;
+        return d.units.slot_name(slot);
     }
 
     // "unit 4 \"DIP20\"", "unit 4" without its name, "no unit".

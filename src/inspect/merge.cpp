@@ -356,9 +356,8 @@ std::optional<std::string> record_of(const UnitStore& units, int slot) {
 }
 
 std::optional<std::string> name_of(const UnitStore& units, int slot) {
-    const NAMEREC& e = units.UNITNAME[static_cast<std::size_t>(slot)];
-    if (e.TYP == -1) return std::nullopt;
-    return e.SYM;
+    if (!units.slot_in_use(slot)) return std::nullopt;
+    return units.slot_name(slot);
 }
 
 bool put_record(UnitStore& store, int slot, const std::string& record) {
@@ -368,9 +367,7 @@ bool put_record(UnitStore& store, int slot, const std::string& record) {
 }
 
 void put_name(UnitStore& store, int slot, const std::string& name) {
-    NAMEREC& e = store.UNITNAME[static_cast<std::size_t>(slot)];
-    e.SYM = name;
-    e.TYP = 0;
+    store.set_name_entry(slot, {name, 0});
 }
 
 MergeResult merge_slots(DataFile kind, std::string_view base_bytes, std::string_view ours_bytes,

@@ -166,8 +166,7 @@ bool save_link_file(const LinkFile& link, std::string& error) {
 const LinkedUnit* linked_unit(const LinkFile& link, const UnitStore& units, int slot) {
     const auto it = link.units.find(slot);
     if (it == link.units.end() || slot < 0 || slot >= UINXMAX) return nullptr;
-    const NAMEREC& e = units.UNITNAME[static_cast<std::size_t>(slot)];
-    if (e.TYP == -1 || e.SYM != it->second.name) return nullptr;
+    if (!units.slot_in_use(slot) || units.slot_name(slot) != it->second.name) return nullptr;
     return &it->second;
 }
 

@@ -26,7 +26,7 @@ bool in_use(const UnitHistory::Slot& s) {
 
 std::vector<LibraryHistory::Entry> LibraryHistory::read_entries() const {
     std::vector<Entry> entries;
-    const int last = std::min<int>(m_library.SYMCTRM, SYMMAX);
+    const int last = std::min<int>(m_library.m_next_entry, SYMMAX);
     entries.reserve(static_cast<std::size_t>(std::max(last - 1, 0)));
     for (int n = 1; n < last; ++n) {
         Entry e;
@@ -100,7 +100,7 @@ void LibraryHistory::record(const std::string& command) {
 
 void LibraryHistory::apply(int first, const std::vector<Entry>& from,
                            const std::vector<Entry>& to) {
-    const int count = m_library.SYMCTRM;
+    const int count = m_library.m_next_entry;
     const int old_end = first + static_cast<int>(from.size());
     const int new_end = first + static_cast<int>(to.size());
     // The entries behind the run keep their records and move to their new numbers.
@@ -117,7 +117,7 @@ void LibraryHistory::apply(int first, const std::vector<Entry>& from,
         m_library.set_entry_position(static_cast<int16_t>(new_end + static_cast<int>(i)),
                                      behind[i]);
     }
-    m_library.SYMCTRM = static_cast<uint16_t>(count + new_end - old_end);
+    m_library.m_next_entry = static_cast<uint16_t>(count + new_end - old_end);
     if (m_seen) {
         auto at = m_seen->begin() + (first - 1);
         at = m_seen->erase(at, at + static_cast<long>(from.size()));
@@ -134,13 +134,14 @@ HistoryMove LibraryHistory::move(bool redo) {
     const std::vector<Entry>& to = redo ? step.after : step.before;
     // A library that grew past its limit meanwhile cannot take the entries back.
     const int grown = static_cast<int>(to.size()) - static_cast<int>(from.size());
-    if (static_cast<int>(m_library.SYMCTRM) + grown > static_cast<int>(SYMCTRM_MAX)) return result;
+    if (static_cast<int>(m_library.m_next_entry) + grown > static_cast<int>(SYMCTRM_MAX))
+        return result;
     apply(step.first, from, to);
     result.done = true;
     result.label = step.label;
     // The cursor goes to the first entry of the run, or, when the run is gone, to the entry
     // now in its place (the one before it at the end of the list).
-    result.target = std::min<int>(step.first, static_cast<int>(m_library.SYMCTRM) - 1);
+    result.target = std::min<int>(step.first, static_cast<int>(m_library.m_next_entry) - 1);
     if (redo) {
         m_steps.redone();
     } else {
@@ -163,7 +164,7 @@ UnitHistory::Seen UnitHistory::read_units() const {
     Seen seen;
     seen.slots.resize(UINXMAX);
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& name = m_units.UNITNAME[static_cast<std::size_t>(s)];
+        const NAMEREC& name = m_units.m_name_table[static_cast<std::size_t>(s)];
         Slot& slot = seen.slots[static_cast<std::size_t>(s)];
         slot.SYM = name.SYM;
         slot.TYP = name.TYP;
@@ -171,7 +172,7 @@ UnitHistory::Seen UnitHistory::read_units() const {
             slot.record.assign(rec, rec + unit_record_size(rec[0]));
         }
     }
-    seen.count = m_units.UNITCTR;
+    seen.count = m_units.m_unit_count;
     return seen;
 }
 
@@ -266,13 +267,13 @@ bool UnitHistory::apply(const Step& step, bool to_before) {
     }
     for (const Change& c : step.changes) {
         const Slot& to = to_before ? c.before : c.after;
-        NAMEREC& name = m_units.UNITNAME[static_cast<std::size_t>(c.slot)];
+        NAMEREC& name = m_units.m_name_table[static_cast<std::size_t>(c.slot)];
         name.SYM = to.SYM;
         name.TYP = to.TYP;
         if (m_seen) m_seen->slots[static_cast<std::size_t>(c.slot)] = to;
     }
-    m_units.UNITCTR = to_before ? step.count_before : step.count_after;
-    if (m_seen) m_seen->count = m_units.UNITCTR;
+    m_units.m_unit_count = to_before ? step.count_before : step.count_after;
+    if (m_seen) m_seen->count = m_units.m_unit_count;
     return true;
 }
 

@@ -20,13 +20,23 @@ bool valid_entry(int16_t n) {
 }  // namespace
 
 Library::Library() {
-    SYMINDEX.fill(SYM_NONE);
+    m_positions.fill(SYM_NONE);
+}
+
+void Library::cut_at(int entry) {
+    if (entry < 1 || (entry > m_next_entry && entry != 1)) return;
+    m_next_entry = static_cast<uint16_t>(entry);
+}
+
+void Library::set_bytes_used(uint16_t position) {
+    if (position < SYMBUFF_START || position > SYMBUFF_SIZE) return;
+    m_records_end = position;
 }
 
 // A record is TYP, PAT (low byte first), the length of WOD and its 16 characters, those
 // after the name 0.
 void Library::write_record(uint16_t pos, const SYMREC& r) {
-    uint8_t* p = SYMBUFF.data() + pos;
+    uint8_t* p = m_records.data() + pos;
     const auto pat = static_cast<uint16_t>(r.PAT);
     p[0] = r.TYP;
     p[1] = static_cast<uint8_t>(pat & 0xFF);
@@ -38,7 +48,7 @@ void Library::write_record(uint16_t pos, const SYMREC& r) {
 }
 
 SYMREC Library::read_record(uint16_t pos) const {
-    const uint8_t* p = SYMBUFF.data() + pos;
+    const uint8_t* p = m_records.data() + pos;
     SYMREC r;
     r.TYP = p[0];
     r.PAT = static_cast<int16_t>(static_cast<uint16_t>(p[1] | (p[2] << 8)));
@@ -47,68 +57,68 @@ SYMREC Library::read_record(uint16_t pos) const {
     return r;
 }
 
-void Library::get_entry(int16_t SYMNUM, SYMREC& ADRS) const {
-    if (!valid_entry(SYMNUM)) return;
-    const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
+void Library::get_entry(int16_t entry, SYMREC& record) const {
+    if (!valid_entry(entry)) return;
+    const uint16_t pos = m_positions[static_cast<std::size_t>(entry)];
     if (!record_at(pos)) return;
-    ADRS = read_record(pos);
+    record = read_record(pos);
 }
 
-void Library::put_entry(int16_t SYMNUM, const SYMREC& ADRS) {
-    if (!valid_entry(SYMNUM)) return;
-    const uint16_t pos = SYMINDEX[static_cast<std::size_t>(SYMNUM)];
+void Library::put_entry(int16_t entry, const SYMREC& record) {
+    if (!valid_entry(entry)) return;
+    const uint16_t pos = m_positions[static_cast<std::size_t>(entry)];
     if (!record_at(pos)) return;
-    write_record(pos, ADRS);
+    write_record(pos, record);
     index_drop();  // the record may be shared by other index elements
 }
 
 bool Library::can_append() const {
-    return SYMCTRM < SYMCTRM_MAX && std::size_t{SYMPTR} + SYMREC_SIZE <= SYMBUFF_SIZE;
+    return m_next_entry < SYMCTRM_MAX && std::size_t{m_records_end} + SYMREC_SIZE <= SYMBUFF_SIZE;
 }
 
 int16_t Library::add_entry(const SYMREC& record) {
     if (!can_append()) return -1;
-    const auto n = static_cast<int16_t>(SYMCTRM);
-    const uint16_t pos = SYMPTR;
+    const auto n = static_cast<int16_t>(m_next_entry);
+    const uint16_t pos = m_records_end;
     const bool indexed = index_current();
     write_record(pos, record);
-    SYMINDEX[static_cast<std::size_t>(n)] = pos;
-    SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
-    ++SYMCTRM;
+    m_positions[static_cast<std::size_t>(n)] = pos;
+    m_records_end = static_cast<uint16_t>(m_records_end + SYMREC_SIZE);
+    ++m_next_entry;
     if (indexed) index_appended(n, pos);
     return n;
 }
 
-bool Library::append_entry(int16_t SYMNUM, const SYMREC& ADRS) {
-    if (!valid_entry(SYMNUM) || !can_append()) return false;
-    write_record(SYMPTR, ADRS);
-    SYMINDEX[static_cast<std::size_t>(SYMNUM)] = SYMPTR;
-    SYMPTR = static_cast<uint16_t>(SYMPTR + SYMREC_SIZE);
-    ++SYMCTRM;
+bool Library::append_entry(int16_t entry, const SYMREC& record) {
+    if (!valid_entry(entry) || !can_append()) return false;
+    write_record(m_records_end, record);
+    m_positions[static_cast<std::size_t>(entry)] = m_records_end;
+    m_records_end = static_cast<uint16_t>(m_records_end + SYMREC_SIZE);
+    ++m_next_entry;
     index_drop();  // the caller moved index elements as it saw fit
     return true;
 }
 
-uint16_t Library::entry_position(int16_t SYMNUM) const {
-    return valid_entry(SYMNUM) ? SYMINDEX[static_cast<std::size_t>(SYMNUM)] : SYM_NONE;
+uint16_t Library::entry_position(int16_t entry) const {
+    return valid_entry(entry) ? m_positions[static_cast<std::size_t>(entry)] : SYM_NONE;
 }
 
-uint16_t Library::set_entry_position(int16_t SYMNUM, uint16_t ADRS) {
-    if (!valid_entry(SYMNUM)) return SYM_NONE;
-    SYMINDEX[static_cast<std::size_t>(SYMNUM)] = ADRS;
+uint16_t Library::set_entry_position(int16_t entry, uint16_t position) {
+    if (!valid_entry(entry)) return SYM_NONE;
+    m_positions[static_cast<std::size_t>(entry)] = position;
     index_drop();
-    return ADRS;
+    return position;
 }
 
 bool Library::insert_entry(int16_t n, const SYMREC& r) {
-    if (n < SYSTEMSYM || n > static_cast<int>(SYMCTRM) || !can_append()) return false;
-    const int last = SYMCTRM;  // the index element that the move fills
-    const uint16_t last_held = SYMINDEX[static_cast<std::size_t>(last)];
+    if (n < SYSTEMSYM || n > static_cast<int>(m_next_entry) || !can_append()) return false;
+    const int last = m_next_entry;  // the index element that the move fills
+    const uint16_t last_held = m_positions[static_cast<std::size_t>(last)];
     const bool indexed = index_current();
-    const uint16_t pos = SYMPTR;
+    const uint16_t pos = m_records_end;
     // Entries from n on move up by one number; n's index element is then free.
     for (int i = last; i >= n + 1; --i) {
-        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i - 1)];
+        m_positions[static_cast<std::size_t>(i)] = m_positions[static_cast<std::size_t>(i - 1)];
     }
     if (append_entry(n, r)) {
         if (indexed) index_inserted(n, pos);
@@ -116,22 +126,22 @@ bool Library::insert_entry(int16_t n, const SYMREC& r) {
     }
     // Refused by the store after all: the entries move back so that none is lost.
     for (int i = n; i < last; ++i) {
-        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
+        m_positions[static_cast<std::size_t>(i)] = m_positions[static_cast<std::size_t>(i + 1)];
     }
-    SYMINDEX[static_cast<std::size_t>(last)] = last_held;
+    m_positions[static_cast<std::size_t>(last)] = last_held;
     return false;
 }
 
 bool Library::erase_entry(int16_t n) {
-    if (n < SYSTEMSYM || n >= static_cast<int>(SYMCTRM)) return false;
+    if (n < SYSTEMSYM || n >= static_cast<int>(m_next_entry)) return false;
     const bool indexed = index_current();
-    const uint16_t pos = SYMINDEX[static_cast<std::size_t>(n)];
+    const uint16_t pos = m_positions[static_cast<std::size_t>(n)];
     const bool had_record = record_at(pos);
     const std::string name = had_record ? read_record(pos).WOD : std::string();
     // The entries after n move down by one number.
-    SYMCTRM = static_cast<uint16_t>(SYMCTRM - 1);
-    for (int i = n; i < static_cast<int>(SYMCTRM); ++i) {
-        SYMINDEX[static_cast<std::size_t>(i)] = SYMINDEX[static_cast<std::size_t>(i + 1)];
+    m_next_entry = static_cast<uint16_t>(m_next_entry - 1);
+    for (int i = n; i < static_cast<int>(m_next_entry); ++i) {
+        m_positions[static_cast<std::size_t>(i)] = m_positions[static_cast<std::size_t>(i + 1)];
     }
     if (indexed) index_erased(n, had_record, name);
     return true;
@@ -139,7 +149,7 @@ bool Library::erase_entry(int16_t n) {
 
 int Library::entries_using_unit(int16_t slot) const {
     int users = 0;
-    const int end = std::min<int>(SYMCTRM, SYMMAX);
+    const int end = std::min<int>(m_next_entry, SYMMAX);
     for (int n = SYSTEMSYM; n < end; ++n) {
         SYMREC r;
         r.PAT = -1;  // an entry without a record uses nothing
@@ -149,32 +159,32 @@ int Library::entries_using_unit(int16_t slot) const {
     return users;
 }
 
-int16_t Library::found_entry(int n, int16_t& PIN, SYMBOL_SET& SYMS) const {
-    const SYMREC r = read_record(SYMINDEX[static_cast<std::size_t>(n)]);
-    PIN = r.PAT;
-    SYMS = static_cast<SYMBOL_SET>(r.TYP);
+int16_t Library::found_entry(int n, int16_t& unit, SYMBOL_SET& kind) const {
+    const SYMREC r = read_record(m_positions[static_cast<std::size_t>(n)]);
+    unit = r.PAT;
+    kind = static_cast<SYMBOL_SET>(r.TYP);
     return static_cast<int16_t>(n);
 }
 
-int16_t Library::search_name(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const {
-    if (SYMCTRM <= 1 || name.size() > SYMWOD_MAX) return -1;
+int16_t Library::search_name(const std::string& name, int16_t& unit, SYMBOL_SET& kind) const {
+    if (m_next_entry <= 1 || name.size() > SYMWOD_MAX) return -1;
     if (!index_current()) index_build();
     const auto it = m_names.numbers.find(name);
     if (it == m_names.numbers.end() || it->second.empty()) return -1;
-    return found_entry(it->second.back(), PIN, SYMS);
+    return found_entry(it->second.back(), unit, kind);
 }
 
-int16_t Library::search_master_linear(const std::string& name, int16_t& PIN,
-                                      SYMBOL_SET& SYMS) const {
-    if (SYMCTRM <= 1) return -1;
-    const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
+int16_t Library::search_master_linear(const std::string& name, int16_t& unit,
+                                      SYMBOL_SET& kind) const {
+    if (m_next_entry <= 1) return -1;
+    const int top = std::min<int>(m_next_entry - 1, SYMMAX - 1);
     for (int n = top; n >= 1; --n) {
-        const uint16_t pos = SYMINDEX[static_cast<std::size_t>(n)];
+        const uint16_t pos = m_positions[static_cast<std::size_t>(n)];
         if (!record_at(pos)) continue;
-        const uint8_t* p = SYMBUFF.data() + pos;
+        const uint8_t* p = m_records.data() + pos;
         const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
         if (len == name.size() && std::memcmp(name.data(), p + 4, len) == 0) {
-            return found_entry(n, PIN, SYMS);
+            return found_entry(n, unit, kind);
         }
     }
     return -1;
@@ -185,18 +195,18 @@ int16_t Library::search_master_linear(const std::string& name, int16_t& PIN,
 void Library::index_build() const {
     m_names.numbers.clear();
     m_names.top_pos = 0;
-    const int top = std::min<int>(SYMCTRM - 1, SYMMAX - 1);
+    const int top = std::min<int>(m_next_entry - 1, SYMMAX - 1);
     for (int n = 1; n <= top; ++n) {
-        const uint16_t pos = SYMINDEX[static_cast<std::size_t>(n)];
+        const uint16_t pos = m_positions[static_cast<std::size_t>(n)];
         if (!record_at(pos)) continue;
-        const uint8_t* p = SYMBUFF.data() + pos;
+        const uint8_t* p = m_records.data() + pos;
         const std::size_t len = std::min<std::size_t>(p[3], SYMWOD_MAX);
         m_names.numbers[std::string(reinterpret_cast<const char*>(p + 4), len)].push_back(
             static_cast<int16_t>(n));
         m_names.top_pos = std::max(m_names.top_pos, pos);
     }
-    m_names.ctrm = SYMCTRM;
-    m_names.ptr = SYMPTR;
+    m_names.ctrm = m_next_entry;
+    m_names.ptr = m_records_end;
     m_names.valid = true;
 }
 
@@ -210,8 +220,8 @@ void Library::index_appended(int16_t n, uint16_t pos) {
         m_names.numbers[read_record(pos).WOD].push_back(n);  // the highest number yet
         m_names.top_pos = pos;
     }
-    m_names.ctrm = SYMCTRM;
-    m_names.ptr = SYMPTR;
+    m_names.ctrm = m_next_entry;
+    m_names.ptr = m_records_end;
 }
 
 void Library::index_inserted(int16_t n, uint16_t pos) {
@@ -226,8 +236,8 @@ void Library::index_inserted(int16_t n, uint16_t pos) {
     std::vector<int16_t>& numbers = m_names.numbers[read_record(pos).WOD];
     numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), n), n);
     m_names.top_pos = pos;
-    m_names.ctrm = SYMCTRM;
-    m_names.ptr = SYMPTR;
+    m_names.ctrm = m_next_entry;
+    m_names.ptr = m_records_end;
     m_names.valid = true;  // SYMAPEMASTER, which made the entry, dropped it
 }
 
@@ -244,7 +254,7 @@ void Library::index_erased(int16_t n, bool had_record, const std::string& name) 
         for (int16_t& k : numbers)
             if (k > n) --k;
     }
-    m_names.ctrm = SYMCTRM;
+    m_names.ctrm = m_next_entry;
 }
 
 // --- tezo.lib -----------------------------------------------------------------------------
@@ -266,9 +276,9 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
                           std::to_string(SYMMAX - 1));
     }
     index_drop();
-    SYMINDEX.fill(SYM_NONE);
-    SYMPTR = SYMBUFF_START;
-    SYMCTRM = 1;
+    m_positions.fill(SYM_NONE);
+    m_records_end = SYMBUFF_START;
+    m_next_entry = 1;
     const int32_t entries = std::max<int32_t>(count - 1, 0);
     if (layout != nullptr) layout->entry_line.assign(static_cast<std::size_t>(entries) + 1, 0);
     for (int32_t k = 1; k <= entries; ++k) {
@@ -311,9 +321,9 @@ bool Library::load_library_file(LoadProblem* problem, LibraryLayout* layout) {
 
 std::string Library::lib_file_bytes() const {
     TextWriter out;
-    out.write_int(SYMCTRM, 8);
+    out.write_int(m_next_entry, 8);
     out.end_line();
-    for (int n = 1; n < SYMCTRM && n < SYMMAX; ++n) {
+    for (int n = 1; n < m_next_entry && n < SYMMAX; ++n) {
         SYMREC r;
         get_entry(static_cast<int16_t>(n), r);
         out.write_int(r.TYP, 8);

@@ -77,42 +77,49 @@ class Library {
   public:
     Library();
 
-    std::array<uint16_t, SYMMAX> SYMINDEX{};
-    std::array<uint8_t, SYMBUFF_SIZE> SYMBUFF{};
-    uint16_t SYMPTR = SYMBUFF_START;
-    uint16_t SYMCTRM = 0;
-    uint16_t SYMCTR = 0;
-
     // The number the next appended entry gets (SYMCTRM): the entries are 1 to
     // next_entry() - 1, the library proper SYSTEMSYM to next_entry() - 1.
-    int next_entry() const { return SYMCTRM; }
+    int next_entry() const { return m_next_entry; }
     // The entries of the library proper (the parts).
-    int part_count() const { return SYMCTRM - SYSTEMSYM; }
-    // The bytes of record storage used (SYMPTR).
-    uint16_t bytes_used() const { return SYMPTR; }
+    int part_count() const { return m_next_entry - SYSTEMSYM; }
+    // The bytes of record storage used (SYMPTR): the next record is written there.
+    uint16_t bytes_used() const { return m_records_end; }
+    // The record storage and the entries' record positions, for comparing a library with
+    // itself at another time.
+    const std::array<uint8_t, SYMBUFF_SIZE>& record_storage() const { return m_records; }
+    const std::array<uint16_t, SYMMAX>& entry_positions() const { return m_positions; }
+    // The list ends before entry (1 to next_entry()): entries entry to next_entry() - 1 leave
+    // it, their records stay in storage as after erase_entry. cut_at(1) leaves no entries,
+    // also in a library never loaded. Nothing for another entry.
+    void cut_at(int entry);
+    // Record storage counts as used up to position (SYMBUFF_START to SYMBUFF_SIZE), as if
+    // records had been appended that far: what a library near its storage limit holds.
+    void set_bytes_used(uint16_t position);
 
-    // Copies entry SYMNUM to ADRS; nothing when SYMNUM is not below 1999 (or has no record).
-    void get_entry(int16_t SYMNUM, SYMREC& ADRS) const;  // SYMGETMASTER
-    // Overwrites entry SYMNUM in place; nothing when SYMNUM is not below 1999.
-    void put_entry(int16_t SYMNUM, const SYMREC& ADRS);  // SYMPUTMASTER
+    // Copies entry to record; nothing when entry is not below 1999 (or has no record).
+    void get_entry(int16_t entry, SYMREC& record) const;  // SYMGETMASTER
+    // Overwrites entry's record in place; nothing when entry is not below 1999.
+    void put_entry(int16_t entry, const SYMREC& record);  // SYMPUTMASTER
     // Appends record as entry SYMCTRM and returns its number; -1 and nothing changed when
     // the library is full (SYMCTRM = SYMCTRM_MAX) or the record storage is used up.
     int16_t add_entry(const SYMREC& record);  // SYMADDMASTER
-    // Appends a copy of ADRS as entry SYMNUM (whose index slot the caller has freed) and
-    // increments SYMCTRM; false and nothing changed when SYMNUM is not below 1999, the
+    // Appends a copy of record as entry (whose index element the caller has freed) and
+    // increments SYMCTRM; false and nothing changed when entry is not below 1999, the
     // library is full or the record storage is used up. Test can_append() before moving
     // index elements.
-    bool append_entry(int16_t SYMNUM, const SYMREC& ADRS);  // SYMAPEMASTER
+    bool append_entry(int16_t entry, const SYMREC& record);  // SYMAPEMASTER
     // True when one more entry can be appended (count and record storage).
     bool can_append() const;
-    uint16_t entry_position(int16_t SYMNUM) const;               // GETSYMINDEX
-    uint16_t set_entry_position(int16_t SYMNUM, uint16_t ADRS);  // PUTSYMINDEX
-    // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit PIN := its
-    // PAT and SYMS := its TYP. Answered from the name index in constant time.
-    int16_t search_name(const std::string& name, int16_t& PIN,
-                        SYMBOL_SET& SYMS) const;  // SYMSEARCHMASTER
+    // Where entry's record lies in the record storage (SYM_NONE for an entry not below 1999),
+    // and pointing entry at the record at position.
+    uint16_t entry_position(int16_t entry) const;                   // GETSYMINDEX
+    uint16_t set_entry_position(int16_t entry, uint16_t position);  // PUTSYMINDEX
+    // The highest-numbered entry whose WOD equals name exactly, or -1; on a hit unit := its
+    // PAT and kind := its TYP. Answered from the name index in constant time.
+    int16_t search_name(const std::string& name, int16_t& unit,
+                        SYMBOL_SET& kind) const;  // SYMSEARCHMASTER
     // The same answer by comparing name with every entry from SYMCTRM - 1 down to 1.
-    int16_t search_master_linear(const std::string& name, int16_t& PIN, SYMBOL_SET& SYMS) const;
+    int16_t search_master_linear(const std::string& name, int16_t& unit, SYMBOL_SET& kind) const;
 
     // --- entries as the library editor inserts and deletes them ----------------------------
     // Inserts r as entry n of the library proper: entries n to SYMCTRM - 1 move up by one
@@ -155,13 +162,20 @@ class Library {
     std::string lib_file_bytes() const;
 
   private:
+    friend class LibraryHistory;  // puts runs of entries back as they were
+
+    std::array<uint16_t, SYMMAX> m_positions{};     // SYMINDEX
+    std::array<uint8_t, SYMBUFF_SIZE> m_records{};  // SYMBUFF
+    uint16_t m_records_end = SYMBUFF_START;         // SYMPTR
+    uint16_t m_next_entry = 0;                      // SYMCTRM
+
     bool record_at(uint16_t pos) const {
         return pos >= SYMBUFF_START && pos + SYMREC_SIZE <= SYMBUFF_SIZE;
     }
     void write_record(uint16_t pos, const SYMREC& r);
     SYMREC read_record(uint16_t pos) const;
-    // The hit of a search: PIN and SYMS from entry n's record.
-    int16_t found_entry(int n, int16_t& PIN, SYMBOL_SET& SYMS) const;
+    // The hit of a search: unit and kind from entry n's record.
+    int16_t found_entry(int n, int16_t& unit, SYMBOL_SET& kind) const;
 
     // --- the name index ---------------------------------------------------------------------
     // The numbers of entries 1 to SYMCTRM - 1 that have a record, by the name the record
@@ -178,7 +192,7 @@ class Library {
         uint16_t top_pos = 0;  // the highest record position an indexed entry uses
     };
     bool index_current() const {
-        return m_names.valid && m_names.ctrm == SYMCTRM && m_names.ptr == SYMPTR;
+        return m_names.valid && m_names.ctrm == m_next_entry && m_names.ptr == m_records_end;
     }
     void index_build() const;
     void index_drop() { m_names.valid = false; }

@@ -37,37 +37,37 @@ UNITREC bytes_to_unitrec(const BYTETYP& b) {
 }
 
 UnitStore::UnitStore() {
-    UNITINDX.fill(UNIT_NONE);
+    m_positions.fill(UNIT_NONE);
     clear_names();
 }
 
 // --- unit store ---------------------------------------------------------------------------
 
 void UnitStore::clear_units() {
-    UNITINDX.fill(UNIT_NONE);
-    PARTSPTR = 0;
-    UNITCTR = 0;
+    m_positions.fill(UNIT_NONE);
+    m_records_end = 0;
+    m_unit_count = 0;
 }
 
-uint16_t UnitStore::unit_position(int16_t CODE) const {
-    return valid_slot(CODE) ? UNITINDX[static_cast<std::size_t>(CODE)] : UNIT_NONE;
+uint16_t UnitStore::unit_position(int16_t slot) const {
+    return valid_slot(slot) ? m_positions[static_cast<std::size_t>(slot)] : UNIT_NONE;
 }
 
-void UnitStore::set_unit_position(int16_t CODE, uint16_t position) {
-    if (valid_slot(CODE)) UNITINDX[static_cast<std::size_t>(CODE)] = position;
+void UnitStore::set_unit_position(int16_t slot, uint16_t position) {
+    if (valid_slot(slot)) m_positions[static_cast<std::size_t>(slot)] = position;
 }
 
-const uint8_t* UnitStore::record_of_slot(int16_t PART) const {
-    uint16_t p = unit_position(PART);
+const uint8_t* UnitStore::record_of_slot(int16_t slot) const {
+    uint16_t p = unit_position(slot);
     if (p == UNIT_NONE || p >= UNITMAX) return nullptr;
-    if (p + unit_record_size(UNITBUFF[p]) > static_cast<std::size_t>(UNITMAX)) return nullptr;
-    return UNITBUFF.data() + p;
+    if (p + unit_record_size(m_records[p]) > static_cast<std::size_t>(UNITMAX)) return nullptr;
+    return m_records.data() + p;
 }
 
-bool UnitStore::get_unit(int16_t PART, BYTETYP& ADRS) const {
-    const uint8_t* rec = record_of_slot(PART);
+bool UnitStore::get_unit(int16_t slot, BYTETYP& record) const {
+    const uint8_t* rec = record_of_slot(slot);
     if (rec == nullptr) return false;
-    std::memcpy(ADRS.data(), rec, unit_record_size(rec[0]));
+    std::memcpy(record.data(), rec, unit_record_size(rec[0]));
     return true;
 }
 
@@ -87,33 +87,33 @@ void UnitStore::compact(int skip) {
     for (int s = 0; s < UINXMAX; ++s) {
         const uint8_t* rec = s == skip ? nullptr : record_of_slot(static_cast<int16_t>(s));
         if (rec == nullptr) {
-            UNITINDX[static_cast<std::size_t>(s)] = UNIT_NONE;
+            m_positions[static_cast<std::size_t>(s)] = UNIT_NONE;
             continue;
         }
         std::size_t len = unit_record_size(rec[0]);
         std::memcpy(fresh.data() + p, rec, len);
-        UNITINDX[static_cast<std::size_t>(s)] = static_cast<uint16_t>(p);
+        m_positions[static_cast<std::size_t>(s)] = static_cast<uint16_t>(p);
         p += len;
     }
-    std::memcpy(UNITBUFF.data(), fresh.data(), UNITBUFF.size());
-    PARTSPTR = static_cast<uint16_t>(p);
+    std::memcpy(m_records.data(), fresh.data(), m_records.size());
+    m_records_end = static_cast<uint16_t>(p);
 }
 
-bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
+bool UnitStore::put_unit(int16_t slot, const BYTETYP& record) {
     if (!valid_slot(slot)) return false;
-    const std::size_t len = unit_record_size(PART[0]);
+    const std::size_t len = unit_record_size(record[0]);
     // The records stay below UNITMAX bytes in all: the unit file's loaders refuse records
     // that add up to 32,768 bytes, so a store filled further would be saved as a file that
     // no program of the family loads.
-    if (PARTSPTR + len >= static_cast<std::size_t>(UNITMAX)) {
+    if (m_records_end + len >= static_cast<std::size_t>(UNITMAX)) {
         // Replaced and forgotten records are reclaimed only when the new one needs their space;
         // the slot's own old record goes only when the new one then fits.
         if (live_bytes(slot) + len >= static_cast<std::size_t>(UNITMAX)) return false;
         compact(slot);
     }
-    std::memcpy(UNITBUFF.data() + PARTSPTR, PART.data(), len);
-    UNITINDX[static_cast<std::size_t>(slot)] = PARTSPTR;
-    PARTSPTR = static_cast<uint16_t>(PARTSPTR + len);
+    std::memcpy(m_records.data() + m_records_end, record.data(), len);
+    m_positions[static_cast<std::size_t>(slot)] = m_records_end;
+    m_records_end = static_cast<uint16_t>(m_records_end + len);
     return true;
 }
 
@@ -122,32 +122,32 @@ bool UnitStore::put_unit(int16_t slot, const BYTETYP& PART) {
 bool UnitStore::create_unit(int16_t slot, const std::string& name, const BYTETYP& record) {
     if (!valid_slot(slot) || name.size() > SYMNAME_MAX) return false;
     if (slot_in_use(slot)) return false;
-    NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
+    NAMEREC& entry = m_name_table[static_cast<std::size_t>(slot)];
     const NAMEREC old = entry;
-    const int16_t old_count = UNITCTR;
+    const int16_t old_count = m_unit_count;
     // The name entry first: a record is stored only for a slot in use.
     entry.SYM = name;
     entry.TYP = 0;
-    UNITCTR = static_cast<int16_t>(UNITCTR + 1);
+    m_unit_count = static_cast<int16_t>(m_unit_count + 1);
     if (put_unit(slot, record)) return true;
     // The store refused the record: the unit is not created.
     entry = old;
-    UNITCTR = old_count;
+    m_unit_count = old_count;
     return false;
 }
 
 void UnitStore::delete_unit(int16_t slot) {
     if (!valid_slot(slot)) return;
-    UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;  // the name text stays in SYM
+    m_name_table[static_cast<std::size_t>(slot)].TYP = -1;  // the name text stays in SYM
     set_unit_position(slot, UNIT_NONE);
-    UNITCTR = units_in_use();
+    m_unit_count = units_in_use();
 }
 
 // --- unit file ----------------------------------------------------------------------------
 
 std::string UnitStore::unit_file_bytes() const {
     // The count line says how many unit lines follow, so a loader never runs past the end of
-    // the file; it is UNITCTR whenever every unit in use has its record.
+    // the file; it is the unit count whenever every unit in use has its record.
     int16_t lines = 0;
     for (int s = 0; s < UINXMAX; ++s) {
         if (record_of_slot(static_cast<int16_t>(s)) != nullptr) ++lines;
@@ -189,7 +189,7 @@ bool UnitStore::load_unit_file(const std::string& NAME, LoadProblem* problem,
 bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLayout* layout) {
     if (layout != nullptr) *layout = UnitFileLayout{};
     clear_units();
-    UNITTOTAL = 0;
+    m_bytes_used = 0;
     int32_t count = 0;
     const ReadResult got = in.read_number(count);
     if (got != ReadResult::ok) return refuse_count(problem, in, got);
@@ -203,7 +203,7 @@ bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLay
             problem, count_line,
             "the count " + std::to_string(count) + " is more than " + std::to_string(INT16_MAX));
     }
-    UNITCTR = static_cast<int16_t>(count);
+    m_unit_count = static_cast<int16_t>(count);
     in.skip_line();
     if (count < 0) {
         return refuse(problem, count_line, "the count " + std::to_string(count) + " is negative");
@@ -226,7 +226,7 @@ bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLay
         record[0] = static_cast<uint8_t>(value);
         const std::size_t length = unit_record_size(record[0]);
         total += static_cast<uint32_t>(length);
-        UNITTOTAL = static_cast<uint16_t>(total);
+        m_bytes_used = static_cast<uint16_t>(total);
         if (total >= static_cast<uint32_t>(UNITMAX)) {
             return refuse(problem, place.line,
                           "the units up to this one need " + std::to_string(total) +
@@ -275,8 +275,8 @@ bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLay
 
 void UnitStore::clear_names() {
     for (int s = 0; s < UINXMAX; ++s) {
-        UNITNAME[static_cast<std::size_t>(s)].SYM.clear();
-        UNITNAME[static_cast<std::size_t>(s)].TYP = -1;
+        m_name_table[static_cast<std::size_t>(s)].SYM.clear();
+        m_name_table[static_cast<std::size_t>(s)].TYP = -1;
     }
 }
 
@@ -286,11 +286,10 @@ std::string UnitStore::uname_file_bytes() const {
     out.write_int(units_in_use(), 5);
     out.end_line();
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP == -1) continue;
+        if (!slot_in_use(s)) continue;
         out.write_int(s, 5);
         out.end_line();
-        out.write_text(e.SYM);
+        out.write_text(slot_name(s));
         out.end_line();
     }
     return out.bytes();
@@ -350,7 +349,7 @@ bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLa
                           "the file ends before the name of slot " + std::to_string(slot));
         }
         if (layout != nullptr) layout->entries.push_back({slot, slot_line, in.line()});
-        NAMEREC& entry = UNITNAME[static_cast<std::size_t>(slot)];
+        NAMEREC& entry = m_name_table[static_cast<std::size_t>(slot)];
         entry.SYM = in.read_line(SYMNAME_MAX);
         entry.TYP = 0;
     }
@@ -401,12 +400,23 @@ int16_t UnitStore::units_in_use() const {
 const std::string& UnitStore::slot_name(int slot) const {
     static const std::string none;
     if (slot < 0 || slot >= UINXMAX) return none;
-    return UNITNAME[static_cast<std::size_t>(slot)].SYM;
+    return m_name_table[static_cast<std::size_t>(slot)].SYM;
+}
+
+const NAMEREC& UnitStore::name_entry(int slot) const {
+    static const NAMEREC none;
+    if (slot < 0 || slot >= UINXMAX) return none;
+    return m_name_table[static_cast<std::size_t>(slot)];
+}
+
+void UnitStore::set_name_entry(int slot, const NAMEREC& entry) {
+    if (slot < 0 || slot >= UINXMAX) return;
+    m_name_table[static_cast<std::size_t>(slot)] = entry;
 }
 
 void UnitStore::rename_slot(int slot, const std::string& name) {
     if (slot < 0 || slot >= UINXMAX) return;
-    UNITNAME[static_cast<std::size_t>(slot)].SYM = name;
+    m_name_table[static_cast<std::size_t>(slot)].SYM = name;
 }
 
 }  // namespace korv

@@ -61,21 +61,19 @@ class UnitStore {
   public:
     UnitStore();
 
-    // --- unit store -----------------------------------------------------------------------
-    std::array<uint8_t, UNITMAX> UNITBUFF{};
-    std::array<uint16_t, UINXMAX> UNITINDX{};
-    uint16_t PARTSPTR = 0;
-    int16_t UNITCTR = 0;
-    uint16_t UNITTOTAL = 0;
-    // --- unit-name table (entries 0 to 999 are used) --------------------------------------
-    std::array<NAMEREC, 2000> UNITNAME;
-
     // --- what the screens, listings and commands read ---------------------------------------
     // True when slot (0 to 999) holds a unit: its name entry has TYP 0. The one test of a
     // slot in use; false for a slot outside 0 to 999.
     bool slot_in_use(int slot) const {
-        return slot >= 0 && slot < UINXMAX && UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+        return slot >= 0 && slot < UINXMAX &&
+               m_name_table[static_cast<std::size_t>(slot)].TYP != -1;
     }
+    // Slot's entry of the unit-name table (an empty one for a slot outside 0 to 999).
+    const NAMEREC& name_entry(int slot) const;
+    // Writes slot's entry of the unit-name table as it stands, without touching the slot's
+    // record or the unit count (a name file may hold entries without records); nothing for
+    // a slot outside 0 to 999.
+    void set_name_entry(int slot, const NAMEREC& entry);
     // The name of slot's unit (the text stays after the unit is deleted; slot_in_use tells);
     // empty for a slot outside 0 to 999.
     const std::string& slot_name(int slot) const;
@@ -83,25 +81,37 @@ class UnitStore {
     void rename_slot(int slot, const std::string& name);
     // The units the store counts as in use (UNITCTR), and the bytes of records the unit file
     // held when loaded and the store has taken since (UNITTOTAL).
-    int16_t unit_count() const { return UNITCTR; }
-    uint16_t bytes_used() const { return UNITTOTAL; }
+    int16_t unit_count() const { return m_unit_count; }
+    uint16_t bytes_used() const { return m_bytes_used; }
+    // Sets those two as a unit file's count line and a store that has taken records may
+    // leave them, whatever the slots hold.
+    void set_unit_count(int16_t count) { m_unit_count = count; }
+    void set_bytes_used(uint16_t bytes) { m_bytes_used = bytes; }
+    // Where the next record is appended in the record storage (PARTSPTR).
+    uint16_t records_end() const { return m_records_end; }
+    // The record storage and the slots' record positions, for comparing a store with
+    // itself at another time.
+    const std::array<uint8_t, UNITMAX>& record_storage() const { return m_records; }
+    const std::array<uint16_t, UINXMAX>& unit_positions() const { return m_positions; }
 
     // Every slot without a record; the buffer empty; UNITCTR = 0.
-    void clear_units();                                       // UNITINIT
-    uint16_t unit_position(int16_t CODE) const;               // GETUNITINDX
-    void set_unit_position(int16_t CODE, uint16_t position);  // PUTUNITINDX
+    void clear_units();  // UNITINIT
+    // Where slot's record starts (UNIT_NONE: no record, or a slot outside 0 to 999), and
+    // pointing slot at the record at position.
+    uint16_t unit_position(int16_t slot) const;               // GETUNITINDX
+    void set_unit_position(int16_t slot, uint16_t position);  // PUTUNITINDX
     // The slot's current record for reading in place, or nullptr when it has none (or its
     // index does not point at a whole record inside UNITBUFF).
-    const uint8_t* record_of_slot(int16_t PART) const;
-    // Copies the slot's record (8 + 2 x NUM bytes) to the start of ADRS; the rest of ADRS
-    // is not touched. False (ADRS untouched) when the slot has no record.
-    bool get_unit(int16_t PART, BYTETYP& ADRS) const;  // GETUNIT
+    const uint8_t* record_of_slot(int16_t slot) const;
+    // Copies the slot's record (8 + 2 x NUM bytes) to the start of record; the rest of
+    // record is not touched. False (record untouched) when the slot has no record.
+    bool get_unit(int16_t slot, BYTETYP& record) const;  // GETUNIT
     // Appends the record and makes it the slot's current record. The records in use stay
     // below UNITMAX bytes in all (a unit file of 32,768 bytes of records does not load).
     // When it does not fit into the rest of UNITBUFF the buffer is first rebuilt from the
     // current records; when it still does not fit it is refused: false, the slot keeps its
     // old record.
-    bool put_unit(int16_t slot, const BYTETYP& PART);  // PUTUNIT
+    bool put_unit(int16_t slot, const BYTETYP& record);  // PUTUNIT
 
     // --- units as the unit commands make and remove them ----------------------------------
     // Sets up a new unit in slot: its name entry gets name and TYP 0, UNITCTR goes up by
@@ -165,6 +175,16 @@ class UnitStore {
     static std::string unit_file_name(const std::string& NAME);
 
   private:
+    friend class UnitHistory;  // puts slots and the unit count back as they were
+
+    std::array<uint8_t, UNITMAX> m_records{};     // UNITBUFF
+    std::array<uint16_t, UINXMAX> m_positions{};  // UNITINDX
+    uint16_t m_records_end = 0;                   // PARTSPTR
+    int16_t m_unit_count = 0;                     // UNITCTR
+    uint16_t m_bytes_used = 0;                    // UNITTOTAL
+    // The unit-name table (entries 0 to 999 are used).
+    std::array<NAMEREC, 2000> m_name_table;  // UNITNAME
+
     // Rebuilds UNITBUFF from the current records, leaving out slot skip's record.
     void compact(int skip);
     // Bytes of the current records, leaving out slot skip's record.

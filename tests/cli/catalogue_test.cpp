@@ -41,13 +41,13 @@ struct Demo {
     std::vector<int> slots() const {
         std::vector<int> s;
         for (int k = 0; k < UINXMAX; ++k) {
-            if (data.units.UNITNAME[static_cast<std::size_t>(k)].TYP != -1) s.push_back(k);
+            if (data.units.slot_in_use(k)) s.push_back(k);
         }
         return s;
     }
     std::vector<std::string> part_names() const {
         std::vector<std::string> names;
-        for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+        for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
             SYMREC r;
             data.library.get_entry(static_cast<int16_t>(n), r);
             names.push_back(r.WOD);
@@ -72,8 +72,8 @@ TEST(Catalogue, PdfOfTheDemoHasAPagePerUnitTheirNamesAndBookmarks) {
     const std::string outline = output_of("qpdf --json --json-key=outlines " + quoted(pdf));
     ASSERT_NE(outline.find("\"outlines\""), std::string::npos) << outline;
     for (int s : demo.slots()) {
-        const std::string title = "\"title\": \"" + std::to_string(s) + " " +
-                                  demo.data.units.UNITNAME[static_cast<std::size_t>(s)].SYM + "\"";
+        const std::string title =
+            "\"title\": \"" + std::to_string(s) + " " + demo.data.units.slot_name(s) + "\"";
         EXPECT_NE(outline.find(title), std::string::npos) << title;
     }
     int library_pages = 0;
@@ -93,7 +93,7 @@ TEST(Catalogue, PdfOfTheDemoHasAPagePerUnitTheirNamesAndBookmarks) {
 
     const std::string text = output_of("pdftotext -layout " + quoted(pdf) + " -");
     for (int s : demo.slots()) {
-        const std::string& name = demo.data.units.UNITNAME[static_cast<std::size_t>(s)].SYM;
+        const std::string& name = demo.data.units.slot_name(s);
         EXPECT_NE(text.find("Unit " + std::to_string(s) + " " + name), std::string::npos) << name;
     }
     for (const std::string& name : demo.part_names()) {
@@ -121,11 +121,10 @@ TEST(Catalogue, PartsLinkToTheirUnitsPage) {
     // Every part bound to a unit has a link annotation whose destination is its unit.
     const std::string json = output_of("qpdf --json " + quoted(pdf));
     int bound = 0;
-    for (int n = SYSTEMSYM; n < demo.data.library.SYMCTRM; ++n) {
+    for (int n = SYSTEMSYM; n < demo.data.library.next_entry(); ++n) {
         SYMREC r;
         demo.data.library.get_entry(static_cast<int16_t>(n), r);
-        if (r.PAT >= 0 && r.PAT < UINXMAX &&
-            demo.data.units.UNITNAME[static_cast<std::size_t>(r.PAT)].TYP != -1) {
+        if (r.PAT >= 0 && r.PAT < UINXMAX && demo.data.units.slot_in_use(r.PAT)) {
             ++bound;
         }
     }
@@ -201,7 +200,7 @@ TEST(Catalogue, SvgDrawingsPlaceEveryPinOfTheDemoOnItsGridPoint) {
         ASSERT_TRUE(std::regex_search(svg, pitch, std::regex("data-pitch-mm=\"([0-9.]+)\"")));
         const double p = std::stod(pitch[1]);
         EXPECT_GT(p, 0);
-        const std::string& name = demo.data.units.UNITNAME[static_cast<std::size_t>(s)].SYM;
+        const std::string& name = demo.data.units.slot_name(s);
         EXPECT_NE(svg.find("<title>Unit " + std::to_string(s) + " " + name), std::string::npos);
         const uint8_t* rec = demo.data.units.record_of_slot(static_cast<int16_t>(s));
         ASSERT_NE(rec, nullptr);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "support/data_set_writer.h"
 #include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
@@ -80,11 +81,7 @@ inline std::string unit_line(int slot, const std::vector<std::pair<int, int>>& p
     return line;
 }
 
-struct TestUnit {
-    int slot;
-    std::string name;
-    std::vector<std::pair<int, int>> pins;
-};
+using TestUnit = DataSetUnit;
 struct TestPart {
     std::string name;
     int unit;
@@ -103,20 +100,11 @@ inline const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo
 // parts, the units and their names.
 inline void write_data_set(const Folder& dir, const std::vector<TestPart>& parts,
                            const std::vector<TestUnit>& units) {
-    dir.write("tezo.sys", crlf({"KORVANEX TEST", "board\\", "err\\", "net\\"}));
-    std::vector<std::string> lib = reserved_lines();
-    for (const TestPart& p : parts) lib.push_back(lib_line(28, p.unit, p.name));
-    lib.insert(lib.begin(), field(static_cast<long>(lib.size()) + 1, 8));
-    dir.write("tezo.lib", crlf(lib));
-    std::vector<std::string> unt{field(static_cast<long>(units.size()), 5)};
-    std::vector<std::string> nam{field(static_cast<long>(units.size()), 5)};
-    for (const TestUnit& u : units) {
-        unt.push_back(unit_line(u.slot, u.pins));
-        nam.push_back(field(u.slot, 5));
-        nam.push_back(u.name);
-    }
-    dir.write("tezo.unt", crlf(unt));
-    dir.write("tezo.nam", crlf(nam));
+    std::vector<SYMREC> entries;
+    for (int i = 1; i <= 49; ++i)
+        entries.push_back({27, static_cast<int16_t>(i), "W" + std::to_string(i)});
+    for (const TestPart& p : parts) entries.push_back({28, static_cast<int16_t>(p.unit), p.name});
+    write_data_set_files(dir, "KORVANEX TEST", entries, units);
 }
 
 // The demo data of the source tree.

@@ -111,7 +111,7 @@ std::map<int, std::vector<std::pair<int, int>>> pins_of(const std::string& dir) 
     std::map<int, std::vector<std::pair<int, int>>> all;
     for (int s = 0; s < UINXMAX; ++s) {
         const uint8_t* rec = data->units.record_of_slot(static_cast<int16_t>(s));
-        if (data->units.UNITNAME[static_cast<std::size_t>(s)].TYP == -1 || rec == nullptr) continue;
+        if (!data->units.slot_in_use(s) || rec == nullptr) continue;
         for (int k = 0; k < rec[0]; ++k) all[s].push_back({rec[8 + 2 * k], rec[9 + 2 * k]});
     }
     return all;
@@ -282,7 +282,7 @@ TEST(ExportKicad, TheDemoUnitsAllWithEveryPadOnItsPin) {
     ASSERT_EQ(names.size(), 34u);
     for (const auto& [slot, name] : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(name, data->units.UNITNAME[static_cast<std::size_t>(slot)].SYM);
+        EXPECT_EQ(name, data->units.slot_name(slot));
         const Footprint f = read_footprint(out.read("demo.pretty/" + name + ".kicad_mod"));
         EXPECT_EQ(f.name, name);
         expect_pads_on_pins(f, pins.at(slot), FootprintSizes{});

@@ -60,8 +60,8 @@ TEST(Init, WritesTheTemplateThatTheEditorLoadsWithTheReservedWordsAlone) {
         ASSERT_TRUE(visit.enter(dir, error));
         auto data = std::make_unique<DataSet>();
         EXPECT_EQ(data->load(), std::nullopt);
-        EXPECT_EQ(data->library.SYMCTRM, 50);
-        EXPECT_EQ(data->units.UNITCTR, 0);
+        EXPECT_EQ(data->library.next_entry(), 50);
+        EXPECT_EQ(data->units.unit_count(), 0);
         EXPECT_EQ(data->units.units_in_use(), 0);
         EXPECT_EQ(data->system.WORKPATH, "err\\");
     }

@@ -38,13 +38,12 @@ std::map<std::string, Unit> units_of(const std::string& dir) {
     EXPECT_EQ(data->load(), std::nullopt);
     std::map<std::string, Unit> all;
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP == -1) continue;
+        if (!data->units.slot_in_use(s)) continue;
         Unit u{s, {}};
         if (const uint8_t* rec = data->units.record_of_slot(static_cast<int16_t>(s))) {
             for (int k = 0; k < rec[0]; ++k) u.pins.push_back({rec[8 + 2 * k], rec[9 + 2 * k]});
         }
-        all[e.SYM] = u;
+        all[data->units.slot_name(s)] = u;
     }
     return all;
 }

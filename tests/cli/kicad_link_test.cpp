@@ -38,8 +38,7 @@ std::pair<int, Pins> unit_named(const std::string& dir, const std::string& name)
     auto data = std::make_unique<DataSet>();
     EXPECT_EQ(data->load(), std::nullopt);
     for (int s = 0; s < UINXMAX; ++s) {
-        const NAMEREC& e = data->units.UNITNAME[static_cast<std::size_t>(s)];
-        if (e.TYP == -1 || e.SYM != name) continue;
+        if (!data->units.slot_in_use(s) || data->units.slot_name(s) != name) continue;
         Pins pins;
         if (const uint8_t* rec = data->units.record_of_slot(static_cast<int16_t>(s))) {
             for (int k = 0; k < rec[0]; ++k) pins.push_back({rec[8 + 2 * k], rec[9 + 2 * k]});

@@ -27,7 +27,7 @@ void change_the_data(korv::System& sys) {
     int16_t from = -1;
     int16_t free_slot = -1;
     for (int16_t slot = 0; slot < korv::UINXMAX; ++slot) {
-        if (sys.units.UNITNAME[slot].TYP != -1) {
+        if (sys.units.slot_in_use(slot)) {
             if (from < 0 && sys.units.get_unit(slot, record)) from = slot;
         } else if (free_slot < 0) {
             free_slot = slot;

@@ -169,7 +169,7 @@ TEST(LibEditImport, CancelledInTheSelectorImportsNothing) {
 }
 
 TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
-    // SYMCTRM = 1996: two entry numbers are free (the library is full at SYMCTRM = 1998).
+    // next_entry() = 1996: two entry numbers are free (the library is full at 1998).
     Workbench wb(1996 - 50, 3);
     wb.folder.write("err/list.err",
                     "X ERROR PARTS : N1 ERROR PARTS : N2 ERROR PARTS : N3\r\n"
@@ -180,7 +180,7 @@ TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
     wb.plat.esc();  // a second message would take this key and the list would not leave
     EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->library.SYMCTRM, 1998);
+    EXPECT_EQ(wb.sys->library.next_entry(), 1998);
     std::vector<std::string> names = wb.names();
     ASSERT_EQ(names.size(), 1948u);
     EXPECT_EQ(names[1946], "N1");

@@ -300,8 +300,8 @@ TEST(LibEditInsert, RefusedNamesAskForNoUnit) {
 }
 
 TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
-    // SYMCTRM = 1997: one entry number (1997) is still free; the library is full at
-    // SYMCTRM = 1998, the largest count line a loader takes.
+    // next_entry() = 1997: one entry number (1997) is still free; the library is full at
+    // next_entry() = 1998, the largest count line a loader takes.
     Workbench wb(1997 - 50, 3);
     wb.plat.chr('I').text("LAST").enter().enter();
     wb.plat.chr('I');
@@ -313,7 +313,7 @@ TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
     wb.plat.esc();
     EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->library.SYMCTRM, 1998);
+    EXPECT_EQ(wb.sys->library.next_entry(), 1998);
     std::vector<std::string> names = wb.names();
     ASSERT_EQ(names.size(), 1948u);
     EXPECT_EQ(names.front(), "LAST");
@@ -338,8 +338,8 @@ TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {
         Workbench wb(3, 3);
         wb.folder.write("err/list.err", "X ERROR PARTS : N1 ERROR PARTS : N2\r\n");
         Library& lib = wb.sys->library;
-        lib.SYMPTR = static_cast<uint16_t>(SYMBUFF_SIZE - SYMREC_SIZE + 1);
-        const auto before = lib.SYMBUFF;
+        lib.set_bytes_used(static_cast<uint16_t>(SYMBUFF_SIZE - SYMREC_SIZE + 1));
+        const auto before = lib.record_storage();
         c.command(wb.plat);
         wb.plat.call([&] { expect_message(*wb.sys, "ERROR SYMBOL OVER..  ENTER ANYKEY"); });
         wb.plat.chr(' ');
@@ -348,7 +348,7 @@ TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {
         EXPECT_EQ(wb.run(), c.result);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.names(), part_names(3));
-        EXPECT_TRUE(lib.SYMBUFF == before) << "the record storage was written";
+        EXPECT_TRUE(lib.record_storage() == before) << "the record storage was written";
     }
 }
 

@@ -76,15 +76,15 @@ void Workbench::add_unit(int slot, const std::string& name) {
     r.NUM = 2;
     r.LOC[0] = {0, 0};
     r.LOC[1] = {static_cast<uint8_t>(1 + slot % 20), static_cast<uint8_t>(1 + (slot / 20) % 30)};
-    sys->units.UNITNAME[static_cast<std::size_t>(slot)] = {name, 0};
+    sys->units.set_name_entry(slot, {name, 0});
     ASSERT_TRUE(sys->units.put_unit(static_cast<int16_t>(slot), unitrec_to_bytes(r)));
-    sys->units.UNITCTR = sys->units.units_in_use();
+    sys->units.set_unit_count(sys->units.units_in_use());
 }
 
 void Workbench::remove_unit(int slot) {
-    sys->units.UNITNAME[static_cast<std::size_t>(slot)].TYP = -1;
+    sys->units.set_name_entry(slot, {sys->units.slot_name(slot), -1});
     sys->units.set_unit_position(static_cast<int16_t>(slot), UNIT_NONE);
-    sys->units.UNITCTR = sys->units.units_in_use();
+    sys->units.set_unit_count(sys->units.units_in_use());
 }
 
 Changed Workbench::run() {
@@ -98,7 +98,7 @@ Changed Workbench::run() {
 
 std::vector<std::string> Workbench::names() const {
     std::vector<std::string> v;
-    for (int n = 50; n < sys->library.SYMCTRM; ++n) {
+    for (int n = 50; n < sys->library.next_entry(); ++n) {
         SYMREC r;
         sys->library.get_entry(static_cast<int16_t>(n), r);
         v.push_back(r.WOD);
@@ -108,7 +108,7 @@ std::vector<std::string> Workbench::names() const {
 
 std::vector<int> Workbench::units() const {
     std::vector<int> v;
-    for (int n = 50; n < sys->library.SYMCTRM; ++n) {
+    for (int n = 50; n < sys->library.next_entry(); ++n) {
         SYMREC r;
         sys->library.get_entry(static_cast<int16_t>(n), r);
         v.push_back(r.PAT);

@@ -60,7 +60,7 @@ class Workbench {
     // Runs the library editor on the script; a script that runs out fails the test.
     Changed run();
 
-    // Names and units of the entries 50 .. SYMCTRM - 1.
+    // Names and units of the entries 50 .. next_entry() - 1.
     std::vector<std::string> names() const;
     std::vector<int> units() const;
     // The bytes save_library_file writes.

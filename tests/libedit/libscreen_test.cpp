@@ -76,7 +76,7 @@ TEST(LibEditScreen, EmptyLibraryIgnoresEveryMoveAndCommandThatNeedsAnEntry) {
     wb.plat.esc();
     EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
-    EXPECT_EQ(wb.sys->library.SYMCTRM, 50);
+    EXPECT_EQ(wb.sys->library.next_entry(), 50);
 }
 
 TEST(LibEditScreen, PagingAndJumpsWithFiftyEntries) {

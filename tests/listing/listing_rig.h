@@ -21,7 +21,7 @@ struct ListingRig {
         sys.icons.load(CADICON.data(), 0, 199);
         sys.units.clear_units();
         sys.units.clear_names();
-        sys.library.SYMCTRM = 1;
+        sys.library.cut_at(1);
         for (int i = 1; i < SYSTEMSYM; ++i) entry("RSV" + std::to_string(i), 0, CAMCOM);
         for (int y = 0; y < 400; y += 20) sys.planes.fill_box(0, y, 639, y + 9, 1 + y / 20 % 15);
         before = sys.planes.plane;
@@ -44,9 +44,11 @@ struct ListingRig {
         name_only(slot, name);
     }
     // A slot in use in the name table without a record in the store.
-    void name_only(int slot, const std::string& name) { sys.units.UNITNAME[slot] = {name, 0}; }
+    void name_only(int slot, const std::string& name) { sys.units.set_name_entry(slot, {name, 0}); }
     // A slot not in use that still carries an old name.
-    void stale_name(int slot, const std::string& name) { sys.units.UNITNAME[slot] = {name, -1}; }
+    void stale_name(int slot, const std::string& name) {
+        sys.units.set_name_entry(slot, {name, -1});
+    }
 };
 
 }  // namespace korv::test

@@ -118,7 +118,7 @@ TEST(UnitListing, ControlCodesInUnitNamesPrintAsQuestionMarks) {
     ListingRig r;
     r.unit(3, std::string("A\033E\0B\177", 6), 2);
     r.unit(4, "\x0c\x1b[2J", 1);
-    r.sys.units.UNITCTR = 2;
+    r.sys.units.set_unit_count(2);
     r.sys.listings.print_unit_list();
     const std::string out = bytes_of(r.p.memory_printer);
     EXPECT_EQ(out, kUnitHeader +
@@ -134,10 +134,11 @@ TEST(UnitListing, PrintsTheSlotsInUseInOrderAndTheFooterCountsUNITCTR) {
     r.unit(250, "SOCKET40WIDE", 40);
     r.unit(0, "DIP14", 14);
     r.unit(5, "DELETED", 8);
-    r.sys.units.UNITNAME[5].TYP = -1;  // deleted: its name and record are left behind
-    r.name_only(999, "GHOST");         // named in the name file, no record in the store
+    r.sys.units.set_name_entry(
+        5, {r.sys.units.slot_name(5), -1});  // deleted: its name and record are left behind
+    r.name_only(999, "GHOST");               // named in the name file, no record in the store
     r.unit(998, "NOPINS", 0);
-    r.sys.units.UNITCTR = 7;
+    r.sys.units.set_unit_count(7);
     r.sys.listings.print_unit_list();
     EXPECT_EQ(bytes_of(r.p.memory_printer), kUnitHeader +
                                                 "     0    14 DIP14          \r\n"
@@ -240,7 +241,7 @@ TEST(PrinterError, UnitListingStopsTheSameWay) {
         ListingRig r;
         r.unit(0, "DIP14", 14);
         r.unit(250, "TO92", 3);
-        r.sys.units.UNITCTR = 2;
+        r.sys.units.set_unit_count(2);
         r.p.memory_printer.fail_after(c.fail_after);
         std::vector<FrameSeen> seen;
         r.p.call([&] { seen.push_back(look_at_frame(r)); }).click(MOUSELEFTBUTTON);

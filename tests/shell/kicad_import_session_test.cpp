@@ -58,7 +58,7 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
     bool asked = false;
     open_platform
         .call([&] {
-            open->units.UNITNAME[1].SYM = "MINE";
+            open->units.rename_slot(1, "MINE");
             open->main_menu.units_changed = 1;
         })
         .esc()
@@ -90,13 +90,13 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.name);
-        const NAMEREC& n = later->units.UNITNAME[static_cast<std::size_t>(e.slot)];
+        const NAMEREC& n = later->units.name_entry(e.slot);
         EXPECT_EQ(n.TYP, 0);
         EXPECT_EQ(n.SYM, e.name);
         EXPECT_EQ(pins_of(later->units, e.slot), e.pins);
     }
     EXPECT_EQ(later->units.units_in_use(), 9);
-    EXPECT_EQ(later->units.UNITCTR, 9);
+    EXPECT_EQ(later->units.unit_count(), 9);
 }
 
 }  // namespace

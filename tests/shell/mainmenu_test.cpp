@@ -129,10 +129,10 @@ TEST(MainMenu, TitleBandShowsTheCounters) {
         // The counters right-aligned in 5 cells from x 288 and x 456, inside the brackets.
         expect_text(s, "  SYMBOL[      7]  UNIT MEMORY[", 200, 0, 15, 1);
         expect_text(s, "    UNIT[      5]", 200, 16, 15, 1);
-        ASSERT_GT(s.units.UNITTOTAL, 0);
-        ASSERT_LT(s.units.UNITTOTAL, 1000);
+        ASSERT_GT(s.units.bytes_used(), 0);
+        ASSERT_LT(s.units.bytes_used(), 1000);
         char total[8];
-        std::snprintf(total, sizeof total, "%5u", static_cast<unsigned>(s.units.UNITTOTAL));
+        std::snprintf(total, sizeof total, "%5u", static_cast<unsigned>(s.units.bytes_used()));
         expect_text(s, total, 456, 0, 15, 1);
         expect_text(s, "]", 496, 0, 15, 1);
     });
@@ -186,7 +186,7 @@ TEST(MainMenu, ExitQuestionsAreAskedOnlyForChangesAndWriteOnlyOnYes) {
             }
             if (c.unit) {
                 r.sys->main_menu.units_changed = 1;
-                r.sys->units.UNITNAME[0].SYM = "CHANGED";
+                r.sys->units.rename_slot(0, "CHANGED");
             }
         });
         r.p.esc().call(
@@ -239,7 +239,7 @@ TEST(MainMenu, ClosingTheWindowLeadsToTheQuestionsWhichAreAnsweredAsUsual) {
     MenuRun r;
     r.p.call([&] {
         r.sys->main_menu.units_changed = 1;
-        r.sys->units.UNITNAME[0].SYM = "NEW";
+        r.sys->units.rename_slot(0, "NEW");
     });
     r.p.close_window().chr('y');
     r.run();

@@ -42,7 +42,7 @@ void rename_entry(System& sys, int n, const std::string& name) {
 }
 
 void rename_unit(System& sys, int slot, const std::string& name) {
-    sys.units.UNITNAME[static_cast<std::size_t>(slot)].SYM = name;
+    sys.units.rename_slot(slot, name);
     sys.main_menu.units_changed = 1;
 }
 

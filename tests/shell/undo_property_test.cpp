@@ -153,7 +153,7 @@ class Driver {
     void pick_unit() {
         std::vector<int> used;
         for (int s = 0; s < 16; ++s) {
-            if (m_sys->units.UNITNAME[static_cast<std::size_t>(s)].TYP != -1) used.push_back(s);
+            if (m_sys->units.slot_in_use(s)) used.push_back(s);
         }
         if (used.empty()) {
             m_p.esc();
@@ -166,7 +166,7 @@ class Driver {
 
     void library_command() {
         const Library& lib = m_sys->library;
-        const int count = lib.SYMCTRM - SYSTEMSYM;
+        const int count = lib.next_entry() - SYSTEMSYM;
         // The cursor onto an entry of the first page.
         const int row = count > 0 ? pick(std::min(count, 16)) : 0;
         m_p.chr('t');
@@ -212,7 +212,7 @@ class Driver {
         const int slot = pick(16);
         m_p.chr('t');
         for (int i = 0; i < slot; ++i) m_p.down();
-        const bool used = u.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1;
+        const bool used = u.slot_in_use(slot);
         if (!used) {
             // SETUP, its pin editor moving the first pin to the right.
             m_p.chr('s').text(fresh_name()).enter().text(std::to_string(1 + pick(8))).enter();

@@ -35,15 +35,15 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
 
     EXPECT_EQ(sysfile.WORKPATH, "err\\");
     const Library& lib = library;
-    ASSERT_GT(lib.SYMCTRM, SYSTEMSYM + 24) << "a few dozen part types";
+    ASSERT_GT(lib.next_entry(), SYSTEMSYM + 24) << "a few dozen part types";
     const UnitStore& u = units;
     EXPECT_GE(u.units_in_use(), 24);
-    EXPECT_EQ(u.UNITCTR, u.units_in_use());
+    EXPECT_EQ(u.unit_count(), u.units_in_use());
     for (int16_t s = 0; s < UINXMAX; ++s) {
-        const bool named = u.UNITNAME[static_cast<std::size_t>(s)].TYP == 0;
+        const bool named = u.name_entry(s).TYP == 0;
         EXPECT_EQ(u.record_of_slot(s) != nullptr, named) << "slot " << s << ": a record iff a name";
     }
-    for (int n = 1; n < lib.SYMCTRM; ++n) {
+    for (int n = 1; n < lib.next_entry(); ++n) {
         SYMREC r;
         lib.get_entry(static_cast<int16_t>(n), r);
         EXPECT_FALSE(r.WOD.empty()) << n;
@@ -53,8 +53,7 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
             EXPECT_EQ(r.TYP, CAMPAT) << n;
             if (r.PAT != -1) {
                 ASSERT_TRUE(r.PAT >= 0 && r.PAT < UINXMAX) << r.WOD;
-                EXPECT_EQ(u.UNITNAME[static_cast<std::size_t>(r.PAT)].TYP, 0)
-                    << r.WOD << " is bound to a unit in use";
+                EXPECT_EQ(u.name_entry(r.PAT).TYP, 0) << r.WOD << " is bound to a unit in use";
             }
         }
     }

@@ -79,7 +79,7 @@ SYMREC part(const std::string& name, int16_t unit) {
 
 TEST(LibraryHistory, UndoAndRedoGiveTheSameFileAndTakeNoRecordStorage) {
     Library lib;
-    lib.SYMCTRM = 1;
+    lib.cut_at(1);
     for (int i = 1; i < SYSTEMSYM; ++i) lib.add_entry(part("RSV" + std::to_string(i), 0));
     for (int i = 0; i < 5; ++i) lib.add_entry(part("P" + std::to_string(i), 1));
     LibraryHistory history(lib);
@@ -94,7 +94,7 @@ TEST(LibraryHistory, UndoAndRedoGiveTheSameFileAndTakeNoRecordStorage) {
     lib.put_entry(50, r);
     history.record("RENAME");
     const std::string changed = lib.lib_file_bytes();
-    const uint16_t used = lib.SYMPTR;
+    const uint16_t used = lib.bytes_used();
     for (int round = 0; round < 500; ++round) {
         EXPECT_EQ(history.undo().label, "RENAME P0 TO RENAMED");
         EXPECT_EQ(history.undo().label, "DELETE P2");
@@ -104,13 +104,13 @@ TEST(LibraryHistory, UndoAndRedoGiveTheSameFileAndTakeNoRecordStorage) {
         EXPECT_EQ(history.redo().target, 50);
         ASSERT_EQ(lib.lib_file_bytes(), changed);
     }
-    EXPECT_EQ(lib.SYMPTR, used) << "undo and redo append no record";
+    EXPECT_EQ(lib.bytes_used(), used) << "undo and redo append no record";
     EXPECT_FALSE(history.redo().done);
 }
 
 TEST(LibraryHistory, AChangeMadeBehindItsBackStartsItAfresh) {
     Library lib;
-    lib.SYMCTRM = 1;
+    lib.cut_at(1);
     for (int i = 1; i < SYSTEMSYM + 3; ++i) lib.add_entry(part("E" + std::to_string(i), 0));
     LibraryHistory history(lib);
     history.sync();
@@ -154,7 +154,7 @@ TEST(UnitHistory, UndoAndRedoOfEditsOnANearlyFullStoreKeepWorking) {
         ASSERT_TRUE(history.redo().done);
         ASSERT_EQ(units.unit_file_bytes() + units.uname_file_bytes(), changed) << round;
     }
-    EXPECT_EQ(units.UNITCTR, 59);
+    EXPECT_EQ(units.unit_count(), 59);
 }
 
 }  // namespace

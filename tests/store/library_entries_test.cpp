@@ -48,7 +48,8 @@ class LibraryEntries : public StoreTest {
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const {
-        return {library.SYMINDEX, library.SYMBUFF, library.SYMPTR, library.SYMCTRM};
+        return {library.entry_positions(), library.record_storage(), library.bytes_used(),
+                static_cast<uint16_t>(library.next_entry())};
     }
 };
 
@@ -60,16 +61,16 @@ TEST_F(LibraryEntries, InsertPutsTheEntryAtItsNumberAndMovesTheOthersUp) {
     } cases[] = {
         {kABC, 51, {{"A", 0}, {"NEW", 9}, {"B", 1}, {"C", 2}}},
         {kABC, 50, {{"NEW", 9}, {"A", 0}, {"B", 1}, {"C", 2}}},
-        {kABC, 53, {{"A", 0}, {"B", 1}, {"C", 2}, {"NEW", 9}}},  // n = SYMCTRM: at the end
+        {kABC, 53, {{"A", 0}, {"B", 1}, {"C", 2}, {"NEW", 9}}},  // n = next_entry(): at the end
         {{}, 50, {{"NEW", 9}}},                                  // the empty library
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         load(library_file(c.parts));
-        const uint16_t ptr = library.SYMPTR;
+        const uint16_t ptr = library.bytes_used();
         ASSERT_TRUE(library.insert_entry(c.n, kNew));
-        EXPECT_EQ(library.SYMCTRM, SYSTEMSYM + c.after.size());
-        EXPECT_EQ(library.SYMPTR, ptr + SYMREC_SIZE) << "one new record";
+        EXPECT_EQ(library.next_entry(), SYSTEMSYM + c.after.size());
+        EXPECT_EQ(library.bytes_used(), ptr + SYMREC_SIZE) << "one new record";
         int16_t pin = 0;
         SYMBOL_SET kind = UNKNOWN;
         EXPECT_EQ(library.search_name("NEW", pin, kind), c.n);
@@ -87,7 +88,7 @@ TEST_F(LibraryEntries, InsertOutsideTheLibraryProperIsRefusedAndChangesNothing) 
         {abc, 1},
         {abc, 0},
         {abc, -1},
-        {abc, 54},  // past SYMCTRM: a gap in the list
+        {abc, 54},  // past next_entry(): a gap in the list
         {abc, 1998},
         {abc, 1999},
         {abc, INT16_MAX},
@@ -108,7 +109,7 @@ TEST_F(LibraryEntries, InsertOutsideTheLibraryProperIsRefusedAndChangesNothing) 
 }
 
 TEST_F(LibraryEntries, AFullLibraryRefusesAnInsertBeforeMovingAnything) {
-    // Full at 1,997 entries: SYMCTRM = 1998, the largest count line the loaders take.
+    // Full at 1,997 entries: next_entry() = 1998, the largest count line the loaders take.
     constexpr int16_t kFull = SYMCTRM_MAX;
     std::vector<Part> parts;
     for (int k = 0; k < kFull - SYSTEMSYM - 1; ++k) parts.push_back({"P" + std::to_string(k), k});
@@ -122,7 +123,7 @@ TEST_F(LibraryEntries, AFullLibraryRefusesAnInsertBeforeMovingAnything) {
     // One deleted, one fits again.
     ASSERT_TRUE(library.erase_entry(1000));
     ASSERT_TRUE(library.insert_entry(kFull - 1, kNew));
-    EXPECT_EQ(library.SYMCTRM, kFull);
+    EXPECT_EQ(library.next_entry(), kFull);
     SYMREC last;
     library.get_entry(kFull - 1, last);
     EXPECT_EQ(last.WOD, "NEW");
@@ -165,10 +166,10 @@ TEST_F(LibraryEntries, EraseRemovesTheEntryAndMovesTheOthersDown) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         load(library_file(c.parts));
-        const uint16_t ptr = library.SYMPTR;
+        const uint16_t ptr = library.bytes_used();
         ASSERT_TRUE(library.erase_entry(c.n));
-        EXPECT_EQ(library.SYMCTRM, SYSTEMSYM + c.after.size());
-        EXPECT_EQ(library.SYMPTR, ptr) << "the record stays until the next load";
+        EXPECT_EQ(library.next_entry(), SYSTEMSYM + c.after.size());
+        EXPECT_EQ(library.bytes_used(), ptr) << "the record stays until the next load";
         EXPECT_EQ(saved(), library_file(c.after));
     }
 }

@@ -30,7 +30,7 @@ TEST_F(LibraryTest, AnEntryLineIsKindUnitAndNameInFieldsOf8And8And15) {
     EXPECT_EQ(lib_line(28, 12, "74LS00"), "      28      12         74LS00\r\n");
     write_file("tezo.lib", file);
     ASSERT_TRUE(lib().load_library_file());
-    EXPECT_EQ(lib().SYMCTRM, 3);
+    EXPECT_EQ(lib().next_entry(), 3);
     EXPECT_EQ(entry(2).TYP, CAMPAT);
     EXPECT_EQ(entry(2).PAT, 12);
     EXPECT_EQ(entry(2).WOD, "74LS00");
@@ -44,7 +44,7 @@ TEST_F(LibraryTest, ACountOfZeroOrOneIsAnEmptyLibrary) {
     for (const char* count : {"0", "       1"}) {
         write_file("tezo.lib", std::string(count) + "\r\n");
         ASSERT_TRUE(lib().load_library_file()) << count;
-        EXPECT_EQ(lib().SYMCTRM, 1);
+        EXPECT_EQ(lib().next_entry(), 1);
         ASSERT_TRUE(lib().save_library_file());
         EXPECT_EQ(read_file("tezo.lib"), "       1\r\n");
     }
@@ -129,7 +129,7 @@ TEST_F(LibraryTest, LoadsThatFail) {
 
 TEST_F(LibraryTest, TheLargestLibraryLoadsAndSavesTheSameBytes) {
     load_entries(1998);
-    EXPECT_EQ(lib().SYMCTRM, 1998);
+    EXPECT_EQ(lib().next_entry(), 1998);
     EXPECT_EQ(entry(1997).WOD, "N1997");
     const std::string first = read_file("tezo.lib");
     ASSERT_TRUE(lib().save_library_file());
@@ -190,31 +190,31 @@ TEST_F(LibraryTest, EntryNumbersFrom1999OnAreRefused) {
     lib().get_entry(1999, r);
     EXPECT_EQ(r.WOD, "KEEP");
     EXPECT_EQ(r.TYP, 77);
-    const auto before = lib().SYMBUFF;
+    const auto before = lib().record_storage();
     lib().put_entry(1999, r);
     lib().put_entry(-1, r);
     EXPECT_FALSE(lib().append_entry(1999, r));
-    EXPECT_EQ(lib().SYMBUFF, before);
-    EXPECT_EQ(lib().SYMCTRM, 3);
+    EXPECT_EQ(lib().record_storage(), before);
+    EXPECT_EQ(lib().next_entry(), 3);
 }
 
 TEST_F(LibraryTest, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
     load_entries(3);
-    const uint16_t ptr = lib().SYMPTR;
+    const uint16_t ptr = lib().bytes_used();
     lib().put_entry(2, {28, 9, "NE555"});
-    EXPECT_EQ(lib().SYMPTR, ptr);
+    EXPECT_EQ(lib().bytes_used(), ptr);
     EXPECT_EQ(entry(2).WOD, "NE555");
     EXPECT_EQ(entry(2).PAT, 9);
     EXPECT_EQ(lib().add_entry({28, -1, "R12"}), 3);
-    EXPECT_EQ(lib().SYMCTRM, 4);
-    EXPECT_EQ(lib().SYMPTR, ptr + 20);
+    EXPECT_EQ(lib().next_entry(), 4);
+    EXPECT_EQ(lib().bytes_used(), ptr + 20);
     // Insert as entry 1: the caller moves the index up, then stores the record.
-    for (int n = lib().SYMCTRM - 1; n >= 1; --n) {
+    for (int n = lib().next_entry() - 1; n >= 1; --n) {
         lib().set_entry_position(static_cast<int16_t>(n + 1),
                                  lib().entry_position(static_cast<int16_t>(n)));
     }
     ASSERT_TRUE(lib().append_entry(1, {28, 4, "FIRST"}));
-    EXPECT_EQ(lib().SYMCTRM, 5);
+    EXPECT_EQ(lib().next_entry(), 5);
     ASSERT_TRUE(lib().save_library_file());
     EXPECT_EQ(read_file("tezo.lib"), "       5\r\n" + lib_line(28, 4, "FIRST") +
                                          lib_line(28, 1, "N1") + lib_line(28, 9, "NE555") +
@@ -222,31 +222,31 @@ TEST_F(LibraryTest, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
 }
 
 TEST_F(LibraryTest, AFullLibraryTakesNoMoreEntries) {
-    // The library is full at 1,997 entries (SYMCTRM = 1998): its count line is the largest
+    // The library is full at 1,997 entries (next_entry() = 1998): its count line is the largest
     // that the loaders of the family take.
     load_entries(1997);
     EXPECT_EQ(lib().add_entry({28, -1, "LAST"}), 1997);
-    const auto index = lib().SYMINDEX;
-    const uint16_t ptr = lib().SYMPTR;
+    const auto index = lib().entry_positions();
+    const uint16_t ptr = lib().bytes_used();
     EXPECT_FALSE(lib().can_append());
     EXPECT_EQ(lib().add_entry({28, -1, "OVER"}), -1);
     EXPECT_FALSE(lib().append_entry(5, {28, -1, "OVER"}));
-    EXPECT_EQ(lib().SYMCTRM, 1998);
-    EXPECT_EQ(lib().SYMINDEX, index);
-    EXPECT_EQ(lib().SYMPTR, ptr);
+    EXPECT_EQ(lib().next_entry(), 1998);
+    EXPECT_EQ(lib().entry_positions(), index);
+    EXPECT_EQ(lib().bytes_used(), ptr);
 }
 
 TEST_F(LibraryTest, ALibraryFilledToTheLastEntryIsSavedAsAFileThatLoads) {
     load_entries(1000);
     while (lib().add_entry({28, 7, "FILL"}) != -1) {
     }
-    ASSERT_EQ(lib().SYMCTRM, 1998);
+    ASSERT_EQ(lib().next_entry(), 1998);
     ASSERT_TRUE(lib().save_library_file());
     const std::string file = read_file("tezo.lib");
     EXPECT_EQ(file.substr(0, 10), "    1998\r\n");
     EXPECT_EQ(file.substr(file.size() - 33), lib_line(28, 7, "FILL"));
     ASSERT_TRUE(lib().load_library_file());
-    EXPECT_EQ(lib().SYMCTRM, 1998);
+    EXPECT_EQ(lib().next_entry(), 1998);
     EXPECT_EQ(entry(1997).WOD, "FILL");
     EXPECT_EQ(entry(999).WOD, "N999");
     ASSERT_TRUE(lib().save_library_file());
@@ -258,20 +258,20 @@ TEST_F(LibraryTest, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {
     // Deleting and appending again uses new storage each time.
     int appended = 999;
     while (lib().can_append()) {
-        lib().SYMCTRM = static_cast<uint16_t>(lib().SYMCTRM - 1);
+        lib().cut_at(lib().next_entry() - 1);
         ASSERT_GE(lib().add_entry({28, -1, "AGAIN"}), 0);
         ++appended;
     }
     EXPECT_EQ(appended, 2661);
-    EXPECT_EQ(lib().SYMPTR, 16 + 2661 * 20);
-    const auto buff = lib().SYMBUFF;
-    const auto index = lib().SYMINDEX;
-    const uint16_t count = lib().SYMCTRM;
+    EXPECT_EQ(lib().bytes_used(), 16 + 2661 * 20);
+    const auto buff = lib().record_storage();
+    const auto index = lib().entry_positions();
+    const uint16_t count = lib().next_entry();
     EXPECT_EQ(lib().add_entry({28, -1, "OVER"}), -1);
     EXPECT_FALSE(lib().append_entry(count, {28, -1, "OVER"}));
-    EXPECT_EQ(lib().SYMBUFF, buff);
-    EXPECT_EQ(lib().SYMINDEX, index);
-    EXPECT_EQ(lib().SYMCTRM, count);
+    EXPECT_EQ(lib().record_storage(), buff);
+    EXPECT_EQ(lib().entry_positions(), index);
+    EXPECT_EQ(lib().next_entry(), count);
     // Saving and loading again reclaims the space.
     ASSERT_TRUE(lib().save_library_file());
     ASSERT_TRUE(lib().load_library_file());

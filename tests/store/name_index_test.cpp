@@ -60,7 +60,7 @@ class NameIndex : public StoreTest {
 
     // One change of the kinds the store and its users make.
     void change() {
-        const int count = library.SYMCTRM;
+        const int count = library.next_entry();
         switch (pick(10)) {
             case 0:
             case 1:
@@ -87,12 +87,13 @@ class NameIndex : public StoreTest {
                 break;
             case 7:
                 // The count set directly, as some tests and tools do.
-                if (count > 2) library.SYMCTRM = static_cast<uint16_t>(count - 1 - pick(2));
+                if (count > 2) library.cut_at(static_cast<uint16_t>(count - 1 - pick(2)));
                 break;
             case 8:
                 // An element pointing at or across where the next record will be written.
-                library.set_entry_position(static_cast<int16_t>(1 + pick(count)),
-                                           static_cast<uint16_t>(library.SYMPTR - 19 + pick(39)));
+                library.set_entry_position(
+                    static_cast<int16_t>(1 + pick(count)),
+                    static_cast<uint16_t>(library.bytes_used() - 19 + pick(39)));
                 break;
             default:
                 library.set_entry_position(static_cast<int16_t>(1 + pick(count)),
@@ -144,7 +145,7 @@ TEST_F(NameIndex, AnswersAsTheComparisonWhileALibraryFillsUp) {
         fresh.WOD += std::to_string(i);  // mostly new names, some cut to the same 16
         library.add_entry(fresh);
     }
-    EXPECT_EQ(library.SYMCTRM, SYMCTRM_MAX);
+    EXPECT_EQ(library.next_entry(), SYMCTRM_MAX);
     expect_same_answers(-1);
 }
 

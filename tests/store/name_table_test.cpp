@@ -14,7 +14,7 @@ class NameTable : public StoreTest {
     std::vector<int> slots_in_use() {
         std::vector<int> v;
         for (int s = 0; s < 2000; ++s) {
-            if (u().UNITNAME[static_cast<std::size_t>(s)].TYP != -1) v.push_back(s);
+            if (u().slot_in_use(s)) v.push_back(s);
         }
         return v;
     }
@@ -24,14 +24,14 @@ TEST_F(NameTable, TheTwoNameExampleLoadsAndSavesByteForByte) {
     write_file("tezo.nam", kTwoNames);
     ASSERT_TRUE(u().load_name_file());
     EXPECT_EQ(slots_in_use(), (std::vector<int>{7, 12}));
-    EXPECT_EQ(u().UNITNAME[7].SYM, "ABC");
-    EXPECT_EQ(u().UNITNAME[12].SYM, "74LS00");
+    EXPECT_EQ(u().slot_name(7), "ABC");
+    EXPECT_EQ(u().slot_name(12), "74LS00");
     EXPECT_EQ(u().units_in_use(), 2);
     EXPECT_TRUE(u().name_in_use("ABC"));
     EXPECT_FALSE(u().name_in_use("abc"));
     EXPECT_FALSE(u().name_in_use("ABC "));
     EXPECT_FALSE(u().name_in_use(""));
-    u().UNITCTR = 2;
+    u().set_unit_count(2);
     ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), kTwoNames);
 }
@@ -39,8 +39,8 @@ TEST_F(NameTable, TheTwoNameExampleLoadsAndSavesByteForByte) {
 TEST_F(NameTable, ADeletedUnitIsNoLongerFoundNorWritten) {
     write_file("tezo.nam", kTwoNames);
     ASSERT_TRUE(u().load_name_file());
-    u().UNITNAME[7].TYP = -1;
-    u().UNITCTR = u().units_in_use();
+    u().set_name_entry(7, {u().slot_name(7), -1});
+    u().set_unit_count(u().units_in_use());
     EXPECT_FALSE(u().name_in_use("ABC"));
     ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n   12\r\n74LS00\r\n");
@@ -48,13 +48,13 @@ TEST_F(NameTable, ADeletedUnitIsNoLongerFoundNorWritten) {
 
 TEST_F(NameTable, NoSlotInUseIsTheCountLineAloneAndLoadsEmpty) {
     u().clear_names();
-    u().UNITCTR = 0;
+    u().set_unit_count(0);
     ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    0\r\n");
-    u().UNITNAME[3] = {"OLD", 0};
+    u().set_name_entry(3, {"OLD", 0});
     ASSERT_TRUE(u().load_name_file());
     EXPECT_TRUE(slots_in_use().empty());
-    EXPECT_EQ(u().UNITNAME[3].SYM, "") << "the load empties the table first";
+    EXPECT_EQ(u().slot_name(3), "") << "the load empties the table first";
 }
 
 TEST_F(NameTable, AnEmptyNameIsFoundOnlyWhenASlotInUseHasIt) {
@@ -77,14 +77,14 @@ TEST_F(NameTable, NameLinesKeepTheirFirstTwelveCharactersBlanksIncluded) {
     for (const auto& c : cases) {
         write_file("tezo.nam", "1\r\n  9\r\n" + c.line + "\r\n");
         ASSERT_TRUE(u().load_name_file()) << c.line;
-        EXPECT_EQ(u().UNITNAME[9].SYM, c.name);
+        EXPECT_EQ(u().slot_name(9), c.name);
     }
 }
 
 TEST_F(NameTable, LineEndsOfEveryKindAndAMissingLastEndAreRead) {
     write_file("tezo.nam", "2\n7\nABC\n12\r\n74LS00");
     ASSERT_TRUE(u().load_name_file());
-    u().UNITCTR = 2;
+    u().set_unit_count(2);
     ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), kTwoNames);
 }
@@ -119,9 +119,9 @@ TEST_F(NameTable, LoadsThatFailMarkNoSlotTheFileDoesNotName) {
 TEST_F(NameTable, ALaterEntryForTheSameSlotReplacesTheEarlier) {
     write_file("tezo.nam", "2\r\n7\r\nABC\r\n7\r\nXYZ\r\n");
     ASSERT_TRUE(u().load_name_file());
-    EXPECT_EQ(u().UNITNAME[7].SYM, "XYZ");
+    EXPECT_EQ(u().slot_name(7), "XYZ");
     EXPECT_EQ(u().units_in_use(), 1);
-    u().UNITCTR = 2;  // the count said 2; the file written says what follows
+    u().set_unit_count(2);  // the count said 2; the file written says what follows
     ASSERT_TRUE(u().save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n    7\r\nXYZ\r\n");
 }

@@ -161,7 +161,7 @@ TEST_F(OddFiles, AShortageOfMemoryIsAFailedLoadAndTheNextLoadWorks) {
         EXPECT_FALSE(loaded);
     }
     ASSERT_TRUE(library.load_library_file());
-    EXPECT_EQ(library.SYMCTRM, 3);
+    EXPECT_EQ(library.next_entry(), 3);
     SYMREC r;
     library.get_entry(2, r);
     EXPECT_EQ(r.WOD, std::string(15, 'N'));

@@ -405,8 +405,8 @@ TEST_F(Replace, TheUnitFilesAreReplacedTogetherOrNotAtAll) {
     // tezo.unt stands in the way as a folder: tezo.nam, whose new file was complete, stays
     // old too.
     write_file("tezo.nam", "    0\r\n");
-    units.UNITNAME[4] = {"NEW", 0};
-    units.UNITCTR = 1;
+    units.set_name_entry(4, {"NEW", 0});
+    units.set_unit_count(1);
     ::mkdir("tezo.unt", 0755);
     EXPECT_FALSE(units.save_unit_files("tezo"));
     EXPECT_EQ(read_file("tezo.nam"), "    0\r\n");
@@ -425,9 +425,9 @@ void fill_units(UnitStore& u) {
         UNITREC r{};
         r.NUM = 255;
         ASSERT_TRUE(u.put_unit(s, unitrec_to_bytes(r)));
-        u.UNITNAME[static_cast<std::size_t>(s)] = {"UNIT" + std::to_string(s), 0};
+        u.set_name_entry(s, {"UNIT" + std::to_string(s), 0});
     }
-    u.UNITCTR = u.units_in_use();
+    u.set_unit_count(u.units_in_use());
 }
 
 TEST_F(Replace, AFullDiskBetweenTheTwoUnitFilesLeavesTheOldPairWhole) {
@@ -496,7 +496,7 @@ TEST_F(Replace, AStoreTellsWhenItsFileWasChangedOnDiskSinceItWasLoadedOrSaved) {
         write_file(other, before);
         EXPECT_FALSE(units.unit_files_changed_on_disk("tezo"));
     }
-    units.UNITNAME[0].SYM = "B";
+    units.rename_slot(0, "B");
     write_file("tezo.unt", "    0\r\n\r\n");
     ASSERT_TRUE(units.save_unit_files("tezo"));
     EXPECT_FALSE(units.unit_files_changed_on_disk("tezo"));
@@ -517,7 +517,7 @@ TEST_F(Replace, RecoveryFilesLieBesideTheDataFilesUnderANameNotYetTaken) {
     write_file("TEZO.NAM", "    0\r\n");
     write_file("tezo.unt", "    0\r\n");
     write_file("tezo.unt.rec", "an earlier session's");
-    units.UNITNAME[9] = {"NINE", 0};
+    units.set_name_entry(9, {"NINE", 0});
     std::vector<std::string> names;
     ASSERT_TRUE(units.save_recovery("tezo", recovery_suffix({"TEZO.NAM", "tezo.unt"}), names));
     EXPECT_EQ(names, (std::vector<std::string>{"TEZO.NAM.rec2", "tezo.unt.rec2"}));

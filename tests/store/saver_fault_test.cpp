@@ -66,11 +66,10 @@ class SaverFaults : public StoreTest {
             UNITREC r{};
             r.NUM = 255;
             ASSERT_TRUE(u.put_unit(s, unitrec_to_bytes(r)));
-            u.UNITNAME[static_cast<std::size_t>(s)] = {"UNIT" + std::to_string(s), 0};
+            u.set_name_entry(s, {"UNIT" + std::to_string(s), 0});
         }
-        for (int s = 60; s < 1000; ++s)
-            u.UNITNAME[static_cast<std::size_t>(s)] = {"N" + std::to_string(s), 0};
-        u.UNITCTR = u.units_in_use();
+        for (int s = 60; s < 1000; ++s) u.set_name_entry(s, {"N" + std::to_string(s), 0});
+        u.set_unit_count(u.units_in_use());
     }
     void expect_untouched(const std::string& folder, const char* file) {
         EXPECT_EQ(read_file(folder + "/" + file), kOld) << file;

@@ -36,14 +36,14 @@ TEST_F(UnitFile, TheTwoUnitExampleIsWrittenByteForByteAndReadsBack) {
     u().clear_units();
     put(12, {{2, 5}});
     put(3, {{0, 0}, {0, 1}});
-    u().UNITCTR = 2;
+    u().set_unit_count(2);
     ASSERT_TRUE(u().save_unit_file("tezo"));
     EXPECT_EQ(read_file("tezo.unt"), kTwoUnits);
 
     ASSERT_TRUE(u().load_unit_file("tezo"));
-    EXPECT_EQ(u().UNITCTR, 2);
-    EXPECT_EQ(u().UNITTOTAL, 12 + 10);
-    EXPECT_EQ(u().PARTSPTR, 22) << "records lie one after the other from the start";
+    EXPECT_EQ(u().unit_count(), 2);
+    EXPECT_EQ(u().bytes_used(), 12 + 10);
+    EXPECT_EQ(u().records_end(), 22) << "records lie one after the other from the start";
     EXPECT_EQ(u().unit_position(3), 0) << "ascending slot order";
     EXPECT_EQ(rec(3), (std::vector<uint8_t>{2, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(rec(12), (std::vector<uint8_t>{1, 0, 12, 0, 0, 0, 0, 0, 2, 5}));
@@ -60,7 +60,7 @@ TEST_F(UnitFile, NumbersOfThreeCharactersOrMoreGetABlankBeforeThem) {
     u().clear_units();
     put(150, {{1, 1}});
     put(700, {{119, 100}, {200, 255}});  // location bytes of 128 and more are signed
-    u().UNITCTR = 2;
+    u().set_unit_count(2);
     ASSERT_TRUE(u().save_unit_file("tezo"));
     const std::string expected =
         "    2\r\n"
@@ -86,8 +86,8 @@ TEST_F(UnitFile, TheHeadWrittenIsAlwaysTheSameWhateverTheRecordHolds) {
 TEST_F(UnitFile, AnEmptyStoreIsTheCountLineAlone) {
     write_file("tezo.unt", "    0\r\n");
     ASSERT_TRUE(u().load_unit_file("tezo"));
-    EXPECT_EQ(u().UNITCTR, 0);
-    EXPECT_EQ(u().PARTSPTR, 0);
+    EXPECT_EQ(u().unit_count(), 0);
+    EXPECT_EQ(u().records_end(), 0);
     ASSERT_TRUE(u().save_unit_file("tezo"));
     EXPECT_EQ(read_file("tezo.unt"), "    0\r\n");
 }
@@ -115,7 +115,7 @@ TEST_F(UnitFile, ALaterLineForTheSameSlotWins) {
     write_file("tezo.unt", "2\r\n1 0 4 0 0 0 0 0 1 1\r\n1 0 4 0 0 0 0 0 2 2\r\n");
     ASSERT_TRUE(u().load_unit_file("tezo"));
     EXPECT_EQ(u().unit_position(4), 10);
-    EXPECT_EQ(u().UNITTOTAL, 20);
+    EXPECT_EQ(u().bytes_used(), 20);
 }
 
 std::string units_of(const std::vector<int>& pin_counts) {
@@ -134,8 +134,8 @@ TEST_F(UnitFile, RecordsMustStayBelowTheStoreSize) {
     pins.push_back(62);              // + 132 = 32,766
     write_file("tezo.unt", units_of(pins));
     ASSERT_TRUE(u().load_unit_file("tezo"));
-    EXPECT_EQ(u().UNITTOTAL, 32766);
-    EXPECT_EQ(u().PARTSPTR, 32766);
+    EXPECT_EQ(u().bytes_used(), 32766);
+    EXPECT_EQ(u().records_end(), 32766);
     EXPECT_EQ(rec(0).size(), 518u);
 
     pins.back() = 63;  // + 134 = exactly 32,768
@@ -186,16 +186,16 @@ TEST_F(UnitFile, AFailedLoadLeavesNoOldDataBehind) {
     ::unlink("tezo.unt");
     EXPECT_FALSE(u().load_unit_file("tezo"));
     EXPECT_EQ(u().record_of_slot(3), nullptr);
-    EXPECT_EQ(u().UNITCTR, 0);
+    EXPECT_EQ(u().unit_count(), 0);
 }
 
 TEST_F(UnitFile, TheCountLineIsTheNumberOfUnitLinesSoTheFileAlwaysLoadsAgain) {
-    // A unit in use whose record was never stored (a refused put_unit): UNITCTR is one more
+    // A unit in use whose record was never stored (a refused put_unit): the unit count is one more
     // than the records. The count written is the number of lines that follow.
     u().clear_units();
     put(3, {{0, 0}, {0, 1}});
     put(12, {{2, 5}});
-    u().UNITCTR = 3;
+    u().set_unit_count(3);
     ASSERT_TRUE(u().save_unit_file("tezo"));
     EXPECT_EQ(read_file("tezo.unt"), kTwoUnits);
     EXPECT_TRUE(u().load_unit_file("tezo"));

@@ -58,8 +58,15 @@ class UnitSetup : public StoreTest {
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const {
-        Snapshot s{{}, units.UNITBUFF, units.UNITINDX, units.PARTSPTR, units.UNITCTR};
-        for (const NAMEREC& e : units.UNITNAME) s.names.push_back({e.SYM, e.TYP});
+        Snapshot s{{},
+                   units.record_storage(),
+                   units.unit_positions(),
+                   units.records_end(),
+                   units.unit_count()};
+        for (int slot = 0; slot < UINXMAX; ++slot) {
+            const NAMEREC& e = units.name_entry(slot);
+            s.names.push_back({e.SYM, e.TYP});
+        }
         return s;
     }
 };
@@ -67,9 +74,9 @@ class UnitSetup : public StoreTest {
 TEST_F(UnitSetup, ANewUnitIsNamedCountedAndStoredAndBothFilesHoldIt) {
     load();
     ASSERT_TRUE(units.create_unit(7, "NEW", record(7, {{4, 4}})));
-    EXPECT_EQ(units.UNITNAME[7].SYM, "NEW");
-    EXPECT_EQ(units.UNITNAME[7].TYP, 0);
-    EXPECT_EQ(units.UNITCTR, 3);
+    EXPECT_EQ(units.slot_name(7), "NEW");
+    EXPECT_EQ(units.name_entry(7).TYP, 0);
+    EXPECT_EQ(units.unit_count(), 3);
     EXPECT_TRUE(units.name_in_use("NEW"));
     EXPECT_EQ(record_of(7), (std::vector<uint8_t>{1, 0, 7, 0, 0, 0, 0, 0, 4, 4}));
     const auto [names, unit_file] = saved();
@@ -99,15 +106,15 @@ TEST_F(UnitSetup, AnySlotAndAnyNameOfUpToTwelveCharactersCanBeSetUp) {
         for (int k = 0; k < c.pins; ++k) pins.push_back({k % 100, k / 100});
         const BYTETYP rec = record(c.slot, pins);
         ASSERT_TRUE(units.create_unit(c.slot, c.name, rec));
-        EXPECT_EQ(units.UNITNAME[static_cast<std::size_t>(c.slot)].SYM, c.name);
+        EXPECT_EQ(units.slot_name(c.slot), c.name);
         EXPECT_EQ(units.units_in_use(), 3);
-        EXPECT_EQ(units.UNITCTR, 3);
+        EXPECT_EQ(units.unit_count(), 3);
         EXPECT_EQ(record_of(c.slot),
                   std::vector<uint8_t>(rec.begin(), rec.begin() + 8 + 2 * c.pins));
         // Loaded again from the files saved, the unit is there with its name.
         saved();
         load(read_file("tezo.nam"), read_file("tezo.unt"));
-        EXPECT_EQ(units.UNITNAME[static_cast<std::size_t>(c.slot)].SYM, c.name);
+        EXPECT_EQ(units.slot_name(c.slot), c.name);
         EXPECT_EQ(record_of(c.slot).size(), unit_record_size(static_cast<uint8_t>(c.pins)));
     }
 }
@@ -140,36 +147,36 @@ TEST_F(UnitSetup, WhenTheRecordDoesNotFitTheNameEntryAndTheCountArePutBack) {
         std::vector<std::pair<int, int>> pins(s < 63 ? 255 : 61, {1, 2});
         ASSERT_TRUE(units.create_unit(s, "U" + std::to_string(s), record(s, pins)));
     }
-    ASSERT_EQ(units.PARTSPTR, UNITMAX - 4);
+    ASSERT_EQ(units.records_end(), UNITMAX - 4);
     // Slot 100 had a unit once: its old name text is still in the entry.
-    units.UNITNAME[100] = {"OLD", -1};
+    units.set_name_entry(100, {"OLD", -1});
     const Snapshot before = snapshot();
     const auto files = saved();
 
     EXPECT_FALSE(units.create_unit(100, "NEW", record(100, {{1, 1}})));
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_EQ(units.UNITNAME[100].SYM, "OLD");
-    EXPECT_EQ(units.UNITNAME[100].TYP, -1);
-    EXPECT_EQ(units.UNITCTR, 64);
+    EXPECT_EQ(units.slot_name(100), "OLD");
+    EXPECT_EQ(units.name_entry(100).TYP, -1);
+    EXPECT_EQ(units.unit_count(), 64);
     EXPECT_FALSE(units.name_in_use("NEW"));
     EXPECT_EQ(saved(), files);
 
     // With one unit deleted its space is taken back, and the set-up goes through.
     units.delete_unit(20);
     ASSERT_TRUE(units.create_unit(100, "NEW", record(100, {{1, 1}})));
-    EXPECT_EQ(units.UNITCTR, 64);
+    EXPECT_EQ(units.unit_count(), 64);
     EXPECT_EQ(record_of(100), (std::vector<uint8_t>{1, 0, 100, 0, 0, 0, 0, 0, 1, 1}));
 }
 
 TEST_F(UnitSetup, ADeletedUnitLeavesBothFilesAndKeepsItsNameTextInTheTable) {
     load();
-    const uint16_t ptr = units.PARTSPTR;
+    const uint16_t ptr = units.records_end();
     units.delete_unit(3);
-    EXPECT_EQ(units.UNITNAME[3].TYP, -1);
-    EXPECT_EQ(units.UNITNAME[3].SYM, "DIP2") << "the name text stays";
+    EXPECT_EQ(units.name_entry(3).TYP, -1);
+    EXPECT_EQ(units.slot_name(3), "DIP2") << "the name text stays";
     EXPECT_EQ(units.unit_position(3), UNIT_NONE);
-    EXPECT_EQ(units.PARTSPTR, ptr) << "its bytes stay in the store until the next load";
-    EXPECT_EQ(units.UNITCTR, 1);
+    EXPECT_EQ(units.records_end(), ptr) << "its bytes stay in the store until the next load";
+    EXPECT_EQ(units.unit_count(), 1);
     EXPECT_FALSE(units.name_in_use("DIP2"));
     EXPECT_EQ(saved(), std::make_pair(std::string("    1\r\n   12\r\nR1\r\n"),
                                       std::string("    1\r\n  1  0 12  0  0  0  0  0  2  5\r\n")));
@@ -177,11 +184,11 @@ TEST_F(UnitSetup, ADeletedUnitLeavesBothFilesAndKeepsItsNameTextInTheTable) {
 
 TEST_F(UnitSetup, DeletingRecountsTheUnitsInUse) {
     load();
-    units.UNITCTR = 9;  // a count out of step with the table
+    units.set_unit_count(9);  // a count out of step with the table
     units.delete_unit(12);
-    EXPECT_EQ(units.UNITCTR, 1);
+    EXPECT_EQ(units.unit_count(), 1);
     units.delete_unit(3);
-    EXPECT_EQ(units.UNITCTR, 0);
+    EXPECT_EQ(units.unit_count(), 0);
     EXPECT_EQ(saved(), std::make_pair(std::string("    0\r\n"), std::string("    0\r\n")));
 }
 
@@ -189,7 +196,7 @@ TEST_F(UnitSetup, ADeletedSlotCanBeSetUpAgain) {
     load();
     units.delete_unit(3);
     ASSERT_TRUE(units.create_unit(3, "DIP2", record(3, {{5, 6}, {7, 8}})));
-    EXPECT_EQ(units.UNITCTR, 2);
+    EXPECT_EQ(units.unit_count(), 2);
     const std::string unit_file =
         "    2\r\n"
         "  2  0  3  0  0  0  0  0  5  6  7  8\r\n"

@@ -38,20 +38,20 @@ class UnitStoreTest : public StoreTest {
 
 TEST_F(UnitStoreTest, InitEmptiesEveryIndexEntryAndTheCounters) {
     u().put_unit(3, make_record(2));
-    u().UNITCTR = 7;
+    u().set_unit_count(7);
     u().clear_units();
     for (int16_t s = 0; s < UINXMAX; ++s) {
         ASSERT_EQ(u().unit_position(s), 0xFFFF) << s;
         ASSERT_EQ(u().record_of_slot(s), nullptr) << s;
     }
-    EXPECT_EQ(u().PARTSPTR, 0);
-    EXPECT_EQ(u().UNITCTR, 0);
+    EXPECT_EQ(u().records_end(), 0);
+    EXPECT_EQ(u().unit_count(), 0);
 }
 
 TEST_F(UnitStoreTest, GetUnitCopiesExactlyTheRecordAndLeavesTheRestOfTheBuffer) {
     const BYTETYP rec = make_record(3, 5);
     ASSERT_TRUE(u().put_unit(5, rec));
-    EXPECT_EQ(u().PARTSPTR, 14);
+    EXPECT_EQ(u().records_end(), 14);
     BYTETYP out;
     out.fill(0xEE);
     ASSERT_TRUE(u().get_unit(5, out));
@@ -68,8 +68,8 @@ TEST_F(UnitStoreTest, StoringASlotAgainIndexesTheNewCopyAndKeepsTheOld) {
     ASSERT_TRUE(u().put_unit(5, make_record(3, 5, 0)));
     ASSERT_TRUE(u().put_unit(5, make_record(2, 5, 40)));
     EXPECT_EQ(u().unit_position(5), 14);
-    EXPECT_EQ(u().PARTSPTR, 14 + 12);
-    EXPECT_EQ(u().UNITBUFF[0], 3) << "the old record stays in the buffer";
+    EXPECT_EQ(u().records_end(), 14 + 12);
+    EXPECT_EQ(u().record_storage()[0], 3) << "the old record stays in the buffer";
     EXPECT_EQ(record_bytes(u(), 5)[8], 40);
 }
 
@@ -79,8 +79,8 @@ TEST_F(UnitStoreTest, ForgettingASlotKeepsItsBytesAndTheAppendPosition) {
     EXPECT_EQ(u().record_of_slot(5), nullptr);
     BYTETYP out{};
     EXPECT_FALSE(u().get_unit(5, out));
-    EXPECT_EQ(u().PARTSPTR, 14);
-    EXPECT_EQ(u().UNITBUFF[0], 3);
+    EXPECT_EQ(u().records_end(), 14);
+    EXPECT_EQ(u().record_storage()[0], 3);
 }
 
 TEST_F(UnitStoreTest, RecordSizeIsEightPlusTwoPerPin) {
@@ -91,17 +91,18 @@ TEST_F(UnitStoreTest, RecordSizeIsEightPlusTwoPerPin) {
     for (const auto& c : cases) {
         u().clear_units();
         ASSERT_TRUE(u().put_unit(9, make_record(c.pins)));
-        EXPECT_EQ(u().PARTSPTR, c.bytes) << c.pins;
+        EXPECT_EQ(u().records_end(), c.bytes) << c.pins;
     }
 }
 
 TEST_F(UnitStoreTest, AnIndexThatPointsPastTheEndGivesNoRecord) {
-    u().UNITBUFF[UNITMAX - 1] = 200;  // a record head whose pins would run past the end
+    // The store is empty, its bytes 0: a record head of no pins still takes 8 bytes.
+    ASSERT_EQ(u().record_storage()[UNITMAX - 1], 0);
     u().set_unit_position(5, UNITMAX - 1);
     EXPECT_EQ(u().record_of_slot(5), nullptr);
     u().set_unit_position(5, 0x9000);
     EXPECT_EQ(u().record_of_slot(5), nullptr);
-    u().UNITBUFF[UNITMAX - 8] = 0;  // an empty record that ends exactly at the end
+    // An empty record that ends exactly at the end.
     u().set_unit_position(5, UNITMAX - 8);
     EXPECT_NE(u().record_of_slot(5), nullptr);
     EXPECT_EQ(u().unit_position(-1), 0xFFFF);
@@ -110,7 +111,7 @@ TEST_F(UnitStoreTest, AnIndexThatPointsPastTheEndGivesNoRecord) {
 
 // Fills the store by replacing slot 0 over and over: little live data, a full buffer.
 void fill_with_replaced(UnitStore& u, std::size_t leave_free) {
-    while (UNITMAX - u.PARTSPTR >= static_cast<int>(518 + leave_free)) {
+    while (UNITMAX - u.records_end() >= static_cast<int>(518 + leave_free)) {
         ASSERT_TRUE(u.put_unit(0, make_record(255, 0, 1)));
     }
 }
@@ -120,17 +121,17 @@ TEST_F(UnitStoreTest, TheRecordsStayBelow32768BytesSoThatTheirFileLoads) {
     // takes; one of 132 ends 2 bytes before it.
     for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().put_unit(s, make_record(255, s)));
     EXPECT_FALSE(u().put_unit(63, make_record(63, 63)));
-    EXPECT_EQ(u().PARTSPTR, UNITMAX - 134);
+    EXPECT_EQ(u().records_end(), UNITMAX - 134);
     ASSERT_TRUE(u().put_unit(63, make_record(62, 63)));
-    EXPECT_EQ(u().PARTSPTR, UNITMAX - 2);
+    EXPECT_EQ(u().records_end(), UNITMAX - 2);
     EXPECT_EQ(u().unit_position(63), UNITMAX - 134);
     EXPECT_EQ(u().unit_position(0), 0) << "nothing was moved";
     // Saved and loaded again: the same records.
-    u().UNITCTR = 64;
+    u().set_unit_count(64);
     const std::string file = u().unit_file_bytes();
     ASSERT_TRUE(u().save_unit_file("tezo"));
     ASSERT_TRUE(u().load_unit_file("tezo"));
-    EXPECT_EQ(u().UNITTOTAL, UNITMAX - 2);
+    EXPECT_EQ(u().bytes_used(), UNITMAX - 2);
     EXPECT_EQ(u().unit_file_bytes(), file);
 }
 
@@ -141,7 +142,7 @@ TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
     const auto rec900 = record_bytes(u(), 900);
     fill_with_replaced(u(), 0);
     const auto rec0 = record_bytes(u(), 0);
-    ASSERT_LT(UNITMAX - u().PARTSPTR, 518);
+    ASSERT_LT(UNITMAX - u().records_end(), 518);
 
     const BYTETYP rec500 = make_record(255, 500, 3);
     ASSERT_TRUE(u().put_unit(500, rec500));
@@ -149,7 +150,7 @@ TEST_F(UnitStoreTest, WhenTheBufferIsFullReplacedRecordsAreReclaimed) {
     EXPECT_EQ(record_bytes(u(), 0), rec0);
     EXPECT_EQ(record_bytes(u(), 7), rec7);
     EXPECT_EQ(record_bytes(u(), 900), rec900);
-    EXPECT_EQ(u().PARTSPTR, 518 + 16 + 10 + 518);
+    EXPECT_EQ(u().records_end(), 518 + 16 + 10 + 518);
     EXPECT_EQ(record_bytes(u(), 500), std::vector<uint8_t>(rec500.begin(), rec500.begin() + 518));
     for (int16_t s = 1; s < UINXMAX; ++s) {
         if (s == 7 || s == 900 || s == 500) continue;
@@ -168,36 +169,36 @@ TEST_F(UnitStoreTest, ForgottenRecordsAreReclaimedAndTheirSlotsStayEmpty) {
         ASSERT_EQ(bytes.size(), 518u) << s;
         EXPECT_EQ(bytes[2], static_cast<uint8_t>(s)) << s;
     }
-    EXPECT_EQ(u().PARTSPTR, (63 - 10 + 2) * 518);
+    EXPECT_EQ(u().records_end(), (63 - 10 + 2) * 518);
 }
 
 TEST_F(UnitStoreTest, ARecordThatCannotFitIsRefusedAndNothingChanges) {
     // 63 live records of 518 bytes and one of 130: 32,764 bytes in use.
     for (int16_t s = 0; s < 63; ++s) ASSERT_TRUE(u().put_unit(s, make_record(255, s)));
     ASSERT_TRUE(u().put_unit(63, make_record(61, 63)));
-    const auto before = u().UNITBUFF;
-    const auto index_before = u().UNITINDX;
-    const uint16_t ptr_before = u().PARTSPTR;
+    const auto before = u().record_storage();
+    const auto index_before = u().unit_positions();
+    const uint16_t ptr_before = u().records_end();
 
     EXPECT_FALSE(u().put_unit(64, make_record(0, 64))) << "8 bytes do not fit into 4";
     EXPECT_FALSE(u().put_unit(63, make_record(65, 63))) << "its own old record of 130 + 4 < 138";
-    EXPECT_EQ(u().UNITBUFF, before);
-    EXPECT_EQ(u().UNITINDX, index_before);
-    EXPECT_EQ(u().PARTSPTR, ptr_before);
+    EXPECT_EQ(u().record_storage(), before);
+    EXPECT_EQ(u().unit_positions(), index_before);
+    EXPECT_EQ(u().records_end(), ptr_before);
     EXPECT_EQ(record_bytes(u(), 63).size(), 130u) << "the slot keeps its old record";
 
     // Replacing a slot's record by one that fits into its own old space plus the rest works,
     // as long as the records stay below 32,768 bytes.
     EXPECT_FALSE(u().put_unit(63, make_record(63, 63, 7))) << "134 would make 32,768";
     ASSERT_TRUE(u().put_unit(63, make_record(62, 63, 7)));
-    EXPECT_EQ(u().PARTSPTR, UNITMAX - 2);
+    EXPECT_EQ(u().records_end(), UNITMAX - 2);
     EXPECT_EQ(record_bytes(u(), 63)[8], 7);
 }
 
 TEST_F(UnitStoreTest, SlotsOutsideTheTableAreRefused) {
     EXPECT_FALSE(u().put_unit(-1, make_record(1)));
     EXPECT_FALSE(u().put_unit(1000, make_record(1)));
-    EXPECT_EQ(u().PARTSPTR, 0);
+    EXPECT_EQ(u().records_end(), 0);
 }
 
 }  // namespace

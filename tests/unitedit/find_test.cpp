@@ -66,7 +66,7 @@ void expect_list(ListRun& r, int first, int bar_row, const std::string& label) {
     const int slot = first + bar_row - 1;
     auto saved = sys.planes.plane;
     const uint16_t mode = sys.planes.write_mode;
-    if (sys.units.UNITNAME[static_cast<std::size_t>(slot)].TYP != -1) {
+    if (sys.units.slot_in_use(slot)) {
         sys.planes.set_mode(GXOR);
         sys.unit_drawing.draw_unit(0, 0, PARTDIR::D, slot, 4);  // removes the expected preview
     }
@@ -177,7 +177,7 @@ TEST(UnitListFind, TheWheelMovesTheCursorOneSlotPerNotch) {
 
 TEST(UnitListFind, TheWheelDoesNothingInThePinEditor) {
     ListRun r;
-    const auto before_units = r.f.sys->units.UNITBUFF;
+    const auto before_units = r.f.sys->units.record_storage();
     std::array<std::array<uint8_t, PLANESIZE>, 4> before_wheel{}, after_wheel{};
     int x0 = -1, y0 = -1, x1 = -2, y1 = -2;
     r.f.p.chr('F').text("NE555").enter().chr('E');  // the pin editor on slot 5
@@ -199,7 +199,7 @@ TEST(UnitListFind, TheWheelDoesNothingInThePinEditor) {
     EXPECT_TRUE(before_wheel == after_wheel) << "the pin editor's screen is unchanged";
     EXPECT_EQ(x1, x0);
     EXPECT_EQ(y1, y0);
-    EXPECT_EQ(r.f.sys->units.UNITBUFF, before_units);
+    EXPECT_EQ(r.f.sys->units.record_storage(), before_units);
     EXPECT_EQ(files_of(r.f.dir), r.files);
 }
 
@@ -223,7 +223,7 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         f.add_unit(2, "SOIC8", {{0, 0}, {1, 0}});
         f.add_unit(3, "TO92", {{0, 0}});
         Library& lib = f.sys->library;
-        ASSERT_EQ(lib.SYMCTRM, 50);
+        ASSERT_EQ(lib.next_entry(), 50);
         // Entries bound to the other unit count for nothing.
         if (c.users < 1948) {
             ASSERT_GE(lib.add_entry(SYMREC{CAMPAT, 3, "OTHER"}), 50);
@@ -257,8 +257,8 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         EXPECT_EQ(question_after, "");
         const bool deleted = c.answer == 'Y';
         EXPECT_EQ(result, deleted ? Changed::yes : Changed::no);
-        EXPECT_EQ(f.sys->units.UNITNAME[2].TYP, deleted ? -1 : 0);
-        EXPECT_EQ(f.sys->units.UNITNAME[3].TYP, 0);
+        EXPECT_EQ(f.sys->units.name_entry(2).TYP, deleted ? -1 : 0);
+        EXPECT_EQ(f.sys->units.name_entry(3).TYP, 0);
         EXPECT_EQ(lib.entries_using_unit(2), c.users) << "the entries keep their slot number";
         EXPECT_EQ(files_of(f.dir), files) << "nothing is written before the exit questions";
     }

@@ -50,8 +50,8 @@ class UnitEditFixture {
     }
     // Only the name entry (a slot in use without a record).
     void add_name(int s, const std::string& name) {
-        sys->units.UNITNAME[s] = {name, 0};
-        sys->units.UNITCTR = sys->units.units_in_use();
+        sys->units.set_name_entry(s, {name, 0});
+        sys->units.set_unit_count(sys->units.units_in_use());
     }
 
     Changed select() { return sys->unit_editor.visit(); }

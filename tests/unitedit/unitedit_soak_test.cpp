@@ -38,10 +38,10 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
             // The script ended inside a screen: the state up to there is checked.
         }
         UnitStore& u = f.sys->units;
-        EXPECT_EQ(u.UNITCTR, u.units_in_use());
+        EXPECT_EQ(u.unit_count(), u.units_in_use());
         for (int s = 0; s < 1000; ++s) {
-            if (u.UNITNAME[s].TYP == -1) continue;
-            EXPECT_LE(u.UNITNAME[s].SYM.size(), 12u) << s;
+            if (!u.slot_in_use(s)) continue;
+            EXPECT_LE(u.slot_name(s).size(), 12u) << s;
             BYTETYP rec{};
             ASSERT_TRUE(u.get_unit(static_cast<int16_t>(s), rec)) << s;
             for (int k = 0; k < rec[0]; ++k) {

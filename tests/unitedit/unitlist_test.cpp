@@ -195,7 +195,7 @@ TEST_F(UnitListTest, SetupKeptShowsTheUnitAndWritesBothFiles) {
     });
     p.esc();
     EXPECT_EQ(select(), Changed::yes);
-    EXPECT_EQ(sys->units.UNITCTR, 1);
+    EXPECT_EQ(sys->units.unit_count(), 1);
     EXPECT_EQ(saved_names(), "    1\r\n    0\r\nABC\r\n");
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  0  0  0  0  0  0  2  0  0  1  0  2\r\n");
 }
@@ -212,8 +212,8 @@ TEST_F(UnitListTest, SetupAcceptsNamesThatDoNotReadAsNumbers) {
         test::UnitEditFixture f;
         f.p.chr('s').text(typed).enter().text("1").enter().enter().enter().esc().esc();
         EXPECT_EQ(f.sys->unit_editor.visit(), Changed::yes);
-        EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, 0);
-        EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, stored);
+        EXPECT_EQ(f.sys->units.name_entry(0).TYP, 0);
+        EXPECT_EQ(f.sys->units.slot_name(0), stored);
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(UnitListTest, SetupAbandonedInThePinEditorLeavesTheSlotEmpty) {
     p.esc();
     EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(area, background);
-    EXPECT_EQ(sys->units.UNITNAME[0].TYP, -1);
+    EXPECT_EQ(sys->units.name_entry(0).TYP, -1);
     EXPECT_EQ(sys->units.unit_position(0), UNIT_NONE);
     EXPECT_EQ(saved_names(), kNoUnits);
     EXPECT_EQ(saved_units(), kNoUnits);
@@ -279,9 +279,10 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         {"pin count ABC", nothing, typed("A", "ABC"), "ERROR INVALID PIN NUMBER...  ENTER ANYKEY"},
         {"pin count empty", nothing, typed("A", ""), "ERROR INVALID PIN NUMBER...  ENTER ANYKEY"},
         {"unit memory loaded near full",
-         [](test::UnitEditFixture& f) { f.sys->units.UNITTOTAL = 32768 - 406; },
+         [](test::UnitEditFixture& f) { f.sys->units.set_bytes_used(32768 - 406); },
          [](ScriptedPlatform& s) { s.chr('S'); }, "ERROR OUT OF MEMORY...  ENTER ANYKEY"},
-        {"more than 1000 units", [](test::UnitEditFixture& f) { f.sys->units.UNITCTR = 1001; },
+        {"more than 1000 units",
+         [](test::UnitEditFixture& f) { f.sys->units.set_unit_count(1001); },
          [](ScriptedPlatform& s) { s.chr('S'); }, "ERROR OUT OF MEMORY...  ENTER ANYKEY"},
     };
     for (const Case& c : cases) {
@@ -289,7 +290,7 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         test::UnitEditFixture f;
         f.p.set_idle_limit(20);
         c.setup(f);
-        const int16_t units = f.sys->units.UNITCTR;
+        const int16_t units = f.sys->units.unit_count();
         const std::string names = f.sys->units.uname_file_bytes();
         const std::string records = f.sys->units.unit_file_bytes();
         c.keys(f.p);
@@ -302,11 +303,11 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         const std::vector<uint8_t> before = unit_area(*f.sys);
         EXPECT_EQ(f.sys->unit_editor.visit(), Changed::no);
         EXPECT_EQ(seen, c.message);
-        EXPECT_EQ(f.sys->units.UNITCTR, units);
+        EXPECT_EQ(f.sys->units.unit_count(), units);
         EXPECT_EQ(f.sys->units.uname_file_bytes(), names);
         EXPECT_EQ(f.sys->units.unit_file_bytes(), records);
         EXPECT_TRUE(f.p.script_done());
-        if (f.sys->units.UNITNAME[0].TYP == -1) {
+        if (!f.sys->units.slot_in_use(0)) {
             EXPECT_EQ(area, before);
         }
     }
@@ -318,8 +319,8 @@ TEST_F(UnitListTest, TheMemoryTestOfSetupAllowsTheLastFreeBytesAndTheThousandthU
         SCOPED_TRACE(total);
         test::UnitEditFixture f;
         f.p.set_idle_limit(20);
-        f.sys->units.UNITTOTAL = static_cast<uint16_t>(total);
-        f.sys->units.UNITCTR = static_cast<int16_t>(count);
+        f.sys->units.set_bytes_used(static_cast<uint16_t>(total));
+        f.sys->units.set_unit_count(static_cast<int16_t>(count));
         std::string prompt;
         f.p.chr('S').call([&] { prompt = prompt_text(*f.sys, "ENTER UNIT NAME  : "); });
         f.p.esc().esc();
@@ -345,9 +346,9 @@ TEST_F(UnitListTest, ANewUnitTheStoreCannotHoldIsNotCreated) {
     EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(seen, "ERROR OUT OF MEMORY...  ENTER ANYKEY");
     EXPECT_EQ(last_row, "999 -------------- ");
-    EXPECT_EQ(sys->units.UNITNAME[999].TYP, -1);
+    EXPECT_EQ(sys->units.name_entry(999).TYP, -1);
     EXPECT_EQ(sys->units.unit_position(999), UNIT_NONE);
-    EXPECT_EQ(sys->units.UNITCTR, 63);
+    EXPECT_EQ(sys->units.unit_count(), 63);
     EXPECT_EQ(sys->units.unit_file_bytes(), records);
     EXPECT_EQ(sys->units.uname_file_bytes(), names);
 }
@@ -393,10 +394,10 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
         if (c.deleted) {
             EXPECT_EQ(result, Changed::yes);
             EXPECT_EQ(row, "  0 -------------- ");
-            EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, -1);
-            EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, "ABC") << "the name text stays";
+            EXPECT_EQ(f.sys->units.name_entry(0).TYP, -1);
+            EXPECT_EQ(f.sys->units.slot_name(0), "ABC") << "the name text stays";
             EXPECT_EQ(f.sys->units.unit_position(0), UNIT_NONE);
-            EXPECT_EQ(f.sys->units.UNITCTR, 1);
+            EXPECT_EQ(f.sys->units.unit_count(), 1);
             EXPECT_NE(after, with_preview);
             EXPECT_EQ(f.saved_names(), "    1\r\n    3\r\nDEF\r\n");
             EXPECT_EQ(f.saved_units(), "    1\r\n  1  0  3  0  0  0  0  0  0  0\r\n");
@@ -404,7 +405,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             EXPECT_EQ(result, Changed::no);
             EXPECT_EQ(row, "  0 ABC            ");
             EXPECT_EQ(after, with_preview) << "the preview stays";
-            EXPECT_EQ(f.sys->units.UNITCTR, 2);
+            EXPECT_EQ(f.sys->units.unit_count(), 2);
         }
     }
 }
@@ -447,7 +448,7 @@ TEST_F(UnitListTest, RenameSetsTheNameOrRefusesIt) {
         if (c.message) {
             EXPECT_EQ(seen, c.message);
         }
-        EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, c.message ? "ABC" : c.typed);
+        EXPECT_EQ(f.sys->units.slot_name(0), c.message ? "ABC" : c.typed);
     }
 }
 
@@ -460,8 +461,8 @@ TEST_F(UnitListTest, TheVisitReportsAChangeAfterLaterCancelledCommands) {
     p.chr('S').chr(' ');    // set-up refused on a slot in use
     p.esc();
     EXPECT_EQ(select(), Changed::yes);
-    EXPECT_EQ(sys->units.UNITNAME[1].SYM, "NEW");
-    EXPECT_EQ(sys->units.UNITNAME[0].SYM, "ABC");
+    EXPECT_EQ(sys->units.slot_name(1), "NEW");
+    EXPECT_EQ(sys->units.slot_name(0), "ABC");
 }
 
 TEST_F(UnitListTest, EditWithAPinMovedByTheKeysReplacesTheRecord) {
@@ -547,7 +548,7 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
     EXPECT_EQ(entry_area, background);
     EXPECT_EQ(pins, 0);
     EXPECT_EQ(editor_area, background);
-    EXPECT_EQ(sys->units.UNITNAME[0].TYP, -1);
+    EXPECT_EQ(sys->units.name_entry(0).TYP, -1);
 }
 
 // The typical request from the main menu: EDIT UNIT, move a pin, leave, save on YES.
