@@ -154,5 +154,12 @@ TEST(OutsideText, EveryMessageNamingAFolderOrFileShowsItQuotedOnOneLine) {
     }
 }
 
+TEST(OutsideText, AUsageErrorShowsTheArgumentQuoted) {
+    const test::Run r = run_korvlib({"check", "a", "b\n\x1b]0;x\x07"});
+    EXPECT_EQ(r.status, 2);
+    expect_no_raw_bytes(r.err);
+    EXPECT_EQ(lines_of(r.err).at(0), "korvlib check: unexpected argument 'b\\x0A\\x1B]0;x\\x07'");
+}
+
 }  // namespace
 }  // namespace korv
