@@ -19,13 +19,15 @@ namespace {
 // Says why start-up failed: on standard error, and in a message box when no terminal
 // shows the console (a desktop launcher).
 void report_failure(const std::string& console_text, const std::string& advice) {
+    // The advice names the folder and what the environment holds: shown quoted.
+    const std::string shown = korv::quoted_for_terminal(advice);
     std::fflush(stdout);
     // The console text ends without a line end; the advice starts on a line of its own.
     std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) && !console_text.empty() ? "\n" : "",
-                 advice.c_str());
+                 shown.c_str());
     if (!korv::started_from_terminal()) {
         korv::show_message_box("KORVANEX LIBRARY EDITOR - start-up failed",
-                               korv::failure_box_text(console_text, advice));
+                               korv::failure_box_text(console_text, shown));
     }
 }
 

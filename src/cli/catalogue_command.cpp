@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "base/quote.h"
 #include "base/run_time_module.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/pdf_module.h"
@@ -127,17 +128,18 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
         }
         std::string error;
         if (!make_folders(output, error)) {
-            err << "korvlib catalogue: cannot make the folder " << error << "\n";
+            err << "korvlib catalogue: cannot make the folder " << quoted_for_terminal(error)
+                << "\n";
             return 1;
         }
         ExportOutcome outcome;
         if (!write_export_files(output, files, false, outcome)) {
-            err << "korvlib catalogue: " << outcome.failed << "\n";
+            err << "korvlib catalogue: " << quoted_for_terminal(outcome.failed) << "\n";
             return 1;
         }
         out << "korvlib catalogue: "
-            << plural(static_cast<long>(files.size()), "drawing", "drawings") << " in " << output
-            << "\n";
+            << plural(static_cast<long>(files.size()), "drawing", "drawings") << " in "
+            << quoted_for_terminal(output) << "\n";
         return finish_standard_output(command, out, err) ? 0 : 1;
     }
 
@@ -146,7 +148,7 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
         std::string error;
         const auto make_pdf = catalogue_entry<CataloguePdf>(kCataloguePdfEntry, error);
         if (make_pdf == nullptr) {
-            err << "korvlib catalogue: cannot write a PDF: " << error << "\n";
+            err << "korvlib catalogue: cannot write a PDF: " << quoted_for_terminal(error) << "\n";
             return 1;
         }
         if (make_pdf(&catalogue, cmd.paper == "letter" ? 1 : 0, &bytes) != 0) {
@@ -162,7 +164,7 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
         std::string why;
         const auto print = catalogue_entry<CataloguePrint>(kCataloguePrintEntry, why);
         if (print == nullptr || print(&bytes, &why) != 0) {
-            err << "korvlib catalogue: not printed: " << why << "\n";
+            err << "korvlib catalogue: not printed: " << quoted_for_terminal(why) << "\n";
             return 1;
         }
         if (cmd.output.empty()) return 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/quote.h"
 #include "cli/dataset.h"
 #include "cli/diff_command.h"
 #include "cli/init.h"
@@ -110,7 +111,7 @@ void print_findings(const std::vector<Reported>& found, bool json, std::ostream&
         return;
     }
     for (const Reported& f : found) {
-        out << f.file;
+        out << quoted_for_terminal(f.file);
         if (f.line > 0) out << ":" << f.line;
         out << ": " << severity_word(f.severity) << ": " << f.message << "\n";
     }
@@ -166,8 +167,8 @@ int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     if (to_stdout) return write_standard_output("export csv", csv, out, err) ? 0 : 1;
     if (!write_output_file("export csv", output, absolute_path("."), csv, err)) return 1;
     const int entries = std::max(0, data->library.next_entry() - SYSTEMSYM);
-    out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in " << output
-        << "\n";
+    out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in "
+        << quoted_for_terminal(output) << "\n";
     return finish_standard_output("export csv", out, err) ? 0 : 1;
 }
 
@@ -433,7 +434,7 @@ int run_init(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string found = find_template(candidates);
     if (found.empty()) {
         err << "korvlib init: no template found; looked in:\n";
-        for (const std::string& c : candidates) err << "  " << c << "\n";
+        for (const std::string& c : candidates) err << "  " << quoted_for_terminal(c) << "\n";
         return kCannotRead;
     }
     const std::string where = absolute_path(cmd.dir);
@@ -441,7 +442,7 @@ int run_init(const Command& cmd, std::ostream& out, std::ostream& err) {
     if (finish_standard_output("init", out, err)) return status;
     // The set is there all the same: only the report of it was lost.
     if (status == 0) {
-        err << "korvlib init: the data set was made in " << where
+        err << "korvlib init: the data set was made in " << quoted_for_terminal(where)
             << "; only this report could not be written\n";
     }
     return 1;
@@ -470,7 +471,8 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     FolderVisit visit;
     std::string error;
     if (!visit.enter(dir, error)) {
-        err << "korvlib check: cannot enter the folder " << dir << ": " << error << "\n";
+        err << "korvlib check: cannot enter the folder " << quoted_for_terminal(dir) << ": "
+            << error << "\n";
         if (json) {
             const Summary summary{1, 0, cmd.strict, kCannotRead};
             print_findings({{dir, 0, Finding::Severity::error, "not-loaded",
@@ -495,7 +497,8 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
                          "not loaded: " + failed->problem.reason});
         const Summary summary{1, 0, cmd.strict, kCannotRead};
         print_findings(found, json, out, &summary);
-        if (!json && !cmd.quiet) out << "checked " << where << ": the data set cannot be loaded\n";
+        if (!json && !cmd.quiet)
+            out << "checked " << quoted_for_terminal(where) << ": the data set cannot be loaded\n";
         err << load_failure_text("check", *failed, where);
         finish_standard_output("check", out, err);
         return kCannotRead;
@@ -521,7 +524,7 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     const Summary summary{errors, warnings, cmd.strict, failing ? 1 : 0};
     print_findings(printed(found), json, out, &summary);
     if (!json && !cmd.quiet) {
-        out << "checked " << where << ": ";
+        out << "checked " << quoted_for_terminal(where) << ": ";
         if (found.empty()) {
             out << "no findings\n";
         } else {
@@ -540,7 +543,7 @@ int run_command(const Command& cmd, std::ostream& out, std::ostream& err) {
     switch (cmd.action) {
         case Action::usage_error:
             err << "korvlib" << (cmd.subcommand.empty() ? "" : " " + cmd.subcommand) << ": "
-                << cmd.error << "\n"
+                << quoted_for_terminal(cmd.error) << "\n"
                 << (doc != nullptr           ? usage_text(*doc)
                     : cmd.subcommand.empty() ? usage_text()
                                              : group_usage_text(cmd.subcommand));

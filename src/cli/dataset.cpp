@@ -1,5 +1,7 @@
 #include "cli/dataset.h"
 
+#include "base/quote.h"
+
 namespace korv {
 
 std::string load_failure_text(const std::string& command, const LoadFailure& failure,
@@ -13,8 +15,8 @@ std::unique_ptr<DataSet> load_data_in(const char* command, const std::string& di
                                       FolderVisit& visit, std::ostream& err, DataLayout* layout) {
     std::string error;
     if (!visit.enter(dir, error)) {
-        err << "korvlib " << command << ": cannot enter the folder " << dir << ": " << error
-            << "\n";
+        err << "korvlib " << command << ": cannot enter the folder " << quoted_for_terminal(dir)
+            << ": " << error << "\n";
         return nullptr;
     }
     auto data = std::make_unique<DataSet>();

@@ -34,8 +34,9 @@ std::optional<Side> load_side(const std::string& given, std::ostream& err) {
         if (const std::optional<LoadFailure> failed = side.data->load()) {
             // A missing file is told by the start-up text, which names no folder: say which
             // side it is; a file that does not load is named by its path already.
-            err << load_failure_text(failed->problem.missing ? "diff: " + given : "diff", *failed,
-                                     path);
+            err << load_failure_text(
+                failed->problem.missing ? "diff: " + quoted_for_terminal(given) : "diff", *failed,
+                path);
             return std::nullopt;
         }
         side.kinds = {DataFile::system, DataFile::library, DataFile::units, DataFile::names};
@@ -78,8 +79,9 @@ int run_diff(const std::string& a, const std::string& b, bool json, std::ostream
     const std::optional<Side> y = load_side(b, err);
     if (!y) return 2;
     if (x->kinds != y->kinds) {
-        err << "korvlib diff: " << a << " is " << kind_words(x->kinds) << ", " << b << " is "
-            << kind_words(y->kinds) << ": only two of one kind are compared\n";
+        err << "korvlib diff: " << quoted_for_terminal(a) << " is " << kind_words(x->kinds) << ", "
+            << quoted_for_terminal(b) << " is " << kind_words(y->kinds)
+            << ": only two of one kind are compared\n";
         return 2;
     }
     const std::vector<Change> changes = data_changes(*x->data, *y->data, x->kinds);
@@ -94,8 +96,8 @@ int run_diff(const std::string& a, const std::string& b, bool json, std::ostream
                 "\"}\n";
     } else if (!changes.empty()) {
         for (const Change& c : changes) text += c.text + "\n";
-        text += plural(static_cast<long>(changes.size()), "change", "changes") + " from " + a +
-                " to " + b + "\n";
+        text += plural(static_cast<long>(changes.size()), "change", "changes") + " from " +
+                quoted_for_terminal(a) + " to " + quoted_for_terminal(b) + "\n";
     }
     if (!text.empty() && !write_standard_output("diff", text, out, err)) return 1;
     return changes.empty() ? 0 : 1;

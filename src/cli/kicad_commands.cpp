@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/quote.h"
 #include "cli/dataset.h"
 #include "cli/kicad_import_command.h"
 #include "cli/output.h"
@@ -26,7 +27,7 @@ bool kicad_link_of(const char* command, const Command& cmd, LinkFile& link, Foot
                    std::ostream& err) {
     std::string error;
     if (!load_link_file(link, error)) {
-        err << "korvlib " << command << ": " << error << "\n";
+        err << "korvlib " << command << ": " << quoted_for_terminal(error) << "\n";
         return false;
     }
     sizes = cmd.sizes;
@@ -68,14 +69,17 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
         const std::vector<int> outside =
             slot_geometry(data->units, slot, sizes.pitch_mm).unreachable_pins();
         if (!outside.empty()) {
-            err << "korvlib export kicad: " << name << ": pin " << outside.front()
+            err << "korvlib export kicad: " << quoted_for_terminal(name) << ": pin "
+                << outside.front()
                 << (outside.size() > 1 ? " and " + std::to_string(outside.size() - 1) + " more"
                                        : std::string())
                 << " outside the grid the pin editor reaches, so import kicad will not take "
                    "the footprint back\n";
         }
         const std::string overlap = linked ? std::string() : overlapping_pads(*data, slot, sizes);
-        if (!overlap.empty()) err << "korvlib export kicad: " << name << ": " << overlap << "\n";
+        if (!overlap.empty())
+            err << "korvlib export kicad: " << quoted_for_terminal(name) << ": "
+                << quoted_for_terminal(overlap) << "\n";
         files.push_back({name + ".kicad_mod", kicad_footprint(*data, slot, name, sizes, linked)});
     }
     ExportOutcome outcome;
@@ -84,26 +88,29 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     } else {
         std::string error;
         if (!cmd.dry_run && !make_folders(folder, error)) {
-            err << "korvlib export kicad: cannot make the folder " << error << "\n";
+            err << "korvlib export kicad: cannot make the folder " << quoted_for_terminal(error)
+                << "\n";
             return 1;
         }
         if (!write_export_files(folder, files, cmd.dry_run, outcome)) {
-            err << "korvlib export kicad: " << outcome.failed << "\n"
+            err << "korvlib export kicad: " << quoted_for_terminal(outcome.failed) << "\n"
                 << "korvlib export kicad: the footprints were not written\n";
             return 1;
         }
     }
     if (cmd.dry_run) {
         for (const std::string& n : outcome.replaced) {
-            out << "korvlib export kicad: would replace " << join_path(folder, n) << "\n";
+            out << "korvlib export kicad: would replace "
+                << quoted_for_terminal(join_path(folder, n)) << "\n";
         }
         for (const std::string& n : outcome.added) {
-            out << "korvlib export kicad: would add " << join_path(folder, n) << "\n";
+            out << "korvlib export kicad: would add " << quoted_for_terminal(join_path(folder, n))
+                << "\n";
         }
     }
     out << "korvlib export kicad: "
         << plural(static_cast<long>(names.size()), "footprint", "footprints")
-        << (cmd.dry_run ? " would be written" : "") << " in " << folder << ": "
+        << (cmd.dry_run ? " would be written" : "") << " in " << quoted_for_terminal(folder) << ": "
         << outcome.replaced.size() << " replaced, " << outcome.added.size() << " added";
     if (outcome.others > 0) {
         out << ", "
@@ -137,8 +144,8 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
     if (to_stdout) return write_standard_output("export equ", equ.text, out, err) ? 0 : 1;
     if (!write_output_file("export equ", output, absolute_path("."), equ.text, err)) return 1;
     out << "korvlib export equ: "
-        << plural(static_cast<long>(equ.lines), "association", "associations") << " in " << output
-        << "\n";
+        << plural(static_cast<long>(equ.lines), "association", "associations") << " in "
+        << quoted_for_terminal(output) << "\n";
     return finish_standard_output("export equ", out, err) ? 0 : 1;
 }
 

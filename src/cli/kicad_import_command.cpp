@@ -185,7 +185,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
     LinkFile link;
     std::string link_error;
     if (!load_link_file(link, link_error)) {
-        err << kCommand << ": " << link_error << "; nothing was imported\n";
+        err << kCommand << ": " << quoted_for_terminal(link_error) << "; nothing was imported\n";
         return 2;
     }
     double pitch_mm = options.pitch_mm;

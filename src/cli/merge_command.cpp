@@ -2,6 +2,7 @@
 // The merged file replaces OURS, as git expects of a driver.
 #include <memory>
 
+#include "base/quote.h"
 #include "cli/output.h"
 #include "cli/paths.h"
 #include "cli/show.h"
@@ -23,24 +24,26 @@ int run_merge(const Command& cmd, std::ostream& out, std::ostream& err) {
         std::string why;
         if (*given[k] == "-" || !read_named_input(*given[k], bytes[k], why)) {
             if (*given[k] == "-") why = "the merge needs three files, not standard input";
-            err << "korvlib merge: " << *given[k] << ": " << why << "\n";
+            err << "korvlib merge: " << quoted_for_terminal(*given[k]) << ": " << why << "\n";
             return kCannotRead;
         }
     }
     std::optional<DataFile> kind = data_file_kind_by_name(named);
     if (!kind) kind = named_file_kind(ours, bytes[1]);
     if (!kind) {
-        err << "korvlib merge: " << named << ": it is no data file of a known kind\n";
+        err << "korvlib merge: " << quoted_for_terminal(named)
+            << ": it is no data file of a known kind\n";
         return kCannotRead;
     }
     const MergeResult merged = merge_data_file(*kind, bytes[0], bytes[1], bytes[2]);
     SaveReport report;
     if (!replace_file(absolute_path(ours), merged.bytes, &report)) {
-        err << "korvlib merge: " << ours << ": " << report.reason << "\n";
+        err << "korvlib merge: " << quoted_for_terminal(ours) << ": " << report.reason << "\n";
         return 1;
     }
     for (const MergeConflict& c : merged.conflicts) {
-        err << "korvlib merge: " << named << ": conflict: " << c.text << "\n";
+        err << "korvlib merge: " << quoted_for_terminal(named)
+            << ": conflict: " << quoted_for_terminal(c.text) << "\n";
     }
     if (!finish_standard_output("merge", out, err)) return 1;
     return merged.conflicts.empty() ? 0 : 1;

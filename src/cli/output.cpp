@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/quote.h"
 #include "cli/paths.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
@@ -41,8 +42,9 @@ bool write_standard_output(const char* command, std::string_view bytes, std::ost
 
 bool write_output_file(const char* command, const std::string& path, const std::string& data_dir,
                        std::string_view bytes, std::ostream& err) {
+    const std::string shown = quoted_for_terminal(path);
     if (names_a_data_file(path, data_dir)) {
-        err << "korvlib " << command << ": " << path
+        err << "korvlib " << command << ": " << shown
             << " is a data file of the data set; it is never written\n";
         return false;
     }
@@ -50,13 +52,13 @@ bool write_output_file(const char* command, const std::string& path, const std::
     // it: the reason to give.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        err << "korvlib " << command << ": " << path << ": "
+        err << "korvlib " << command << ": " << shown << ": "
             << (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file") << "\n";
         return false;
     }
     errno = 0;
     if (!replace_file(path, bytes)) {
-        err << "korvlib " << command << ": " << path << ": "
+        err << "korvlib " << command << ": " << shown << ": "
             << failure_reason(errno, "it could not be written whole") << "\n";
         return false;
     }

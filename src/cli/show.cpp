@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/quote.h"
 #include "cli/output.h"
 #include "cli/paths.h"
 #include "inspect/check.h"
@@ -202,7 +203,7 @@ int run_show(const std::string& file, const ShowOptions& options, std::ostream& 
     const int cannot = options.textconv ? 0 : 2;
     auto refused = [&](const std::string& why, std::string_view bytes) {
         if (!options.textconv) {
-            err << "korvlib show: " << file << ": " << why << "\n";
+            err << "korvlib show: " << quoted_for_terminal(file) << ": " << why << "\n";
             return cannot;
         }
         LoadProblem problem;
@@ -223,7 +224,7 @@ int run_show(const std::string& file, const ShowOptions& options, std::ostream& 
     LoadProblem problem;
     if (!load_data_bytes(bytes, *kind, *data, problem)) {
         if (!options.textconv) {
-            err << "korvlib show: " << file;
+            err << "korvlib show: " << quoted_for_terminal(file);
             if (problem.line > 0) err << ":" << problem.line;
             err << ": " << problem.reason << "\n";
             return cannot;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/quote.h"
+
 namespace korv {
 
 namespace {
@@ -28,7 +30,8 @@ void ExitNews::take(const std::string& console_text) {
         }
         for (const char* news : kNews) {
             if (m_partial.find(news) != std::string::npos) {
-                m_lines.push_back(without_mark(m_partial));
+                // A line names files from outside: a notification shows it quoted.
+                m_lines.push_back(quoted_for_terminal(without_mark(m_partial)));
                 break;
             }
         }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/folders.h"
+#include "base/quote.h"
 #include "base/screen_text.h"
 #include "base/text.h"
 #include "gfx/font.h"
@@ -289,11 +290,12 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
         // A copy made before keeps the operator's edits: it is opened as it is.
         if (!holds_data_file(places.demo_copy) &&
             !copy_demo(places.demo_source, places.demo_copy, error)) {
-            std::fprintf(stderr, "korvlib: %s\n", error.c_str());
+            std::fprintf(stderr, "korvlib: %s\n", quoted_for_terminal(error).c_str());
             if (why) *why = message_text::kFileWrite;
             return {};
         }
-        std::printf("korvlib: the demo data set in %s\n", places.demo_copy.c_str());
+        std::printf("korvlib: the demo data set in %s\n",
+                    quoted_for_terminal(places.demo_copy).c_str());
         std::fflush(stdout);
         return places.demo_copy;
     }
@@ -369,7 +371,7 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
         }
         if (why.empty() && !folder.empty() && ::chdir(folder.c_str()) == 0) return go_on(sys);
         if (why.empty()) {
-            std::fprintf(stderr, "korvlib: cannot enter %s\n", folder.c_str());
+            std::fprintf(stderr, "korvlib: cannot enter %s\n", quoted_for_terminal(folder).c_str());
             why = message_text::kFileReading;
         }
         tell(sys, why);

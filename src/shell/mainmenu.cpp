@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/quote.h"
 #include "store/discarded.h"
 #include "store/safesave.h"
 #include "ui/dialogs.h"
@@ -241,7 +242,8 @@ bool MainMenu::exit_questions() {
 void MainMenu::tell_failed_save(const SaveReport& report) {
     // Old bytes that could not be put back into their file are named on the console.
     if (!report.kept.empty()) {
-        m_platform.console_write("[ ERROR ]  Old File Kept .. " + report.kept + "\n");
+        m_platform.console_write("[ ERROR ]  Old File Kept .. " + quoted_for_terminal(report.kept) +
+                                 "\n");
     }
     rescue_failed_save(report);
     message(kFileWriteError);
@@ -260,7 +262,7 @@ bool MainMenu::rescue() {
             if (written) m_rescued.push_back(full_path(name));
             m_platform.console_write((written ? "[ NOTICE ]  Recovery File Written .. "
                                               : "[ ERROR ]  Recovery File Not Written .. ") +
-                                     name + "\n");
+                                     quoted_for_terminal(name) + "\n");
         }
     };
     // The files of one session share a suffix that is free in the folder they go to.
@@ -304,7 +306,8 @@ void MainMenu::look_at_data_files() {
     finish_and_clean(data);
     remove_incomplete_discarded_sets();
     for (const std::string& name : find_recovery_files(data)) {
-        m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + name + "\n");
+        m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + quoted_for_terminal(name) +
+                                 "\n");
     }
     tell_read_only();
 }

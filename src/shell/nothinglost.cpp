@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/quote.h"
 #include "shell/mainmenu.h"
 #include "store/dataset.h"
 #include "store/discarded.h"
@@ -36,8 +37,9 @@ void MainMenu::keep_discarded() {
     const std::string sys_name = find_data_file(data_file_name(DataFile::system));
     if (!read_regular_file(sys_name, DATA_FILE_MAX, sys_bytes, &refusal)) {
         // The set is kept all the same, for the changes it holds; what is missing is said.
-        m_platform.error_write("korvlib: " + absolute_path(sys_name) +
-                               " not kept with the discarded changes: " + refusal.reason + "\n");
+        m_platform.error_write(
+            "korvlib: " + quoted_for_terminal(absolute_path(sys_name)) +
+            " not kept with the discarded changes: " + quoted_for_terminal(refusal.reason) + "\n");
     }
     const std::vector<FileImage> files = {
         {data_file_name(DataFile::system), sys_bytes},
@@ -45,7 +47,8 @@ void MainMenu::keep_discarded() {
         {data_file_name(DataFile::names), m_units.uname_file_bytes()},
         {data_file_name(DataFile::units), m_units.unit_file_bytes()}};
     std::string error;
-    const std::string folder = keep_discarded_set(files, error);
+    const std::string folder = quoted_for_terminal(keep_discarded_set(files, error));
+    error = quoted_for_terminal(error);
     if (folder.empty()) {
         m_platform.console_write("[ ERROR ]  Discarded Changes Not Kept .. " + error + "\n");
         m_platform.error_write("korvlib: discarded changes not kept: " + error + "\n");
@@ -55,12 +58,16 @@ void MainMenu::keep_discarded() {
 }
 
 void MainMenu::rescue_failed_save(const SaveReport& report) {
-    const std::string failed = absolute_path(report.failed.empty() ? "?" : report.failed);
-    const std::string reason = report.reason.empty() ? "failed" : report.reason;
+    // Names and reasons come from outside (the folder's name, the system): shown quoted.
+    const std::string failed =
+        quoted_for_terminal(absolute_path(report.failed.empty() ? "?" : report.failed));
+    const std::string reason =
+        report.reason.empty() ? "failed" : quoted_for_terminal(report.reason);
     m_platform.error_write("korvlib: " + failed + " not saved: " + reason + "\n");
     rescue();
     std::string kept;
-    for (const std::string& path : m_rescued) {
+    for (const std::string& rescued : m_rescued) {
+        const std::string path = quoted_for_terminal(rescued);
         m_platform.error_write("korvlib: changes kept in " + path + "\n");
         kept += (kept.empty() ? " - kept in " : ", ") + path;
     }
@@ -79,7 +86,8 @@ void MainMenu::tell_read_only() {
     if (!read_only) return;
     // Recovery files go beside the data files when the folder takes new files, else to the
     // backup folder.
-    const std::string folder = writable(".") ? absolute_path(".") : backup_folder();
+    const std::string folder =
+        quoted_for_terminal(writable(".") ? absolute_path(".") : backup_folder());
     const std::string text = "read-only: changes will go to " + folder;
     m_platform.console_write("[ NOTICE ]  " + text + "\n");
     m_platform.set_title_warning(text);

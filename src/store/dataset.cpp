@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "base/file_writer.h"
+#include "base/quote.h"
 #include "base/text.h"
 #include "store/folder.h"
 
@@ -51,9 +52,10 @@ const char* data_file_error_text(DataFile f) {
 }
 
 std::string LoadFailure::described(const std::string& folder) const {
-    const std::string path = join_path(folder, name);
-    if (problem.line == 0) return path + ": " + problem.reason;
-    return path + ":" + std::to_string(problem.line) + ": " + problem.reason;
+    // The folder is the operator's and may hold any byte: shown quoted, as the reason is.
+    const std::string path = quoted_for_terminal(join_path(folder, name));
+    if (problem.line == 0) return path + ": " + quoted_for_terminal(problem.reason);
+    return path + ":" + std::to_string(problem.line) + ": " + quoted_for_terminal(problem.reason);
 }
 
 std::optional<LoadFailure> DataSet::load(const std::function<void(DataFile)>& before_each,
@@ -109,8 +111,8 @@ std::string load_advice(const LoadFailure& failure, const std::string& folder) {
         if (failure.problem.line == 0) return "korvlib: " + failure.described(folder);
         return "korvlib: " + failure.described(folder) + "; correct the file and start again";
     }
-    const std::string path = join_path(folder, failure.name);
-    const std::string dir = shell_word(folder);
+    const std::string path = quoted_for_terminal(join_path(folder, failure.name));
+    const std::string dir = quoted_for_terminal(shell_word(folder));
     if (!any_data_file_here()) {
         return "korvlib: " + path + " not found, there is no data set in " + dir +
                "; korvlib init " + dir + " creates a new data set";

@@ -11,6 +11,7 @@
 
 #include "base/file_writer.h"
 #include "base/folders.h"
+#include "base/quote.h"
 #include "base/text.h"
 #include "store/comlib.h"
 #include "store/dataset.h"
@@ -134,23 +135,27 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
     for (DataFile f : kDataFileOrder) {
         const std::string path = join_path(template_dir, data_file_name(f));
         if (!read_regular_file(path, DATA_FILE_MAX, files[static_cast<int>(f)])) {
-            err << "korvlib init: the template file " << path << " cannot be read\n";
+            err << "korvlib init: the template file " << quoted_for_terminal(path)
+                << " cannot be read\n";
             return 2;  // as every subcommand whose input cannot be read
         }
     }
     std::string error;
     if (!make_folders(absolute_path(dir), error)) {
-        err << "korvlib init: cannot make the folder " << error << "\n";
+        err << "korvlib init: cannot make the folder " << quoted_for_terminal(error) << "\n";
         return 1;
     }
     // The folder as the system names it, links resolved, as the operator finds it again.
     char* real = ::realpath(dir.c_str(), nullptr);
     if (real == nullptr) {
-        err << "korvlib init: cannot enter " << dir << ": " << std::strerror(errno) << "\n";
+        err << "korvlib init: cannot enter " << quoted_for_terminal(dir) << ": "
+            << std::strerror(errno) << "\n";
         return 1;
     }
     const std::string where = real;
     std::free(real);
+    // The folder's name is the operator's and may hold any byte: messages show it quoted.
+    const std::string shown = quoted_for_terminal(where);
     std::string existing;
     for (DataFile f : kDataFileOrder) {
         const std::string found = find_data_file_in(where, data_file_name(f));
@@ -159,7 +164,7 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
         }
     }
     if (!existing.empty()) {
-        err << "korvlib init: " << where << " already holds " << existing
+        err << "korvlib init: " << shown << " already holds " << quoted_for_terminal(existing)
             << "; nothing written (a data set is never overwritten)\n";
         return 1;
     }
@@ -169,22 +174,24 @@ int init_data_set(const std::string& dir, const std::string& template_dir, std::
         std::string reason;
         if (!create_new_file(path, files[static_cast<int>(f)], 0666, reason)) {
             for (const std::string& m : made) ::unlink(m.c_str());
-            err << "korvlib init: " << path << ": " << reason << "; nothing written\n";
+            err << "korvlib init: " << quoted_for_terminal(path) << ": " << reason
+                << "; nothing written\n";
             return 1;
         }
         made.push_back(path);
     }
-    out << "korvlib init: new data set in " << where << ": " << data_file_name(DataFile::system)
+    out << "korvlib init: new data set in " << shown << ": " << data_file_name(DataFile::system)
         << ", " << data_file_name(DataFile::library) << " (the reserved words, no parts), "
         << data_file_name(DataFile::units) << " and " << data_file_name(DataFile::names)
         << " (no units)\n";
     const std::string work = inner_work_folder(files[static_cast<int>(DataFile::system)]);
     if (!work.empty() && !path_exists(join_path(where, work))) {
         if (::mkdir(join_path(where, work).c_str(), 0777) == 0) {
-            out << "korvlib init: error lists (*.err) go in " << join_path(where, work) << "/\n";
+            out << "korvlib init: error lists (*.err) go in "
+                << quoted_for_terminal(join_path(where, work)) << "/\n";
         }
     }
-    out << "Start the editor with: korvlib " << shell_word(where) << "\n";
+    out << "Start the editor with: korvlib " << quoted_for_terminal(shell_word(where)) << "\n";
     return 0;
 }
 

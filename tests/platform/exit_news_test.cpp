@@ -23,6 +23,12 @@ TEST(ExitNews, OnlyTheLinesOfTheSessionsEndAreKeptInOrder) {
               "Discarded Changes Kept .. /s/backup/discarded-20270103-040000");
 }
 
+TEST(ExitNews, ANewsLineHoldingEscapesOrStrayBytesIsShownQuoted) {
+    ExitNews news;
+    news.take("[ NOTICE ]  Recovery File Written .. /d\x1b]0;x\x07/\xff.rec\n");
+    EXPECT_EQ(news.body(), "Recovery File Written .. /d\\x1B]0;x\\x07/\\xFF.rec");
+}
+
 TEST(ExitNews, TheNotificationCarriesTheTextAsGVariantStrings) {
     struct Case {
         std::string in, want;

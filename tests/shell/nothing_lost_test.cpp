@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/quote.h"
 #include "store/discarded.h"
 #include "support/test_support.h"
 #include "unitedit/unitedit_fixture.h"
@@ -32,10 +33,11 @@ bool holds(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// XDG_STATE_HOME pointed at a folder of the test's own while it lives.
+// XDG_STATE_HOME pointed at a folder of the test's own while it lives, its name starting
+// with prefix.
 class StateHome {
   public:
-    StateHome() {
+    explicit StateHome(const char* prefix = "korvtest") : m_dir(prefix) {
         const char* old = std::getenv("XDG_STATE_HOME");
         m_had = old != nullptr;
         if (m_had) m_old = old;
@@ -48,10 +50,10 @@ class StateHome {
             ::unsetenv("XDG_STATE_HOME");
         }
     }
-    fs::path backup() const { return m_dir.path() / "korvlib" / "backup"; }
+    fs::path backup() const { return m_dir.where() / "korvlib" / "backup"; }
 
   private:
-    TempDir m_dir;
+    test::TempFolder m_dir;
     bool m_had = false;
     std::string m_old;
 };
@@ -94,6 +96,17 @@ void rename_first_entry(ScriptedPlatform& p, const std::string& name) {
     p.enter().chr('R').text(name).enter().esc();
 }
 
+// Runs the editor on the data set of the current folder, renames the first entry to name
+// and answers N at the exit question; what the console was told.
+std::string discard_a_rename(const std::string& name) {
+    ScriptedPlatform p;
+    auto sys = std::make_unique<System>(p);
+    rename_first_entry(p, name);
+    p.esc().chr('N');
+    EXPECT_EQ(run_program(*sys), 0);
+    return p.console_log;
+}
+
 TEST(DiscardedChanges, AnsweringNKeepsADatedSetThatLoadsInTheEditor) {
     StateHome state;
     TempDir dir;
@@ -123,6 +136,22 @@ TEST(DiscardedChanges, AnsweringNKeepsADatedSetThatLoadsInTheEditor) {
     fs::current_path(dir.path());
 }
 
+TEST(DiscardedChanges, TheConsoleNamesASetInAnOddFolderQuotedOnOneLine) {
+    // A backup folder whose name sets the terminal's title and holds a line end.
+    StateHome state("korv\n\x1b]0;x\x07");
+    TempDir dir;
+    test::write_data_set(dir, 3, 3);
+    const std::string console = discard_a_rename("KEPTNAME");
+    const std::vector<std::string> sets = discarded_sets();
+    ASSERT_EQ(sets.size(), 1u);
+    const std::string shown = quoted_for_terminal(sets[0]);
+    ASSERT_NE(shown, sets[0]);
+    EXPECT_NE(shown.find("korv\\x0A\\x1B]0;x\\x07"), std::string::npos) << shown;
+    EXPECT_TRUE(holds(console, "\n[ NOTICE ]  Discarded Changes Kept .. " + shown + "\n"))
+        << console;
+    EXPECT_FALSE(holds(console, sets[0])) << "the raw name reached the console";
+}
+
 TEST(DiscardedChanges, TheNewestTwentySetsStay) {
     StateHome state;
     fs::create_directories(state.backup());
@@ -135,11 +164,7 @@ TEST(DiscardedChanges, TheNewestTwentySetsStay) {
     fs::create_directory(state.backup() / "tezo.lib-20000101-000000-77");  // not a set
     TempDir dir;
     test::write_data_set(dir, 3, 3);
-    ScriptedPlatform p;
-    auto sys = std::make_unique<System>(p);
-    rename_first_entry(p, "NEWEST");
-    p.esc().chr('N');
-    ASSERT_EQ(run_program(*sys), 0);
+    discard_a_rename("NEWEST");
     const std::vector<std::string> sets = discarded_sets();
     ASSERT_EQ(sets.size(), 20u);
     // The oldest went; the second set of that second stayed, the new one is the last.
@@ -147,16 +172,6 @@ TEST(DiscardedChanges, TheNewestTwentySetsStay) {
     EXPECT_EQ(fs::path(sets.front()).filename(), "discarded-20000101-000000-2");
     EXPECT_TRUE(holds(read_file(sets.back() + "/tezo.lib"), "NEWEST"));
     EXPECT_TRUE(fs::exists(state.backup() / "tezo.lib-20000101-000000-77"));
-}
-
-// Runs the editor on the data set of the current folder, renames the first entry to name
-// and answers N at the exit question.
-void discard_a_rename(const std::string& name) {
-    ScriptedPlatform p;
-    auto sys = std::make_unique<System>(p);
-    rename_first_entry(p, name);
-    p.esc().chr('N');
-    ASSERT_EQ(run_program(*sys), 0);
 }
 
 // The name a set made at time t would get first.
