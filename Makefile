@@ -8,7 +8,8 @@
 #   make install  install korvlib under $(PREFIX) (default /usr/local): the program, its
 #                 man page, desktop entry, icons, AppStream metainfo, the demo and the
 #                 template data sets; DESTDIR=... installs into a staging folder
-#   make uninstall  remove what the last make install put there
+#   make uninstall  remove what make install put under $(PREFIX) (and DESTDIR), with or
+#                 without a build folder
 #   make package  build the Debian package build/korvlib_VERSION_ARCH.deb (prefix /usr)
 #   make bench    build and run the benchmarks
 #   make test-kicad  the checks against KiCad itself: installs Debian's kicad (large, so not
@@ -99,8 +100,9 @@ AS_ROOT = if [ -w "$(DESTDIR)$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || \
 install: build
 	@$(call AS_ROOT,cmake --install $(BUILD) --prefix "$(PREFIX)" --strip)
 
+# Needs no build folder: the files are those an install puts under $(PREFIX) (and DESTDIR).
 uninstall:
-	@$(call AS_ROOT,cmake -DMANIFEST=$(CURDIR)/$(BUILD)/install_manifest.txt -P packaging/uninstall.cmake)
+	@$(call AS_ROOT,cmake -DPREFIX="$(PREFIX)" -DSOURCE="$(CURDIR)" -P packaging/uninstall.cmake)
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -21,13 +21,14 @@ WALKTHROUGH="$RUN xvfb xauth xdotool x11-utils python3"
 # manager for the window tests, the validators of the desktop entry and the metainfo,
 # groff for the man page, dpkg-dev for the package, the three shells whose completion is
 # tested, git for the textconv test, the clang-format whose output the format test
-# expects, poppler and qpdf that read the catalogue's PDF back, and chromium with its
-# webdriver for the catalogue's web page.
+# expects, poppler and qpdf that read the catalogue's PDF back, chromium with its
+# webdriver for the catalogue's web page, and a session bus, its monitor and gdbus for the
+# desktop notification test.
 TEST="$WALKTHROUGH build-essential clang libclang-rt-14-dev clang-format-14 libgtest-dev
 libgmock-dev
 googletest libbenchmark-dev cups-daemon cups-client cups-bsd printer-driver-cups-pdf openbox
 desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git poppler-utils qpdf
-chromium chromium-driver python3-selenium"
+chromium chromium-driver python3-selenium dbus-daemon dbus-bin libglib2.0-bin"
 # The checks against KiCad itself: its pcbnew Python module loads the exported footprints
 # and wrote the footprints the import is tested on.
 KICAD="kicad python3"

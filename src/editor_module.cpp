@@ -32,10 +32,12 @@ void report_failure(const std::string& console_text, const std::string& advice) 
 int run_editor(const korv::Command& cmd, bool folder_named) {
     // The data files, and the work folder of the error lists, are read relative to the
     // current folder: the editor works in the data folder.
+    // A data file named (a launcher given tezo.lib) stands for its folder.
+    const std::string folder = korv::data_folder_of(cmd.dir);
     korv::FolderVisit visit;
     std::string error;
-    if (!visit.enter(cmd.dir, error)) {
-        const std::string dir = korv::absolute_path(cmd.dir);
+    if (!visit.enter(folder, error)) {
+        const std::string dir = korv::absolute_path(folder);
         // The folder's name is the operator's, but may hold any byte: shown quoted.
         report_failure(
             "", korv::quoted_for_terminal("korvlib: cannot open the folder " + dir + ": " + error +

@@ -40,11 +40,6 @@ std::string command_words(int argc, char** argv) {
 int run(int argc, char** argv) {
     const korv::Command cmd = korv::parse_command_line(argc, argv);
     switch (cmd.action) {
-        case korv::Command::Action::help:
-            return korv::run_command(cmd, std::cout, std::cerr);
-        case korv::Command::Action::version:
-            std::printf("korvlib %s\n", KORV_VERSION);
-            return 0;
         case korv::Command::Action::editor:
             return run_editor(cmd, argc > 1);
         default:

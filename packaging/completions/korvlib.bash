@@ -3,16 +3,16 @@
 
 _korvlib_options() {
     case $1 in
-        "") echo "--help --version" ;;
-        init) echo "--help" ;;
-        check) echo "--strict -q --quiet --format --help" ;;
-        "list library" | "list units" | "export csv") echo "-o --output --help" ;;
-        "export kicad") echo "-o --output --pitch --drill --pad --dry-run --help" ;;
-        "export equ") echo "-o --output --library --help" ;;
-        "import kicad") echo "--pitch --dry-run --help" ;;
-        diff) echo "--format --help" ;;
-        show) echo "--no-names --help" ;;
-        catalogue) echo "-o --output --format --paper --print --help" ;;
+        "") echo "-h --help -V --version" ;;
+        init | merge) echo "-h --help" ;;
+        check) echo "--strict -q --quiet --format -h --help" ;;
+        "list library" | "list units" | "export csv") echo "-o --output -h --help" ;;
+        "export kicad") echo "-o --output --pitch --drill --pad --dry-run -h --help" ;;
+        "export equ") echo "-o --output --library -h --help" ;;
+        "import kicad") echo "--pitch --dry-run -h --help" ;;
+        diff) echo "--format -h --help" ;;
+        show) echo "--no-names --numbers --textconv -h --help" ;;
+        catalogue) echo "-o --output --format --paper --print -h --help" ;;
     esac
 }
 
@@ -29,7 +29,7 @@ _korvlib() {
             continue
         fi
         case $w in
-            -o | --output | --format | --pitch | --drill | --pad | --library) skip=1 ;;
+            -o | --output | --format | --paper | --pitch | --drill | --pad | --library) skip=1 ;;
             -*) ;;
             *)
                 if [[ -z $sub ]]; then
@@ -45,7 +45,15 @@ _korvlib() {
 
     case $prev in
         --format)
-            COMPREPLY=($(compgen -W "text json" -- "$cur"))
+            if [[ $sub == catalogue ]]; then
+                COMPREPLY=($(compgen -W "pdf svg html" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "text json" -- "$cur"))
+            fi
+            return
+            ;;
+        --paper)
+            COMPREPLY=($(compgen -W "a4 letter" -- "$cur"))
             return
             ;;
         -o | --output)
@@ -63,13 +71,14 @@ _korvlib() {
     fi
     case $sub in
         "")
-            COMPREPLY=($(compgen -W "init check list export import diff show catalogue" -- "$cur"))
+            COMPREPLY=($(compgen -W "init check list export import diff show merge catalogue help" -- "$cur"))
             _filedir -d
             ;;
         list) COMPREPLY=($(compgen -W "library units" -- "$cur")) ;;
         export) COMPREPLY=($(compgen -W "kicad csv equ" -- "$cur")) ;;
         import) COMPREPLY=($(compgen -W "kicad" -- "$cur")) ;;
-        show | diff | "import kicad") _filedir ;;
+        help) COMPREPLY=($(compgen -W "init check list export import diff show merge catalogue" -- "$cur")) ;;
+        show | diff | merge | "import kicad") _filedir ;;
         *) _filedir -d ;;
     esac
 }

@@ -35,9 +35,19 @@ function __korvlib_is
 end
 
 complete -c korvlib -f
-complete -c korvlib -n '__korvlib_is ""' -a 'init check list export import diff show catalogue' -d subcommand
+complete -c korvlib -n '__korvlib_is ""' -a init -d 'write a new data set from the template'
+complete -c korvlib -n '__korvlib_is ""' -a check -d 'find what does not fit together'
+complete -c korvlib -n '__korvlib_is ""' -a list -d 'the library or unit listing, as printed'
+complete -c korvlib -n '__korvlib_is ""' -a export -d 'KiCad footprints, CSV, associations'
+complete -c korvlib -n '__korvlib_is ""' -a import -d 'KiCad footprints as new units'
+complete -c korvlib -n '__korvlib_is ""' -a diff -d 'what changed between two data sets'
+complete -c korvlib -n '__korvlib_is ""' -a show -d 'one data file, a record a line'
+complete -c korvlib -n '__korvlib_is ""' -a merge -d "git's merge driver for a data file"
+complete -c korvlib -n '__korvlib_is ""' -a help -d 'the help, or a subcommand\'s'
+complete -c korvlib -n '__korvlib_is ""' -a catalogue -d 'every unit drawn to scale, the library'
+complete -c korvlib -n '__korvlib_is help' -a 'init check list export import diff show merge catalogue'
 complete -c korvlib -n '__korvlib_is ""' -a '(__fish_complete_directories)'
-complete -c korvlib -n '__korvlib_is ""' -l version -d 'print the version'
+complete -c korvlib -n '__korvlib_is ""' -s V -l version -d 'print the version'
 complete -c korvlib -l help -s h -d 'the usage, options and exit statuses'
 complete -c korvlib -n '__korvlib_is list' -a 'library units'
 complete -c korvlib -n '__korvlib_is export' -a 'kicad csv equ'
@@ -60,8 +70,10 @@ complete -c korvlib -n '__korvlib_is export kicad' -l dry-run -d 'write nothing'
 complete -c korvlib -n '__korvlib_is export equ' -l library -x -d 'the KiCad library name'
 complete -c korvlib -n '__korvlib_is import kicad' -l pitch -x -d 'millimetres'
 complete -c korvlib -n '__korvlib_is import kicad' -l dry-run -d 'write nothing'
-complete -c korvlib -n '__korvlib_is import kicad; or __korvlib_is diff; or __korvlib_is show' -F
+complete -c korvlib -n '__korvlib_is import kicad; or __korvlib_is diff; or __korvlib_is show; or __korvlib_is merge' -F
 complete -c korvlib -n '__korvlib_is show' -l no-names -d 'leave out the unit names'
+complete -c korvlib -n '__korvlib_is show' -l numbers -d 'number the library entries'
+complete -c korvlib -n '__korvlib_is show' -l textconv -d 'never fail, for git'
 complete -c korvlib -n '__korvlib_is catalogue' -s o -l output -r -d 'the file, or DIR/ of drawings'
 complete -c korvlib -n '__korvlib_is catalogue' -l format -x -a 'pdf svg html' -d 'the format'
 complete -c korvlib -n '__korvlib_is catalogue' -l paper -x -a 'a4 letter' -d 'the paper'

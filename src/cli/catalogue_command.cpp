@@ -8,13 +8,13 @@
 #include "base/run_time_module.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/pdf_module.h"
-#include "cli/check.h"
 #include "cli/cli.h"
 #include "cli/dataset.h"
 #include "cli/export.h"
 #include "cli/init.h"
 #include "cli/output.h"
 #include "cli/paths.h"
+#include "inspect/check.h"
 
 namespace korv {
 

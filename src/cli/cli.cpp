@@ -6,15 +6,16 @@
 #include <iterator>
 #include <memory>
 
-#include "cli/catalogue_command.h"
-#include "cli/check.h"
 #include "cli/dataset.h"
-#include "cli/diff.h"
+#include "cli/diff_command.h"
 #include "cli/init.h"
 #include "cli/kicad_commands.h"
 #include "cli/output.h"
 #include "cli/paths.h"
 #include "cli/show.h"
+#include "cli/subcommands.h"
+#include "inspect/check.h"
+#include "inspect/data_file.h"
 #include "listtext/listtext.h"
 #include "store/safesave.h"
 
@@ -24,37 +25,13 @@ namespace {
 
 using Action = Command::Action;
 
-Command usage_error(std::string what) {
+// A usage error; subcommand names the subcommand (or group) it concerns, "" for none.
+Command usage_error(std::string what, std::string subcommand = std::string()) {
     Command c;
     c.action = Action::usage_error;
     c.error = std::move(what);
+    c.subcommand = std::move(subcommand);
     return c;
-}
-
-// The subcommands this program runs, by the names of their descriptions.
-struct Dispatch {
-    const char* name;
-    Action action;
-};
-constexpr Dispatch kDispatch[] = {
-    {"init", Action::init},
-    {"check", Action::check},
-    {"list library", Action::list_library},
-    {"list units", Action::list_units},
-    {"export kicad", Action::export_kicad},
-    {"export csv", Action::export_csv},
-    {"export equ", Action::export_equ},
-    {"import kicad", Action::import_kicad},
-    {"diff", Action::diff},
-    {"show", Action::show},
-    {"catalogue", Action::catalogue},
-};
-
-const char* action_words(Action a) {
-    for (const Dispatch& d : kDispatch) {
-        if (d.action == a) return d.name;
-    }
-    return a == Action::editor ? "the editor" : "korvlib";
 }
 
 // The first word of a subcommand named by two ("list" of "list units").
@@ -139,8 +116,23 @@ void print_findings(const std::vector<Reported>& found, bool json, std::ostream&
     }
 }
 
+// A file left with a version control system's conflict markers is refused by its loader at
+// some number; the finding names the conflict and the line of its first marker instead.
+void name_merge_conflict(LoadFailure& failure) {
+    if (failure.problem.missing) return;
+    std::string bytes;
+    if (!read_regular_file(failure.name, DATA_FILE_MAX, bytes)) return;
+    int line = 0;
+    if (std::string conflict = merge_conflict_reason(bytes, line); !conflict.empty()) {
+        failure.problem.line = line;
+        failure.problem.reason = std::move(conflict);
+    }
+}
+
+}  // namespace
+
 int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
-    const char* command = action_words(cmd.action);
+    const char* command = cmd.action == Action::list_library ? "list library" : "list units";
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? "" : absolute_path(cmd.output);
     FolderVisit visit;
@@ -148,7 +140,7 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
     if (!data) return kCannotRead;
     std::string bytes;
     if (cmd.action == Action::list_library) {
-        if (data->library.next_entry() <= SYSTEMSYM) {
+        if (data->library.SYMCTRM <= SYSTEMSYM) {
             err << "korvlib list library: the library has no part names (the editor's menu "
                    "prints nothing for it)\n";
         }
@@ -173,11 +165,13 @@ int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string csv = library_csv(*data);
     if (to_stdout) return write_standard_output("export csv", csv, out, err) ? 0 : 1;
     if (!write_output_file("export csv", output, absolute_path("."), csv, err)) return 1;
-    const int entries = std::max(0, data->library.next_entry() - SYSTEMSYM);
+    const int entries = std::max(0, data->library.SYMCTRM - SYSTEMSYM);
     out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in " << output
         << "\n";
     return finish_standard_output("export csv", out, err) ? 0 : 1;
 }
+
+namespace {
 
 // The words before the options' end that name a subcommand, as a help request gives them.
 const SubcommandDoc* named_subcommand(const std::vector<std::string>& words) {
@@ -204,12 +198,94 @@ Command parse_command_line(int argc, char** argv) {
     return parse_command_line(args);
 }
 
+namespace {
+
+// An option as written on the command line, its value split off or taken from the next
+// argument when the option takes one.
+struct GivenOption {
+    std::string written;  // the argument as given ("--format=json", "-oFILE")
+    std::string name;     // "--format", "-o"
+    std::string value;
+    bool has_value = false;
+};
+
+// Reads an option's value by its kind and puts it into c; a usage error's text, or "".
+std::string apply_option(const OptionDoc& option, const GivenOption& given, Command& c) {
+    const bool wants_value = option.kind != OptionKind::flag;
+    if (!wants_value && given.has_value) return "option " + given.name + " takes no value";
+    OptionValue value{given.value};
+    switch (option.kind) {
+        case OptionKind::flag:
+            break;
+        case OptionKind::file:
+            if (given.value.empty()) return "option " + given.name + " needs a file name";
+            break;
+        case OptionKind::length:
+            if (!read_length(given.value, value.mm)) {
+                return given.name + " takes a length in millimetres above 0, not '" + given.value +
+                       "'";
+            }
+            break;
+        case OptionKind::library_name: {
+            std::string problem = library_name_problem(given.value);
+            if (!problem.empty()) return problem;
+            break;
+        }
+        case OptionKind::format:
+        case OptionKind::choice: {
+            const std::string choices = option.value;
+            bool named = false;
+            for (std::size_t start = 0; start <= choices.size() && !named;) {
+                std::size_t end = choices.find('|', start);
+                if (end == std::string::npos) end = choices.size();
+                named = choices.compare(start, end - start, given.value) == 0;
+                start = end + 1;
+            }
+            if (!named) {
+                std::string words = choices;
+                const std::size_t last = words.rfind('|');
+                if (last != std::string::npos) words.replace(last, 1, " or ");
+                for (std::size_t bar = words.find('|'); bar != std::string::npos;
+                     bar = words.find('|', bar)) {
+                    words.replace(bar, 1, ", ");
+                }
+                return given.name + " takes " + words + ", not '" + given.value + "'";
+            }
+            break;
+        }
+    }
+    option.apply(c, value);
+    return std::string();
+}
+
+// korvlib help [SUBCOMMAND]: the words after "help".
+Command help_command(const std::vector<std::string>& words) {
+    Command c;
+    c.action = Action::help;
+    if (words.empty()) return c;
+    if (const SubcommandDoc* doc = named_subcommand(words)) {
+        c.action = Action::subcommand_help;
+        c.subcommand = doc->name;
+        return c;
+    }
+    if (is_group_word(words[0])) {
+        c.action = Action::subcommand_help;
+        c.subcommand = words[0];
+        return c;
+    }
+    return usage_error("help takes the name of a subcommand, not '" + words[0] + "'");
+}
+
+}  // namespace
+
 Command parse_command_line(const std::vector<std::string>& args) {
     std::vector<std::string> words;
-    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<GivenOption> options;
     bool options_end = false;
     bool help = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    // korvlib help [SUBCOMMAND]; a folder named help is opened as ./help or after --.
+    const bool help_word = !args.empty() && args[0] == "help";
+    for (std::size_t i = help_word ? 1 : 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!options_end && a == "--") {
             options_end = true;
@@ -220,45 +296,43 @@ Command parse_command_line(const std::vector<std::string>& args) {
             continue;
         }
         if (help) continue;  // only the words matter now: which subcommand's help
-        std::string name = a;
-        std::string value;
-        bool has_value = false;
+        GivenOption given{a, a, std::string(), false};
         if (a.compare(0, 2, "--") == 0) {
             const std::size_t eq = a.find('=');
             if (eq != std::string::npos) {
-                name = a.substr(0, eq);
-                value = a.substr(eq + 1);
-                has_value = true;
+                given.name = a.substr(0, eq);
+                given.value = a.substr(eq + 1);
+                given.has_value = true;
             }
         } else if (a.size() > 2 && option_takes_value(a.substr(0, 2))) {
-            name = a.substr(0, 2);  // -oFILE
-            value = a.substr(2);
-            has_value = true;
+            given.name = a.substr(0, 2);  // -oFILE
+            given.value = a.substr(2);
+            given.has_value = true;
         }
-        if (name == "-h" || name == "--help") {
+        if (given.name == "-h" || given.name == "--help") {
             help = true;
             continue;
         }
-        if (name == "-V" || name == "--version") {
+        if (given.name == "-V" || given.name == "--version") {
             Command c;
             c.action = Action::version;
             return c;
         }
-        const bool known = std::any_of(
-            subcommand_docs().begin(), subcommand_docs().end(),
-            [&](const SubcommandDoc& d) { return find_option_doc(d, name) != nullptr; });
-        if (!known) return usage_error("unknown option '" + a + "'");
-        if (option_takes_value(name) && !has_value) {
-            if (i + 1 >= args.size()) return usage_error("option " + name + " needs an argument");
-            value = args[++i];
-        } else if (!option_takes_value(name) && has_value) {
-            return usage_error("option " + name + " takes no value");
+        if (option_takes_value(given.name) && !given.has_value) {
+            if (i + 1 < args.size()) {
+                given.value = args[++i];
+                given.has_value = true;
+            }
         }
-        options.emplace_back(name, value);
+        options.push_back(std::move(given));
     }
+    if (help_word) return help_command(words);
 
     const SubcommandDoc* doc = named_subcommand(words);
     if (help) {
+        if (doc == nullptr && !words.empty() && is_group_word(words[0])) {
+            return help_command({words[0]});
+        }
         Command c;
         c.action = doc != nullptr ? Action::subcommand_help : Action::help;
         if (doc != nullptr) c.subcommand = doc->name;
@@ -269,19 +343,38 @@ Command parse_command_line(const std::vector<std::string>& args) {
     std::size_t next = 0;
     if (doc != nullptr) {
         next = std::string_view(doc->name).find(' ') == std::string_view::npos ? 1 : 2;
-        const auto it =
-            std::find_if(std::begin(kDispatch), std::end(kDispatch),
-                         [&](const Dispatch& d) { return doc->name == std::string(d.name); });
-        if (it == std::end(kDispatch)) {
+        if (doc->run == nullptr) {
             return usage_error(std::string(doc->name) + " is not part of this build of korvlib");
         }
-        c.action = it->action;
+        c.action = doc->action;
+        c.subcommand = doc->name;
     } else if (!words.empty() && is_group_word(words[0])) {
         const std::string& group = words[0];
         if (words.size() < 2) {
-            return usage_error(group + " needs what to " + group + ": " + choices_of(group));
+            return usage_error(group + " needs what to " + group + ": " + choices_of(group), group);
         }
-        return usage_error(group + " takes " + choices_of(group) + ", not '" + words[1] + "'");
+        return usage_error(group + " takes " + choices_of(group) + ", not '" + words[1] + "'",
+                           group);
+    }
+    const std::string concerns = c.subcommand;
+
+    for (const GivenOption& given : options) {
+        const OptionDoc* option = doc != nullptr ? find_option_doc(*doc, given.name) : nullptr;
+        if (option == nullptr) {
+            const bool known = std::any_of(
+                subcommand_docs().begin(), subcommand_docs().end(),
+                [&](const SubcommandDoc& d) { return find_option_doc(d, given.name) != nullptr; });
+            if (!known) return usage_error("unknown option '" + given.written + "'", concerns);
+            return usage_error(
+                (doc != nullptr ? std::string(doc->name) : std::string("the editor")) +
+                    " takes no option " + given.name,
+                concerns);
+        }
+        if (option->kind != OptionKind::flag && !given.has_value) {
+            return usage_error("option " + given.name + " needs an argument", concerns);
+        }
+        const std::string problem = apply_option(*option, given, c);
+        if (!problem.empty()) return usage_error(problem, concerns);
     }
 
     const std::size_t max_operands =
@@ -289,97 +382,77 @@ Command parse_command_line(const std::vector<std::string>& args) {
     const std::size_t min_operands =
         doc != nullptr ? static_cast<std::size_t>(doc->min_operands) : 0;
     if (words.size() > next + max_operands)
-        return usage_error("unexpected argument '" + words[next + max_operands] + "'");
+        return usage_error("unexpected argument '" + words[next + max_operands] + "'", concerns);
     c.operands.assign(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
     if (c.operands.size() < min_operands) {
-        return usage_error(std::string(doc->name) + " needs " + doc->operands);
+        return usage_error(std::string(doc->name) + " needs " + doc->operands, concerns);
     }
+    const bool takes_files =
+        c.action == Action::diff || c.action == Action::show || c.action == Action::merge;
     for (const std::string& w : c.operands) {
         if (w.empty()) {
-            return usage_error(c.action == Action::diff || c.action == Action::show
-                                   ? "an empty name is no file or folder"
-                                   : "the data folder is an empty name");
+            return usage_error(takes_files ? "an empty name is no file or folder"
+                                           : "the data folder is an empty name",
+                               concerns);
         }
     }
     // What import kicad takes: its first operand.
     if (c.action == Action::import_kicad) c.source = c.operands.front();
     // The data folder: the last operand of a subcommand that works on one.
-    if (c.action != Action::diff && c.action != Action::show && !c.operands.empty() &&
-        c.operands.size() > min_operands) {
+    if (!takes_files && !c.operands.empty() && c.operands.size() > min_operands) {
         c.dir = c.operands.back();
-    }
-
-    for (const auto& [name, value] : options) {
-        const OptionDoc* option = doc != nullptr ? find_option_doc(*doc, name) : nullptr;
-        if (option == nullptr) {
-            return usage_error(std::string(action_words(c.action)) + " takes no option " + name);
-        }
-        const std::string long_name = option->long_name;
-        if (long_name == "output") {
-            if (value.empty()) return usage_error("option " + name + " needs a file name");
-            c.output = value;
-        } else if (long_name == "format" && c.action == Action::catalogue) {
-            if (value != "pdf" && value != "svg" && value != "html") {
-                return usage_error("--format takes pdf, svg or html, not '" + value + "'");
-            }
-            c.format = value;
-        } else if (long_name == "paper") {
-            if (value != "a4" && value != "letter") {
-                return usage_error("--paper takes a4 or letter, not '" + value + "'");
-            }
-            c.paper = value;
-        } else if (long_name == "print") {
-            c.print = true;
-        } else if (long_name == "format") {
-            if (value != "text" && value != "json") {
-                return usage_error("--format takes text or json, not '" + value + "'");
-            }
-            c.json = value == "json";
-        } else if (long_name == "strict") {
-            c.strict = true;
-        } else if (long_name == "quiet") {
-            c.quiet = true;
-        } else if (long_name == "no-names") {
-            c.unit_names = false;
-        } else if (long_name == "dry-run") {
-            c.dry_run = true;
-        } else if (long_name == "library") {
-            const std::string problem = library_name_problem(value);
-            if (!problem.empty()) return usage_error(problem);
-            c.library = value;
-        } else {
-            double& mm = long_name == "pitch"   ? c.sizes.pitch_mm
-                         : long_name == "drill" ? c.sizes.drill_mm
-                                                : c.sizes.pad_mm;
-            if (!read_length(value, mm)) {
-                return usage_error(name + " takes a length in millimetres above 0, not '" + value +
-                                   "'");
-            }
-            if (long_name == "pad") c.sizes.pad_given = true;
-            if (long_name == "drill") c.sizes.drill_given = true;
-        }
     }
     if (doc != nullptr) {
         for (const OptionDoc& o : doc->options) {
-            const bool given = std::any_of(options.begin(), options.end(), [&](const auto& p) {
-                return find_option_doc(*doc, p.first) == &o;
+            const bool given = std::any_of(options.begin(), options.end(), [&](const auto& g) {
+                return find_option_doc(*doc, g.name) == &o;
             });
             if (o.required && !given) {
                 const std::string written = o.short_name != 0 ? std::string("-") + o.short_name
                                                               : std::string("--") + o.long_name;
-                return usage_error(std::string(doc->name) + " needs " + written + " " + o.value);
+                return usage_error(std::string(doc->name) + " needs " + written + " " + o.value,
+                                   concerns);
             }
         }
     }
     if (c.action == Action::export_kicad && c.output == "-") {
-        return usage_error("export kicad writes a folder of files, never standard output");
+        return usage_error("export kicad writes a folder of files, never standard output",
+                           concerns);
     }
     if (c.sizes.drill_mm >= c.sizes.pad_mm) {
         return usage_error("the drill (" + mm_text(c.sizes.drill_mm) +
-                           " mm) must be smaller than the pad (" + mm_text(c.sizes.pad_mm) +
-                           " mm)");
+                               " mm) must be smaller than the pad (" + mm_text(c.sizes.pad_mm) +
+                               " mm)",
+                           concerns);
     }
     return c;
+}
+
+int run_init(const Command& cmd, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> candidates = template_candidates(own_program_path());
+    const std::string found = find_template(candidates);
+    if (found.empty()) {
+        err << "korvlib init: no template found; looked in:\n";
+        for (const std::string& c : candidates) err << "  " << c << "\n";
+        return kCannotRead;
+    }
+    const std::string where = absolute_path(cmd.dir);
+    const int status = init_data_set(cmd.dir, found, out, err);
+    if (finish_standard_output("init", out, err)) return status;
+    // The set is there all the same: only the report of it was lost.
+    if (status == 0) {
+        err << "korvlib init: the data set was made in " << where
+            << "; only this report could not be written\n";
+    }
+    return 1;
+}
+
+int run_diff_command(const Command& cmd, std::ostream& out, std::ostream& err) {
+    return run_diff(cmd.operands[0], cmd.operands[1], cmd.json, out, err);
+}
+
+int run_show_command(const Command& cmd, std::ostream& out, std::ostream& err) {
+    return run_show(cmd.operands[0], {cmd.unit_names, cmd.numbers, cmd.textconv}, out, err);
 }
 
 int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
@@ -410,7 +483,8 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string where = absolute_path(".");
     auto data = std::make_unique<DataSet>();
     DataLayout layout;
-    const std::optional<LoadFailure> failed = data->load({}, &layout);
+    std::optional<LoadFailure> failed = data->load({}, &layout);
+    if (failed) name_merge_conflict(*failed);
     auto file_of = [&](DataFile f) {
         return join_path(dir, layout.file_name[static_cast<int>(f)]);
     };
@@ -428,6 +502,17 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     }
     int errors = 0;
     int warnings = 0;
+    // A file whose loader takes any lines (tezo.sys) may hold conflict markers and load.
+    for (DataFile f : kDataFileOrder) {
+        std::string bytes;
+        int line = 0;
+        if (!read_regular_file(layout.file_name[static_cast<int>(f)], DATA_FILE_MAX, bytes))
+            continue;
+        const std::string conflict = merge_conflict_reason(bytes, line);
+        if (conflict.empty()) continue;
+        found.push_back({file_of(f), line, Finding::Severity::error, "merge-conflict", conflict});
+        ++errors;
+    }
     for (const Finding& f : check_data_set(*data, layout)) {
         found.push_back({file_of(f.file), f.line, f.severity, f.check, f.message});
         (f.severity == Finding::Severity::error ? errors : warnings)++;
@@ -441,7 +526,9 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
             out << "no findings\n";
         } else {
             out << plural(errors, "error", "errors") << ", "
-                << plural(warnings, "warning", "warnings") << "\n";
+                << plural(warnings, "warning", "warnings");
+            if (cmd.strict && warnings > 0) out << " (with --strict warnings count as errors)";
+            out << "\n";
         }
     }
     if (!finish_standard_output("check", out, err)) return 1;
@@ -449,52 +536,40 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
 }
 
 int run_command(const Command& cmd, std::ostream& out, std::ostream& err) {
+    const SubcommandDoc* doc = find_subcommand_doc(cmd.subcommand);
     switch (cmd.action) {
         case Action::usage_error:
-            err << "korvlib: " << cmd.error << "\n" << usage_text();
+            err << "korvlib" << (cmd.subcommand.empty() ? "" : " " + cmd.subcommand) << ": "
+                << cmd.error << "\n"
+                << (doc != nullptr           ? usage_text(*doc)
+                    : cmd.subcommand.empty() ? usage_text()
+                                             : group_usage_text(cmd.subcommand));
             return 2;
         case Action::help:
             return write_standard_output("--help", program_help_text(), out, err) ? 0 : 1;
-        case Action::subcommand_help: {
-            const SubcommandDoc* doc = find_subcommand_doc(cmd.subcommand);
-            if (doc == nullptr) break;
-            const std::string command = cmd.subcommand + " --help";
-            return write_standard_output(command.c_str(), subcommand_help_text(*doc), out, err) ? 0
-                                                                                                : 1;
-        }
-        case Action::init: {
-            const std::vector<std::string> candidates = template_candidates(own_program_path());
-            const std::string found = find_template(candidates);
-            if (found.empty()) {
-                err << "korvlib init: no template found; looked in:\n";
-                for (const std::string& c : candidates) err << "  " << c << "\n";
-                return kCannotRead;
-            }
-            const int status = init_data_set(cmd.dir, found, out, err);
-            return finish_standard_output("init", out, err) ? status : 1;
-        }
-        case Action::check:
-            return run_check(cmd, out, err);
-        case Action::list_library:
-        case Action::list_units:
-            return run_list(cmd, out, err);
-        case Action::export_kicad:
-        case Action::export_equ:
-        case Action::import_kicad:
-            return run_kicad_command(cmd, out, err);
-        case Action::export_csv:
-            return run_export_csv(cmd, out, err);
-        case Action::diff:
-            return run_diff(cmd.operands[0], cmd.operands[1], cmd.json, out, err);
-        case Action::show:
-            return run_show(cmd.operands[0], cmd.unit_names, out, err);
-        case Action::catalogue:
-            return run_catalogue(cmd, out, err);
-        case Action::editor:
         case Action::version:
+            return write_standard_output("--version", std::string("korvlib ") + KORV_VERSION + "\n",
+                                         out, err)
+                       ? 0
+                       : 1;
+        case Action::subcommand_help: {
+            const std::string command = cmd.subcommand + " --help";
+            const std::string text =
+                doc != nullptr ? subcommand_help_text(*doc) : group_help_text(cmd.subcommand);
+            return write_standard_output(command.c_str(), text, out, err) ? 0 : 1;
+        }
+        case Action::editor:
+            break;
+        default:
+            if (doc != nullptr && doc->action == cmd.action && doc->run != nullptr) {
+                return doc->run(cmd, out, err);
+            }
+            for (const SubcommandDoc& d : subcommand_docs()) {
+                if (d.action == cmd.action && d.run != nullptr) return d.run(cmd, out, err);
+            }
             break;
     }
-    err << "korvlib: " << action_words(cmd.action) << " is not a subcommand\n";
+    err << "korvlib: " << (doc != nullptr ? doc->name : "the editor") << " is not a subcommand\n";
     return 2;
 }
 

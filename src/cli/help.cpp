@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "cli/catalogue_command.h"
+#include "cli/subcommands.h"
+
 namespace korv {
 
 namespace {
@@ -15,6 +18,60 @@ constexpr const char* kOutputText =
 // What the editor is, for the help's usage list (it is no subcommand).
 constexpr const char* kEditorSynopsis = "korvlib [DIR]";
 constexpr const char* kEditorSummary = "edit the data set in DIR (or here)";
+
+using Action = Command::Action;
+
+void set_strict(Command& c, const OptionValue&) {
+    c.strict = true;
+}
+void set_quiet(Command& c, const OptionValue&) {
+    c.quiet = true;
+}
+void set_format(Command& c, const OptionValue& v) {
+    c.json = v.text == "json";
+}
+void set_output(Command& c, const OptionValue& v) {
+    c.output = v.text;
+}
+void set_pitch(Command& c, const OptionValue& v) {
+    c.sizes.pitch_mm = v.mm;
+}
+void set_drill(Command& c, const OptionValue& v) {
+    c.sizes.drill_mm = v.mm;
+    c.sizes.drill_given = true;
+}
+void set_pad(Command& c, const OptionValue& v) {
+    c.sizes.pad_mm = v.mm;
+    c.sizes.pad_given = true;
+}
+void set_dry_run(Command& c, const OptionValue&) {
+    c.dry_run = true;
+}
+void set_library(Command& c, const OptionValue& v) {
+    c.library = v.text;
+}
+void set_no_names(Command& c, const OptionValue&) {
+    c.unit_names = false;
+}
+
+void set_numbers(Command& c, const OptionValue&) {
+    c.numbers = true;
+}
+void set_textconv(Command& c, const OptionValue&) {
+    c.textconv = true;
+}
+void set_catalogue_format(Command& c, const OptionValue& v) {
+    c.format = v.text;
+}
+void set_paper(Command& c, const OptionValue& v) {
+    c.paper = v.text;
+}
+void set_print(Command& c, const OptionValue&) {
+    c.print = true;
+}
+
+// What a group's usage calls the second word of its subcommands.
+constexpr const char* kGroupWord = "WHAT";
 
 // The column where the summaries of the usage list start.
 constexpr std::size_t kSummaryColumn = 41;
@@ -34,7 +91,9 @@ std::vector<SubcommandDoc> make_docs() {
          {},
          {"the data set is written",
           "DIR holds a data file already, or a file could not be written",
-          "a usage error, or no template is found"}},
+          "a usage error, or no template is found"},
+         Action::init,
+         run_init},
         {"check",
          "[DIR]",
          0,
@@ -44,15 +103,21 @@ std::vector<SubcommandDoc> make_docs() {
          "error|warning: text, then a summary line. Warnings are printed and pass; errors fail. "
          "When the data set cannot be loaded, the line and reason of the refusal are the "
          "finding.",
-         {{0, "strict", "", false, "warnings count as errors"},
-          {'q', "quiet", "", false, "print only the errors (and, as text, no summary line)"},
+         {{0, "strict", "", false, "warnings count as errors", OptionKind::flag, set_strict},
+          {'q', "quiet", "", false,
+           "print only the findings that fail (the errors, and with --strict the warnings "
+           "too) and, as text, no summary line",
+           OptionKind::flag, set_quiet},
           {0, "format", "text|json", false,
            "json: the findings as one JSON array, its last element the summary: "
-           "{\"summary\": {\"errors\", \"warnings\", \"strict\", \"status\", \"version\"}}"}},
+           "{\"summary\": {\"errors\", \"warnings\", \"strict\", \"status\", \"version\"}}",
+           OptionKind::format, set_format}},
          {"no error (warnings are printed and pass)",
           "an error was found (with --strict, a warning too), or the output could not be "
           "written",
-          kUsageData}},
+          kUsageData},
+         Action::check,
+         run_check},
         {"list library",
          "[DIR]",
          0,
@@ -60,8 +125,10 @@ std::vector<SubcommandDoc> make_docs() {
          "the library listing, as printed",
          "Writes the bytes the editor's LIST LIBRARY sends to the printer (CR LF line ends, a "
          "form feed at the end), the headers and a total of 0 for an empty library.",
-         {{'o', "output", "FILE", false, kOutputText}},
-         {"the listing is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE", false, kOutputText, OptionKind::file, set_output}},
+         {"the listing is written", kWriteFailed, kUsageData},
+         Action::list_library,
+         run_list},
         {"list units",
          "[DIR]",
          0,
@@ -69,8 +136,10 @@ std::vector<SubcommandDoc> make_docs() {
          "the unit listing, as printed",
          "Writes the bytes the editor's LIST UNIT sends to the printer, the headers and a total "
          "of 0 when no unit is in use.",
-         {{'o', "output", "FILE", false, kOutputText}},
-         {"the listing is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE", false, kOutputText, OptionKind::file, set_output}},
+         {"the listing is written", kWriteFailed, kUsageData},
+         Action::list_units,
+         run_list},
         {"export kicad",
          "[DIR]",
          0,
@@ -83,12 +152,19 @@ std::vector<SubcommandDoc> make_docs() {
          "draw pins of 0.1 inch spacing two grid points apart. Pads are 1.6 mm with 0.8 mm "
          "drills, smaller where a unit's closest pins are nearer (the pad at most their "
          "distance less 0.25 mm, the drill at most the pad less 0.35 mm), so no two pads touch.",
-         {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)"},
-          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
-          {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)"},
-          {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)"},
-          {0, "dry-run", "", false, "list the files that would be written, write nothing"}},
-         {"the footprints are written", "a footprint could not be written", kUsageData}},
+         {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)",
+           OptionKind::file, set_output},
+          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)",
+           OptionKind::length, set_pitch},
+          {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)",
+           OptionKind::length, set_drill},
+          {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)",
+           OptionKind::length, set_pad},
+          {0, "dry-run", "", false, "list the files that would be written, write nothing",
+           OptionKind::flag, set_dry_run}},
+         {"the footprints are written", "a footprint could not be written", kUsageData},
+         Action::export_kicad,
+         run_export_kicad},
         {"export csv",
          "[DIR]",
          0,
@@ -96,8 +172,10 @@ std::vector<SubcommandDoc> make_docs() {
          "the library as a CSV table",
          "Writes the library proper as CSV (RFC 4180): entry number, name, kind, unit slot, "
          "unit name and the footprint name export kicad gives that unit.",
-         {{'o', "output", "FILE", false, kOutputText}},
-         {"the table is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE", false, kOutputText, OptionKind::file, set_output}},
+         {"the table is written", kWriteFailed, kUsageData},
+         Action::export_csv,
+         run_export_csv},
         {"export equ",
          "[DIR]",
          0,
@@ -107,9 +185,12 @@ std::vector<SubcommandDoc> make_docs() {
          "and NAME:footprint, with the footprint names of export kicad, as KiCad's footprint "
          "assignment tool reads them. Entries without a unit are left out and counted on "
          "standard error.",
-         {{'o', "output", "FILE.equ", false, kOutputText},
-          {0, "library", "NAME", true, "the KiCad library name the footprints are under"}},
-         {"the file is written", kWriteFailed, kUsageData}},
+         {{'o', "output", "FILE.equ", false, kOutputText, OptionKind::file, set_output},
+          {0, "library", "NAME", true, "the KiCad library name the footprints are under",
+           OptionKind::library_name, set_library}},
+         {"the file is written", kWriteFailed, kUsageData},
+         Action::export_equ,
+         run_export_equ},
         {"import kicad",
          "SOURCE [DIR]",
          1,
@@ -119,11 +200,16 @@ std::vector<SubcommandDoc> make_docs() {
          "unit in the next free slot, named from the footprint, its pins in pad-number order "
          "on the grid. A footprint that cannot be taken over exactly is refused with its "
          "reason, one line on standard error; the rest are added and the data set is saved.",
-         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)"},
-          {0, "dry-run", "", false, "say what would be added, write nothing"}},
-         {"every footprint was added", "some footprints were refused",
-          "a usage error, the data set or SOURCE cannot be read, or nothing could be added "
-          "or saved"}},
+         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)",
+           OptionKind::length, set_pitch},
+          {0, "dry-run", "", false, "say what would be added, write nothing", OptionKind::flag,
+           set_dry_run}},
+         {"every footprint was added",
+          "footprints were refused (the others, if any, were added and saved)",
+          "a usage error, the data set or SOURCE cannot be read, or the data set could not "
+          "be saved"},
+         Action::import_kicad,
+         run_import_kicad_command},
         {"diff",
          "A B",
          2,
@@ -133,24 +219,56 @@ std::vector<SubcommandDoc> make_docs() {
          "order the changes of the system file, the library entries added, removed, renamed "
          "and rebound, and the units added, removed, renamed and changed with the pins that "
          "moved, from where to where. Prints nothing when they are the same.",
-         {{0, "format", "text|json", false, "json: the changes as one JSON object"}},
+         {{0, "format", "text|json", false, "json: the changes as one JSON object",
+           OptionKind::format, set_format}},
          {"the two are the same", "they differ, or the output could not be written",
-          "a usage error, a side cannot be read, or the two are not of one kind"}},
+          "a usage error, a side cannot be read, or the two are not of one kind"},
+         Action::diff,
+         run_diff_command},
         {"show",
          "FILE",
          1,
          1,
          "one data file, a record a line",
-         "Prints one data file (its kind found from its name, else from its contents) one "
-         "record a line in a readable form that suits diff: the library entry by entry with "
-         "its number, name, kind and unit slot, and the unit's name when the folder has "
-         "tezo.nam; the units slot by slot with name and pins as x,y pairs; the unit names; "
-         "the lines of the system file. As git's textconv it makes git diff readable.",
+         "Prints one data file (- for standard input; its kind found from its name, else from "
+         "its contents) one record a line in a readable form that suits diff: the library "
+         "entry by entry with its name, kind and unit slot, and the unit's name when the "
+         "folder has tezo.nam; the units slot by slot with name and pins as x,y pairs; the "
+         "unit names; the lines of the system file. No line holds an entry's number, so one "
+         "entry inserted is one line added. As git's textconv it makes git diff readable.",
          {{0, "no-names", "", false,
            "leave out the unit names that tezo.nam beside FILE gives (for git, whose "
-           "old side of a diff is a lone temporary file)"}},
-         {"the file is shown", kWriteFailed,
-          "a usage error, or FILE cannot be read or is of no known kind"}},
+           "old side of a diff is a lone temporary file)",
+           OptionKind::flag, set_no_names},
+          {0, "numbers", "", false, "number the library's entries, as the editor does",
+           OptionKind::flag, set_numbers},
+          {0, "textconv", "", false,
+           "never fail (for git): a file that does not load is shown as its lines after one "
+           "line saying why (FILE:LINE: reason), merge-conflict markers named",
+           OptionKind::flag, set_textconv}},
+         {"the file is shown (with --textconv: whatever it holds)", kWriteFailed,
+          "a usage error, or FILE cannot be read, is of no known kind or does not load"},
+         Action::show,
+         run_show_command},
+        {"merge",
+         "BASE OURS THEIRS [PATH]",
+         3,
+         4,
+         "git's merge driver for a data file",
+         "Merges the changes from BASE to THEIRS into OURS, three versions of one data file "
+         "(git's %O %A %B; PATH, git's %P, names its kind): the library by entry name (in "
+         "ours' order, theirs' new entries after the entry they follow in theirs), the unit "
+         "file and tezo.nam by slot, tezo.sys by line. A change of one side is taken; "
+         "different changes of one entry, unit slot or line on both sides are a conflict, "
+         "written as both sides between conflict markers whose first names the entry, slot "
+         "or line and both values (check and show name it). A clean result is a file the "
+         "editor loads.",
+         {},
+         {"merged cleanly; OURS holds the result",
+          "a conflict (OURS holds both sides between markers), or OURS could not be written",
+          "a usage error, or a side cannot be read or is of no known kind"},
+         Action::merge,
+         run_merge},
         {"catalogue",
          "[DIR]",
          0,
@@ -165,14 +283,20 @@ std::vector<SubcommandDoc> make_docs() {
          "in a folder DIR/, or one sheet) or one self-contained web page with a filter.",
          {{'o', "output", "FILE", false,
            "the file to write: its ending (.pdf, .svg, .html) gives the format; a name ending "
-           "in / is a folder of one SVG drawing per unit; - is standard output"},
-          {0, "format", "pdf|svg|html", false, "the format, whatever the file's name"},
-          {0, "paper", "a4|letter", false, "the PDF's paper size (default a4)"},
+           "in / is a folder of one SVG drawing per unit; - is standard output",
+           OptionKind::file, set_output},
+          {0, "format", "pdf|svg|html", false, "the format, whatever the file's name",
+           OptionKind::format, set_catalogue_format},
+          {0, "paper", "a4|letter", false, "the PDF's paper size (default a4)", OptionKind::choice,
+           set_paper},
           {0, "print", "", false,
            "print the PDF on the printer the listings use, as the job \"KORVANEX unit "
-           "catalogue\""}},
+           "catalogue\"",
+           OptionKind::flag, set_print}},
          {"the catalogue is written (and printed)", "the catalogue could not be written or printed",
-          kUsageData}},
+          kUsageData},
+         Action::catalogue,
+         run_catalogue},
     };
 }
 
@@ -285,7 +409,7 @@ const OptionDoc* find_option_doc(const SubcommandDoc& doc, std::string_view writ
 bool option_takes_value(std::string_view written) {
     for (const SubcommandDoc& d : subcommand_docs()) {
         const OptionDoc* o = find_option_doc(d, written);
-        if (o != nullptr) return o->value[0] != '\0';
+        if (o != nullptr) return o->kind != OptionKind::flag;
     }
     return false;
 }
@@ -314,18 +438,16 @@ std::string synopsis_line(const SubcommandDoc& doc) {
 
 std::string program_help_text() {
     std::string out =
-        "korvlib - the KORVANEX library editor\n"
-        "Keeps the part-type library and the units (pin patterns) that the KORVANEX\n"
-        "layout programs read: tezo.sys, tezo.lib, tezo.unt, tezo.nam; error lists *.err\n";
+        "korvlib - the KORVANEX library editor: the part-type library and the units (pin\n"
+        "patterns) in tezo.sys, tezo.lib, tezo.unt, tezo.nam, *.err (-V: the version)\n";
     out += "Usage: " + usage_line(kEditorSynopsis, kEditorSummary);
     for (const SubcommandDoc& d : subcommand_docs()) {
         out += "       " + usage_line(short_synopsis(d), d.summary);
     }
+    out += "       " + usage_line("korvlib help [SUBCOMMAND]", "this, or one's options and exits");
     out +=
-        "       " + usage_line("korvlib SUBCOMMAND --help", "options and exits (the version: -V)");
-    out +=
-        "Exit:  0 done, 1 an error found, a difference or a failed write, 2 a usage\n"
-        "       error or data that cannot be read (man korvlib: all of it, every key)\n"
+        "Exit:  0 done, 1 a finding, difference, conflict or failed write (the editor:\n"
+        "       did not start), 2 a usage error or unreadable data (man korvlib: more)\n"
         "Keys:  cursor keys move   RETURN chooses   ESC goes back   F12 quits a menu\n"
         "       Alt+Enter full screen   Ctrl+F5 screenshot   Ctrl+F10 releases the mouse\n"
         "       Ctrl+Z undo   Ctrl+Y redo (as far back as the run goes)\n"
@@ -386,6 +508,59 @@ std::string usage_text() {
     }
     out += "       korvlib SUBCOMMAND --help | --help | --version\n";
     return out;
+}
+
+std::string usage_text(const SubcommandDoc& doc) {
+    return "usage: " + synopsis_line(doc) + "\n       korvlib " + doc.name +
+           " --help: what it does, its options and exit statuses\n";
+}
+
+namespace {
+
+bool in_group(const SubcommandDoc& doc, std::string_view group) {
+    const std::string_view name(doc.name);
+    return name.size() > group.size() && name.substr(0, group.size()) == group &&
+           name[group.size()] == ' ';
+}
+
+}  // namespace
+
+std::string group_usage_text(std::string_view group) {
+    std::string out;
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        if (!in_group(d, group)) continue;
+        out += (out.empty() ? "usage: " : "       ") + usage_line(short_synopsis(d), d.summary);
+    }
+    out += "       korvlib " + std::string(group) + " " + std::string(kGroupWord) +
+           " --help: its options and exit statuses\n";
+    return out;
+}
+
+std::string group_help_text(std::string_view group) {
+    std::string out = group_usage_text(group) + "\n";
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        if (!in_group(d, group)) continue;
+        out += std::string(d.name) + ":\n  ";
+        append_wrapped(out, d.text, 2, 2);
+    }
+    return out;
+}
+
+std::string exit_status_table() {
+    std::string out =
+        "| Subcommand | 0 | 1 | 2 |\n"
+        "|---|---|---|---|\n"
+        "| (every one) | it did what was asked | it found what fails (an error, a difference, "
+        "a conflict), or could not write its output | a usage error, or data that cannot be "
+        "read |\n";
+    for (const SubcommandDoc& d : subcommand_docs()) {
+        out += std::string("| ") + d.name;
+        for (const char* e : d.exits) out += std::string(" | ") + e;
+        out += " |\n";
+    }
+    return out +
+           "| the editor | it ran | start-up failed (the folder or a data file, or no "
+           "window) | a usage error |\n";
 }
 
 std::string man_page(std::string_view page_template) {

@@ -9,14 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command.h"
+
 namespace korv {
 
 struct OptionDoc {
-    char short_name = 0;         // 'o' for -o, 0 for none
-    const char* long_name = "";  // "output" for --output, "" for none
-    const char* value = "";      // the value's name ("FILE", "text|json"), "" for a switch
-    bool required = false;       // the subcommand cannot run without it
-    const char* text = "";       // what it does, one sentence
+    char short_name = 0;                 // 'o' for -o, 0 for none
+    const char* long_name = "";          // "output" for --output, "" for none
+    const char* value = "";              // the value's name ("FILE", "text|json"), "" for a switch
+    bool required = false;               // the subcommand cannot run without it
+    const char* text = "";               // what it does, one sentence
+    OptionKind kind = OptionKind::flag;  // how its value is read and checked
+    // Puts the value, as its kind read it, into the command.
+    void (*apply)(Command& cmd, const OptionValue& value) = nullptr;
 };
 
 struct SubcommandDoc {
@@ -28,9 +33,12 @@ struct SubcommandDoc {
     const char* text;     // what it does, a paragraph
     std::vector<OptionDoc> options;
     std::array<const char*, 3> exits;  // what the exit statuses 0, 1 and 2 mean
+    Command::Action action;            // what the command line asks for with these words
+    RunSubcommand run;                 // runs it; nullptr when this build has it not
 };
 
-// Every subcommand, in the order the help lists them.
+// Every subcommand, in the order the help lists them: the one table the command line is
+// read and run by. A subcommand or an option is added by adding its row here.
 const std::vector<SubcommandDoc>& subcommand_docs();
 // The subcommand of that name ("list units"), or nullptr.
 const SubcommandDoc* find_subcommand_doc(std::string_view name);
@@ -48,8 +56,19 @@ std::string synopsis_line(const SubcommandDoc& doc);
 std::string program_help_text();
 // korvlib SUBCOMMAND --help: the usage, what it does, the options and the exit statuses.
 std::string subcommand_help_text(const SubcommandDoc& doc);
-// The short usage said after a usage error.
+// The short usage said after a usage error that concerns no one subcommand.
 std::string usage_text();
+// The usage said after a usage error of that subcommand: its synopsis and where its help is.
+std::string usage_text(const SubcommandDoc& doc);
+
+// A group of subcommands named by one first word ("list", "export", "import"): the usage of
+// each, and the help (the usage, then what each does).
+std::string group_usage_text(std::string_view group);
+std::string group_help_text(std::string_view group);
+
+// The README's table of exit statuses (Markdown): every subcommand's, as its help gives
+// them, between the rule for all and the editor's.
+std::string exit_status_table();
 
 // The man page: page_template with the lines `.\" [synopsis]`, `.\" [subcommands]` and
 // `.\" [exit-status]` replaced by those sections' text in roff.

@@ -6,18 +6,14 @@
 #include <cstring>
 #include <memory>
 
-#include "cli/check.h"
 #include "cli/dataset.h"
 #include "cli/kicad_import.h"
 #include "cli/output.h"
 #include "cli/paths.h"
+#include "inspect/check.h"
 #include "store/safesave.h"
 
 namespace korv {
-
-namespace {
-
-using Action = Command::Action;
 
 int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string folder = absolute_path(cmd.output);
@@ -103,19 +99,8 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
     return finish_standard_output("export equ", out, err) ? 0 : 1;
 }
 
-}  // namespace
-
-int run_kicad_command(const Command& cmd, std::ostream& out, std::ostream& err) {
-    switch (cmd.action) {
-        case Action::export_kicad:
-            return run_export_kicad(cmd, out, err);
-        case Action::export_equ:
-            return run_export_equ(cmd, out, err);
-        case Action::import_kicad:
-            return run_import_kicad(cmd.source, cmd.dir, cmd.sizes.pitch_mm, cmd.dry_run, out, err);
-        default:
-            return 2;
-    }
+int run_import_kicad_command(const Command& cmd, std::ostream& out, std::ostream& err) {
+    return run_import_kicad(cmd.source, cmd.dir, cmd.sizes.pitch_mm, cmd.dry_run, out, err);
 }
 
 }  // namespace korv

@@ -3,14 +3,6 @@
 // and written from the one description of the subcommands (cli/help.h).
 #pragma once
 
-#include <ostream>
-#include <string>
+#include "cli/subcommands.h"  // run_export_kicad, run_export_equ, run_import_kicad_command
 
-#include "cli/cli.h"
-
-namespace korv {
-
-// Runs export kicad, export equ or import kicad; the exit status.
-int run_kicad_command(const Command& cmd, std::ostream& out, std::ostream& err);
-
-}  // namespace korv
+namespace korv {}  // namespace korv

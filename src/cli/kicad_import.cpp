@@ -12,9 +12,9 @@
 #include <set>
 
 #include "base/quote.h"
-#include "cli/check.h"
 #include "cli/export.h"
 #include "cli/paths.h"
+#include "inspect/check.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
 
@@ -355,7 +355,7 @@ int run_import_kicad(const std::string& source_arg, const std::string& dir, doub
     out << kCommand << ": " << plural(added, "unit", "units") << (dry_run ? " would be" : "")
         << " added to " << where << ", " << plural(refused, "footprint", "footprints") << " refused"
         << (dry_run ? "; nothing was written (--dry-run)" : "") << "\n";
-    if (added == 0) return 2;
+    // A refused footprint is a finding, as an error of check is: 1, never a usage error's 2.
     return refused == 0 ? 0 : 1;
 }
 

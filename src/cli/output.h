@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "inspect/json.h"  // json_string, for the reports
+
 namespace korv {
 
 // True when output names standard output: no -o given, or -o -.
@@ -28,9 +30,6 @@ bool write_output_file(const char* command, const std::string& path, const std::
 
 // The system's reason for the last failure (errno), or what failed when it gave none.
 std::string failure_reason(int error_number, const char* otherwise);
-
-// A text as a JSON string, control bytes as \u00NN.
-std::string json_string(std::string_view s);
 
 // "1 entry", "2 entries".
 std::string plural(long n, const char* one, const char* many);

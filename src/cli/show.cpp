@@ -1,11 +1,16 @@
 #include "cli/show.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
-#include "cli/check.h"
 #include "cli/output.h"
 #include "cli/paths.h"
+#include "inspect/check.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
 
@@ -21,43 +26,9 @@ const char* const kKindNames[] = {
     "LABELSYM", "CHARSYM",  "NUMERICSYM", "CAMCOM",    "CAMPAT",   "UNKNOWN",
 };
 
-std::string lower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
-
-bool ends_with(const std::string& s, const char* end) {
-    const std::string e(end);
-    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Runs the loader of kind on the opened file.
-bool run_loader(TextReader& in, DataFile kind, DataSet& data) {
-    switch (kind) {
-        case DataFile::system:
-            if (!data.system.sys_load_from(in)) return false;
-            data.system.take_paths();
-            return true;
-        case DataFile::library:
-            return data.library.lib_load_from(in);
-        case DataFile::units:
-            return data.units.unit_load_from(in);
-        case DataFile::names:
-            return data.units.uname_load_from(in);
-    }
-    return false;
 }
 
 std::string padded(std::string s, std::size_t width) {
@@ -82,52 +53,90 @@ std::string shown_name(const std::string& name) {
     return plain ? name : quoted_name(name);
 }
 
-std::optional<DataFile> data_file_kind(const std::string& path) {
-    const std::string name = lower(base_name(path));
-    if (ends_with(name, ".sys")) return DataFile::system;
-    if (ends_with(name, ".lib")) return DataFile::library;
-    if (ends_with(name, ".unt")) return DataFile::units;
-    if (ends_with(name, ".nam")) return DataFile::names;
-    // The loaders are lenient (a library loader takes a unit file whose count line is 1),
-    // so the kind is the one whose loader takes the file and leaves nothing of it unread.
-    for (DataFile kind : {DataFile::units, DataFile::names, DataFile::library}) {
-        try {
-            auto data = std::make_unique<DataSet>();
-            TextReader in;
-            if (!in.open(path) || !run_loader(in, kind, *data)) continue;
-            bool rest_blank = true;
-            for (uint8_t c = in.get_char(); c != 26; c = in.get_char()) {
-                if (c > 32) rest_blank = false;
-            }
-            if (rest_blank) return kind;
-        } catch (const std::bad_alloc&) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-bool load_data_file(const std::string& path, DataFile kind, DataSet& data, std::string& why) {
-    try {  // a shortage of memory is a failed load
-        TextReader in;
-        errno = 0;
-        if (!in.open(path)) {
-            why = is_folder(path) ? "it is a folder"
-                                  : failure_reason(errno, "not a regular file of a sane size");
+bool read_named_input(const std::string& given, std::string& bytes, std::string& why) {
+    bytes.clear();
+    int fd = -1;
+    if (given == "-") {
+        fd = STDIN_FILENO;
+    } else {
+        const std::string path = absolute_path(given);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            why = failure_reason(errno, "cannot be read");
             return false;
         }
-        if (!run_loader(in, kind, data)) {
-            why = std::string("the loader of ") + data_file_name(kind) + " refuses it";
+        if (S_ISDIR(st.st_mode)) {
+            why = "it is a folder; show takes one data file";
             return false;
         }
-        return true;
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory";
-        return false;
+        if (S_ISREG(st.st_mode)) {
+            FileRefusal refusal;
+            if (read_regular_file(path, DATA_FILE_MAX, bytes, &refusal)) return true;
+            why = refusal.reason;
+            return false;
+        }
+        // A pipe (git show ... |, <(...), /dev/stdin) or a device: read to its end.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            why = failure_reason(errno, "cannot be opened");
+            return false;
+        }
     }
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = failure_reason(errno, "cannot be read");
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > DATA_FILE_MAX) {
+            why =
+                "too large for a data file (more than " + std::to_string(DATA_FILE_MAX) + " bytes)";
+            ok = false;
+            break;
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
 }
 
-std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
+std::optional<DataFile> named_file_kind(const std::string& given, const std::string& bytes) {
+    if (given != "-") {
+        if (const std::optional<DataFile> kind = data_file_kind_by_name(given)) return kind;
+    }
+    return data_file_kind_by_content(bytes);
+}
+
+std::string shown_refused_file(const std::string& file, std::string_view bytes,
+                               const LoadProblem& problem) {
+    std::string out = "korvlib show: " + file;
+    if (problem.line > 0) out += ":" + std::to_string(problem.line);
+    out += ": " + problem.reason + "; its lines as they are:\n";
+    // A character 26 ends a data file: what follows is never read, and never shown.
+    const std::size_t end = bytes.find('\x1a');
+    if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t stop = bytes.find_first_of("\r\n", at);
+        if (stop == std::string_view::npos) stop = bytes.size();
+        const std::string_view line = bytes.substr(at, stop - at);
+        if (const char* meaning = conflict_marker_meaning(line)) {
+            out += "merge conflict: " + std::string(meaning) + ": " + std::string(line) + "\n";
+        } else {
+            out += std::string(line) + "\n";
+        }
+        if (stop + 1 < bytes.size() && bytes[stop] == '\r' && bytes[stop + 1] == '\n') ++stop;
+        at = stop + 1;
+    }
+    return out;
+}
+
+std::string shown_file(const DataSet& data, DataFile kind, bool names_known, bool numbers) {
     std::string out;
     switch (kind) {
         case DataFile::system:
@@ -144,9 +153,9 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
                 const std::string kind_name =
                     r.TYP < std::size(kKindNames) ? kKindNames[r.TYP] : std::to_string(r.TYP);
                 const bool word = n < SYSTEMSYM;
-                out += std::string(word ? "word  " : "entry ") +
-                       right(word ? n : n - (SYSTEMSYM - 1), 4) + " " +
-                       padded(shown_name(r.WOD), 16) + " " + padded(kind_name, 10) + " ";
+                out += word ? "word  " : "entry ";
+                if (numbers) out += right(word ? n : n - (SYSTEMSYM - 1), 4) + " ";
+                out += padded(shown_name(r.WOD), 16) + " " + padded(kind_name, 10) + " ";
                 if (word) {
                     out += std::to_string(r.PAT);
                 } else if (r.PAT == -1) {
@@ -186,31 +195,58 @@ std::string shown_file(const DataSet& data, DataFile kind, bool names_known) {
     return out;
 }
 
-int run_show(const std::string& file, bool unit_names, std::ostream& out, std::ostream& err) {
-    const std::string path = absolute_path(file);
-    const std::optional<DataFile> kind = data_file_kind(path);
+int run_show(const std::string& file, const ShowOptions& options, std::ostream& out,
+             std::ostream& err) {
+    // As a textconv the status is 0 whenever the lines were written: git stops a whole
+    // log -p at a textconv that fails.
+    const int cannot = options.textconv ? 0 : 2;
+    auto refused = [&](const std::string& why, std::string_view bytes) {
+        if (!options.textconv) {
+            err << "korvlib show: " << file << ": " << why << "\n";
+            return cannot;
+        }
+        LoadProblem problem;
+        problem.reason = why;
+        const std::string text = shown_refused_file(file, bytes, problem);
+        return write_standard_output("show", text, out, err) ? 0 : 1;
+    };
+    std::string bytes;
+    std::string why;
+    if (!read_named_input(file, bytes, why)) return refused(why, {});
+    const std::optional<DataFile> kind = named_file_kind(file, bytes);
     if (!kind) {
-        std::string why = "it is no data file of a known kind";
-        if (!path_exists(path)) why = "No such file or directory";
-        if (is_folder(path)) why = "it is a folder; show takes one data file";
-        err << "korvlib show: " << file << ": " << why << "\n";
-        return 2;
+        int line = 0;
+        const std::string conflict = merge_conflict_reason(bytes, line);
+        return refused(conflict.empty() ? "it is no data file of a known kind" : conflict, bytes);
     }
     auto data = std::make_unique<DataSet>();
-    std::string why;
-    if (!load_data_file(path, *kind, *data, why)) {
-        err << "korvlib show: " << file << ": " << why << "\n";
-        return 2;
+    LoadProblem problem;
+    if (!load_data_bytes(bytes, *kind, *data, problem)) {
+        if (!options.textconv) {
+            err << "korvlib show: " << file;
+            if (problem.line > 0) err << ":" << problem.line;
+            err << ": " << problem.reason << "\n";
+            return cannot;
+        }
+        return write_standard_output("show", shown_refused_file(file, bytes, problem), out, err)
+                   ? 0
+                   : 1;
     }
     bool names_known = *kind == DataFile::names;
-    if (unit_names && (*kind == DataFile::library || *kind == DataFile::units)) {
+    if (options.unit_names && file != "-" &&
+        (*kind == DataFile::library || *kind == DataFile::units)) {
         // The names of the folder's tezo.nam, looked up as the editor finds it.
         FolderVisit visit;
         std::string error;
-        if (visit.enter(folder_of(path), error)) names_known = data->units.load_name_file();
+        if (visit.enter(folder_of(absolute_path(file)), error)) {
+            names_known = data->units.load_name_file();
+        }
         if (!names_known) data->units.clear_names();
     }
-    return write_standard_output("show", shown_file(*data, *kind, names_known), out, err) ? 0 : 1;
+    return write_standard_output("show", shown_file(*data, *kind, names_known, options.numbers),
+                                 out, err)
+               ? 0
+               : 1;
 }
 
 }  // namespace korv

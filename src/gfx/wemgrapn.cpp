@@ -1,5 +1,7 @@
 #include "gfx/wemgrapn.h"
 
+#include "gfx/font.h"
+
 namespace korv {
 
 // Background patterns: one screen row each, leftmost pixel in bit 7 of the first byte,
@@ -99,6 +101,7 @@ bool WorkScreen::start_graphics() {
     for (int k = 0; k < 4; ++k) frame.planes[k] = m_planes.plane[k].data();
     frame.palette = m_palette.analog_words.data();
     frame.version = &m_planes.version;
+    frame.glyphs = F0816;
     m_platform.attach_frame(frame);
     return true;
 }

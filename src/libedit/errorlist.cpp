@@ -48,6 +48,11 @@ int16_t LibraryScreen::import_error_list() {
             redraw_list();
             // A partial import must not pass unnoticed.
             if (m_import_full) message(MSG_SYMBOL_OVER);
+        } else {
+            // Chosen but not readable (too large, no regular file, the system refused):
+            // the message of a missing error list, and the notice says why.
+            m_keys.notify("error list not read: " + path + ": " + m_tokens.refusal().reason);
+            message(MSG_FILE_NOT_FOUND);
         }
     } else {
         message(MSG_FILE_NOT_FOUND);

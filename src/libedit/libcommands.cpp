@@ -47,6 +47,8 @@ bool LibraryScreen::ask_new_name(std::string& name) {
 
 bool LibraryScreen::pick_new_entry(int n) {
     if (!empty()) preview(n - SYSTEMSYM);  // erases it
+    // An empty picker says nothing on the screen itself: the notice tells how to go on.
+    if (m_units.units_in_use() == 0) m_keys.notify(kNoUnitNotice);
     const int16_t p = pick_unit();
     if (p == -1) return false;
     m_entry.WOD = m_pending_name;

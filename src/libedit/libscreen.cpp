@@ -84,6 +84,10 @@ int16_t LibraryScreen::run() {
 }
 
 void LibraryScreen::on_key(uint16_t code) {
+    if (code == KEY_CTRL_S) {
+        if (on_save) on_save();
+        return;
+    }
     // The command letters (and INS, DEL, ESC) run the function of the same menu item.
     static constexpr CommandKey kCommandKeys[] = {
         {KEY_INS, 2}, {'I', 2}, {'i', 2}, {KEY_DEL, 3}, {'D', 3}, {'d', 3}, {'A', 4},     {'a', 4},

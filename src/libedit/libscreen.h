@@ -29,6 +29,11 @@
 
 namespace korv {
 
+// The notice when APPEND or INSERT finds no unit to bind the new entry to.
+inline constexpr const char* kNoUnitNotice =
+    "no unit to choose yet: set one up first in EDIT UNIT (SETUP, key S), then APPEND or "
+    "INSERT the part here";
+
 // Icon-table entries of the screen.
 constexpr int kLibraryFrame = icon::LIBRARY_FRAME;
 constexpr int kLibraryTitle = icon::LIBRARY_TITLE;  // row r is entry kLibraryTitle + r
@@ -85,6 +90,9 @@ class LibraryScreen : private PagedList {
     // Called once in a visit, as soon as a command has changed the library, so that the
     // window's title can say so before the operator leaves.
     std::function<void()> on_change;
+    // Ctrl+S: the changed files are written now, as the exit's YES writes them. Set by the
+    // composition root; none: the key does nothing.
+    std::function<void()> on_save;
 
     // The library's edit history, the same for every visit (undo reaches back across
     // visits); none: Ctrl+Z and Ctrl+Y do nothing. Set by the composition root.

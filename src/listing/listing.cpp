@@ -59,7 +59,22 @@ int16_t Listings::write_text(const std::string& s) {
 void Listings::finish_job(bool error_shown) {
     // A job whose bytes did not reach the printer is reported like a printer that is
     // not ready; a listing that stopped at an error has said so already.
-    if (!m_platform.printer().end_job() && !error_shown) show_printer_error();
+    const bool handed_over = m_platform.printer().end_job();
+    if (!handed_over && !error_shown) show_printer_error();
+    tell_outcome(handed_over && !error_shown);
+}
+
+void Listings::tell_outcome(bool printed) {
+    const PrinterPort& port = m_platform.printer();
+    if (printed) {
+        const std::string where = port.destination_text();
+        m_platform.notify(port.job_name() + " printed" + (where.empty() ? "" : ": " + where));
+        return;
+    }
+    const std::string why = port.problem().empty() ? "the printer is not ready" : port.problem();
+    m_platform.notify(port.job_name() + " not printed: " + why +
+                      ". KORVANEX_PRINTER=file:PATH prints into a file; korvlib list shows "
+                      "the listing in a terminal");
 }
 
 std::string Listings::symlist_header() {

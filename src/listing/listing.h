@@ -84,6 +84,9 @@ class Listings {
     // Hands the job to the printer; shows the error frame when that fails and no error
     // has been shown for this listing yet.
     void finish_job(bool error_shown);
+    // The notice after a listing: where it went, or why it did not reach the printer and
+    // how else to have it.
+    void tell_outcome(bool printed);
     // Prints a listing of the given lines as the job job_name, the notice up while the
     // lines are sent.
     template <typename Lines>

@@ -21,7 +21,7 @@ CaptureRule::Answer CaptureRule::focus_lost() {
 }
 
 CaptureRule::Answer CaptureRule::release_key() {
-    return change_to(false);
+    return change_to(!m_captured);
 }
 
 CaptureRule::Answer CaptureRule::button(Button b, bool down) {
@@ -30,7 +30,7 @@ CaptureRule::Answer CaptureRule::button(Button b, bool down) {
         return {};
     }
     const int i = b == Button::left ? 0 : 1;
-    if (down && !m_captured && !m_cannot_capture) {
+    if (down && !m_captured && !m_cannot_capture && m_mode != CaptureMode::key) {
         // The click that takes the mouse is not the program's, nor is its release.
         Answer a = change_to(true);
         m_swallow_release[i] = true;

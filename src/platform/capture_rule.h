@@ -2,16 +2,19 @@
 // for the program. No window system in here: the SDL backend tells it what happened and
 // does what it answers.
 //
-// The rule: a click (left or right) in the window while the mouse is free captures it and
-// is not passed on, neither the press nor its release. In focus mode the keyboard focus
-// captures as well; in click mode it does not. Losing the focus, the release key
-// (Ctrl+F10) and the middle button give the mouse back. The middle button never reaches
-// the program: the old mouse had two.
+// The rule: in key mode (the default) the mouse stays free and clicks go to the program at
+// once, where the pointer is seen; only the capture key (Ctrl+F10) takes the mouse, and
+// gives it back. In click mode a click (left or right) in the window while the mouse is
+// free captures it and is not passed on, neither the press nor its release. In focus mode
+// the keyboard focus captures as well. Losing the focus, the capture key while captured
+// and the middle button give the mouse back. The middle button never reaches the program:
+// the old mouse had two.
 #pragma once
 
 namespace korv {
 
 enum class CaptureMode {
+    key,    // only Ctrl+F10 captures the mouse; clicks act at once
     click,  // a click in the window captures the mouse
     focus,  // the keyboard focus captures it as well
 };
@@ -26,7 +29,7 @@ class CaptureRule {
         bool pass_on = false;  // the button event goes to the pointer driver
     };
 
-    explicit CaptureRule(CaptureMode mode = CaptureMode::click) : m_mode(mode) {}
+    explicit CaptureRule(CaptureMode mode = CaptureMode::key) : m_mode(mode) {}
 
     CaptureMode mode() const { return m_mode; }
     void set_mode(CaptureMode mode) { m_mode = mode; }
@@ -34,6 +37,7 @@ class CaptureRule {
 
     Answer focus_gained();
     Answer focus_lost();
+    // Ctrl+F10: gives the mouse back when captured, takes it when free.
     Answer release_key();
     Answer button(Button b, bool down);
 

@@ -38,6 +38,7 @@ void MouseDriver::set_pos(int x, int y) {
     m_x = nx;
     m_y = ny;
     m_rem_x = m_rem_y = 0;
+    ++m_placements;
 }
 
 void MouseDriver::set_cursor_type(int hot_x, int hot_y, const uint8_t* image64) {
@@ -79,6 +80,17 @@ void MouseDriver::feed_motion(int dx_mickeys, int dy_mickeys) {
     m_rem_y -= dy * m_ratio_y;
     int nx = std::clamp(m_x + dx, m_min_x, m_max_x);
     int ny = std::clamp(m_y + dy, m_min_y, m_max_y);
+    if (nx == m_x && ny == m_y) return;
+    m_x = nx;
+    m_y = ny;
+    ++m_version;
+    raise(1);
+}
+
+void MouseDriver::feed_position(int x, int y) {
+    m_rem_x = m_rem_y = 0;  // a leftover of relative motion means nothing here
+    const int nx = std::clamp(x, m_min_x, m_max_x);
+    const int ny = std::clamp(y, m_min_y, m_max_y);
     if (nx == m_x && ny == m_y) return;
     m_x = nx;
     m_y = ny;

@@ -34,6 +34,9 @@ class MouseDriver {
 
     // Function 4: move the pointer (clamped to the limits). No event is raised.
     void set_pos(int x, int y);
+    // Counts the moves of function 4, so that a backend whose pointer follows the desktop's
+    // can bring the desktop's to where the program put it.
+    uint64_t placements() const { return m_placements; }
     // Function 9: cursor image (16 rows of 16 pixels, AND mask unused: the 64 bytes are
     // 32 bytes of image rows followed by 32 bytes that the driver ignores) and hot spot.
     void set_cursor_type(int hot_x, int hot_y, const uint8_t* image64);
@@ -61,6 +64,9 @@ class MouseDriver {
     // Backend side. Motion in mickeys; with the ratio set to 8 one mickey is one pixel.
     // Raises a movement event when the position changed.
     void feed_motion(int dx_mickeys, int dy_mickeys);
+    // The pointer put at a screen pixel (held to the limits), as the desktop's pointer
+    // shows it while the mouse is free. Raises a movement event when the position changed.
+    void feed_position(int x, int y);
     // A button change (0 = left, 1 = right). Raises the press or release event.
     void feed_button(int button, bool down);
     // A turn of the wheel by NOTCHES, positive towards the operator (down the screen),
@@ -97,6 +103,7 @@ class MouseDriver {
     uint8_t m_mask = 0;
     Handler m_handler;
     uint64_t m_version = 0;
+    uint64_t m_placements = 0;
 };
 
 }  // namespace korv

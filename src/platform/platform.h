@@ -20,6 +20,9 @@ struct FrameSource {
     const uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
     const uint16_t* palette = nullptr;
     const uint64_t* version = nullptr;
+    // The font's 256 glyphs of 16 bytes, for what a backend draws over the picture (a
+    // notice); nullptr: nothing is drawn over it but the pointer.
+    const uint8_t* glyphs = nullptr;
 };
 
 // What the program adds to the window's title: the name of the folder its data files come
@@ -87,14 +90,19 @@ class Platform {
         m_title_detail.modified = modified;
     }
     const TitleDetail& title_detail() const { return m_title_detail; }
+    // Whether the data folder, once its data set loaded, is kept in the settings as the
+    // one opened last and among the recent ones. Not a folder of the backup area: a
+    // discarded set looked at once is not where the desktop's next start goes.
+    void set_keep_folder(bool keep) { m_keep_folder = keep; }
+    bool keep_folder() const { return m_keep_folder; }
     // A warning that stays in the title until it is replaced ("read-only: changes will go
     // to PATH"); empty: none. The title is shown again as set_title_detail does.
     void set_title_warning(const std::string& text) {
         m_title_detail.warning = text;
         set_title_detail(m_title_detail.folder, m_title_detail.modified);
     }
-    // A short notice that a backend with a title shows there for a few seconds ("undone:
-    // DELETE 74LS00"). Kept here for whoever asks.
+    // A short notice that a backend with a window shows for a few seconds, in the title and
+    // over the picture ("undone: DELETE 74LS00"). Kept here for whoever asks.
     virtual void notify(const std::string& text) { m_last_notice = text; }
     const std::string& last_notice() const { return m_last_notice; }
     // Set when the session ended without the operator: the connection to the display was
@@ -125,6 +133,7 @@ class Platform {
     }
     uint64_t m_wake_at = 0;  // 0: no deadline
     bool m_display_lost = false;
+    bool m_keep_folder = true;
 };
 
 }  // namespace korv

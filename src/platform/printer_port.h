@@ -29,9 +29,16 @@ class PrinterPort {
     void set_document_format(const std::string& format) { m_document_format = format; }
     const std::string& document_format() const { return m_document_format; }
 
+    // Why the port was not ready or the last job did not reach the printer, in words for
+    // the operator ("no printer named office"); empty when it does not know.
+    const std::string& problem() const { return m_problem; }
+    // Where a job that ended well went ("sent to office"); empty when it does not say.
+    virtual std::string destination_text() const { return {}; }
+
   protected:
     std::string m_job_name = "KORVANEX listing";
     std::string m_document_format = "text/plain";
+    std::string m_problem;
 };
 
 // A port that keeps the bytes in memory; tests use it, and it can be told to stop

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -68,6 +69,7 @@ bool FilePrinterPort::ready() {
         m_checked = true;
         m_file = std::fopen(m_path.c_str(), "ab");
         m_ok = m_file != nullptr;
+        m_problem = m_ok ? "" : m_path + ": " + std::strerror(errno);
     }
     return m_ok;
 }
@@ -75,13 +77,19 @@ bool FilePrinterPort::ready() {
 void FilePrinterPort::put(uint8_t byte) {
     if (!ready()) return;
     m_taken = true;
-    if (std::fputc(byte, m_file) == EOF) m_ok = false;
+    if (std::fputc(byte, m_file) == EOF) {
+        m_ok = false;
+        m_problem = m_path + ": " + std::strerror(errno);
+    }
 }
 
 bool FilePrinterPort::end_job() {
     bool ok = m_ok || !m_taken;
     if (m_file != nullptr) {
-        if (std::fclose(m_file) != 0 && m_taken) ok = false;
+        if (std::fclose(m_file) != 0 && m_taken) {
+            ok = false;
+            m_problem = m_path + ": " + std::strerror(errno);
+        }
         m_file = nullptr;
     }
     m_checked = false;
@@ -224,6 +232,7 @@ bool CupsPrinterPort::probe() {
     m_dest.clear();
     m_resource.clear();
     HttpConnection conn;
+    m_problem = "the print server does not answer";
     if (!connect_to_server(m_server, conn)) return false;
 
     // The destination lp would choose: the queue asked for, else the desktop's
@@ -234,7 +243,9 @@ bool CupsPrinterPort::probe() {
         if (auto slash = name.find('/'); slash != std::string::npos) name.resize(slash);
     }
     if (name.empty()) name = server_default(conn.http);
+    m_problem = "no default printer is set";
     if (name.empty()) return false;
+    m_problem = "no printer named " + name;
 
     static const char* const attrs[] = {"printer-name", "printer-is-accepting-jobs"};
     for (const char* kind : {"/printers/", "/classes/"}) {
@@ -249,14 +260,21 @@ bool CupsPrinterPort::probe() {
         if (resp.ipp != nullptr && ipp_ok()) {
             ipp_attribute_t* acc =
                 ippFindAttribute(resp.ipp, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-            if (acc != nullptr && !ippGetBoolean(acc, 0)) return false;
+            if (acc != nullptr && !ippGetBoolean(acc, 0)) {
+                m_problem = "the printer " + name + " does not take jobs now";
+                return false;
+            }
+            m_problem.clear();
             m_dest = name;
             m_resource = resource;
             return true;
         }
         // Only "no such printer" sends us on to the classes; anything else (a timeout,
         // a refusal) means no printer now.
-        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) return false;
+        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+            m_problem = "the printer " + name + ": " + cupsLastErrorString();
+            return false;
+        }
     }
     return false;
 }
@@ -288,7 +306,9 @@ bool CupsPrinterPort::submit() {
                  m_document_format.c_str());
     Response resp;
     resp.ipp = cupsDoIORequest(conn.http, req, m_resource.c_str(), fileno(doc), -1);
-    return resp.ipp != nullptr && ipp_ok();
+    const bool ok = resp.ipp != nullptr && ipp_ok();
+    if (!ok) m_problem = "the printer " + m_dest + ": " + cupsLastErrorString();
+    return ok;
 }
 
 bool CupsPrinterPort::end_job() {

@@ -35,6 +35,7 @@ std::unique_ptr<PrinterPort> make_printer_port(const char* korvanex_printer, con
 // No printer: never ready, so the first byte of a listing shows the error frame.
 class NullPrinterPort : public PrinterPort {
   public:
+    NullPrinterPort() { m_problem = "no printer is chosen (KORVANEX_PRINTER=none)"; }
     bool ready() override { return false; }
     void put(uint8_t) override {}
 };
@@ -51,6 +52,7 @@ class FilePrinterPort : public PrinterPort {
     bool ready() override;
     void put(uint8_t byte) override;
     bool end_job() override;
+    std::string destination_text() const override { return "appended to " + m_path; }
 
     const std::string& path() const { return m_path; }
 
@@ -89,6 +91,7 @@ class CupsPrinterPort : public PrinterPort {
 
     // The destination found by the last readiness test (empty when none).
     const std::string& destination() const { return m_dest; }
+    std::string destination_text() const override { return "sent to " + m_dest; }
 
     static constexpr int kTimeoutMs = 3000;
     // A job larger than this is refused rather than held in memory without bound.

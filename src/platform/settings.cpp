@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,7 @@ Settings parse_settings(std::string_view text) {
             if (same_ignoring_case(value, "square")) s.aspect = Aspect::square;
             if (value == "4:3") s.aspect = Aspect::four_by_three;
         } else if (same_ignoring_case(key, "capture")) {
+            if (same_ignoring_case(value, "key")) s.capture = CaptureMode::key;
             if (same_ignoring_case(value, "click")) s.capture = CaptureMode::click;
             if (same_ignoring_case(value, "focus")) s.capture = CaptureMode::focus;
         } else if (same_ignoring_case(key, "window")) {
@@ -140,6 +142,11 @@ Settings parse_settings(std::string_view text) {
             if (value.empty() || acceptable_folder(value)) s.screenshot_folder = std::string(value);
         } else if (same_ignoring_case(key, "folder")) {
             if (value.empty() || value.starts_with("/")) s.last_folder = std::string(value);
+        } else if (same_ignoring_case(key, "recent")) {
+            if (value.starts_with("/") && s.recent_folders.size() < kRecentFolders &&
+                std::find(s.recent_folders.begin(), s.recent_folders.end(), value) ==
+                    s.recent_folders.end())
+                s.recent_folders.emplace_back(value);
         }
     }
     return s;
@@ -153,8 +160,13 @@ std::string format_settings(const Settings& s) {
     out += std::string("scale = ") + (s.scale == ScaleMode::sharp ? "sharp" : "integer") + "\n";
     out += "\n# square (square pixels) or 4:3 (Ctrl+F12 switches)\n";
     out += std::string("aspect = ") + (s.aspect == Aspect::square ? "square" : "4:3") + "\n";
-    out += "\n# click: a click in the window takes the mouse; focus: the keyboard focus does too\n";
-    out += std::string("capture = ") + (s.capture == CaptureMode::click ? "click" : "focus") + "\n";
+    out += "\n# key: the pointer is where the desktop's is, only Ctrl+F10 takes the mouse;\n";
+    out += "# click: a click in the window takes the mouse; focus: the keyboard focus does too\n";
+    out += std::string("capture = ") +
+           (s.capture == CaptureMode::key     ? "key"
+            : s.capture == CaptureMode::click ? "click"
+                                              : "focus") +
+           "\n";
     out += "\n# the window's last size in pixels\n";
     if (s.window.w > 0 && s.window.h > 0) {
         out += "window = " + std::to_string(s.window.w) + "x" + std::to_string(s.window.h) + "\n";
@@ -167,7 +179,17 @@ std::string format_settings(const Settings& s) {
                                        : "screenshots = " + s.screenshot_folder + "\n";
     out += "\n# the data folder opened last; a start from the desktop menu opens it again\n";
     out += s.last_folder.empty() ? std::string("folder =\n") : "folder = " + s.last_folder + "\n";
+    out += "\n# the last data folders opened, the newest first (the first-run frame lists them)\n";
+    for (const std::string& f : s.recent_folders) out += "recent = " + f + "\n";
     return out;
+}
+
+void note_opened_folder(Settings& s, const std::string& folder) {
+    s.last_folder = folder;
+    auto& recent = s.recent_folders;
+    recent.erase(std::remove(recent.begin(), recent.end(), folder), recent.end());
+    recent.insert(recent.begin(), folder);
+    if (recent.size() > kRecentFolders) recent.resize(kRecentFolders);
 }
 
 Settings load_settings(const std::string& path, std::string* why) {

@@ -9,15 +9,17 @@
 //
 //   scale = sharp          sharp or integer
 //   aspect = square        square or 4:3
-//   capture = click        click or focus
+//   capture = key          key, click or focus
 //   window = 1280x800      the window's last size in pixels
 //   screenshots =          a folder (absolute, or starting with ~/); empty: the pictures folder
 //   folder = /home/me/lib  the data folder whose data set loaded last (absolute)
+//   recent = /home/me/lib  one line for each of the last data folders, the newest first
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/capture_rule.h"
 #include "platform/window_fit.h"
@@ -27,14 +29,22 @@ namespace korv {
 struct Settings {
     ScaleMode scale = ScaleMode::sharp;
     Aspect aspect = Aspect::square;
-    CaptureMode capture = CaptureMode::click;
+    CaptureMode capture = CaptureMode::key;
     PixelSize window;               // 0 x 0: none kept
     std::string screenshot_folder;  // as written in the file; empty: the pictures folder
     // The data folder whose data set loaded last, absolute; "" when none. A start from the
     // desktop menu (no folder, no terminal) opens it again.
     std::string last_folder;
+    // The last data folders opened, the newest first, at most kRecentFolders, absolute.
+    std::vector<std::string> recent_folders;
     bool operator==(const Settings&) const = default;
 };
+
+constexpr std::size_t kRecentFolders = 5;
+
+// The data folder FOLDER (absolute) was opened: it is the last folder, and the first of
+// the recent ones (once), the oldest dropping off.
+void note_opened_folder(Settings& s, const std::string& folder);
 
 // An environment lookup: the value of a variable, or nullptr when it is unset. The program
 // passes process_env(); tests pass their own.

@@ -34,6 +34,14 @@ std::string full_path(const std::string& name) {
     return ec ? name : p.lexically_normal().string();
 }
 
+// After an editor's visit that changed something: whether its file now differs from what
+// was saved. Only a Ctrl+S during the visit makes the history the judge; otherwise the
+// visit's word stands.
+template <class History>
+bool changed_since_save(bool saved_in_visit, const History* history) {
+    return !saved_in_visit || history == nullptr || history->modified();
+}
+
 }  // namespace
 
 void MainMenu::note_change() {
@@ -122,13 +130,17 @@ int16_t MainMenu::run_item(int y) {
     int16_t result = 0;
     switch (y) {
         case WEMLIBEDIT:
-            if (m_library_editor.visit() != -1) {
+            m_library_saved_in_visit = false;
+            if (m_library_editor.visit() != -1 &&
+                changed_since_save(m_library_saved_in_visit, library_history)) {
                 library_changed = 1;
                 m_library_saved = false;
             }
             break;
         case WEMUNITEDIT:
-            if (m_unit_editor.visit() != -1) {
+            m_units_saved_in_visit = false;
+            if (m_unit_editor.visit() != -1 &&
+                changed_since_save(m_units_saved_in_visit, unit_history)) {
                 units_changed = 1;
                 m_units_saved = false;
             }
@@ -188,6 +200,51 @@ MainMenu::Saved MainMenu::save_units(SaveReport& report) {
     return Saved::yes;
 }
 
+void MainMenu::save_now() {
+    // Changed: as the exit question would ask, or, during a visit, as the history says.
+    const bool library = (library_changed != -1 && !m_library_saved) ||
+                         (library_history != nullptr && library_history->modified());
+    const bool units = (units_changed != -1 && !m_units_saved) ||
+                       (unit_history != nullptr && unit_history->modified());
+    if (!library && !units) {
+        m_platform.notify("nothing to save");
+        return;
+    }
+    SaveReport report;
+    Saved outcome = Saved::yes;
+    std::string written;
+    if (library) {
+        outcome = save_library(report);
+        if (outcome == Saved::yes) {
+            library_changed = -1;
+            m_library_saved_in_visit = true;
+            written = DataSet::saved_files(true, false).front();
+        }
+    }
+    if (outcome == Saved::yes && units) {
+        outcome = save_units(report);
+        if (outcome == Saved::yes) {
+            units_changed = -1;
+            m_units_saved_in_visit = true;
+            for (const std::string& f : DataSet::saved_files(false, true))
+                written += (written.empty() ? "" : ", ") + f;
+        }
+    }
+    if (outcome == Saved::yes) m_changed = false;
+    update_title();
+    if (outcome == Saved::failed) {
+        tell_failed_save(report);
+        m_platform.notify("not saved: " + report.failed +
+                          (report.reason.empty() ? "" : " (" + report.reason + ")"));
+        return;
+    }
+    if (outcome == Saved::other_version_kept) {
+        m_platform.notify("not saved: the file on disk was changed by another program");
+        return;
+    }
+    m_platform.notify("saved: " + written);
+}
+
 // The questions at the end, in their order, and the saves in theirs: tezo.lib, then
 // tezo.nam and tezo.unt as one save. A save that fails is reported and the run goes on, so
 // the operator can make room or fix the folder and leave again; the old files are whole. A
@@ -224,15 +281,17 @@ bool MainMenu::exit_questions() {
     }
     // The run goes on: a pending close request is dropped so that the menu waits.
     m_platform.set_quit_requested(false);
-    if (outcome == Saved::failed) {
-        // Old bytes that could not be put back into their file are named on the console.
-        if (!report.kept.empty()) {
-            m_platform.console_write("[ ERROR ]  Old File Kept .. " + report.kept + "\n");
-        }
-        rescue_failed_save(report);
-        message(kFileWriteError);
-    }
+    if (outcome == Saved::failed) tell_failed_save(report);
     return false;
+}
+
+void MainMenu::tell_failed_save(const SaveReport& report) {
+    // Old bytes that could not be put back into their file are named on the console.
+    if (!report.kept.empty()) {
+        m_platform.console_write("[ ERROR ]  Old File Kept .. " + report.kept + "\n");
+    }
+    rescue_failed_save(report);
+    message(kFileWriteError);
 }
 
 // Changes that no save wrote go to recovery files beside the data files, under a suffix
@@ -353,6 +412,9 @@ int16_t MainMenu::run() {
                     case KEY_ESC:
                     case KEY_ESC2:
                         m_leaving = true;
+                        break;
+                    case KEY_CTRL_S:
+                        save_now();
                         break;
                     default:
                         break;

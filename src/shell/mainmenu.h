@@ -69,6 +69,10 @@ class MainMenu {
     // An undo or a redo in the library editor (LIBRARY) or the unit editor: the file's
     // change flag becomes MODIFIED, so that data back as loaded are not asked about.
     void note_undo(bool library, bool modified);
+    // Ctrl+S (at the menu and in the editors): the changed files are written now, through
+    // the same saves as the exit's YES (the question when a file changed on disk included),
+    // and the exit question is not asked for what was written. A notice says what happened.
+    void save_now();
     // The histories, told when their data were saved; none: nobody to tell.
     LibraryHistory* library_history = nullptr;
     UnitHistory* unit_history = nullptr;
@@ -98,6 +102,8 @@ class MainMenu {
     // Nothing lost (nothinglost.cpp). A save failed: what it could not write goes to
     // recovery files too, named with the failure on standard error and in the title.
     void rescue_failed_save(const SaveReport& report);
+    // A save failed: the old bytes kept, the recovery files, the system's message.
+    void tell_failed_save(const SaveReport& report);
     // The operator leaves without saving changes: the session's data files are kept as a
     // set of the backup folder, named on the console.
     void keep_discarded();
@@ -143,6 +149,10 @@ class MainMenu {
     // the other file needs no recovery file of this one).
     bool m_library_saved = false;
     bool m_units_saved = false;
+    // Ctrl+S wrote the file during the editor's visit: the visit's "changed" counts only
+    // for what was changed after it.
+    bool m_library_saved_in_visit = false;
+    bool m_units_saved_in_visit = false;
     std::vector<std::string> m_rescued;  // full paths of the recovery files written last
 };
 

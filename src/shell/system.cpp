@@ -44,6 +44,9 @@ System::System(Platform& p)
     unit_editor.history = &unit_history;
     library_editor.on_history = [this](bool modified) { main_menu.note_undo(true, modified); };
     unit_editor.on_history = [this](bool modified) { main_menu.note_undo(false, modified); };
+    // Ctrl+S in either editor saves through the main menu's exit saving.
+    library_editor.on_save = [this] { main_menu.save_now(); };
+    unit_editor.on_save = [this] { main_menu.save_now(); };
     main_menu.library_history = &library_history;
     main_menu.unit_history = &unit_history;
 }

@@ -21,6 +21,8 @@ class TokenReader {
     // into the look-ahead; false when the file cannot be opened, is no regular file or is
     // longer than ERROR_LIST_MAX.
     bool open_token_file(const std::string& FNAME);  // TOKENINIT
+    // Why the last open_token_file failed.
+    const FileRefusal& refusal() const { return m_src.refusal(); }
     // Takes the bytes of a file directly (tests, fuzzing).
     void token_init_bytes(const std::string& bytes);
     // The next token's kind; text := its text; value := its value; is_word := 1 when it is

@@ -12,6 +12,7 @@ namespace korv {
 
 // Character codes of the keys the screens act on.
 constexpr uint16_t KEY_CTRL_E = 5;
+constexpr uint16_t KEY_CTRL_S = 19;  // save now (the old keyboard's XOFF: nothing used it)
 constexpr uint16_t KEY_BS = 8;
 constexpr uint16_t KEY_RETURN = 13;
 constexpr uint16_t KEY_ESC = 27;

@@ -57,6 +57,10 @@ void UnitListScreen::run_function(int item) {
 }
 
 void UnitListScreen::on_key(uint16_t code) {
+    if (code == KEY_CTRL_S) {
+        if (on_save) on_save();
+        return;
+    }
     // The keys of the menu's functions: E edit, S (INS) set up, D (DEL) delete, R rename,
     // ESC as EXIT.
     static constexpr CommandKey kCommandKeys[] = {

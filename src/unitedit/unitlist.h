@@ -51,6 +51,9 @@ class UnitListScreen : public UnitSlotList {
     // Called once in a visit, as soon as a command has changed a unit, so that the
     // window's title can say so before the operator leaves.
     std::function<void()> on_change;
+    // Ctrl+S: the changed files are written now, as the exit's YES writes them. Set by the
+    // composition root; none: the key does nothing.
+    std::function<void()> on_save;
 
     // The units' edit history, the same for every visit (undo reaches back across visits);
     // none: Ctrl+Z and Ctrl+Y do nothing. Set by the composition root.

@@ -1,6 +1,6 @@
 // korvlib check: every finding at its file and line, the summary, the exit status, the
 // JSON form, and the data sets that cannot be loaded.
-#include "cli/check.h"
+#include "inspect/check.h"
 
 #include <gtest/gtest.h>
 

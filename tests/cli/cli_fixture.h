@@ -90,6 +90,15 @@ struct TestPart {
     int unit;
 };
 
+// The pins of a DIP8 and of a TO-92, and a small data set that the comparison and merge
+// tests start from: four parts, bound to a DIP8 in slot 0 and a TO92 in slot 3.
+inline const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
+                                                       {6, 6}, {6, 4}, {6, 2}, {6, 0}};
+inline const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
+inline const std::vector<TestPart> kParts = {
+    {"NE555", 0}, {"LM358", 0}, {"2SC1815", 3}, {"78L05", 3}};
+inline const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
+
 // Writes a consistent data set: tezo.sys (work folder err\), the reserved words and the
 // parts, the units and their names.
 inline void write_data_set(const Folder& dir, const std::vector<TestPart>& parts,
@@ -113,6 +122,15 @@ inline void write_data_set(const Folder& dir, const std::vector<TestPart>& parts
 // The demo data of the source tree.
 inline std::string demo_folder() {
     return std::string(KORV_SOURCE_DIR) + "/examples/demo";
+}
+
+// What a usage error prints: "korvlib SUBCOMMAND: ERROR" and that subcommand's usage (a
+// group's for "list", "export", "import"; the general usage for "" or the editor).
+inline std::string usage_error_text(const std::string& subcommand, const std::string& error) {
+    const std::string head =
+        "korvlib" + (subcommand.empty() ? std::string() : " " + subcommand) + ": " + error + "\n";
+    if (const SubcommandDoc* doc = find_subcommand_doc(subcommand)) return head + usage_text(*doc);
+    return head + (subcommand.empty() ? usage_text() : group_usage_text(subcommand));
 }
 
 }  // namespace korv::test

@@ -16,12 +16,10 @@ using test::run_korvlib;
 using test::TestPart;
 using test::TestUnit;
 
-const std::vector<std::pair<int, int>> kDip8 = {{0, 0}, {0, 2}, {0, 4}, {0, 6},
-                                                {6, 6}, {6, 4}, {6, 2}, {6, 0}};
-const std::vector<std::pair<int, int>> kTo92 = {{0, 0}, {2, 0}, {4, 0}};
-
-const std::vector<TestPart> kParts = {{"NE555", 0}, {"LM358", 0}, {"2SC1815", 3}, {"78L05", 3}};
-const std::vector<TestUnit> kUnits = {{0, "DIP8", kDip8}, {3, "TO92", kTo92}};
+using test::kDip8;
+using test::kParts;
+using test::kTo92;
+using test::kUnits;
 
 // The lines of a diff's text output without its summary line.
 std::vector<std::string> change_lines(const std::string& out) {
@@ -64,6 +62,18 @@ TEST(Diff, ListsEachChangeOfTheLibraryAndTheUnits) {
          {{"NE555", 0}, {"2SC1815", 3}, {"78L05", 3}},
          kUnits,
          {"entry 2 \"LM358\": removed (was bound to unit 0 \"DIP8\")"}},
+        // Each side in its own terms: a removal by a's number, a change by b's and a's.
+        {"one removed, a later one renamed and rebound",
+         {{"LM358", 0}, {"2N2222", 0}, {"78L05", 3}},
+         kUnits,
+         {"entry 1 \"NE555\": removed (was bound to unit 0 \"DIP8\")",
+          "entry 2 (was entry 3) \"2SC1815\": renamed to \"2N2222\"",
+          "entry 2 (was entry 3) \"2N2222\": rebound from unit 3 \"TO92\" to unit 0 \"DIP8\""}},
+        {"two entries swapped: one stays, the other moves",
+         {{"LM358", 0}, {"NE555", 0}, {"2SC1815", 3}, {"78L05", 3}},
+         kUnits,
+         {"entry 1 \"NE555\": removed (was bound to unit 0 \"DIP8\")",
+          "entry 2 \"NE555\": added (bound to unit 0 \"DIP8\")"}},
         {"a unit's pin moved",
          kParts,
          {{0, "DIP8", kDip8}, {3, "TO92", moved}},
@@ -165,13 +175,15 @@ TEST(Diff, JsonHoldsTheSameChanges) {
     test::write_data_set(b, {{"NE555", 0}, {"LM393", 0}, {"2SC1815", 3}, {"78L05", 3}},
                          {{0, "DIP8", kDip8}, {3, "TO92", moved}});
     const auto r = run_korvlib({"diff", a.path(), b.path(), "--format", "json"});
-    EXPECT_EQ(r.out, "{\"a\": \"" + a.path() + "\", \"b\": \"" + b.path() +
-                         "\", \"same\": false, \"changes\": [\n"
-                         "  {\"what\": \"entry\", \"change\": \"renamed\", \"entry\": 2, "
-                         "\"name\": \"LM358\", \"new_name\": \"LM393\"},\n"
-                         "  {\"what\": \"unit\", \"slot\": 3, \"pin\": 3, \"change\": \"pin "
-                         "moved\", \"from\": [4, 0], \"to\": [4, 2]}\n"
-                         "], \"version\": \"" KORV_VERSION "\"}\n");
+    EXPECT_EQ(
+        r.out,
+        "{\"a\": \"" + a.path() + "\", \"b\": \"" + b.path() +
+            "\", \"same\": false, \"changes\": [\n"
+            "  {\"what\": \"entry\", \"change\": \"renamed\", \"entry_a\": 2, \"entry_b\": 2, "
+            "\"name\": \"LM358\", \"new_name\": \"LM393\"},\n"
+            "  {\"what\": \"unit\", \"slot\": 3, \"pin\": 3, \"change\": \"pin "
+            "moved\", \"from\": [4, 0], \"to\": [4, 2]}\n"
+            "], \"version\": \"" KORV_VERSION "\"}\n");
     EXPECT_EQ(r.status, 1);
     const auto same = run_korvlib({"diff", a.path(), a.path(), "--format", "json"});
     EXPECT_EQ(same.out, "{\"a\": \"" + a.path() + "\", \"b\": \"" + a.path() +

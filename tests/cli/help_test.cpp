@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -92,6 +93,62 @@ TEST(Help, TheParserTakesTheOptionsEachHelpNamesAndNoOthers) {
     EXPECT_GE(hooked, 8) << "the subcommands this program runs";
 }
 
+// The command line splits an option from its value before it knows the subcommand: an
+// option is a switch or takes a value wherever it is used, as its help shows it, and every
+// row says where its value goes.
+TEST(Help, EachOptionHasOneKindWhereverItIsUsed) {
+    for (const SubcommandDoc& doc : subcommand_docs()) {
+        for (const OptionDoc& o : doc.options) {
+            SCOPED_TRACE(std::string(doc.name) + " " + option_label(o));
+            EXPECT_NE(o.apply, nullptr);
+            EXPECT_EQ(o.kind == OptionKind::flag, o.value[0] == '\0');
+            for (const SubcommandDoc& other : subcommand_docs()) {
+                for (const OptionDoc& p : other.options) {
+                    if (std::string(p.long_name) == o.long_name) EXPECT_EQ(p.kind, o.kind);
+                }
+            }
+        }
+        EXPECT_NE(doc.run, nullptr) << doc.name;
+    }
+}
+
+// korvlib help [SUBCOMMAND] gives what --help gives; each group has a help of its own that
+// names every subcommand of it.
+TEST(Help, HelpAsASubcommandAndTheGroupsHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"help"}, program_help_text()},
+        {{"help", "check"}, subcommand_help_text(*find_subcommand_doc("check"))},
+        {{"help", "list", "units"}, subcommand_help_text(*find_subcommand_doc("list units"))},
+        {{"help", "export"}, group_help_text("export")},
+        {{"export", "--help"}, group_help_text("export")},
+        {{"list", "-h"}, group_help_text("list")},
+        {{"import", "--help"}, group_help_text("import")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
+        const auto r = test::run_korvlib(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out);
+    }
+    for (const char* group : {"list", "export", "import"}) {
+        const std::string text = group_help_text(group);
+        for (const SubcommandDoc& doc : subcommand_docs()) {
+            const bool member = std::string(doc.name).rfind(std::string(group) + " ", 0) == 0;
+            EXPECT_EQ(text.find("korvlib " + std::string(doc.name) + " ") != std::string::npos,
+                      member)
+                << group << ": " << doc.name;
+        }
+    }
+    // A folder named help is still opened by the editor when written as one.
+    EXPECT_EQ(parse_command_line({"./help"}).action, Action::editor);
+    EXPECT_EQ(parse_command_line({"--", "help"}).action, Action::editor);
+}
+
 TEST(Help, EveryTextFitsATerminal) {
     auto check_lines = [](const std::string& text, std::size_t most_lines) {
         std::size_t lines = 0;
@@ -122,6 +179,21 @@ TEST(Help, EveryTextFitsATerminal) {
         }
         EXPECT_NE(program_help_text().find("korvlib " + std::string(doc.name) + " "),
                   std::string::npos);
+    }
+}
+
+// The README's table of exit statuses is the description's, row for row.
+TEST(Help, TheReadmeHoldsTheExitStatusesOfTheDescription) {
+    std::ifstream in(std::string(KORV_SOURCE_DIR) + "/README.md", std::ios::binary);
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string table = exit_status_table();
+    EXPECT_NE(readme.str().find("\n" + table + "\n"), std::string::npos)
+        << "README.md's exit-status table should read:\n"
+        << table;
+    for (const SubcommandDoc& doc : subcommand_docs()) {
+        EXPECT_NE(table.find(std::string("\n| ") + doc.name + " | "), std::string::npos)
+            << doc.name;
     }
 }
 

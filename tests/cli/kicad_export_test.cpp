@@ -388,7 +388,7 @@ TEST(ExportEqu, TheLibraryNameAndTheOutputAreNeeded) {
     for (const Case& c : cases) {
         const auto r = run_korvlib(c.args);
         EXPECT_EQ(r.status, 2) << c.error;
-        EXPECT_EQ(r.err, "korvlib: " + std::string(c.error) + "\n" + usage_text());
+        EXPECT_EQ(r.err, test::usage_error_text(c.args[0] + " " + c.args[1], c.error));
     }
 }
 

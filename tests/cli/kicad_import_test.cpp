@@ -106,7 +106,7 @@ TEST(ImportKicad, TheOnGridFootprintsOfKiCadAreAddedAndTheOthersRefused) {
 
     // A second import finds every name taken and adds nothing.
     const auto again = run_korvlib({"import", "kicad", f + "DIP8.kicad_mod", dir.path()});
-    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.status, 1);  // refused: a finding, not a usage error
     EXPECT_EQ(again.err, "korvlib import kicad: " + f +
                              "DIP8.kicad_mod: refused: a unit named \"DIP8\" is in slot 1 "
                              "already\n");
@@ -128,7 +128,7 @@ TEST(ImportKicad, ADryRunWritesNothingAndOneFileAloneIsTaken) {
     // At a pitch of 2.54 mm the TO-92's pins of 1.27 mm are off the grid.
     const auto coarse = run_korvlib(
         {"import", "kicad", fixtures() + "/TO92.kicad_mod", dir.path(), "--pitch", "2.54"});
-    EXPECT_EQ(coarse.status, 2);
+    EXPECT_EQ(coarse.status, 1);
     EXPECT_NE(coarse.err.find("pad 2 at (1.27, 0) mm is not on the grid of 2.54 mm"),
               std::string::npos)
         << coarse.err;
@@ -256,7 +256,7 @@ TEST(ImportKicad, TheLimitsOfTheUnitStoreAndItsSlots) {
     }
     src.write("SEVENTY.kicad_mod", text + ")");
     const auto full = run_korvlib({"import", "kicad", src / "SEVENTY.kicad_mod", dir.path()});
-    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "korvlib import kicad: " + (src / "SEVENTY.kicad_mod") +
                             ": refused: the unit store is full: its units take 32634 of 32768 "
                             "bytes, and this one needs 148 more\n");
@@ -268,7 +268,7 @@ TEST(ImportKicad, TheLimitsOfTheUnitStoreAndItsSlots) {
     test::write_data_set(busy, {}, all);
     const auto no_slot =
         run_korvlib({"import", "kicad", fixtures() + "/TO92.kicad_mod", busy.path()});
-    EXPECT_EQ(no_slot.status, 2);
+    EXPECT_EQ(no_slot.status, 1);
     EXPECT_EQ(no_slot.err, "korvlib import kicad: " + fixtures() +
                                "/TO92.kicad_mod: refused: every one of the 1000 unit slots is in "
                                "use\n");
@@ -298,9 +298,9 @@ TEST(ImportKicad, NothingIsDoneWithoutALoadableDataSetOrAFootprint) {
 
     const auto usage = run_korvlib({"import", "kicad"});
     EXPECT_EQ(usage.status, 2);
-    EXPECT_EQ(usage.err, "korvlib: import kicad needs SOURCE [DIR]\n" + usage_text());
+    EXPECT_EQ(usage.err, test::usage_error_text("import kicad", "import kicad needs SOURCE [DIR]"));
     EXPECT_EQ(run_korvlib({"import", "eagle", "x"}).err,
-              "korvlib: import takes kicad, not 'eagle'\n" + usage_text());
+              test::usage_error_text("import", "import takes kicad, not 'eagle'"));
 }
 
 // Export, then import into an empty data set: the same units with the same pins.

@@ -41,6 +41,10 @@ TEST(Output, AFullStandardOutputEndsWithOneAndSaysWhy) {
         {"show", a / "tezo.unt"},
         {"--help"},
         {"show", "--help"},
+        // Every output follows the one rule: the version, a group's help, help SUBCOMMAND.
+        {"--version"},
+        {"export", "--help"},
+        {"help", "check"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -54,6 +58,22 @@ TEST(Output, AFullStandardOutputEndsWithOneAndSaysWhy) {
         EXPECT_NE(err.str().find(": standard output: No space left on device\n"), std::string::npos)
             << err.str();
     }
+}
+
+// init whose report cannot be written: the set is there, and standard error says so.
+TEST(Output, InitWhoseReportCannotBeWrittenSaysTheSetWasMade) {
+    Folder dir;
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const int status = run_command(parse_command_line({"init", dir / "new"}), out, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(dir.exists("new/tezo.lib"));
+    EXPECT_NE(err.str().find("korvlib init: the data set was made in " + (dir / "new") +
+                             "; only this report could not be written\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(test::run_korvlib({"check", dir / "new"}).status, 0);
 }
 
 TEST(Output, AFileThatCannotBeWrittenIsNamedWithTheReason) {

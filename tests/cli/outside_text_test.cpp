@@ -44,7 +44,7 @@ TEST(OutsideText, PadNumbersKindsAndHeadsOfAFootprintAreShownQuoted) {
         test::write_data_set(dir, {}, {});
         dir.write("lib.pretty/X.kicad_mod", c.file);
         const auto r = run_korvlib({"import", "kicad", dir / "lib.pretty", dir.path()});
-        EXPECT_EQ(r.status, 2) << "nothing added";
+        EXPECT_EQ(r.status, 1) << "nothing added: a refusal is a finding";
         EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
         expect_no_raw_bytes(r.err);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one refusal, one line";
@@ -56,7 +56,7 @@ TEST(OutsideText, ANewlineInAFileNameDoesNotSplitTheMessage) {
     test::write_data_set(dir, {}, {});
     dir.write("lib.pretty/R\n\x1b[2JX.kicad_mod", footprint("1", "smd"));
     const auto r = run_korvlib({"import", "kicad", dir / "lib.pretty", dir.path()});
-    EXPECT_EQ(r.status, 2) << "nothing added";
+    EXPECT_EQ(r.status, 1) << "nothing added: a refusal is a finding";
     expect_no_raw_bytes(r.err);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("lib.pretty/R\\x0A\\x1B[2JX.kicad_mod: refused: the name "

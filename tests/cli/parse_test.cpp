@@ -101,48 +101,60 @@ TEST(CommandLine, ReadsTheOperandsAndSwitchesOfDiffShowAndCheck) {
 TEST(CommandLine, AUsageErrorSaysWhatAndShowsTheUsageWithStatusTwo) {
     struct Case {
         std::vector<std::string> args;
+        const char* concerns;  // the subcommand (or group) named before the error
         const char* error;
     };
     const Case cases[] = {
-        {{"--frobnicate"}, "unknown option '--frobnicate'"},
-        {{"-x"}, "unknown option '-x'"},
-        {{"check", "--format"}, "option --format needs an argument"},
-        {{"list", "units", "-o"}, "option -o needs an argument"},
-        {{"list", "units", "-o", ""}, "option -o needs a file name"},
-        {{"list"}, "list needs what to list: library or units"},
-        {{"list", "parts"}, "list takes library or units, not 'parts'"},
-        {{"export"}, "export needs what to export: kicad, csv or equ"},
-        {{"export", "gerber"}, "export takes kicad, csv or equ, not 'gerber'"},
-        {{"export", "kicad"}, "export kicad needs -o OUT.pretty"},
+        {{"--frobnicate"}, "", "unknown option '--frobnicate'"},
+        {{"-x"}, "", "unknown option '-x'"},
+        {{"check", "--format"}, "check", "option --format needs an argument"},
+        {{"list", "units", "-o"}, "list units", "option -o needs an argument"},
+        {{"list", "units", "-o", ""}, "list units", "option -o needs a file name"},
+        {{"list"}, "list", "list needs what to list: library or units"},
+        {{"list", "parts"}, "list", "list takes library or units, not 'parts'"},
+        {{"export"}, "export", "export needs what to export: kicad, csv or equ"},
+        {{"export", "gerber"}, "export", "export takes kicad, csv or equ, not 'gerber'"},
+        {{"export", "kicad"}, "export kicad", "export kicad needs -o OUT.pretty"},
         {{"export", "kicad", "-o", "-"},
+         "export kicad",
          "export kicad writes a folder of files, never standard output"},
-        {{"diff", "a"}, "diff needs A B"},
-        {{"diff", "a", "b", "c"}, "unexpected argument 'c'"},
-        {{"diff", "a", "b", "-o", "x"}, "diff takes no option -o"},
-        {{"diff", "a", ""}, "an empty name is no file or folder"},
-        {{"show"}, "show needs FILE"},
-        {{"show", "tezo.lib", "--strict"}, "show takes no option --strict"},
-        {{"check", "--strict=yes"}, "option --strict takes no value"},
-        {{"check", "-qx"}, "unknown option '-qx'"},
+        {{"diff", "a"}, "diff", "diff needs A B"},
+        {{"diff", "a", "b", "c"}, "diff", "unexpected argument 'c'"},
+        {{"diff", "a", "b", "-o", "x"}, "diff", "diff takes no option -o"},
+        {{"diff", "a", ""}, "diff", "an empty name is no file or folder"},
+        {{"show"}, "show", "show needs FILE"},
+        {{"show", "tezo.lib", "--strict"}, "show", "show takes no option --strict"},
+        {{"check", "--strict=yes"}, "check", "option --strict takes no value"},
+        {{"check", "-qx"}, "check", "unknown option '-qx'"},
+        {{"check", "--bogus"}, "check", "unknown option '--bogus'"},
+        {{"list", "units", "--bogus"}, "list units", "unknown option '--bogus'"},
+        {{"help", "frobnicate"}, "", "help takes the name of a subcommand, not 'frobnicate'"},
         {{"export", "kicad", "-o", "x", "--pitch", "0"},
+         "export kicad",
          "--pitch takes a length in millimetres above 0, not '0'"},
         {{"export", "kicad", "-o", "x", "--pitch", "-1"},
+         "export kicad",
          "--pitch takes a length in millimetres above 0, not '-1'"},
         {{"export", "kicad", "-o", "x", "--pad=1mm"},
+         "export kicad",
          "--pad takes a length in millimetres above 0, not '1mm'"},
         {{"export", "kicad", "-o", "x", "--drill", "nan"},
+         "export kicad",
          "--drill takes a length in millimetres above 0, not 'nan'"},
         {{"export", "kicad", "-o", "x", "--drill", "1.6"},
+         "export kicad",
          "the drill (1.6 mm) must be smaller than the pad (1.6 mm)"},
-        {{"check", "--format", "xml"}, "--format takes text or json, not 'xml'"},
-        {{"check", "--pitch", "2"}, "check takes no option --pitch"},
-        {{"export", "csv", "-o", "t.csv", "--pad", "2"}, "export csv takes no option --pad"},
-        {{"init", "-o", "x"}, "init takes no option -o"},
-        {{"-o", "x"}, "the editor takes no option -o"},
-        {{"lib", "more"}, "unexpected argument 'more'"},
-        {{"check", "a", "b"}, "unexpected argument 'b'"},
-        {{"list", "library", "a", "b"}, "unexpected argument 'b'"},
-        {{""}, "the data folder is an empty name"},
+        {{"check", "--format", "xml"}, "check", "--format takes text or json, not 'xml'"},
+        {{"check", "--pitch", "2"}, "check", "check takes no option --pitch"},
+        {{"export", "csv", "-o", "t.csv", "--pad", "2"},
+         "export csv",
+         "export csv takes no option --pad"},
+        {{"init", "-o", "x"}, "init", "init takes no option -o"},
+        {{"-o", "x"}, "", "the editor takes no option -o"},
+        {{"lib", "more"}, "", "unexpected argument 'more'"},
+        {{"check", "a", "b"}, "check", "unexpected argument 'b'"},
+        {{"list", "library", "a", "b"}, "list library", "unexpected argument 'b'"},
+        {{""}, "", "the data folder is an empty name"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -151,7 +163,11 @@ TEST(CommandLine, AUsageErrorSaysWhatAndShowsTheUsageWithStatusTwo) {
         const auto r = run_korvlib(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "korvlib: " + std::string(c.error) + "\n" + usage_text());
+        EXPECT_EQ(r.err, test::usage_error_text(c.concerns, c.error));
+        if (c.concerns[0] != '\0') {
+            EXPECT_EQ(r.err.rfind("korvlib " + std::string(c.concerns) + ": ", 0), 0u);
+            EXPECT_NE(r.err.find("usage: korvlib " + std::string(c.concerns)), std::string::npos);
+        }
     }
     // The usage fits a terminal of 80 columns.
     const std::string usage = usage_text();

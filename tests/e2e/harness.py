@@ -75,6 +75,17 @@ def skip(message):
     sys.exit(SKIP)
 
 
+def git_env(home):
+    """The environment for real git in a scenario: home as its home (no one's own
+    settings), no system settings, no pager, a fixed author and committer, the C locale.
+    Skips the scenario when git is missing."""
+    if shutil.which("git") is None:
+        skip("git not installed (scripts/setup-deps.sh installs it)")
+    return dict(os.environ, HOME=home, GIT_CONFIG_NOSYSTEM="1", GIT_PAGER="cat",
+                GIT_AUTHOR_NAME="A", GIT_AUTHOR_EMAIL="a@example.org",
+                GIT_COMMITTER_NAME="A", GIT_COMMITTER_EMAIL="a@example.org", LC_ALL="C")
+
+
 def need_tools(*more):
     """Skips the scenario where the virtual display, the typing tool or one of `more` is
     missing."""
@@ -507,6 +518,14 @@ class App:
 
     def title(self):
         return self.d.xdotool("getwindowname", self.window).strip()
+
+    def wait_no_notice(self, timeout=10):
+        """Waits until no notice stands in the title, nor over the picture (they come and go
+        together): the title ends with the mouse's state again."""
+        states = ("Ctrl+F10 captures the mouse", "click to capture the mouse",
+                  "mouse captured, Ctrl+F10 releases")
+        wait_until(lambda: self.title().endswith(states), "the notice to go", timeout)
+        return self.wait_still()
 
     def geometry(self):
         out = self.d.xdotool("getwindowgeometry", "--shell", self.window)

@@ -48,7 +48,7 @@ def main():
                          "Ctrl+F10", "Ctrl+F5", "Alt+Enter", "korvlib init", "korvlib check",
                          "korvlib list library", "korvlib list units", "korvlib export kicad",
                          "korvlib export csv", "korvlib diff", "korvlib show",
-                         "korvlib SUBCOMMAND --help"):
+                         "korvlib help [SUBCOMMAND]", "korvlib merge"):
                 check.that(word in text, flag + " mentions " + word)
 
         for flag in ("--version", "-V"):
@@ -57,24 +57,33 @@ def main():
             check.that(re.fullmatch(r"korvlib \d+\.\d+\.\d+\n", r.stdout.decode()) is not None,
                        "%s prints one line: %r" % (flag, r.stdout.decode()))
 
-        # Usage errors: the reason and the usage on standard error, status 2, nothing done.
-        for args, reason in (
-                (["--frobnicate"], "korvlib: unknown option '--frobnicate'"),
-                (["check", "-o"], "korvlib: option -o needs an argument"),
-                (["list"], "korvlib: list needs what to list: library or units"),
-                (["list", "parts"], "korvlib: list takes library or units, not 'parts'"),
-                (["export", "kicad", "."], "korvlib: export kicad needs -o OUT.pretty"),
-                (["export", "kicad", "-o", "x.pretty", "--pitch", "wide"],
-                 "korvlib: --pitch takes a length in millimetres above 0, not 'wide'"),
-                (["check", "--format", "xml"], "korvlib: --format takes text or json, not 'xml'"),
-                (["check", "a", "b"], "korvlib: unexpected argument 'b'"),
-                (["a", "b"], "korvlib: unexpected argument 'b'"),
-                (["-o", "x"], "korvlib: the editor takes no option -o")):
+        # Usage errors: the reason after the subcommand it concerns, then that subcommand's
+        # usage (the general one when none is named), on standard error, status 2.
+        general = "usage: korvlib [DIR]                     edit the data set in DIR (or here)"
+        for args, reason, usage in (
+                (["--frobnicate"], "korvlib: unknown option '--frobnicate'", general),
+                (["check", "--bogus"], "korvlib check: unknown option '--bogus'",
+                 "usage: korvlib check [DIR] [--strict] [-q] [--format text|json]"),
+                (["check", "-o"], "korvlib check: check takes no option -o",
+                 "usage: korvlib check [DIR] [--strict] [-q] [--format text|json]"),
+                (["list"], "korvlib list: list needs what to list: library or units",
+                 "usage: korvlib list library [DIR]        the library listing, as printed"),
+                (["list", "parts"], "korvlib list: list takes library or units, not 'parts'",
+                 "usage: korvlib list library [DIR]        the library listing, as printed"),
+                (["export", "kicad", "."], "korvlib export kicad: export kicad needs -o OUT.pretty",
+                 "usage: korvlib export kicad [DIR] -o OUT.pretty [--pitch MM] [--drill MM] "
+                 "[--pad MM] [--dry-run]"),
+                (["check", "--format", "xml"],
+                 "korvlib check: --format takes text or json, not 'xml'",
+                 "usage: korvlib check [DIR] [--strict] [-q] [--format text|json]"),
+                (["check", "a", "b"], "korvlib check: unexpected argument 'b'",
+                 "usage: korvlib check [DIR] [--strict] [-q] [--format text|json]"),
+                (["a", "b"], "korvlib: unexpected argument 'b'", general),
+                (["-o", "x"], "korvlib: the editor takes no option -o", general)):
             r = run(korvlib, args, tmp, env)
             err = r.stderr.decode().splitlines()
             check.equal(r.returncode, 2, "%s ends with 2" % " ".join(args))
-            check.equal(err[:2], [reason, "usage: korvlib [DIR]                     edit the "
-                                          "data set in DIR (or here)"],
+            check.equal(err[:2], [reason, usage],
                         "%s: the reason, then the usage" % " ".join(args))
             check.equal(r.stdout, b"", "%s prints nothing on standard output" % " ".join(args))
         check.equal(os.listdir(tmp), [], "no file written by a usage error")

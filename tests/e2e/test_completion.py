@@ -29,15 +29,23 @@ _korvlib
 printf '%s\n' "${COMPREPLY[@]}"
 '''
 
-# zsh's completion widgets need a terminal; the function is run with compadd, _files and
-# _directories standing in, which print what they would offer (filtered by the word typed,
-# as compadd would).
+# zsh's completion widgets need a terminal; the function is run with compadd, _describe,
+# _files and _directories standing in, which print what they would offer (filtered by the
+# word typed, as compadd would; _describe's items without a description marked as such).
 ZSH = r'''
 compadd() {
     while [[ $1 == -* && $1 != -- ]]; do shift; done
     [[ $1 == -- ]] && shift
     local c
     for c in "$@"; do [[ $c == ${words[CURRENT]}* ]] && print -r -- $c; done
+}
+_describe() {
+    local item
+    for item in ${(P)2}; do
+        local name=${item%%:*}
+        [[ $item == *:?* ]] || name="(no description) $name"
+        [[ $name == ${words[CURRENT]}* ]] && print -r -- $name
+    done
 }
 _files() { print -r -- "(files)"; }
 _directories() { print -r -- "(folders)"; }
@@ -96,6 +104,7 @@ def main():
         if m:
             names.append(m.group(1))
     first_words = sorted({n.split()[0] for n in names})
+    names.remove("help")  # korvlib help [SUBCOMMAND]: the help itself, no options
     groups = {}
     for n in names:
         if " " in n:
@@ -130,6 +139,13 @@ def main():
             check.that(folder in got and "notes.txt" not in got,
                        "%s: korvlib list units <TAB>: folders, not files: %s" %
                        (shell, sorted(got)))
+            got = complete(shell, "korvlib help ", tmp)
+            check.equal(sorted(w for w in got if w not in ("libdir", "libdir/", "(folders)")),
+                        [w for w in first_words if w != "help"],
+                        "%s: korvlib help <TAB>: the subcommands" % shell)
+            if shell == "bash":
+                check.equal(sorted(complete(shell, "korvlib -", tmp)),
+                            ["--help", "--version", "-V", "-h"], "bash: korvlib -<TAB>")
             got = complete(shell, "korvlib check -q ", tmp)
             check.that(folder in got, "%s: after an option the folder is still offered" % shell)
     check.finish()

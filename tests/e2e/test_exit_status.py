@@ -36,6 +36,10 @@ TABLE = {
     # show writes standard output only: its 1 is the full standard output below.
     "show": (["good/tezo.lib"], None, ["missing/tezo.lib"]),
     "catalogue": (["good", "-o", "c.pdf"], ["good", "-o", "notdir/c.pdf"], ["missing", "-o", "c.pdf"]),
+    # The driver writes its result into OURS: each run has files of its own (made below).
+    "merge": (["m/base.lib", "m/ours.lib", "m/theirs.lib"],
+              ["m/base.lib", "m/left.lib", "m/right.lib"],
+              ["missing/tezo.lib", "m/ours.lib", "m/theirs.lib"]),
 }
 
 # Commands whose standard output is the result, for the /dev/full and -o - checks.
@@ -43,7 +47,8 @@ TO_STDOUT = [
     ["list", "library", "good"], ["list", "units", "good"], ["export", "csv", "good"],
     ["show", "good/tezo.unt"], ["diff", "good", "bad"], ["check", "bad"],
     ["check", "good", "--format", "json"], ["--help"], ["check", "--help"],
-    ["diff", "good", "bad", "--format", "json"],
+    ["diff", "good", "bad", "--format", "json"], ["--version"], ["help", "export"],
+    ["export", "--help"],
 ]
 ONE_STREAM = [["list", "library", "good"], ["list", "units", "good"], ["export", "csv", "good"]]
 
@@ -77,6 +82,14 @@ def main():
             f.write(wrong)
         with open(os.path.join(tmp, "notdir"), "w") as f:
             f.write("a file, not a folder\n")
+        # Three versions of a library for merge: one side unchanged, and two renames of one
+        # entry (a conflict).
+        os.mkdir(os.path.join(tmp, "m"))
+        for name, data in (("base", text), ("ours", text), ("theirs", wrong), ("left", text.replace(
+                b"         74LS00", b"         74HC00")), ("right", text.replace(
+                b"         74LS00", b"         74F00 "))):
+            with open(os.path.join(tmp, "m", name + ".lib"), "wb") as f:
+                f.write(data)
 
         # Every subcommand the help lists has its row.
         listed = subprocess.run([korvlib, "--help"], capture_output=True, text=True,
@@ -87,7 +100,8 @@ def main():
             if len(words) >= 2 and words[0] == "korvlib" and words[1][0].islower():
                 name = words[1] if words[1] not in ("list", "export", "import") else \
                     " ".join(words[1:3])
-                check.that(name in TABLE, "the table has a row for %s" % name)
+                if name != "help":  # the help itself
+                    check.that(name in TABLE, "the table has a row for %s" % name)
 
         for name in names:
             if not hooked(korvlib, name, tmp):

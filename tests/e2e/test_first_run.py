@@ -2,8 +2,11 @@
 launcher starts it (no terminal, in the home folder, no settings yet) shows the first-run
 frame; "Try the demo" (its key T) copies the installed demo under the documents folder and
 opens it; the next start from the menu opens that folder again without a question; Quit
-makes nothing. From a terminal the same start still ends with the console text, the advice
-and status 1."""
+makes nothing, and one click on it with the desktop's pointer is enough; "Open a data set"
+opens a data set in another folder through the folder browser, and the next start lists it
+among the last ones opened, where a folder of the backup area never appears; the entry's
+Exec line given a data file opens its folder. From a terminal the same start still ends
+with the console text, the advice and status 1."""
 
 import os
 import pty
@@ -31,6 +34,12 @@ def launcher_argv(desktop_file):
     with open(desktop_file, encoding="utf-8") as f:
         entry = dict(l.split("=", 1) for l in f.read().splitlines() if "=" in l)
     return [w for w in shlex.split(entry["Exec"]) if w != "%f"]
+
+
+def entry_exec(desktop_file):
+    with open(desktop_file, encoding="utf-8") as f:
+        entry = dict(l.split("=", 1) for l in f.read().splitlines() if "=" in l)
+    return entry["Exec"]
 
 
 def from_terminal(argv, cwd, env):
@@ -84,9 +93,10 @@ def main():
             with d.start(argv, cwd=d.home, env=env) as app:
                 app.wait_window()
                 _, shot = app.screenshot()
-                check.equal((shot.pixel(300, 111), shot.pixel(60, 160), shot.pixel(60, 202),
-                             shot.pixel(60, 244)), (WHITE, LIGHT_BLUE, LIGHT_BLUE, LIGHT_BLUE),
-                            "the first start shows the frame with its three buttons")
+                check.equal((shot.pixel(300, 41), shot.pixel(60, 90), shot.pixel(60, 132),
+                             shot.pixel(60, 174), shot.pixel(60, 216)),
+                            (WHITE, LIGHT_BLUE, LIGHT_BLUE, LIGHT_BLUE, LIGHT_BLUE),
+                            "the first start shows the frame with its four buttons")
                 check.that(app.proc.poll() is None, "the program waits for the choice")
                 check.that(not os.path.exists(copy), "nothing is copied before the choice")
                 app.key("t")
@@ -122,11 +132,85 @@ def main():
                 app.wait_window()
                 harness.wait_until(lambda: app.proc.poll() is None and len(app.output()) == 0 and
                                    app.title().startswith("KORVANEX LIBRARY EDITOR"), "the frame")
-                app.key("q")
-                check.equal(app.wait_exit(), 0, "Quit in the frame ends with 0")
+                # The desktop's pointer onto "Quit" (the picture's pixels 56-215, 202-235)
+                # and one click: no capture first, no second click.
+                app.wait_still()
+                x, y, w, h = app.geometry()
+                scale = min(w / 640.0, h / 400.0)
+                left, top = x + (w - 640 * scale) / 2, y + (h - 400 * scale) / 2
+                app.move_to(int(left + 135 * scale), int(top + 218 * scale))
+                app.click(1)
+                check.equal(app.wait_exit(), 0, "one click on Quit in the frame ends with 0")
                 check.equal(app.output(), [], "Quit loads nothing")
             check.equal(sorted(os.listdir(os.path.join(d.home, "Documents"))), before,
                         "Quit makes no folder")
+
+            # "Open a data set": the browser starts in the documents folder with the bar on
+            # the first data set (the demo's copy); Home, two rows down is "boards", RETURN
+            # shows what it holds, the bar is on the data set in it, RETURN opens it.
+            if os.path.exists(d.settings_file()):
+                os.remove(d.settings_file())
+            boards = os.path.join(d.home, "Documents", "boards", "tezo")
+            harness.copy_tree(demo, boards)
+            with d.start(argv, cwd=d.home, env=env) as app:
+                app.wait_window()
+                harness.wait_until(lambda: app.proc.poll() is None and
+                                   app.title().startswith("KORVANEX LIBRARY EDITOR"), "the frame")
+                app.key_and_wait("o")
+                app.key("Home", "Down", "Down")
+                app.key_and_wait("Return")
+                app.key("Return")
+                harness.wait_until(lambda: " - tezo - " in app.title() or
+                                   app.title().endswith(" - tezo"), "the chosen folder in the title")
+                harness.wait_until(lambda: d.settings().get("folder") == boards,
+                                   "the folder in the settings")
+                app.close_window()
+                check.equal(app.wait_exit(), 0, "the data set opened through the browser")
+
+            # A discarded set looked at (a folder named) is not remembered.
+            state = os.path.join(d.home, "state")
+            discarded = os.path.join(state, "korvlib", "backup", "discarded-20270103-040000")
+            harness.copy_tree(demo, discarded)
+            with d.start(argv + [discarded], cwd=d.home,
+                         env=dict(env, XDG_STATE_HOME=state)) as app:
+                app.wait_window()
+                harness.wait_until(lambda: "discarded-" in app.title(), "the set in the title")
+                app.close_window()
+                check.equal(app.wait_exit(), 0, "the discarded set is looked at")
+            kept = open(d.settings_file(), encoding="utf-8").read()
+            check.that("backup" not in kept,
+                       "a folder of the backup area is neither the last nor a recent one")
+
+            # The next start without the last folder lists the last data sets opened, the
+            # newest first: 1 is the one the browser opened.
+            text = [l for l in kept.splitlines() if not l.startswith("folder")]
+            with open(d.settings_file(), "w", encoding="utf-8") as f:
+                f.write("\n".join(text) + "\n")
+            check.equal([l.split("=", 1)[1].strip() for l in text if l.startswith("recent")],
+                        [boards], "the settings list the data set opened")
+            with d.start(argv, cwd=d.home, env=env) as app:
+                app.wait_window()
+                app.shots_taken = 1  # the first start's screenshot is korvlib-0001.png
+                _, shot = app.screenshot()
+                check.equal((shot.pixel(60, 275), shot.pixel(60, 295)), ((0, 0, 119), (0, 0, 0)),
+                            "the frame lists the data set opened")
+                app.key("1")
+                harness.wait_until(lambda: app.title().endswith(" - tezo") or
+                                   " - tezo - " in app.title(), "the first recent one opened")
+                app.close_window()
+                check.equal(app.wait_exit(), 0, "opened from the recent list")
+
+            # A launcher given the data file (gtk-launch korvlib DIR/tezo.lib, or the Exec
+            # line with the file for %f) opens its folder.
+            full = [w.replace("%f", os.path.join(boards, "tezo.lib"))
+                    for w in shlex.split(entry_exec(os.path.join(usr, "share/applications/"
+                                                                "korvlib.desktop")))]
+            with d.start(full, cwd=d.home, env=env) as app:
+                app.wait_window()
+                harness.wait_until(lambda: app.title().endswith(" - tezo") or
+                                   " - tezo - " in app.title(), "the data file's folder opened")
+                app.close_window()
+                check.equal(app.wait_exit(), 0, "the data file's folder was the data folder")
 
             # From a terminal, in a folder without a data set: nothing has changed.
             empty = os.path.join(d.home, "empty")

@@ -1,5 +1,5 @@
-"""Real git with the set-up the README gives (one line of .gitattributes, one git config
-line naming `korvlib show --no-names` as the textconv): git log -p and git diff of a commit
+"""Real git with the set-up the README gives (one line of .gitattributes, a git config line
+naming `korvlib show --textconv --no-names` as the textconv): git log -p and git diff of a commit
 that renames an entry in tezo.lib and moves a pin in tezo.unt show exactly those records as
 readable lines, and so does git diff of the same kind of change not yet committed (where git
 hands korvlib the working file itself for one side)."""
@@ -33,21 +33,13 @@ def replace_in(path, old, new):
 
 
 def main():
-    korvlib = os.environ.get("KORV_E2E_KORVLIB")
-    if not korvlib or not os.path.exists(korvlib):
-        print("KORV_E2E_KORVLIB does not name the program")
-        return 1
-    if shutil.which("git") is None:
-        harness.skip("git not installed (scripts/setup-deps.sh installs it)")
-    korvlib = os.path.abspath(korvlib)
+    korvlib = harness.korvlib_path()
     check = harness.Checks()
     with tempfile.TemporaryDirectory(prefix="korv-git-") as tmp:
         tmp = os.path.realpath(tmp)
         repo = os.path.join(tmp, "lib")
         shutil.copytree(DEMO, repo, ignore=shutil.ignore_patterns("*.cpp"))
-        env = dict(os.environ, HOME=tmp, GIT_CONFIG_NOSYSTEM="1", GIT_PAGER="cat",
-                   GIT_AUTHOR_NAME="A", GIT_AUTHOR_EMAIL="a@example.org",
-                   GIT_COMMITTER_NAME="A", GIT_COMMITTER_EMAIL="a@example.org", LC_ALL="C")
+        env = harness.git_env(tmp)
 
         def git(*args):
             r = subprocess.run(["git"] + list(args), cwd=repo, env=env, capture_output=True,
@@ -60,7 +52,7 @@ def main():
         with open(os.path.join(repo, ".gitattributes"), "w") as f:
             f.write("tezo.* diff=korvlib\n")
         # The README's line, with the program of this build in place of the installed one.
-        git("config", "diff.korvlib.textconv", korvlib + " show --no-names")
+        git("config", "diff.korvlib.textconv", korvlib + " show --textconv --no-names")
         git("add", ".")
         git("commit", "-q", "-m", "the demo")
 
@@ -70,15 +62,15 @@ def main():
         replace_in(unt, b"  3  0 20  0  0  0  0  0  0  0  2  0  4  0",
                    b"  3  0 20  0  0  0  0  0  0  0  2  0  4  2")
         git("commit", "-q", "-a", "-m", "74HC08, TO92 pin 3")
-        want = ["-entry    4 74LS08           CAMPAT     unit 1",
-                "+entry    4 74HC08           CAMPAT     unit 1",
+        want = ["-entry 74LS08           CAMPAT     unit 1",
+                "+entry 74HC08           CAMPAT     unit 1",
                 "-unit  20   3 pins: 0,0 2,0 4,0",
                 "+unit  20   3 pins: 0,0 2,0 4,2"]
         log = git("log", "-p", "-1")
         check.equal(changed_lines(log), want, "git log -p: the renamed entry and the moved pin")
         check.equal(changed_lines(git("diff", "HEAD~1", "HEAD")), want,
                     "git diff HEAD~1 HEAD: the same lines")
-        check.that("@@" in log and "entry    3 74LS04" in log,
+        check.that("@@" in log and "entry 74LS04" in log,
                    "git log -p: the records around a change are shown as context")
 
         # Not yet committed: git gives korvlib the working file for the new side.

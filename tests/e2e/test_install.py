@@ -2,7 +2,7 @@
 `make install DESTDIR=...` runs) lays out the program and its editor module, the man page, the desktop entry, the
 icons, the AppStream metainfo, the shell completions and the two data sets; the desktop
 entry and the metainfo pass desktop-file-validate and appstreamcli validate, the man page
-renders without a warning, the icons have their sizes; the uninstall step removes every file again; and the
+renders without a warning, the icons have their sizes; the uninstall step removes every file again, under the prefix named only; and the
 Debian package made by CPack holds the same files."""
 
 import os
@@ -84,6 +84,8 @@ def main():
                     ("korvlib %f", "korvlib", "false"),
                     "the entry starts korvlib (on a folder dropped on it) with its icon and "
                     "no terminal")
+        check.equal(entry.get("MimeType"), "inode/directory;",
+                    "the entry is offered for folders by a file manager")
         metainfo = os.path.join(usr, "share/metainfo/%s.metainfo.xml" % APP_ID)
         r = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo])
         said = [l for l in (r.stdout + r.stderr).splitlines() if l.strip()]
@@ -154,13 +156,35 @@ def main():
                               DATA_FILES + ["err/sample.err"]),
                    "the demo data set is examples/demo")
 
-        # Uninstall: every file goes, and the folders of share/korvlib with them.
-        r = run(["cmake", "-DMANIFEST=" + os.path.join(build, "install_manifest.txt"), "-P",
-                 os.path.join(source, "packaging/uninstall.cmake")], env=env)
+        # Uninstall: the files it removes are the files the install puts there; every
+        # file goes, and the folders of share/korvlib with them.
+        uninstall = os.path.join(source, "packaging/uninstall.cmake")
+        r = run(["cmake", "-DPREFIX=/usr", "-DSOURCE=" + source, "-DLIST_ONLY=1", "-P",
+                 uninstall])
+        check.equal(sorted(r.stderr.split()), WANT,
+                    "the uninstall's list is what the install lays out")
+        r = run(["cmake", "-DPREFIX=/usr", "-DSOURCE=" + source, "-P", uninstall], env=env)
         check.equal(r.returncode, 0, "the uninstall step ends with 0")
         check.equal(files_under(stage), [], "no file is left after the uninstall")
         check.that(not os.path.exists(os.path.join(usr, "share/korvlib")),
                    "share/korvlib is gone")
+
+        # Two prefixes: `make uninstall PREFIX=A` empties A and leaves B whole, without
+        # a build folder to read from (as after `make clean`).
+        a, b = os.path.join(tmp, "a"), os.path.join(tmp, "b")
+        for prefix in (a, b):
+            r = run(["cmake", "--install", build, "--prefix", prefix])
+            check.equal(r.returncode, 0, "cmake --install --prefix " + prefix)
+        r = run(["make", "-s", "-C", source, "uninstall", "PREFIX=" + a, "BUILD=/nonexistent"],
+                env={k: v for k, v in os.environ.items() if k != "DESTDIR"})
+        check.equal(r.returncode, 0, "make uninstall PREFIX=A ends with 0: " + r.stderr[-300:])
+        check.equal(files_under(a), [], "make uninstall PREFIX=A leaves no file in A")
+        check.equal(files_under(b), WANT, "and B whole")
+        # With DESTDIR: only the staged copy goes.
+        r = run(["cmake", "--install", build, "--prefix", "/opt/k"], env=env)
+        r = run(["make", "-s", "-C", source, "uninstall", "PREFIX=/opt/k", "DESTDIR=" + stage])
+        check.equal((r.returncode, files_under(stage)), (0, []),
+                    "make uninstall DESTDIR=... PREFIX=... removes the staged install")
 
         # The Debian package holds the same files.
         pkg = os.path.join(tmp, "pkg")

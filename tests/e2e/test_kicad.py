@@ -58,7 +58,7 @@ def main():
                    "the unit list has the imported units")
         r = run(korvlib, ["import", "kicad", os.path.join(FIXTURES, "DIP8.kicad_mod"), "lib"],
                 tmp)
-        check.equal(r.returncode, 2, "importing DIP8 again adds nothing: exit 2")
+        check.equal(r.returncode, 1, "importing DIP8 again adds nothing: exit 1 (refused)")
     check.finish()
 
 

@@ -58,6 +58,8 @@ def main():
                        "the title band is mostly colour 1, blue %r" % (BLUE,))
 
             # A key reaches the program: cursor down moves the highlight, inside the menu.
+            # (The screenshot's notice over the picture has gone first.)
+            app.wait_no_notice()
             after_down = app.key_and_wait("Down")
             _, shot_down = app.screenshot()
             box = differing_box(shot, shot_down)
@@ -68,9 +70,10 @@ def main():
             _, shot_up = app.screenshot()
             check.equal(differing_box(shot, shot_up), None, "cursor up: the first picture again")
 
-            # Relative mouse motion reaches the program: 12 screen pixels down (24 desktop
-            # pixels at the window's scale of 2) is one menu row, as the key was.
-            grab = app.grab()
+            # Mouse motion reaches the program: 12 screen pixels down (24 desktop pixels at
+            # the window's scale of 2) from where the program put the pointer is one menu
+            # row, as the key was.
+            grab = app.wait_no_notice()
             for _ in range(6):
                 app.move_rel(0, 4)
             moved = app.wait_change(grab)
@@ -102,7 +105,7 @@ def main():
                                               os.path.basename(tmp)),
                        "the title names the data folder: %r" % app.title())
             # The message goes after a few seconds; the mouse's state is shown again.
-            harness.wait_until(lambda: app.title().endswith("click to capture the mouse"),
+            harness.wait_until(lambda: app.title().endswith("Ctrl+F10 captures the mouse"),
                                "the title's message to go", timeout=10)
             app.key("Escape")
             check.equal(app.wait_exit(), 0, "ESC ends the program with code 0")

@@ -24,7 +24,7 @@ def subcommands(korvlib):
     names = []
     for line in out.splitlines():
         m = re.match(r"^(?:Usage:)?\s+korvlib ([a-z]+(?: [a-z]+)?) ", line)
-        if m and m.group(1) not in ("SUBCOMMAND",):
+        if m and m.group(1) not in ("SUBCOMMAND", "help"):  # help: the help itself
             names.append(m.group(1))
     return names
 

@@ -1,7 +1,8 @@
 """The SDL window on a real (virtual) X display, driven by the probe program: the picture
 in the window and in the Ctrl+F5 file, the key pairs, pointer motion at the window's scale
-(captured and not), buttons in polls of their own, capture on a click (not on the focus)
-and release, the close box."""
+(captured and not), buttons in polls of their own, a click that acts at once while the
+mouse is free, capture by Ctrl+F10 (or, as the settings may say, by a click; never by the
+focus) and release, the close box."""
 
 import os
 import re
@@ -12,7 +13,8 @@ import harness  # noqa: E402
 
 # The title ends with the mouse state; the data folder stands before it.
 CAPTURED = " - mouse captured, Ctrl+F10 releases"
-FREE = " - click to capture the mouse"
+FREE = " - Ctrl+F10 captures the mouse"
+FREE_CLICK = " - click to capture the mouse"
 
 # Default palette as 8-bit channels (gun level x 17), colour numbers 0-15.
 LEVELS = [(0, 0, 0), (0, 0, 7), (7, 0, 0), (7, 0, 7), (0, 7, 0), (0, 7, 7), (7, 7, 0),
@@ -129,18 +131,19 @@ def main():
         check.equal([k[2] for k in events(app, start, "key")], ["41", "62", "39", "23"],
                     "typed text arrives as its character codes, in order")
         start = len(app.output())
-        app.click(1)
-        harness.wait_until(lambda: app.title().endswith(CAPTURED), "the capture by a click")
+        app.click(1)  # free: the program's at once, and the mouse stays free
+        app.key("ctrl+F10")
+        harness.wait_until(lambda: app.title().endswith(CAPTURED), "the capture by Ctrl+F10")
         app.key("ctrl+F10")
         harness.wait_until(lambda: app.title().endswith(FREE), "the release")
         app.key("F5", "F10")
-        app.key("ctrl+F10")  # already free: stays free
         app.key("Up")
         app.wait_line(r"^key \d+ 3A", start)
         check.equal([k[1:] for k in events(app, start, "key")], [("3A", "00")],
                     "Ctrl+F10 and unbound function keys give no key to the program")
-        check.equal([e for e in events(app, start, "mouse") if e[1] != "1"], [],
-                    "the click that captured gives no button event")
+        check.equal([(e[1], e[2]) for e in events(app, start, "mouse") if e[1] != "1"],
+                    [("2", "0001"), ("4", "0000")],
+                    "the click on the free window is the program's, press and release")
         app.key("ctrl+Escape")
         app.wait_line(r"^key \d+ 00 1B", start)
 
@@ -155,8 +158,8 @@ def main():
         check.equal([k[2] for k in events(app, start, "key")], ["7E", "78", "79", "7A", "00"],
                     "and arrive in order afterwards (then the F12 marker)")
 
-        # Motion while not captured (ordinary pointer motion over the window): at scale 2,
-        # two desktop pixels are one screen pixel; an odd pixel is kept for the next move.
+        # Motion while not captured: the pointer is the pixel under the desktop's; at scale
+        # 2, two desktop pixels are one screen pixel.
         app.move_to(160 + 500, 200 + 300)
         app.move_to(160 + 640, 200 + 400)  # the middle of the window
         sync(app)
@@ -171,15 +174,12 @@ def main():
                     "uncaptured: 20 desktop pixels right, 3 down move 10 right, 1 down")
         app.move_rel(0, 1)  # the kept half pixel and this one make one more
         sync(app)
-        check.equal(last_position(app), (x0 + 10, y0 + 2), "the leftover half pixel is kept")
+        check.equal(last_position(app), (x0 + 10, y0 + 2), "the pixel under the desktop's")
 
-        # A click on the free window captures the mouse and is not passed on.
-        start = len(app.output())
-        app.click(1)
-        harness.wait_until(lambda: app.title().endswith(CAPTURED), "capture by click")
+        # Ctrl+F10 captures the mouse for the relative feel.
+        app.key("ctrl+F10")
+        harness.wait_until(lambda: app.title().endswith(CAPTURED), "capture by Ctrl+F10")
         sync(app)
-        check.equal([e for e in events(app, start, "mouse") if e[1] != "1"], [],
-                    "the capturing click gives no button event")
 
         # Captured: relative motion, then press and release each in a poll of its own.
         x1, y1 = last_position(app)
@@ -254,6 +254,32 @@ def main():
         check.equal(app.wait_exit(), 0, "closing the window ends the probe normally")
         unexpected = [l for l in app.errors() if not re.match(r"korvlib: screen written", l)]
         check.equal(unexpected, [], "nothing else on stderr")
+
+        # The old way, as the settings can ask for it: a click captures the mouse and is not
+        # passed on; then relative motion.
+        os.makedirs(os.path.dirname(d.settings_file()), exist_ok=True)
+        with open(d.settings_file(), "w") as f:
+            f.write("capture = click\n")
+        with d.start([probe], cwd=tmp) as app:
+            app.wait_line("^ready")
+            app.wait_window()
+            sync(app)
+            check.that(app.title().endswith(FREE_CLICK),
+                       "capture = click: the title says a click captures: %r" % app.title())
+            start = len(app.output())
+            app.click(1)
+            harness.wait_until(lambda: app.title().endswith(CAPTURED), "capture by a click")
+            sync(app)
+            check.equal([e for e in events(app, start, "mouse") if e[1] != "1"], [],
+                        "capture = click: the capturing click gives no button event")
+            x1, y1 = last_position(app)
+            for _ in range(4):
+                app.move_rel(6, -2)
+            sync(app)
+            check.equal(last_position(app), (x1 + 12, y1 - 4),
+                        "capture = click, captured: 24 right, 8 up move 12 right, 4 up")
+            app.key("ctrl+F10")
+            harness.wait_until(lambda: app.title().endswith(FREE_CLICK), "the release")
     check.finish()
 
 

@@ -24,11 +24,16 @@ def pictures(d, korvlib, folder, env):
         app.wait_window()
         # The whole window on the screen, where the X server can give its pixels.
         d.xdotool("windowmove", app.window, 0, 0)
+        # The desktop pointer off the window: the editor's pointer follows it while the
+        # mouse is free, and a resize under it would move the menu's bar.
+        d.xdotool("mousemove", 1919, 1079)
         for shape in SHAPES:
             if shape != SHAPES[0]:
                 before = app.grab()
                 app.key("ctrl+F12")
                 app.wait_change(before)
+                # The switch is told in a notice over the picture: compared without it.
+                app.wait_no_notice()
             for w, h in SIZES:
                 d.xdotool("windowsize", app.window, w, h)
                 harness.wait_until(lambda: app.geometry()[2:] == (w, h), "the size %dx%d" % (w, h))

@@ -2,7 +2,8 @@
 never overwrites, check reports and ends with 0, 1 or 2 (the shipped demo passes --strict), list writes what the editor's own
 LIST LIBRARY and LIST UNIT send to the printer (the editor run under Xvfb with its printer
 going to a file), export writes the footprints and the table. A start-up failure under a
-display shows its text in a message box when no terminal shows the console, and not when one
+display shows its text in a message box when no terminal shows the console (a folder without
+any data file gets the first-run frame instead), and not when one
 does."""
 
 import json
@@ -168,9 +169,13 @@ def failure_under_a_display(korvlib, check, tmp):
     os.mkdir(empty)
     advice = ("korvlib: %s/tezo.sys not found, there is no data set in %s; korvlib init %s "
               "creates a new data set" % (empty, empty, empty))
+    # A folder with a data file that does not load (tezo.sys missing).
+    partial = os.path.join(tmp, "partial")
+    os.mkdir(partial)
+    open(os.path.join(partial, "tezo.lib"), "wb").close()
     with harness.Display() as d:
         # No terminal: the text waits in a message box until it is closed.
-        with d.start([korvlib, empty], cwd=tmp) as app:
+        with d.start([korvlib, partial], cwd=tmp) as app:
             box = harness.wait_until(lambda: message_box(d), "the message box")
             check.that(app.proc.poll() is None, "no terminal: the program waits at its message box")
             d.xdotool("windowfocus", "--sync", box)
@@ -178,7 +183,18 @@ def failure_under_a_display(korvlib, check, tmp):
             check.equal(app.wait_exit(), 1, "no terminal: exit 1 once the box is closed")
             check.equal(app.output()[-1], "[ ERROR ]  System File Not Found .. ",
                         "no terminal: the console text as the system writes it")
-            check.equal(app.errors()[-1], advice, "no terminal: the line of advice")
+            check.that(app.errors()[-1].startswith("korvlib: %s/tezo.sys not found" % partial),
+                       "no terminal: the line of advice: %r" % app.errors()[-1:])
+        # No terminal and no data file at all: the frame offers a new data set there
+        # instead of a box; Quit (q) ends with 0 and writes nothing.
+        with d.start([korvlib, empty], cwd=tmp) as app:
+            app.wait_window()
+            check.that(message_box(d) is None, "no terminal, an empty folder: no message box")
+            harness.wait_until(lambda: app.title().startswith("KORVANEX LIBRARY EDITOR"),
+                               "the frame")
+            app.key("q")
+            check.equal(app.wait_exit(), 0, "no terminal, an empty folder: Quit in the frame")
+            check.equal(os.listdir(empty), [], "Quit writes nothing into the folder")
         # A terminal: no box, the advice on a line of its own after the console text.
         master, slave = pty.openpty()
         proc = subprocess.Popen([korvlib, empty], cwd=tmp, env=d.env, stdin=slave, stdout=slave,

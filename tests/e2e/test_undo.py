@@ -38,7 +38,7 @@ def delete_then_undo(d, check):
             harness.wait_until(lambda: "undone: DELETE PART0" in app.title(),
                                "the undo told in the title")
             check.that("modified" not in app.title(), "modified gone: %r" % app.title())
-            app.wait_still()
+            app.wait_no_notice()
             check.equal(app.grab_screen().rows == shown.rows, True,
                         "the list as before the deletion, the cursor on PART0")
             app.key_and_wait("Escape")  # the main menu

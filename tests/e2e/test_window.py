@@ -4,8 +4,9 @@ title bar; the window manager knows its minimum size and it cannot be made small
 larger window shows the sharp picture filling its height; full screen in sharp mode on
 1366 x 768 fills the height, Ctrl+F11 switches to whole multiples and Ctrl+F12 to 4:3, both
 remembered in the settings file with the window's last size, which the next start uses;
-the mouse moves at the picture's scale; focus alone does not capture the mouse, a click
-does. Driven with the probe program, whose picture is 16 colour bars 40 pixels wide."""
+free, the editor's pointer is the pixel under the desktop's and a click is the program's at
+once; Ctrl+F10 captures the mouse, and captured it moves at the picture's scale; focus alone
+does not capture it. Driven with the probe program, whose picture is 16 colour bars 40 pixels wide."""
 
 import os
 import re
@@ -19,7 +20,7 @@ import harness  # noqa: E402
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 GREY = (68, 68, 68)  # colour 8, the bar at x 320-359
-FREE = " - click to capture the mouse"
+FREE = " - Ctrl+F10 captures the mouse"
 # The title ends with the mouse state; the data folder stands before it.
 CAPTURED = " - mouse captured, Ctrl+F10 releases"
 PROBE_ENV = {"ASAN_OPTIONS": "detect_leaks=0"}
@@ -135,10 +136,26 @@ def main():
             check.equal(picture_row(g, 384, (68, 1296, 1297)), [BLACK, WHITE, BLACK],
                         "full screen, sharp: the picture is x 69 to 1296")
 
+            # Free, the pointer is the pixel under the desktop's: the middle of the picture,
+            # its last pixel, and beside it held to the screen; the first click is the
+            # program's, where it is seen.
+            for at, want in [((683, 384), (320, 200)), ((1296, 767), (639, 399)),
+                             ((10, 5), (0, 2)), ((700, 100), (329, 52))]:
+                app.move_to(*at)
+                sync(app)
+                check.equal(position(app), want, "free: the desktop pointer at %r is" % (at,))
+            start = len(app.output())
+            app.click(1)
+            app.wait_line(r"^mouse \d+ 4 0000 329 52", start)
+            clicks = [l.split()[2:] for l in app.output()[start:] if l.startswith("mouse ")]
+            check.equal(clicks, [["2", "0001", "329", "52"], ["4", "0000", "329", "52"]],
+                        "one click: press and release, at once, where the pointer is")
+            check.that(app.title().endswith(FREE), "a click does not capture the mouse")
+
             # Motion at that scale: captured, 307 desktop pixels across are 160 screen
             # pixels (640 / 1228), 96 down are 50 (400 / 768).
-            app.click(1)
-            harness.wait_until(lambda: app.title().endswith(CAPTURED), "the capture by a click")
+            app.key("ctrl+F10")
+            harness.wait_until(lambda: app.title().endswith(CAPTURED), "the capture by Ctrl+F10")
             sync(app)
             x0, y0 = position(app)
             for _ in range(10):

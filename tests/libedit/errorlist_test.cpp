@@ -1,6 +1,10 @@
 // ERROR ADD: the part names of an error list of the work directory become library entries
 // without a unit.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "libedit/libedit_fixture.h"
 
@@ -104,6 +108,50 @@ TEST(LibEditImport, NoErrorListInTheWorkDirectoryIsReported) {
     wb.plat.esc();
     EXPECT_EQ(wb.run(), -1);
     EXPECT_TRUE(wb.plat.script_done());
+}
+
+// An error list chosen in the selector that cannot be read gets the message of a missing
+// one, no longer a silent return to the list, and the notice says why.
+TEST(LibEditImport, AChosenListThatCannotBeReadIsReportedWithTheReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"over the size bound",
+         [](const std::filesystem::path& f) {
+             std::filesystem::resize_file(f, (std::size_t{16} << 20) + 1);  // sparse
+         },
+         "too large"},
+        {"not readable",
+         [](const std::filesystem::path& f) {
+             std::filesystem::permissions(f, std::filesystem::perms::none);
+         },
+         "ermission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "not readable" && ::geteuid() == 0) continue;  // root reads all
+        Workbench wb(1, 1);
+        wb.folder.write("err/big.err", "X ERROR PARTS : NO1\r\n");
+        c.spoil(wb.folder.path() / "err" / "big.err");
+        std::string notice;
+        wb.plat.chr('E').enter();
+        wb.plat.call([&] {
+            expect_message(*wb.sys, "ERROR FILE NOT FOUND..  ENTER ANY KEY");
+            notice = wb.plat.last_notice();
+        });
+        wb.plat.chr(' ').esc();
+        EXPECT_EQ(wb.run(), -1);
+        EXPECT_TRUE(wb.plat.script_done());
+        EXPECT_EQ(wb.names(), std::vector<std::string>{"PART0"});
+        EXPECT_NE(notice.find("error list not read: "), std::string::npos) << notice;
+        EXPECT_NE(notice.find("big.err"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(c.reason), std::string::npos) << notice;
+        std::filesystem::permissions(wb.folder.path() / "err" / "big.err",
+                                     std::filesystem::perms::owner_all);
+    }
 }
 
 TEST(LibEditImport, CancelledInTheSelectorImportsNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "listing_rig.h"
+#include "platform/printer_ports.h"
 #include "support/test_support.h"
 
 namespace korv {
@@ -289,6 +290,44 @@ TEST(PrinterError, AJobThatDoesNotReachThePrinterIsReportedOnce) {
         EXPECT_EQ(saved_areas, 2) << "shown over the notice";
         EXPECT_EQ(port.jobs, 1);
         EXPECT_EQ(r.sys.planes.plane, r.before);
+    }
+}
+
+// What the window tells after a listing: where it went, or why it did not get there with
+// the two other ways to have it.
+TEST(PrinterNotice, ThePrintIsToldWithItsPlaceOrWithTheReasonAndTheOtherWays) {
+    test::TempDir dir;
+    const std::string out = (dir.path() / "list.txt").string();
+    const std::string missing = (dir.path() / "no" / "list.txt").string();
+    FilePrinterPort to_file(out), to_nowhere(missing);
+    NullPrinterPort none;
+    LostJobPort lost;
+    struct Case {
+        const char* what;
+        PrinterPort* port;
+        std::string want;  // the notice holds this
+        bool failed;
+    };
+    const Case cases[] = {
+        {"into a file", &to_file, "KORVANEX library listing printed: appended to " + out, false},
+        {"a file that cannot be made", &to_nowhere,
+         "KORVANEX library listing not printed: " + missing + ": No such file or directory", true},
+        {"no printer", &none, "not printed: no printer is chosen (KORVANEX_PRINTER=none)", true},
+        {"a port that does not know why", &lost, "not printed: the printer is not ready", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListingRig r;
+        r.p.set_printer(c.port);
+        r.entry("74LS00", -1);
+        if (c.failed) r.p.chr(' ');  // the error frame
+        r.sys.listings.print_library_list();
+        const std::string& notice = r.p.last_notice();
+        EXPECT_NE(notice.find(c.want), std::string::npos) << notice;
+        const bool hints = notice.find("KORVANEX_PRINTER=file:PATH") != std::string::npos &&
+                           notice.find("korvlib list") != std::string::npos;
+        EXPECT_EQ(hints, c.failed) << notice;
+        EXPECT_TRUE(r.p.script_done());
     }
 }
 

@@ -1,6 +1,6 @@
-// When the window takes the mouse: a click does and is swallowed, focus alone does not
-// (unless the focus mode is chosen), Ctrl+F10, the middle button and losing the focus give
-// it back.
+// When the window takes the mouse: by default only Ctrl+F10 does and every click is the
+// program's; in click mode a click does and is swallowed, focus alone does not (unless the
+// focus mode is chosen); Ctrl+F10, the middle button and losing the focus give it back.
 #include "platform/capture_rule.h"
 
 #include <gtest/gtest.h>
@@ -68,13 +68,37 @@ TEST(CaptureRule, ClickModeFocusDoesNotCaptureTheFirstClickDoesAndIsSwallowed) {
              {right_down, Change::capture, false, true},  // a right click captures as well
              {right_up, Change::none, false, true},
              {release_key, Change::release, false, false},
-             {release_key, Change::none, false, false},  // already free
+             {release_key, Change::capture, false, true},  // free: the key takes it
+             {release_key, Change::release, false, false},
              {left_down, Change::capture, false, true},
              {focus_out, Change::release, false, false},  // Alt+Tab away frees it ...
              {left_up, Change::none, false, false},  // ... the release of that click is not passed
              {focus_in, Change::none, false, false},
              {middle_down, Change::none, false, false},  // middle on a free window: nothing
              {middle_up, Change::none, false, false},
+         });
+}
+
+TEST(CaptureRule, KeyModeClicksActAtOnceAndOnlyTheKeyCaptures) {
+    play(CaptureMode::key,
+         {
+             {focus_in, Change::none, false, false},
+             {left_down, Change::none, true, false},  // the first click is the program's
+             {left_up, Change::none, true, false},
+             {right_down, Change::none, true, false},
+             {right_up, Change::none, true, false},
+             {release_key, Change::capture, false, true},  // Ctrl+F10: the relative feel
+             {left_down, Change::none, true, true},
+             {left_up, Change::none, true, true},
+             {release_key, Change::release, false, false},
+             {release_key, Change::capture, false, true},
+             {middle_down, Change::release, false, false},
+             {middle_up, Change::none, false, false},
+             {release_key, Change::capture, false, true},
+             {focus_out, Change::release, false, false},
+             {focus_in, Change::none, false, false},  // focus never takes it in this mode
+             {left_down, Change::none, true, false},
+             {left_up, Change::none, true, false},
          });
 }
 

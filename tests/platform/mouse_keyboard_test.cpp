@@ -34,6 +34,25 @@ TEST(MouseDriver, MotionIsClampedToTheLimitsAndReportedOnlyWhenThePointerMoves) 
     EXPECT_EQ(calls[4][1], 0x0100);
 }
 
+TEST(MouseDriver, AnAbsolutePositionIsHeldToTheLimitsAndReportedWhenItMoves) {
+    MouseDriver m;
+    std::vector<std::array<uint16_t, 4>> calls;
+    m.set_handler(0x1F, [&](uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+        calls.push_back({ax, bx, cx, dx});
+    });
+    m.set_limits_x(8, 600);
+    m.set_limits_y(16, 300);
+    m.set_pos(100, 100);
+    m.feed_position(-13, 350);  // beside the picture: at the limits
+    m.feed_position(8, 300);    // the same place: nothing reported
+    m.feed_position(320, 200);
+    m.feed_button(0, true);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], (std::array<uint16_t, 4>{1, 0, 8, 300}));
+    EXPECT_EQ(calls[1], (std::array<uint16_t, 4>{1, 0, 320, 200}));
+    EXPECT_EQ(calls[2], (std::array<uint16_t, 4>{2, 1, 320, 200}));  // the click where it is
+}
+
 TEST(MouseDriver, RatioTurnsMickeysIntoPixelsKeepingTheRemainder) {
     MouseDriver m;
     m.set_ratio(16, 16);  // 16 mickeys per 8 pixels

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/desktop_pointer.h"
 #include "platform/sdl/motion_scale.h"
 
 namespace korv {
@@ -241,6 +242,65 @@ TEST(MotionScale, DesktopMotionFollowsThePicturesSizeOnEachAxis) {
         EXPECT_EQ(y, c.want_y) << c.what;
     }
     EXPECT_EQ(motion_ratio(640, 1228, 1366, 1366), (MotionRatio{160, 307}));
+}
+
+// With the mouse free the editor's pointer is the screen pixel under the desktop's: each
+// corner of the picture and its middle, in a window with black bars, in sharp full screen,
+// in 4:3 and on a HiDPI desktop; beside the picture the pixel lies outside the screen (the
+// driver holds it to the limits the screen sets).
+TEST(DesktopPointer, ThePointerIsThePixelUnderTheDesktopsPointer) {
+    struct Case {
+        const char* what;
+        PixelSize units, drawable;
+        int x, y;
+        ScreenPoint want;
+    };
+    const PixelSize w1000{1000, 600};
+    const PixelSize full{1366, 768};
+    const PixelSize hidpi_units{640, 400}, hidpi_px{1280, 800};
+    const PixelSize w43{1920, 1080};
+    const Case cases[] = {
+        {"1000x600 first pixel", w1000, w1000, 20, 0, {0, 0}},
+        {"1000x600 last pixel", w1000, w1000, 979, 599, {639, 399}},
+        {"1000x600 middle", w1000, w1000, 500, 300, {320, 200}},
+        {"1000x600 left of the picture", w1000, w1000, 19, 300, {-1, 200}},
+        {"1000x600 right of the picture", w1000, w1000, 999, 300, {653, 200}},
+        {"sharp full screen 1366x768", full, full, 69 + 614, 384, {320, 200}},
+        {"sharp full screen, right edge", full, full, 1296, 767, {639, 399}},
+        {"HiDPI 2x: a unit is a screen pixel", hidpi_units, hidpi_px, 37, 399, {37, 399}},
+        {"4:3 1920x1080", w43, w43, 240 + 720, 540, {320, 200}},
+    };
+    for (const Case& c : cases) {
+        const PictureFit fit =
+            fit_picture(c.drawable.w, c.drawable.h, kSharp, c.units == w43 ? k43 : kSquare);
+        EXPECT_EQ(picture_point(c.x, c.y, c.units, c.drawable, fit), c.want) << c.what;
+    }
+}
+
+// Where the program puts its pointer the desktop's goes, and from there it gives back the
+// same pixel: every pixel of both axes, at sizes from 1x to a HiDPI full screen.
+TEST(DesktopPointer, ThePointPutForAPixelGivesThatPixelBack) {
+    struct Case {
+        PixelSize units, drawable;
+        Aspect aspect;
+    };
+    const Case cases[] = {
+        {{640, 400}, {640, 400}, kSquare},    {{1000, 600}, {1000, 600}, kSquare},
+        {{1366, 768}, {1366, 768}, kSquare},  {{1920, 1080}, {1920, 1080}, k43},
+        {{1280, 800}, {2560, 1600}, kSquare}, {{3840, 2160}, {3840, 2160}, kSquare},
+    };
+    for (const Case& c : cases) {
+        const PictureFit fit = fit_picture(c.drawable.w, c.drawable.h, kSharp, c.aspect);
+        int wrong = 0;
+        for (int i = 0; i < 640; ++i) {
+            const ScreenPoint p{i, i * 400 / 640};
+            if (!(picture_point(desktop_point(p, c.units, c.drawable, fit).x,
+                                desktop_point(p, c.units, c.drawable, fit).y, c.units, c.drawable,
+                                fit) == p))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << c.units.w << "x" << c.units.h;
+    }
 }
 
 }  // namespace

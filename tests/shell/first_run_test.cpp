@@ -1,7 +1,8 @@
 // A start from the desktop menu (no folder named, no terminal) in a folder without a data
 // set: the last data folder of the settings is opened again, else the frame offers the demo,
-// a new data set or Quit, and the choice's folder becomes the current folder. Every other
-// start is left alone.
+// a new data set, a data set chosen in the folder browser, the last ones opened, or Quit, and
+// the choice's folder becomes the current folder. A folder named from the desktop without a
+// data set offers a new one there, another or Quit. Every other start is left alone.
 #include "shell/first_run.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "platform/scripted/scripted_platform.h"
+#include "shell/folder_browser.h"
 #include "support/test_support.h"
 
 namespace korv {
@@ -79,7 +81,8 @@ TEST(FirstRun, TheChoiceInTheFrameBecomesTheDataFolder) {
         const char* folder;  // under the documents folder; "" for the home folder
         const fs::path* like;
     };
-    // The pointer starts on "Try the demo"; the buttons are 42 pixels apart.
+    // The pointer starts on "Try the demo"; the buttons are 42 pixels apart: "New data set",
+    // "Open a data set", "Quit".
     const Case cases[] = {
         {"T", [](ScriptedPlatform& p) { p.chr('T'); }, FirstRunOutcome::as_usual, "korvlib-demo",
          &demo},
@@ -92,7 +95,7 @@ TEST(FirstRun, TheChoiceInTheFrameBecomesTheDataFolder) {
         {"a click on New data set", [](ScriptedPlatform& p) { p.move(0, 42).click(0); },
          FirstRunOutcome::as_usual, "korvlib-library", &templ},
         {"q", [](ScriptedPlatform& p) { p.chr('q'); }, FirstRunOutcome::quit, "", nullptr},
-        {"a click on Quit", [](ScriptedPlatform& p) { p.move(0, 84).click(0); },
+        {"a click on Quit", [](ScriptedPlatform& p) { p.move(0, 126).click(0); },
          FirstRunOutcome::quit, "", nullptr},
         {"ESC", [](ScriptedPlatform& p) { p.esc(); }, FirstRunOutcome::quit, "", nullptr},
         {"the right button", [](ScriptedPlatform& p) { p.click(1); }, FirstRunOutcome::quit, "",
@@ -100,16 +103,22 @@ TEST(FirstRun, TheChoiceInTheFrameBecomesTheDataFolder) {
         {"the window closed", [](ScriptedPlatform& p) { p.close_window(); }, FirstRunOutcome::quit,
          "", nullptr},
         {"keys that answer nothing, then n",
-         [](ScriptedPlatform& p) { p.chr('x').down().move(200, 0).click(0).chr('n'); },
+         [](ScriptedPlatform& p) { p.chr('x').down().move(200, 0).click(0).chr('9').chr('n'); },
          FirstRunOutcome::as_usual, "korvlib-library", &templ},
+        {"the folder browser given up with ESC, then q",
+         [](ScriptedPlatform& p) { p.chr('o').esc().chr('q'); }, FirstRunOutcome::quit, "",
+         nullptr},
+        {"a click on Open a data set, the right button, then Quit",
+         [](ScriptedPlatform& p) { p.move(0, 84).click(0).click(1).chr('q'); },
+         FirstRunOutcome::quit, "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Desktop d;
         int frame_colour = -1, plate_colour = -1;
         d.p.call([&] {
-            frame_colour = d.sys.planes.pixel(300, 111);  // the outer outline of the frame
-            plate_colour = d.sys.planes.pixel(60, 160);   // inside "Try the demo"
+            frame_colour = d.sys.planes.pixel(300, 41);  // the outer outline of the frame
+            plate_colour = d.sys.planes.pixel(60, 90);   // inside "Try the demo"
         });
         c.answer(d.p);
         EXPECT_EQ(d.start(), c.outcome);
@@ -157,7 +166,8 @@ TEST(FirstRun, OtherStartsAreLeftAlone) {
         bool folder_named, from_terminal, data_file_here, display;
     };
     const Case cases[] = {
-        {"a folder named", true, false, false, true},
+        {"a folder named, from a terminal", true, true, false, true},
+        {"a folder named that holds a data set", true, false, true, true},
         {"from a terminal", false, true, false, true},
         {"a data file here", false, false, true, true},
         {"no display: start-up fails as before", false, false, false, false},
@@ -210,6 +220,156 @@ TEST(FirstRun, AFolderThatTakesNoDataSetIsSaidAndTheFrameAsksAgain) {
     EXPECT_EQ(d.start(), FirstRunOutcome::quit);
     EXPECT_EQ(said, "frame") << "a message frame after the failed copy";
     EXPECT_EQ(d.p.events_left(), 0u);
+}
+
+// A data set in another folder: the browser lists the documents folder's folders, those
+// that hold a data set marked, and choosing one opens it; choosing a plain folder shows
+// what is inside it first. The next start lists it among the last data sets opened, and
+// its number opens it.
+TEST(FirstRun, OpenADataSetThroughTheFolderBrowser) {
+    Desktop d;
+    const fs::path demo = fs::path(KORV_SOURCE_DIR) / "examples/demo";
+    const fs::path lib = d.docs / "boards" / "\xD0\x94\xD0\xB0";  // a Cyrillic name
+    fs::create_directories(lib);
+    fs::create_directories(d.docs / "alpha");
+    fs::create_directories(d.docs / ".hidden");
+    for (const char* f : kDataFiles) fs::copy_file(demo / f, lib / f);
+    EXPECT_EQ(folder_rows(d.docs.string(), d.home.string(), d.docs.string()).size(), 4u)
+        << "..; the home; alpha; boards (no hidden folder, the documents folder not twice)";
+    const std::vector<FolderRow> in_boards =
+        folder_rows((d.docs / "boards").string(), d.home.string(), d.docs.string());
+    ASSERT_EQ(in_boards.size(), 4u);
+    EXPECT_EQ(in_boards[0].label, "..");
+    EXPECT_EQ(in_boards[3].path, lib.string());
+    EXPECT_TRUE(in_boards[3].data_set);
+    EXPECT_FALSE(in_boards[0].data_set);
+
+    // o: the browser in the documents folder, the bar on "..". Down to boards (past the
+    // home, the documents folder is "here"; alpha): RETURN shows boards, whose data set
+    // has the bar at once; RETURN opens it.
+    int marked = 0, bar = 0;
+    d.p.chr('o').down().down().down().enter().call([&] {
+        // The data set's row (the fourth) is marked in yellow on the bar's light blue.
+        for (int y = 72 + 3 * 16; y < 72 + 4 * 16; ++y)
+            for (int x = 32; x < 600; ++x) {
+                marked += d.sys.planes.pixel(x, y) == 14;
+                bar += d.sys.planes.pixel(x, y) == 9;
+            }
+    });
+    d.p.enter();
+    EXPECT_EQ(d.start(), FirstRunOutcome::as_usual);
+    EXPECT_EQ(d.here(), lib);
+    EXPECT_GT(marked, 100) << "the marked row's text";
+    EXPECT_GT(bar, 4000) << "the bar on the data set";
+    EXPECT_TRUE(d.p.keep_folder());
+    EXPECT_EQ(d.p.events_left(), 0u);
+
+    // What a loaded data set leaves in the settings (the window does it at the load),
+    // and the next start without the last folder: 1 opens it.
+    Settings s;
+    note_opened_folder(s, lib.string());
+    note_opened_folder(s, (d.dir.path() / "gone").string());  // no data set any more
+    ASSERT_TRUE(save_settings(settings_path(d.env()), s));
+    Desktop e;
+    e.vars = d.vars;
+    ASSERT_TRUE(save_settings(settings_path(e.env()), [&] {
+        Settings t = s;
+        t.last_folder.clear();
+        return t;
+    }()));
+    const FirstRunPlaces places = first_run_places(e.env(), "");
+    EXPECT_EQ(places.recent, std::vector<std::string>{lib.string()}) << "only those still there";
+    e.p.chr('1');
+    EXPECT_EQ(e.start(), FirstRunOutcome::as_usual);
+    EXPECT_EQ(e.here(), lib);
+}
+
+TEST(FirstRun, TheRecentListKeepsFiveOnceEachTheNewestFirst) {
+    Settings s;
+    for (const char* f : {"/a", "/b", "/c", "/b", "/d", "/e", "/f"}) note_opened_folder(s, f);
+    EXPECT_EQ(s.recent_folders, (std::vector<std::string>{"/f", "/e", "/d", "/b", "/c"}));
+    EXPECT_EQ(s.last_folder, "/f");
+    EXPECT_EQ(parse_settings(format_settings(s)), s);
+}
+
+// A folder named from the desktop that holds no data set: "New data set here" makes one in
+// it, "Open another" is the browser, Quit ends.
+TEST(FirstRun, AFolderNamedWithoutADataSetOffersOneHere) {
+    const fs::path templ = fs::path(KORV_SOURCE_DIR) / "examples/template";
+    {
+        Desktop d;
+        const fs::path empty = d.home / "empty";
+        fs::create_directories(empty);
+        fs::current_path(empty);
+        d.p.chr('N');
+        EXPECT_EQ(first_run(d.sys, true, false, d.env(), ""), FirstRunOutcome::as_usual);
+        EXPECT_EQ(d.here(), empty);
+        EXPECT_TRUE(same_data_set(empty, templ));
+    }
+    {
+        Desktop d;
+        const fs::path empty = d.home / "empty";
+        fs::create_directories(empty);
+        fs::current_path(empty);
+        d.p.chr('o').esc().move(0, 84).click(0);  // the browser given up, then Quit
+        EXPECT_EQ(first_run(d.sys, true, false, d.env(), ""), FirstRunOutcome::quit);
+        EXPECT_EQ(d.p.events_left(), 1u) << "Quit on the press; its release is left";
+        EXPECT_FALSE(fs::exists(empty / "tezo.sys"));
+    }
+}
+
+// A data file given for its folder, and folders of the backup area never remembered.
+TEST(FirstRun, ADataFileStandsForItsFolderAndBackupFoldersAreNotKept) {
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "lib");
+    std::ofstream(dir.path() / "lib" / "TEZO.LIB") << "";
+    struct Case {
+        std::string named, want;
+    };
+    const std::string lib = (dir.path() / "lib").string();
+    const Case cases[] = {
+        {lib + "/TEZO.LIB", lib},
+        {lib + "/tezo.unt", lib},
+        {"tezo.sys", "."},
+        {"/tezo.nam", "/"},
+        {lib, lib},
+        {lib + "/notes.txt", lib + "/notes.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(data_folder_of(c.named), c.want) << c.named;
+
+    Desktop d;
+    d.vars["XDG_STATE_HOME"] = (d.home / "state").string();
+    // The backup folder follows the process's environment while this test lives.
+    struct StateHome {
+        std::string old;
+        bool had;
+        explicit StateHome(const std::string& now) {
+            const char* o = std::getenv("XDG_STATE_HOME");
+            had = o != nullptr;
+            if (had) old = o;
+            ::setenv("XDG_STATE_HOME", now.c_str(), 1);
+        }
+        ~StateHome() {
+            if (had)
+                ::setenv("XDG_STATE_HOME", old.c_str(), 1);
+            else
+                ::unsetenv("XDG_STATE_HOME");
+        }
+    } state_home(d.vars["XDG_STATE_HOME"]);
+    const fs::path set = d.home / "state" / "korvlib" / "backup" / "discarded-20270103-040000";
+    fs::create_directories(set);
+    std::ofstream(set / "tezo.lib") << "";
+    EXPECT_TRUE(in_backup_folder(set.string()));
+    EXPECT_FALSE(in_backup_folder(lib));
+    EXPECT_FALSE(in_backup_folder((d.home / "state" / "korvlib" / "backupx").string()));
+    fs::current_path(set);
+    EXPECT_EQ(first_run(d.sys, true, true, d.env(), ""), FirstRunOutcome::as_usual);
+    EXPECT_FALSE(d.p.keep_folder()) << "a discarded set looked at is not remembered";
+    // Nor offered among the recent ones, should an older program have kept it.
+    Settings s;
+    note_opened_folder(s, set.string());
+    ASSERT_TRUE(save_settings(settings_path(d.env()), s));
+    EXPECT_TRUE(first_run_places(d.env(), "").recent.empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // (kPinEditorMaxX, kPinEditorMaxY), and no further.
 #include <gtest/gtest.h>
 
-#include "cli/check.h"
+#include "inspect/check.h"
 #include "unitedit/unitedit_fixture.h"
 
 namespace korv {

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,10 @@
 #include <system_error>
 
 #include "base/display_advice.h"
+#include "platform/desktop_pointer.h"
 #include "platform/keyboard_buffer.h"
+#include "platform/notice_overlay.h"
+#include "platform/sdl/desktop_notify.h"
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/window_icon.h"
@@ -22,6 +26,7 @@ namespace {
 constexpr const char* kTitle = "KORVANEX LIBRARY EDITOR";
 constexpr const char* kStateCaptured = "mouse captured, Ctrl+F10 releases";
 constexpr const char* kStateFree = "click to capture the mouse";
+constexpr const char* kStateFreeByKey = "Ctrl+F10 captures the mouse";
 
 // Key codes of the old keyboard for the keys with a character. Nobody reads the key code
 // of such a key (the character decides), but the pair should look like the old one.
@@ -70,11 +75,14 @@ uint8_t character_code(uint32_t cp) {
 SdlPlatform::SdlPlatform() : m_printer(make_printer_port_from_env()) {
     const char* timing = std::getenv("KORVANEX_TIMING");
     m_timing = timing != nullptr && *timing != '\0';
+    m_console_seen = isatty(STDIN_FILENO) || isatty(STDOUT_FILENO);
     m_start_ticks = SDL_GetTicks64();
 }
 
 SdlPlatform::~SdlPlatform() {
     close_display();
+    // Started without a terminal: nobody saw the console's last lines.
+    if (!m_exit_news.empty()) notify_desktop(kTitle, m_exit_news.body());
 }
 
 namespace {
@@ -214,6 +222,8 @@ bool SdlPlatform::open_display() {
 
     // After the renderer, which may have made the window anew for itself.
     set_window_icon(m_window);
+    // The editor draws its own pointer where the desktop's is; one is enough.
+    SDL_ShowCursor(SDL_DISABLE);
     show_window_at_open();
     SDL_StartTextInput();
     update_title();
@@ -382,6 +392,7 @@ void SdlPlatform::note_window_size() {
 
 void SdlPlatform::present_if_changed() {
     if (m_renderer == nullptr || m_texture == nullptr) return;
+    bring_desktop_pointer();
     expire_notice();
     if (m_first_expose_until != 0) {
         if (SDL_GetTicks64() < m_first_expose_until) return;
@@ -432,11 +443,8 @@ bool changed_rows(const std::vector<uint32_t>& now, const std::vector<uint32_t>&
 
 void SdlPlatform::compose_picture() {
     m_composed = m_frame_pixels;
-    // The pointer lies over the picture only; the planes never see it.
-    if (mouse.visible()) {
-        draw_pointer(m_composed.data(), kScreenWidth, mouse.x(), mouse.y(), mouse.hot_x(),
-                     mouse.hot_y(), mouse.cursor_image().data());
-    }
+    // The pointer and a notice lie over the picture only; the planes never see them.
+    draw_overlays(m_composed.data(), kScreenWidth);
 }
 
 bool SdlPlatform::sharp_in_one_pass() const {
@@ -576,12 +584,8 @@ void SdlPlatform::upload_screen_texture() {
                         m_frame_pixels.data() + static_cast<std::size_t>(y) * kScreenWidth,
                         kScreenWidth * sizeof(uint32_t));
         }
-        // The pointer lies over the picture only; the planes never see it.
-        if (mouse.visible()) {
-            draw_pointer(static_cast<uint32_t*>(locked),
-                         static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t), mouse.x(),
-                         mouse.y(), mouse.hot_x(), mouse.hot_y(), mouse.cursor_image().data());
-        }
+        draw_overlays(static_cast<uint32_t*>(locked),
+                      static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
         SDL_UnlockTexture(m_texture);
     }
 }
@@ -689,6 +693,7 @@ uint64_t SdlPlatform::now_ms() {
 void SdlPlatform::console_write(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (!m_console_seen) m_exit_news.take(text);
 }
 
 // The console lay over the graphics screen on the old machine; here it is the
@@ -747,10 +752,13 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             handle_text(ev.text.text);
             return false;
         case SDL_MOUSEMOTION: {
-            // xrel/yrel come both in relative mode and from ordinary motion over the
-            // window, so the pointer also moves when the mouse is not captured (and under
-            // a virtual display where relative mode delivers nothing). They count desktop
-            // units; the picture's size in those units sets how far the pointer goes.
+            // Free, the editor's pointer is the pixel under the desktop's.
+            if (!m_capture.captured()) {
+                follow_desktop_pointer(ev.motion.x, ev.motion.y);
+                return false;
+            }
+            // Captured, xrel/yrel count desktop units; the picture's size in those units
+            // sets how far the pointer goes.
             const MotionRatio rx =
                 motion_ratio(kScreenWidth, m_fit.w, m_window_units.w, m_drawable.w);
             const MotionRatio ry =
@@ -788,6 +796,8 @@ bool SdlPlatform::handle_event(const SDL_Event& ev) {
             const CaptureRule::Answer a = m_capture.button(b, down);
             apply_capture(a);
             if (!a.pass_on) return false;
+            // A click acts where it is seen, even when no motion came before it.
+            if (!m_capture.captured()) follow_desktop_pointer(ev.button.x, ev.button.y);
             mouse.feed_button(b == CaptureRule::Button::left ? 0 : 1, down);
             return true;
         }
@@ -953,16 +963,46 @@ void SdlPlatform::apply_capture(CaptureRule::Answer answer) {
     update_title();
 }
 
+void SdlPlatform::draw_overlays(uint32_t* pixels, std::size_t pitch) {
+    // The notice and the pointer lie over the picture only; the planes never see them.
+    if (!m_notice.empty()) draw_notice(pixels, pitch, m_frame.glyphs, m_notice);
+    if (mouse.visible()) {
+        draw_pointer(pixels, pitch, mouse.x(), mouse.y(), mouse.hot_x(), mouse.hot_y(),
+                     mouse.cursor_image().data());
+    }
+}
+
+void SdlPlatform::follow_desktop_pointer(int x, int y) {
+    refresh_geometry();
+    const ScreenPoint p = picture_point(x, y, m_window_units, m_drawable, m_fit);
+    mouse.feed_position(p.x, p.y);
+}
+
+void SdlPlatform::bring_desktop_pointer() {
+    if (mouse.placements() == m_placements_seen) return;
+    m_placements_seen = mouse.placements();
+    // Only a pointer that is over the window and in its hands: the program never takes
+    // the desktop's pointer from another window.
+    if (m_capture.captured() || SDL_GetMouseFocus() != m_window ||
+        SDL_GetKeyboardFocus() != m_window)
+        return;
+    refresh_geometry();
+    const ScreenPoint u = desktop_point({mouse.x(), mouse.y()}, m_window_units, m_drawable, m_fit);
+    SDL_WarpMouseInWindow(m_window, u.x, u.y);
+}
+
 void SdlPlatform::notify(const std::string& text) {
     Platform::notify(text);
     m_notice = text;
     m_notice_until = SDL_GetTicks64() + kNoticeMs;
+    m_must_present = true;
     update_title();
 }
 
 void SdlPlatform::expire_notice() {
     if (m_notice.empty() || SDL_GetTicks64() < m_notice_until) return;
     m_notice.clear();
+    m_must_present = true;
     update_title();
 }
 
@@ -975,21 +1015,22 @@ void SdlPlatform::set_title_detail(const std::string& folder, bool modified) {
 void SdlPlatform::remember_data_folder() {
     // The program names its data folder once the data set has loaded; a start from the
     // desktop menu opens that folder again.
-    if (m_window == nullptr || m_folder_remembered) return;
+    if (m_window == nullptr || m_folder_remembered || !keep_folder()) return;
     m_folder_remembered = true;
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
     if (ec || here.empty()) return;
-    m_settings.last_folder = here;
+    note_opened_folder(m_settings, here);
     save_settings_now();
 }
 
 void SdlPlatform::update_title() {
     if (m_window == nullptr) return;
     // A notice stands for a few seconds where the capture state stands otherwise.
-    const std::string state = !m_notice.empty()      ? m_notice
-                              : m_capture.captured() ? kStateCaptured
-                                                     : kStateFree;
+    const std::string state = !m_notice.empty()                      ? m_notice
+                              : m_capture.captured()                 ? kStateCaptured
+                              : m_capture.mode() == CaptureMode::key ? kStateFreeByKey
+                                                                     : kStateFree;
     SDL_SetWindowTitle(m_window, compose_title(kTitle, title_detail(), state).c_str());
 }
 

@@ -1,6 +1,7 @@
 // The real window: SDL2. A 640 x 400 picture of the planes, scaled as the settings say
 // (sharp or whole multiples, square pixels or 4:3), the pointer drawn over it, keys folded
-// into (key code, character code) pairs, the mouse captured in relative mode on a click,
+// into (key code, character code) pairs, the pointer under the desktop's (captured in
+// relative mode by Ctrl+F10, or a click when the settings say so),
 // screenshots to PNG in the pictures folder. The window's settings are kept in the
 // desktop's config folder (platform/settings.h).
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/capture_rule.h"
+#include "platform/exit_news.h"
 #include "platform/frame_convert.h"
 #include "platform/platform.h"
 #include "platform/sdl/motion_scale.h"
@@ -88,7 +90,16 @@ class SdlPlatform : public Platform {
     void report_timing(bool drawn);
     void report_first_input();
     void apply_capture(CaptureRule::Answer answer);
-    // Shows a short message in the title for a few seconds (a screenshot, a mode switch).
+    // The mouse is free: the pointer goes to the pixel under the desktop point (x, y).
+    void follow_desktop_pointer(int x, int y);
+    // The notice and the pointer over the 640 x 400 picture (ARGB, pitch in pixels).
+    void draw_overlays(uint32_t* pixels, std::size_t pitch);
+    // The program put its pointer somewhere (on a button, a list row): while the mouse is
+    // free and over the window, the desktop's pointer is brought there, so that the two
+    // stay one and relative moves start where the operator sees the pointer.
+    void bring_desktop_pointer();
+    // Shows a short message for a few seconds in the title and over the picture (a
+    // screenshot, a mode switch, an undo).
     void notify(const std::string& text) override;
     void expire_notice();
     void update_title();
@@ -167,6 +178,7 @@ class SdlPlatform : public Platform {
     CaptureRule m_capture;
     bool m_fullscreen = false;
     MotionScaler m_motion;
+    uint64_t m_placements_seen = 0;  // the driver's placements the desktop pointer followed
     int m_next_shot = 1;
     std::string m_notice;  // shown in the title until m_notice_until
     uint64_t m_notice_until = 0;
@@ -181,6 +193,10 @@ class SdlPlatform : public Platform {
     uint64_t m_pending_key_ticks = 0;  // 0: no key waiting for its frame
 
     std::unique_ptr<PrinterPort> m_printer;
+    // A terminal shows the console; otherwise its news at the end also goes to the
+    // desktop's notifications when the platform ends.
+    bool m_console_seen = true;
+    ExitNews m_exit_news;
 };
 
 }  // namespace korv

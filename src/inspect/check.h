@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/dataset.h"
+#include "store/dataset.h"
 #include "store/wemtoken.h"  // why_import_never_matches
 
 namespace korv {

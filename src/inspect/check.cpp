@@ -1,4 +1,4 @@
-#include "cli/check.h"
+#include "inspect/check.h"
 
 #include <algorithm>
 #include <map>
