@@ -13,7 +13,8 @@
 #   make package  build the Debian package build/korvlib_VERSION_ARCH.deb (prefix /usr)
 #   make bench    build and run the benchmarks
 #   make test-kicad  the checks against KiCad itself: installs Debian's kicad (large, so not
-#                 part of make test), builds, and runs scripts/kicad-check.py
+#                 part of make test), builds, and runs scripts/kicad-check.py and
+#                 scripts/kicad-stock.py (the whole stock footprint library)
 #   make format   rewrite the C++ files that differ from .clang-format (make test fails on them)
 #
 # Every target first installs the Debian packages that are missing (scripts/setup-deps.sh):
@@ -84,6 +85,7 @@ test:
 test-kicad: build
 	@sh scripts/setup-deps.sh kicad
 	/usr/bin/python3 scripts/kicad-check.py $(BUILD)/korvlib
+	/usr/bin/python3 scripts/kicad-stock.py $(BUILD)/korvlib
 
 # The clang-format that `make test` checks with (scripts/setup-deps.sh installs it).
 CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)

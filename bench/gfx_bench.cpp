@@ -36,7 +36,7 @@ void BM_MemsetVisiblePlanes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetVisiblePlanes);
 
-void BM_GboxfillWholeScreen(benchmark::State& state) {
+void BM_FillBoxWholeScreen(benchmark::State& state) {
     Rig rig;
     int color = 0;
     for (auto _ : state) {
@@ -46,10 +46,10 @@ void BM_GboxfillWholeScreen(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * kVisible);
 }
-BENCHMARK(BM_GboxfillWholeScreen);
+BENCHMARK(BM_FillBoxWholeScreen);
 
 // Ends inside words: every row takes the masked word path.
-void BM_GboxfillScreenMaskedEnds(benchmark::State& state) {
+void BM_FillBoxScreenMaskedEnds(benchmark::State& state) {
     Rig rig;
     int color = 0;
     for (auto _ : state) {
@@ -59,7 +59,7 @@ void BM_GboxfillScreenMaskedEnds(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * kVisible);
 }
-BENCHMARK(BM_GboxfillScreenMaskedEnds);
+BENCHMARK(BM_FillBoxScreenMaskedEnds);
 
 void BM_MemsetOneRowOfPlanes(benchmark::State& state) {
     std::vector<uint8_t> planes(4 * 32768);
@@ -97,7 +97,7 @@ void BM_MemsetEightyCells(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetEightyCells);
 
-void BM_FontxyEightyCharacters(benchmark::State& state) {
+void BM_TextEightyCharacters(benchmark::State& state) {
     Rig rig;
     std::string text;
     for (int i = 0; i < 80; ++i) text += static_cast<char>(' ' + i % 95);
@@ -107,7 +107,7 @@ void BM_FontxyEightyCharacters(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FontxyEightyCharacters)->Arg(0)->Arg(3);
+BENCHMARK(BM_TextEightyCharacters)->Arg(0)->Arg(3);
 
 }  // namespace
 

@@ -48,8 +48,7 @@ struct Rig {
     int16_t pick(const std::vector<KeyEntry>& keys) {
         platform.play(keys);
         System& s = *sys;
-        korv::UnitPicker picker(s.planes, s.pointer, s.keys, s.icons, s.function_menu, s.placement,
-                                s.units, s.unit_drawing, s.finder);
+        korv::UnitPicker picker = korv::UnitPicker::with_find(s.kit, s.units);
         return picker.pick();
     }
 };

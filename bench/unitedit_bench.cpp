@@ -40,7 +40,7 @@ void BM_UnitListMoveThroughAllSlots(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitListMoveThroughAllSlots)->Unit(benchmark::kMillisecond);
 
-void BM_FullScreenGboxfill(benchmark::State& state) {
+void BM_FullScreenFillBox(benchmark::State& state) {
     ListRig rig;
     int colour = 0;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void BM_FullScreenGboxfill(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 128000);
 }
-BENCHMARK(BM_FullScreenGboxfill);
+BENCHMARK(BM_FullScreenFillBox);
 
 void BM_MemsetVisiblePlanes(benchmark::State& state) {
     std::vector<uint8_t> planes(4 * 32768);

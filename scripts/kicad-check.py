@@ -7,7 +7,10 @@ the pcbnew module of Debian's KiCad (scripts/setup-deps.sh kicad):
 2. export equ of the demo: every line is read by the rules of KiCad's footprint assignment
    tool, and KiCad finds each footprint it names in the exported library;
 3. the footprints that kicad-fixtures.py writes now with this KiCad import as the committed
-   fixtures do (the fixtures are still what KiCad writes).
+   fixtures do (the fixtures are still what KiCad writes);
+4. import kicad of footprints of 8 MiB (many pads, one long pad number, many lists) with
+   400,000 KiB of address space (ulimit -v) refuses each with a reason, exit 1 or 2, and
+   leaves the data set as it was.
 
 Usage: scripts/kicad-check.py KORVLIB
 Exit status: 0 all passed, 1 a check failed, 2 no KiCad."""
@@ -96,6 +99,54 @@ def read_equ(text):
     return pairs, None
 
 
+def big_footprints(folder):
+    """Footprints of 8 MiB less a little, each of a kind the reader must keep small: many
+    pads, one long number, deep and many lists."""
+    size = (8 << 20) - 64
+    made = {}
+    pad = '(pad "%d" thru_hole circle (at 0 0))'
+    pads, n = ['(footprint "BIG"'], 0
+    total = len(pads[0])
+    while total < size - 80:
+        p = pad % n
+        pads.append(p)
+        total += len(p)
+        n += 1
+    made["PADS"] = "".join(pads) + ")"
+    made["NUMBER"] = '(footprint "N" (pad "' + "1" * (size - 60) + '" thru_hole (at 0 0)))'
+    made["LISTS"] = '(footprint "L" ' + "(a)" * ((size - 40) // 3) + ")"
+    paths = []
+    for name, text in made.items():
+        path = os.path.join(folder, name + ".kicad_mod")
+        with open(path, "w") as f:
+            f.write(text)
+        paths.append(path)
+    return paths
+
+
+def check_memory_bound(korvlib, tmp):
+    """import kicad of 8 MiB footprints with 400,000 KiB of address space: a reason and exit
+    1 or 2, the data set unchanged, never an abort."""
+    data = os.path.join(tmp, "memory")
+    run([korvlib, "init", data])
+    files = sorted(os.listdir(data))
+    before = {f: open(os.path.join(data, f), "rb").read() for f in files
+              if os.path.isfile(os.path.join(data, f))}
+    src = os.path.join(tmp, "big")
+    os.makedirs(src)
+    for path in big_footprints(src):
+        r = run(["sh", "-c", 'ulimit -v 400000 && exec "$0" import kicad "$1" "$2"', korvlib,
+                 path, data])
+        name = os.path.basename(path)
+        check(r.returncode in (1, 2) and ": refused: " in r.stderr,
+              "import kicad of the 8 MiB %s under ulimit -v 400000: exit %d, %s" % (
+                  name, r.returncode, r.stderr.strip().split(": refused: ")[-1][:70]))
+    after = {f: open(os.path.join(data, f), "rb").read() for f in files
+             if os.path.isfile(os.path.join(data, f))}
+    check(after == before and sorted(os.listdir(data)) == files,
+          "the data set is unchanged after them")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-2])
@@ -145,6 +196,7 @@ def main():
         check(results[0] == results[1] and results[0][0] == 1,
               "the committed fixtures import as the footprints this KiCad writes now "
               "(exit %d, %d refused)" % (results[1][0], results[1][3]))
+        check_memory_bound(korvlib, tmp)
     print("%d checks failed" % len(failures) if failures else "all KiCad checks passed")
     return 1 if failures else 0
 

@@ -31,7 +31,7 @@ desktop-file-utils appstream groff-base dpkg-dev bash-completion zsh fish git po
 chromium chromium-driver python3-selenium dbus-daemon dbus-bin libglib2.0-bin"
 # The checks against KiCad itself: its pcbnew Python module loads the exported footprints
 # and wrote the footprints the import is tested on.
-KICAD="kicad python3"
+KICAD="kicad kicad-footprints python3"
 
 set_of() {
     case "$1" in

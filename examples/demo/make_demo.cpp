@@ -37,12 +37,14 @@ std::vector<std::pair<int, int>> row(int n, int pitch) {
     return p;
 }
 
-// Two rows of a pin header.
+// Two rows of a pin header lying down, numbered as KiCad numbers its pin headers and IDC
+// headers turned a quarter left: the odd pins in the lower row, each even pin above the odd
+// one before it (a socket's numbering is the mirror of this).
 std::vector<std::pair<int, int>> header(int n) {
     std::vector<std::pair<int, int>> p;
     for (int k = 0; k < n / 2; ++k) {
-        p.push_back({2 * k, 0});
         p.push_back({2 * k, 2});
+        p.push_back({2 * k, 0});
     }
     return p;
 }

@@ -9,7 +9,7 @@ _korvlib_options() {
         "list library" | "list units" | "export csv") echo "-o --output -h --help" ;;
         "export kicad") echo "-o --output --pitch --drill --pad --dry-run -h --help" ;;
         "export equ") echo "-o --output --library -h --help" ;;
-        "import kicad") echo "--pitch --dry-run -h --help" ;;
+        "import kicad") echo "--pitch --name --replace --dry-run -h --help" ;;
         diff) echo "--format -h --help" ;;
         show) echo "--no-names --numbers --textconv -h --help" ;;
         catalogue) echo "-o --output --format --paper --print -h --help" ;;
@@ -29,7 +29,7 @@ _korvlib() {
             continue
         fi
         case $w in
-            -o | --output | --format | --paper | --pitch | --drill | --pad | --library) skip=1 ;;
+            -o | --output | --format | --paper | --pitch | --drill | --pad | --library | --name) skip=1 ;;
             -*) ;;
             *)
                 if [[ -z $sub ]]; then
@@ -60,7 +60,7 @@ _korvlib() {
             if [[ $sub == "export kicad" ]]; then _filedir -d; else _filedir; fi
             return
             ;;
-        --pitch | --drill | --pad | --library)
+        --pitch | --drill | --pad | --library | --name)
             return
             ;;
     esac

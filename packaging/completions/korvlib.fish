@@ -13,7 +13,7 @@ function __korvlib_subcommand
             continue
         end
         switch $w
-            case -o --output --format --pitch --drill --pad --library
+            case -o --output --format --pitch --drill --pad --library --name --paper
                 set skip 1
             case '-*'
             case '*'
@@ -69,6 +69,8 @@ end
 complete -c korvlib -n '__korvlib_is export kicad' -l dry-run -d 'write nothing'
 complete -c korvlib -n '__korvlib_is export equ' -l library -x -d 'the KiCad library name'
 complete -c korvlib -n '__korvlib_is import kicad' -l pitch -x -d 'millimetres'
+complete -c korvlib -n '__korvlib_is import kicad' -l name -x -d 'the unit name'
+complete -c korvlib -n '__korvlib_is import kicad' -l replace -d 'into the unit it came from'
 complete -c korvlib -n '__korvlib_is import kicad' -l dry-run -d 'write nothing'
 complete -c korvlib -n '__korvlib_is import kicad; or __korvlib_is diff; or __korvlib_is show; or __korvlib_is merge' -F
 complete -c korvlib -n '__korvlib_is show' -l no-names -d 'leave out the unit names'

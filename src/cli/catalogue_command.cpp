@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/paths.h"
 #include "inspect/check.h"
+#include "kicad/link_file.h"
 
 namespace korv {
 
@@ -55,9 +56,13 @@ std::string files_date(const DataLayout& layout) {
     return buf;
 }
 
-// One grid step of the data set in the current folder: the export's default pitch, at
-// which the units draw parts of 0.1 inch spacing at their real size.
+// One grid step of the data set in the current folder: the pitch its link file records
+// (a set imported from KiCad), else the export's default, at which the units draw parts
+// of 0.1 inch spacing at their real size. The same pitch export kicad writes at.
 double data_set_pitch_mm() {
+    LinkFile link;
+    std::string error;
+    if (load_link_file(link, error) && link.pitch_mm > 0) return link.pitch_mm;
     return kDefaultPitch_mm;
 }
 

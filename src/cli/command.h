@@ -27,7 +27,7 @@ struct Command {
         diff,             // diff A B [--format text|json] [--numbers]
         show,             // show FILE [--no-names] [--numbers] [--textconv]
         export_equ,       // export equ [DIR] [-o FILE.equ] --library NAME
-        import_kicad,     // import kicad FOOTPRINT.kicad_mod|LIB.pretty [DIR] [--pitch MM]
+        import_kicad,     // import kicad SOURCE [DIR] [--pitch MM] [--name NAME] [--replace]
         merge,            // merge BASE OURS THEIRS [PATH]
         catalogue,  // catalogue [DIR] [-o FILE|DIR/] [--format pdf|svg|html] [--paper] [--print]
     };
@@ -48,6 +48,8 @@ struct Command {
     bool dry_run = false;      // export kicad, import kicad: only say what would be written
     std::string library;       // export equ --library
     std::string source;        // import kicad: the footprint file or folder
+    std::string unit_name;     // import kicad --name
+    bool replace = false;      // import kicad --replace
     std::string format;        // catalogue --format: pdf, svg or html ("" from the output's name)
     std::string paper = "a4";  // catalogue --paper: a4 or letter
     bool print = false;        // catalogue --print

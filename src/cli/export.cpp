@@ -11,10 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
+#include "kicad/kicad_import.h"
+#include "kicad/link_file.h"
 #include "store/safesave.h"
+#include "store/unit_geometry.h"
 
 namespace korv {
 
@@ -120,17 +124,6 @@ std::string csv_field(const std::string& s) {
 
 }  // namespace
 
-std::string mm_text(double mm) {
-    double rounded = std::round(mm * 1e6) / 1e6;
-    if (rounded == 0) rounded = 0;  // no "-0"
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6f", rounded);
-    std::string s = buf;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    return s;
-}
-
 std::string footprint_base_name(const std::string& unit_name, int slot) {
     std::string out;
     for (char c : unit_name) out += safe_char(c) ? c : '_';
@@ -138,12 +131,22 @@ std::string footprint_base_name(const std::string& unit_name, int slot) {
     return out;
 }
 
-std::map<int, std::string> footprint_names(const DataSet& data) {
+std::map<int, std::string> footprint_names(const DataSet& data, const LinkFile* link) {
     std::map<int, std::string> names;
     std::set<std::string> taken;  // in lower case
     for (int s = 0; s < UINXMAX; ++s) {
         if (!data.units.slot_in_use(s) || unit_pins(data, s).empty()) continue;
-        const std::string base = footprint_base_name(data.units.slot_name(s), s);
+        const LinkedUnit* linked = link != nullptr ? linked_unit(*link, data.units, s) : nullptr;
+        // A KiCad name is kept as it is (it named a file already) unless it cannot name one.
+        const bool kicad_name =
+            linked != nullptr && !linked->footprint.empty() && linked->footprint != "." &&
+            linked->footprint != ".." &&
+            std::none_of(linked->footprint.begin(), linked->footprint.end(),
+                         [](char c) { return c == '/' || static_cast<unsigned char>(c) < 32; });
+        const std::string base =
+            kicad_name
+                ? linked->footprint
+                : footprint_base_name(linked ? linked->footprint : data.units.slot_name(s), s);
         std::string name = base;
         for (int k = 2; taken.count(lower(name)) != 0; ++k) name = base + "_" + std::to_string(k);
         taken.insert(lower(name));
@@ -197,35 +200,105 @@ std::string overlapping_pads(const DataSet& data, int slot, const FootprintSizes
     return "";
 }
 
-std::string kicad_footprint(const DataSet& data, int slot, const std::string& name,
-                            const FootprintSizes& given) {
-    const FootprintSizes sizes = pad_sizes(data, slot, given);
-    const std::vector<Pin> pins = unit_pins(data, slot);
-    const double p = sizes.pitch_mm;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (std::size_t k = 0; k < pins.size(); ++k) {
-        const double x = pins[k].x * p;
-        const double y = pins[k].y * p;
-        if (k == 0 || x < x0) x0 = x;
-        if (k == 0 || y < y0) y0 = y;
-        if (k == 0 || x > x1) x1 = x;
-        if (k == 0 || y > y1) y1 = y;
+namespace {
+
+// The pad of the original footprint numbered number (a pin's pad), or nullptr.
+const KicadPad* original_pad(const KicadFootprint& fp, int number) {
+    const std::string n = std::to_string(number);
+    for (const KicadPad& p : fp.pads) {
+        if (p.number == n && p.kind != "np_thru_hole") return &p;
     }
-    const double silk =
-        std::max(kOutlineMargin * p, sizes.pad_mm / 2 + kSilkToPad_mm + kSilkWidth_mm / 2);
+    return nullptr;
+}
+
+// The text of an original pad moved to (x, y), everything else of it as it was: its
+// "(at ...)" list is written anew with the angle it had.
+std::string moved_pad(std::string_view original, const KicadPad& pad, double x, double y) {
+    const std::string_view at_list = original.substr(pad.at_begin, pad.at_end - pad.at_begin);
+    SexprCursor cur(at_list);
+    std::string angle;
+    if (cur.next() == SexprCursor::Token::open && cur.next() == SexprCursor::Token::atom) {
+        for (int i = 0; i < 3 && cur.next() == SexprCursor::Token::atom; ++i) {
+            if (i == 2) angle = std::string(cur.atom());
+        }
+    }
+    std::string out(original.substr(pad.begin, pad.at_begin - pad.begin));
+    out += "(at " + mm_text(x) + " " + mm_text(y) + (angle.empty() ? "" : " " + angle) + ")";
+    out += original.substr(pad.at_end, pad.end - pad.at_end);
+    return out;
+}
+
+// The corner of the box (x0, y0)-(x1, y1) nearest to (x, y): its x and y.
+std::pair<double, double> nearest_corner(double x0, double y0, double x1, double y1, double x,
+                                         double y) {
+    return {std::fabs(x - x0) <= std::fabs(x - x1) ? x0 : x1,
+            std::fabs(y - y0) <= std::fabs(y - y1) ? y0 : y1};
+}
+
+std::string line(double xa, double ya, double xb, double yb, const char* layer, double width) {
+    return "  (fp_line (start " + mm_text(xa) + " " + mm_text(ya) + ") (end " + mm_text(xb) + " " +
+           mm_text(yb) + ") (layer \"" + layer + "\") (width " + mm_text(width) + "))\n";
+}
+
+}  // namespace
+
+std::string kicad_footprint(const DataSet& data, int slot, const std::string& name,
+                            const FootprintSizes& given, const LinkedUnit* linked) {
+    if (linked != nullptr && pins_unchanged(*linked, data.units, slot)) return linked->original;
+    std::optional<KicadFootprint> original;
+    if (linked != nullptr) {
+        std::string error;
+        original = read_kicad_footprint(linked->original, error);
+    }
+    const FootprintSizes sizes = pad_sizes(data, slot, given);
+    const double p = sizes.pitch_mm;
+    const UnitGeometry g = slot_geometry(data.units, slot, p);
+    // Where grid point (0, 0) lies: the footprint's origin, or where it lay in the original.
+    const double ox = linked != nullptr ? linked->origin_x_mm : 0;
+    const double oy = linked != nullptr ? linked->origin_y_mm : 0;
+    const double x0 = ox + g.min_x_mm(), y0 = oy + g.min_y_mm();
+    const double x1 = ox + g.max_x_mm(), y1 = oy + g.max_y_mm();
+    // The pads: those of the original where it has one for the pin, else the size rule's.
+    std::vector<std::string> pad_text;
+    double half_pad = sizes.pad_mm / 2;
+    for (const PinPlace& pin : g.pins) {
+        const double x = ox + pin.x_mm, y = oy + pin.y_mm;
+        const KicadPad* from = original ? original_pad(*original, pin.number) : nullptr;
+        if (from != nullptr) {
+            // A pin still where it was imported keeps its pad as it was (within the grid's
+            // tolerance it may lie beside the grid point); a moved one is put on its point.
+            const std::size_t k = static_cast<std::size_t>(pin.number - 1);
+            const bool unmoved =
+                k < linked->pins.size() && linked->pins[k].X == pin.x && linked->pins[k].Y == pin.y;
+            pad_text.push_back("  " +
+                               (unmoved
+                                    ? linked->original.substr(from->begin, from->end - from->begin)
+                                    : moved_pad(linked->original, *from, x, y)) +
+                               "\n");
+            half_pad = std::max(half_pad, std::max(from->width_mm, from->height_mm) / 2);
+            continue;
+        }
+        pad_text.push_back("  (pad \"" + std::to_string(pin.number) + "\" thru_hole " +
+                           (pin.number == 1 ? "rect" : "circle") + " " + at(x, y) + " (size " +
+                           mm_text(sizes.pad_mm) + " " + mm_text(sizes.pad_mm) + ") (drill " +
+                           mm_text(sizes.drill_mm) + ") (layers *.Cu *.Mask))\n");
+    }
+    const double silk = std::max(kOutlineMargin * p, half_pad + kSilkToPad_mm + kSilkWidth_mm / 2);
     const double crt_out = silk + kCourtyardGap_mm;
     auto down = [](double v) { return std::floor(v / kLineGrid_mm + 1e-9) * kLineGrid_mm; };
     auto up = [](double v) { return std::ceil(v / kLineGrid_mm - 1e-9) * kLineGrid_mm; };
     const double cx = (x0 + x1) / 2;
+    const double cy = (y0 + y1) / 2;
     const std::string& unit_name = data.units.slot_name(slot);
 
     std::string out;
     out += "(footprint " + kicad_string(name) + " (version 20211014) (generator korvlib)\n";
     out += "  (layer \"F.Cu\")\n";
-    out += "  (descr " +
-           kicad_string("KORVANEX unit " + std::to_string(slot) + " " + unit_name + ", " +
-                        std::to_string(pins.size()) + " pins on a grid of " + mm_text(p) + " mm") +
-           ")\n";
+    out +=
+        "  (descr " +
+        kicad_string("KORVANEX unit " + std::to_string(slot) + " " + unit_name + ", " +
+                     std::to_string(g.pins.size()) + " pins on a grid of " + mm_text(p) + " mm") +
+        ")\n";
     out += "  (tags \"KORVANEX\")\n";
     out += "  (attr through_hole)\n";
     const std::string font = "    (effects (font (size " + mm_text(kTextSize_mm) + " " +
@@ -235,25 +308,72 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
            " (layer \"F.SilkS\")\n" + font + "  )\n";
     out += "  (fp_text value " + kicad_string(unit_name) + " " +
            at(cx, up(y1 + crt_out) + kTextSize_mm) + " (layer \"F.Fab\")\n" + font + "  )\n";
+    out +=
+        "  (fp_text user \"${REFERENCE}\" " + at(cx, cy) + " (layer \"F.Fab\")\n" + font + "  )\n";
     // Lines on the 0.01 mm grid, rounded outwards.
     const double sx0 = down(x0 - silk), sy0 = down(y0 - silk), sx1 = up(x1 + silk),
                  sy1 = up(y1 + silk);
     out += rect_lines(sx0, sy0, sx1, sy1, "F.SilkS", kSilkWidth_mm);
-    out += rect_lines(sx0, sy0, sx1, sy1, "F.Fab", kFabWidth_mm);
-    out += rect_lines(down(x0 - crt_out), down(y0 - crt_out), up(x1 + crt_out), up(y1 + crt_out),
-                      "F.CrtYd", kCourtyardWidth_mm);
-    for (std::size_t k = 0; k < pins.size(); ++k) {
-        out += "  (pad \"" + std::to_string(k + 1) + "\" thru_hole " +
-               (k == 0 ? "rect" : "circle") + " " + at(pins[k].x * p, pins[k].y * p) + " (size " +
-               mm_text(sizes.pad_mm) + " " + mm_text(sizes.pad_mm) + ") (drill " +
-               mm_text(sizes.drill_mm) + ") (layers *.Cu *.Mask))\n";
+    // Pin 1: on the silkscreen a corner mark outside the outline at the corner nearest to
+    // it; on the fabrication layer that corner of the outline cut off.
+    const PinPlace* first = g.pin1();
+    const auto [kx, ky] =
+        first != nullptr ? nearest_corner(sx0, sy0, sx1, sy1, ox + first->x_mm, oy + first->y_mm)
+                         : std::make_pair(sx0, sy0);
+    const double gap = kSilkWidth_mm * 2;
+    const double mx = kx == sx0 ? kx - gap : kx + gap;
+    const double my = ky == sy0 ? ky - gap : ky + gap;
+    const double arm = std::min({1.0, (sx1 - sx0) / 2, (sy1 - sy0) / 2});
+    out += line(mx, my, mx + (kx == sx0 ? arm : -arm), my, "F.SilkS", kSilkWidth_mm);
+    out += line(mx, my, mx, my + (ky == sy0 ? arm : -arm), "F.SilkS", kSilkWidth_mm);
+    const double cut = std::min({1.0, (sx1 - sx0) / 4, (sy1 - sy0) / 4});
+    const double xs[] = {sx0, sx1, sx1, sx0};
+    const double ys[] = {sy0, sy0, sy1, sy1};
+    std::vector<std::pair<double, double>> fab;
+    for (int i = 0; i < 4; ++i) {
+        if (xs[i] == kx && ys[i] == ky) {
+            const int prev = (i + 3) % 4, next = (i + 1) % 4;
+            auto toward = [&](int j) {
+                const double dx = xs[j] - xs[i], dy = ys[j] - ys[i];
+                const double len = std::hypot(dx, dy);
+                return std::make_pair(down(xs[i] + dx / len * cut + 0.005),
+                                      down(ys[i] + dy / len * cut + 0.005));
+            };
+            fab.push_back(toward(prev));
+            fab.push_back(toward(next));
+        } else {
+            fab.emplace_back(xs[i], ys[i]);
+        }
+    }
+    for (std::size_t i = 0; i < fab.size(); ++i) {
+        const auto& a = fab[i];
+        const auto& b = fab[(i + 1) % fab.size()];
+        out += line(a.first, a.second, b.first, b.second, "F.Fab", kFabWidth_mm);
+    }
+    // The courtyard keeps its clearance from the pin-1 mark too.
+    const double crt = crt_out + gap;
+    out += rect_lines(down(x0 - crt), down(y0 - crt), up(x1 + crt), up(y1 + crt), "F.CrtYd",
+                      kCourtyardWidth_mm);
+    for (const std::string& t : pad_text) out += t;
+    // The original's mounting holes and pads that are no pins stay where they were.
+    if (original) {
+        for (const KicadPad& pad : original->pads) {
+            if (is_mounting_part(pad)) {
+                out += "  " + linked->original.substr(pad.begin, pad.end - pad.begin) + "\n";
+            }
+        }
     }
     out += ")\n";
     return out;
 }
 
 std::string library_csv(const DataSet& data) {
-    const std::map<int, std::string> footprints = footprint_names(data);
+    // The footprint names of export kicad, those of imported units from the link file of
+    // the data set's folder (the current one).
+    LinkFile link;
+    std::string link_error;
+    const bool linked = load_link_file(link, link_error);
+    const std::map<int, std::string> footprints = footprint_names(data, linked ? &link : nullptr);
     std::string out = "entry,name,type,unit_slot,unit_name,footprint\r\n";
     for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {
         SYMREC r;
@@ -291,8 +411,8 @@ std::string library_name_problem(const std::string& library) {
     return "";
 }
 
-EquText equ_text(const DataSet& data, const std::string& library) {
-    const std::map<int, std::string> footprints = footprint_names(data);
+EquText equ_text(const DataSet& data, const std::string& library, const LinkFile* link) {
+    const std::map<int, std::string> footprints = footprint_names(data, link);
     EquText equ;
     // The reader of these files takes a line as a comment when its first character after
     // blanks is '#'; a value runs from one ' to the next, so a name with a ' in it cannot
@@ -316,7 +436,10 @@ EquText equ_text(const DataSet& data, const std::string& library) {
             equ.refused.push_back(r.WOD);
             continue;
         }
-        equ.text += "'" + r.WOD + "' '" + library + ":" + it->second + "'\n";
+        // The footprint assignment tool reads a blank in a part name as "_".
+        std::string part = r.WOD;
+        std::replace(part.begin(), part.end(), ' ', '_');
+        equ.text += "'" + part + "' '" + library + ":" + it->second + "'\n";
         ++equ.lines;
     }
     return equ;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/dataset.h"
+#include "kicad/kicad_mod.h"
+#include "kicad/link_file.h"
 
 namespace korv {
 
@@ -24,6 +26,7 @@ struct FootprintSizes {
     double pad_mm = 1.6;    // the copper of a pad, square for pin 1, round for the others
     // Given on the command line: then every pad has them. Otherwise pad_mm and drill_mm
     // are the largest sizes, made smaller for a unit whose pins are closer (pad_sizes).
+    bool pitch_given = false;
     bool pad_given = false;
     bool drill_given = false;
 };
@@ -40,13 +43,21 @@ std::string footprint_base_name(const std::string& unit_name, int slot);
 
 // The footprint name of every slot that is exported (in use, with at least one pin), in
 // ascending slot order; a name already taken, ignoring case, gets _2, _3, ... so that the
-// files stay apart on every file system.
-std::map<int, std::string> footprint_names(const DataSet& data);
+// files stay apart on every file system. A unit imported from KiCad (link) is named after
+// the footprint it came from.
+std::map<int, std::string> footprint_names(const DataSet& data, const LinkFile* link = nullptr);
 
-// The text of the .kicad_mod file of slot's unit (KiCad 6 footprint format), with the pad
-// sizes of pad_sizes.
+// The text of the .kicad_mod file of slot's unit (KiCad 6 footprint format). A unit imported
+// from KiCad (linked) whose pins are still those imported is its original file, unchanged.
+// Otherwise the footprint is drawn from the pins: pads at pin times pitch from grid point
+// (0, 0) (where it lay in the original for an imported unit), each pad the original's pad
+// of the same number where there is one (its size, drill, shape and layers as they were),
+// else of the sizes of pad_sizes; an outline on silkscreen and fabrication layer, pin 1
+// marked on both (a corner mark on the silkscreen, a cut corner on the fabrication
+// outline), ${REFERENCE} on the fabrication layer and a courtyard 0.25 mm outside the
+// silkscreen, on the 0.01 mm grid.
 std::string kicad_footprint(const DataSet& data, int slot, const std::string& name,
-                            const FootprintSizes& sizes);
+                            const FootprintSizes& sizes, const LinkedUnit* linked = nullptr);
 
 // Two pads of the unit that overlap at these sizes (after pad_sizes): a message, or "".
 std::string overlapping_pads(const DataSet& data, int slot, const FootprintSizes& sizes);
@@ -67,7 +78,8 @@ struct EquText {
     int not_writable = 0;  // names the file cannot carry: a ' or a byte outside ASCII
     std::vector<std::string> refused;  // those names, as they are
 };
-EquText equ_text(const DataSet& data, const std::string& library);
+// A blank in a part name is written as "_", as the tool reads it.
+EquText equ_text(const DataSet& data, const std::string& library, const LinkFile* link = nullptr);
 // Why a library nickname cannot stand before the ":" of a footprint: "" when it can.
 std::string library_name_problem(const std::string& library);
 
@@ -97,8 +109,5 @@ struct ExportOutcome {
 // counts. False on a failure, with failed set; the temporary files are then removed.
 bool write_export_files(const std::string& folder, const std::vector<ExportFile>& files,
                         bool dry_run, ExportOutcome& outcome);
-
-// A length in millimetres as KiCad writes it: at most six decimals, no trailing zeros.
-std::string mm_text(double mm);
 
 }  // namespace korv

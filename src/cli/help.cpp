@@ -35,6 +35,13 @@ void set_output(Command& c, const OptionValue& v) {
 }
 void set_pitch(Command& c, const OptionValue& v) {
     c.sizes.pitch_mm = v.mm;
+    c.sizes.pitch_given = true;
+}
+void set_unit_name(Command& c, const OptionValue& v) {
+    c.unit_name = v.text;
+}
+void set_replace(Command& c, const OptionValue&) {
+    c.replace = true;
 }
 void set_drill(Command& c, const OptionValue& v) {
     c.sizes.drill_mm = v.mm;
@@ -147,15 +154,18 @@ std::vector<SubcommandDoc> make_docs() {
          "the units as KiCad footprints",
          "Writes one KiCad 6 footprint file NAME.kicad_mod for every unit in use with pins "
          "into the folder OUT.pretty, made when missing, and says how many it replaced and "
-         "added; other files there are left alone. Pads follow the pin order at the pin's grid "
-         "position times the pitch. The default pitch is 1.27 mm (0.05 inch) because the units "
-         "draw pins of 0.1 inch spacing two grid points apart. Pads are 1.6 mm with 0.8 mm "
+         "added; other files there are left alone. A unit imported from KiCad is written back as "
+         "its original footprint, or with the original pads when its pins were edited. Pads "
+         "follow the pin order at the pin's grid position times the pitch. The default pitch is "
+         "1.27 mm (0.05 inch) because the units draw pins of 0.1 inch spacing two grid points "
+         "apart; a data set imported at another pitch keeps that one. Pads are 1.6 mm with 0.8 mm "
          "drills, smaller where a unit's closest pins are nearer (the pad at most their "
          "distance less 0.25 mm, the drill at most the pad less 0.35 mm), so no two pads touch.",
          {{'o', "output", "OUT.pretty", true, "the footprint folder (a folder, never -)",
            OptionKind::file, set_output},
-          {0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)",
-           OptionKind::length, set_pitch},
+          {0, "pitch", "MM", false,
+           "one grid step in millimetres (default: the data set's, or 1.27)", OptionKind::length,
+           set_pitch},
           {0, "drill", "MM", false, "the drill of every pad (default 0.8, or less)",
            OptionKind::length, set_drill},
           {0, "pad", "MM", false, "the copper of every pad (default 1.6, or less)",
@@ -184,7 +194,7 @@ std::vector<SubcommandDoc> make_docs() {
          "Writes one line for each library entry bound to a unit in use: the part-type name "
          "and NAME:footprint, with the footprint names of export kicad, as KiCad's footprint "
          "assignment tool reads them. Entries without a unit are left out and counted on "
-         "standard error.",
+         "standard error. A blank in a part name is written as _, as that tool reads it.",
          {{'o', "output", "FILE.equ", false, kOutputText, OptionKind::file, set_output},
           {0, "library", "NAME", true, "the KiCad library name the footprints are under",
            OptionKind::library_name, set_library}},
@@ -197,11 +207,19 @@ std::vector<SubcommandDoc> make_docs() {
          2,
          "KiCad footprints as new units",
          "Adds each footprint of SOURCE (a FOOTPRINT.kicad_mod or a LIB.pretty folder) as a "
-         "unit in the next free slot, named from the footprint, its pins in pad-number order "
-         "on the grid. A footprint that cannot be taken over exactly is refused with its "
-         "reason, one line on standard error; the rest are added and the data set is saved.",
-         {{0, "pitch", "MM", false, "one grid step in millimetres (default 1.27)",
-           OptionKind::length, set_pitch},
+         "unit in the next free slot that no library entry names, named from the footprint "
+         "(at most 12 letters and digits, numbered when taken), its pins in pad-number order "
+         "on the grid; mounting holes and MP pads are left out. A footprint that cannot be "
+         "taken over exactly is refused with every reason, one line on standard error; the "
+         "rest are added, the data set is saved and korvlib.link keeps the pitch and each "
+         "original footprint.",
+         {{0, "pitch", "MM", false,
+           "one grid step in millimetres (default: the data set's, or 1.27)", OptionKind::length,
+           set_pitch},
+          {0, "name", "NAME", false, "the unit name of a single footprint", OptionKind::file,
+           set_unit_name},
+          {0, "replace", "", false, "re-import into the unit that came from the same footprint",
+           OptionKind::flag, set_replace},
           {0, "dry-run", "", false, "say what would be added, write nothing", OptionKind::flag,
            set_dry_run}},
          {"every footprint was added",

@@ -7,24 +7,54 @@
 #include <memory>
 
 #include "cli/dataset.h"
-#include "cli/kicad_import.h"
+#include "cli/kicad_import_command.h"
 #include "cli/output.h"
 #include "cli/paths.h"
 #include "inspect/check.h"
+#include "kicad/link_file.h"
 #include "store/safesave.h"
+#include "store/unit_geometry.h"
 
 namespace korv {
+
+namespace {
+
+// The link file of the data set (the current folder) and the sizes to export at: the pitch
+// recorded there unless --pitch is given, a different one said on err. False after saying
+// why the link file cannot be read.
+bool kicad_link_of(const char* command, const Command& cmd, LinkFile& link, FootprintSizes& sizes,
+                   std::ostream& err) {
+    std::string error;
+    if (!load_link_file(link, error)) {
+        err << "korvlib " << command << ": " << error << "\n";
+        return false;
+    }
+    sizes = cmd.sizes;
+    if (link.pitch_mm > 0 && !sizes.pitch_given) {
+        sizes.pitch_mm = link.pitch_mm;
+    } else if (link.pitch_mm > 0 && std::fabs(link.pitch_mm - sizes.pitch_mm) > 1e-9) {
+        err << "korvlib " << command << ": note: the pitch " << mm_text(sizes.pitch_mm)
+            << " mm is not the " << mm_text(link.pitch_mm)
+            << " mm the data set was imported with\n";
+    }
+    return true;
+}
+
+}  // namespace
 
 int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string folder = absolute_path(cmd.output);
     FolderVisit visit;
     const std::unique_ptr<DataSet> data = load_data_in("export kicad", cmd.dir, visit, err);
     if (!data) return kCannotRead;
+    LinkFile link;
+    FootprintSizes sizes;
+    if (!kicad_link_of("export kicad", cmd, link, sizes, err)) return kCannotRead;
     if (folder.size() < 7 || folder.compare(folder.size() - 7, 7, ".pretty") != 0) {
         err << "korvlib export kicad: note: KiCad takes a folder as a footprint library only "
                "when its name ends in .pretty\n";
     }
-    const std::map<int, std::string> names = footprint_names(*data);
+    const std::map<int, std::string> names = footprint_names(*data, &link);
     for (int s = 0; s < UINXMAX; ++s) {
         if (data->units.slot_in_use(s) && names.count(s) == 0) {
             err << "korvlib export kicad: unit " << s << " "
@@ -34,9 +64,19 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     std::vector<ExportFile> files;
     files.reserve(names.size());
     for (const auto& [slot, name] : names) {
-        const std::string overlap = overlapping_pads(*data, slot, cmd.sizes);
+        const LinkedUnit* linked = linked_unit(link, data->units, slot);
+        const std::vector<int> outside =
+            slot_geometry(data->units, slot, sizes.pitch_mm).unreachable_pins();
+        if (!outside.empty()) {
+            err << "korvlib export kicad: " << name << ": pin " << outside.front()
+                << (outside.size() > 1 ? " and " + std::to_string(outside.size() - 1) + " more"
+                                       : std::string())
+                << " outside the grid the pin editor reaches, so import kicad will not take "
+                   "the footprint back\n";
+        }
+        const std::string overlap = linked ? std::string() : overlapping_pads(*data, slot, sizes);
         if (!overlap.empty()) err << "korvlib export kicad: " << name << ": " << overlap << "\n";
-        files.push_back({name + ".kicad_mod", kicad_footprint(*data, slot, name, cmd.sizes)});
+        files.push_back({name + ".kicad_mod", kicad_footprint(*data, slot, name, sizes, linked)});
     }
     ExportOutcome outcome;
     if (cmd.dry_run && !path_exists(folder)) {
@@ -80,7 +120,10 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
     FolderVisit visit;
     const std::unique_ptr<DataSet> data = load_data_in("export equ", cmd.dir, visit, err);
     if (!data) return kCannotRead;
-    const EquText equ = equ_text(*data, cmd.library);
+    LinkFile link;
+    FootprintSizes sizes;
+    if (!kicad_link_of("export equ", cmd, link, sizes, err)) return kCannotRead;
+    const EquText equ = equ_text(*data, cmd.library, &link);
     for (const std::string& name : equ.refused) {
         err << "korvlib export equ: the part name " << quoted_name(name)
             << " cannot be written in the file (a ' or a character outside printable ASCII); "
@@ -100,7 +143,9 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
 }
 
 int run_import_kicad_command(const Command& cmd, std::ostream& out, std::ostream& err) {
-    return run_import_kicad(cmd.source, cmd.dir, cmd.sizes.pitch_mm, cmd.dry_run, out, err);
+    return run_import_kicad({cmd.source, cmd.dir, cmd.sizes.pitch_given ? cmd.sizes.pitch_mm : 0.0,
+                             cmd.unit_name, cmd.replace, cmd.dry_run},
+                            out, err);
 }
 
 }  // namespace korv

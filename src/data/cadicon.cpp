@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/iconlib.h"
+#include "ui/list_commands.h"
 
 namespace korv {
 
@@ -45,18 +46,8 @@ std::array<ICONREC, ICONMAX> make_cadicon() {
     t[15] = entry(8, 148, 128, 170, 2, 0, 0, 0, 0, 15, 6, "=====EXIT=====");
     t[16] = entry(0, 32, 136, 179, 6, 6, 0, 0, 6, 14, 0, "");
 
-    // Library editor function menu.
-    t[20] = entry(158, 60, 292, 78, 2, 0, 0, 9, 4, 15, 9, " FUNCTION     ");
-    t[21] = entry(158, 80, 292, 98, 2, 0, 84, 116, 0, 15, 8, "JUMP  TOP   #T");
-    t[22] = entry(158, 100, 292, 118, 2, 11, 76, 108, 4, 15, 8, "JUMP  LAST  #L");
-    t[23] = entry(158, 120, 292, 138, 2, 0, 73, 105, 4, 15, 8, "INSERT      #I");
-    t[24] = entry(158, 140, 292, 158, 2, 13, 68, 100, 4, 15, 8, "DELETE      #D");
-    t[25] = entry(158, 160, 292, 178, 2, 14, 65, 97, 4, 15, 8, "APPEND      #A");
-    t[26] = entry(158, 180, 292, 198, 2, 0, 69, 101, 4, 15, 8, "ERROR ADD   #E");
-    t[27] = entry(158, 200, 292, 218, 2, 0, 0, 82, 4, 15, 8, "RENAME      #R");
-    t[28] = entry(158, 220, 292, 238, 2, 0, 85, 117, 4, 15, 8, "SELECT UNIT #U");
-    t[29] = entry(158, 240, 292, 258, 2, 1, 0, 0, 0, 15, 6, "==== EXIT ====");
-    t[30] = entry(150, 52, 300, 266, 6, 6, 0, 0, 0, 9, 0, "");
+    // Library editor function menu, from the list's command table.
+    put_function_menu_icons(t, kLibraryMenuPlace, kLibraryCommands);
 
     // Yes/no question and name prompt.
     t[33] = entry(150, 150, 600, 205, 6, 2, 2, 0, 4, 15, 0, "");
@@ -85,16 +76,8 @@ std::array<ICONREC, ICONMAX> make_cadicon() {
     }
     t[129] = entry(0, 32, 196, 386, 6, 6, 0, 0, 4, 9, 0, "");
 
-    // Unit list function menu.
-    t[140] = entry(158, 80, 292, 98, 2, 0, 0, 7, 4, 15, 9, "== FUNCTION ==");
-    t[141] = entry(158, 100, 292, 118, 2, 0, 84, 116, 0, 15, 8, "JUMP TOP    #T");
-    t[142] = entry(158, 120, 292, 138, 2, 11, 76, 108, 4, 15, 8, "JUMP LAST   #L");
-    t[143] = entry(158, 140, 292, 158, 2, 0, 69, 101, 0, 15, 8, "EDIT        #E");
-    t[144] = entry(158, 160, 292, 178, 2, 11, 83, 115, 4, 15, 8, "SETUP       #S");
-    t[145] = entry(158, 180, 292, 198, 2, 0, 68, 100, 4, 15, 8, "DELETE      #D");
-    t[146] = entry(158, 200, 292, 218, 2, 13, 82, 114, 4, 15, 8, "RENAME      #R");
-    t[147] = entry(158, 220, 292, 238, 2, 14, 0, 0, 4, 15, 6, "==== EXIT ====");
-    t[148] = entry(150, 72, 300, 246, 6, 6, 0, 0, 0, 9, 0, "");
+    // Unit list function menu, from its command table.
+    put_function_menu_icons(t, kUnitListMenuPlace, kUnitListCommands);
 
     // File selector: title, 16 rows, frame.
     t[150] = entry(8, 40, 188, 58, 2, 0, 0, 0, 15, 15, 4, "ERROR FILE  ");

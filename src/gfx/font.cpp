@@ -9,7 +9,6 @@ namespace korv {
 // are 80 bytes apart and the pair of a shifted row runs into the next byte, so a cell
 // past the right edge continues one row lower; bytes outside the plane are skipped.
 void Font::paint_cell(int b, int s, int code, uint8_t invert, int colour) {
-    Planes& g = m_planes;
     const uint8_t* glyph = F0816 + 16 * (code & 0xFF);
     for (int r = 0; r < 16; ++r, b += LINEBYTE) {
         const uint8_t bits = static_cast<uint8_t>(glyph[r] ^ invert);
@@ -20,7 +19,7 @@ void Font::paint_cell(int b, int s, int code, uint8_t invert, int colour) {
             const bool on = (colour >> k) & 1;
             auto paint = [&](int off, uint8_t m) {
                 if (m == 0 || off < 0 || off >= PLANESIZE) return;
-                uint8_t& byte = g.plane[k][off];
+                uint8_t& byte = m_planes.plane[k][off];
                 byte = on ? static_cast<uint8_t>(byte | m) : static_cast<uint8_t>(byte & ~m);
             };
             paint(b, first);

@@ -202,31 +202,31 @@ void Planes::clipped_vline(int y1, int y2, int x, int xmin, int xmax, int ymin, 
 
 // Unclipped in the original; here cut to the screen so that nothing lands outside the
 // planes.
-void Planes::hline(int argx1, int argx2, int argy, int colour) {
-    clipped_hline(argx1, argx2, argy, 0, GXMAX, 0, GYMAX, colour);
+void Planes::hline(int x1, int x2, int y, int colour) {
+    clipped_hline(x1, x2, y, 0, GXMAX, 0, GYMAX, colour);
 }
 
-void Planes::vline(int argy1, int argy2, int argx, int colour) {
-    clipped_vline(argy1, argy2, argx, 0, GXMAX, 0, GYMAX, colour);
+void Planes::vline(int y1, int y2, int x, int colour) {
+    clipped_vline(y1, y2, x, 0, GXMAX, 0, GYMAX, colour);
 }
 
-void Planes::set_port(int argx1, int argy1, int argx2, int argy2) {
-    port_left = argx1;
-    port_top = argy1;
-    port_right = argx2;
-    port_bottom = argy2;
+void Planes::set_port(int x1, int y1, int x2, int y2) {
+    port_left = x1;
+    port_top = y1;
+    port_right = x2;
+    port_bottom = y2;
 }
 
 // The port is intersected with the screen as well: a port set beyond the screen still
 // never writes outside the planes.
-void Planes::port_hline(int argx1, int argx2, int argy, int colour) {
-    clipped_hline(argx1 + port_left, argx2 + port_left, argy + port_top, std::max(port_left, 0),
+void Planes::port_hline(int x1, int x2, int y, int colour) {
+    clipped_hline(x1 + port_left, x2 + port_left, y + port_top, std::max(port_left, 0),
                   std::min(port_right, GXMAX), std::max(port_top, 0), std::min(port_bottom, GYMAX),
                   colour);
 }
 
-void Planes::port_vline(int argy1, int argy2, int argx, int colour) {
-    clipped_vline(argy1 + port_top, argy2 + port_top, argx + port_left, std::max(port_left, 0),
+void Planes::port_vline(int y1, int y2, int x, int colour) {
+    clipped_vline(y1 + port_top, y2 + port_top, x + port_left, std::max(port_left, 0),
                   std::min(port_right, GXMAX), std::max(port_top, 0), std::min(port_bottom, GYMAX),
                   colour);
 }

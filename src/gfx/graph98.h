@@ -71,15 +71,15 @@ class Planes {
     void begin_lines() {}  // LINEOPEN
     void end_lines() {}    // LINECLOSE
     // Draws a horizontal line.
-    void hline(int argx1, int argx2, int argy, int colour);  // HLINE
+    void hline(int x1, int x2, int y, int colour);  // HLINE
     // Draws a vertical line.
-    void vline(int argy1, int argy2, int argx, int colour);  // VLINE
+    void vline(int y1, int y2, int x, int colour);  // VLINE
     // Sets the clip rectangle of the port lines.
-    void set_port(int argx1, int argy1, int argx2, int argy2);  // PORTSET
+    void set_port(int x1, int y1, int x2, int y2);  // PORTSET
     // Draws a horizontal line clipped to the port.
-    void port_hline(int argx1, int argx2, int argy, int colour);  // PORTHLINE
+    void port_hline(int x1, int x2, int y, int colour);  // PORTHLINE
     // Draws a vertical line clipped to the port.
-    void port_vline(int argy1, int argy2, int argx, int colour);  // PORTVLINE
+    void port_vline(int y1, int y2, int x, int colour);  // PORTVLINE
     // Draws the outline of a rectangle.
     void box(int x1, int y1, int x2, int y2, int colour);  // GBOX
     // Fills a rectangle.

@@ -47,40 +47,38 @@ const uint8_t WorkScreen::CLRPATT4[80] = {
     0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00, 0x05, 0x00, 0x00,
 };
 
-void WorkScreen::draw(int sw) {
-    (void)sw;  // every caller passes ON; the picture is the same either way
-    Planes& g = m_planes;
+void WorkScreen::draw([[maybe_unused]] bool on) {
+    // Every caller passes ON; the picture is the same either way.
     reset_area(scale_index, 9);
-    g.set_mode(G_OR);  // left so on return
-    g.box(308, 32, 639, 399, 9);
-    g.begin_lines();
-    g.hline(308, 639, 42, 9);  // lower edge of the top ruler strip
-    g.vline(32, 399, 318, 9);  // right edge of the left ruler strip
-    g.end_lines();
-    g.set_port(318, 42, 638, 398);  // the inside of the unit area
+    m_planes.set_mode(G_OR);  // left so on return
+    m_planes.box(308, 32, 639, 399, 9);
+    m_planes.begin_lines();
+    m_planes.hline(308, 639, 42, 9);  // lower edge of the top ruler strip
+    m_planes.vline(32, 399, 318, 9);  // right edge of the left ruler strip
+    m_planes.end_lines();
+    m_planes.set_port(318, 42, 638, 398);  // the inside of the unit area
 }
 
 void WorkScreen::reset_area(int n, int colour) {
     reset_grid_area(0);
-    Planes& g = m_planes;
     switch (n) {
         case 0:
-            for (int k = 0; k <= 53; ++k) g.pattern_row(45 + 5 * k, CLRPATT0, colour);
+            for (int k = 0; k <= 53; ++k) m_planes.pattern_row(45 + 5 * k, CLRPATT0, colour);
             break;
         case 1:
-            for (int k = 0; k <= 38; ++k) g.pattern_row(50 + 9 * k, CLRPATT1, colour);
+            for (int k = 0; k <= 38; ++k) m_planes.pattern_row(50 + 9 * k, CLRPATT1, colour);
             break;
         case 2:
-            for (int k = 0; k <= 26; ++k) g.pattern_row(49 + 13 * k, CLRPATT2, colour);
+            for (int k = 0; k <= 26; ++k) m_planes.pattern_row(49 + 13 * k, CLRPATT2, colour);
             break;
         case 3:
         case 4:
             // Five-pixel X marks centred on (22 + 24i, y0 + 1).
             for (int k = 0; k <= 14; ++k) {
                 const int y0 = 53 + 24 * k;
-                g.pattern_row(y0, CLRPATT4, colour);
-                g.pattern_row(y0 + 1, CLRPATT3, colour);
-                g.pattern_row(y0 + 2, CLRPATT4, colour);
+                m_planes.pattern_row(y0, CLRPATT4, colour);
+                m_planes.pattern_row(y0 + 1, CLRPATT3, colour);
+                m_planes.pattern_row(y0 + 2, CLRPATT4, colour);
             }
             break;
         default:

@@ -33,7 +33,7 @@ class WorkScreen {
 
     // Draws the working screen. The pointer is not hidden here: the caller brackets the call
     // with push_hidden / pop_hidden.
-    void draw(int sw);  // INITSCREEN
+    void draw(bool on);  // INITSCREEN
     // Clears the unit area and draws the grid pattern of scale N in COLOUR.
     void reset_area(int n, int colour);  // RESETSCREEN
     // Starts graphics on the platform; false when no display could be opened.

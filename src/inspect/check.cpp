@@ -240,7 +240,7 @@ class Checker {
                             " is on the grid point (" + std::to_string(x) + ", " +
                             std::to_string(y) + ") of pin " + std::to_string(it->second + 1));
                 }
-                if (x > kPinEditorMaxX || y > kPinEditorMaxY) outside.push_back(k);
+                if (!unit_reach().contains(x, y)) outside.push_back(k);
             }
             if (outside.empty()) continue;
             std::string list;

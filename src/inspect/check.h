@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/dataset.h"
+#include "store/unit_geometry.h"
 #include "store/wemtoken.h"  // why_import_never_matches
 
 namespace korv {
@@ -19,9 +20,10 @@ struct Finding {
     std::string message;  // ASCII: names are quoted with their odd bytes as \xNN
 };
 
-// The grid the pin editor reaches with the pointer (the keys stop one short of each).
-constexpr int kPinEditorMaxX = 35;
-constexpr int kPinEditorMaxY = 39;
+// The grid the pin editor reaches with the pointer (the keys stop one short of each): the
+// one reachable area of the unit geometry.
+constexpr int kPinEditorMaxX = unit_reach().last_column;
+constexpr int kPinEditorMaxY = unit_reach().last_row;
 
 // Every finding of a loaded data set, ordered by file (in loading order) and line.
 std::vector<Finding> check_data_set(const DataSet& data, const DataLayout& layout);

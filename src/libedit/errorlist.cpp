@@ -3,6 +3,7 @@
 #include <string>
 
 #include "libedit/libscreen.h"
+#include "ui/messages.h"
 
 namespace korv {
 
@@ -13,7 +14,6 @@ constexpr int kErrorFileFrame = icon::ERROR_FILE_FRAME;
 // A list longer than this takes a noticeable while (every name is compared with the whole
 // library): a notice says so while it is read, and the window is kept answering.
 constexpr std::size_t kLongList = std::size_t{256} << 10;
-constexpr const char* kReadingNotice = "ERROR FILE READING... JUST MORMENT";
 // Tokens read between two turns of the window.
 constexpr unsigned kTokensPerTurn = 4096;
 
@@ -31,12 +31,12 @@ std::string added_notice(long added) {
 }
 }  // namespace
 
-int16_t LibraryScreen::import_error_list() {
-    int16_t result = -1;
+Changed LibraryScreen::import_error_list() {
+    Changed result = Changed::no;
     std::string name;
     int16_t r = m_file_selector.select(m_system_file.WORKPATH, "err", name, kErrorFileTitle,
                                        kErrorFileFrame);
-    if (name.size() == 1 && name[0] == KEY_ESC) return -1;  // cancelled
+    if (name.size() == 1 && name[0] == KEY_ESC) return Changed::no;  // cancelled
     if (r > -1) {
         // The file is opened under the name the selector found in the folder, so an
         // error list named BOM.ERR imports like bom.err.
@@ -44,18 +44,18 @@ int16_t LibraryScreen::import_error_list() {
         if (path.empty()) path = m_system_file.WORKPATH + name + ".err";
         m_import_full = false;
         if (load_error_list(path)) {
-            result = 1;
+            result = Changed::yes;
             redraw_list();
             // A partial import must not pass unnoticed.
-            if (m_import_full) message(MSG_SYMBOL_OVER);
+            if (m_import_full) message(message_text::kSymbolOver);
         } else {
             // Chosen but not readable (too large, no regular file, the system refused):
             // the message of a missing error list, and the notice says why.
             m_keys.notify("error list not read: " + path + ": " + m_tokens.refusal().reason);
-            message(MSG_FILE_NOT_FOUND);
+            message(message_text::kFileNotFound);
         }
     } else {
-        message(MSG_FILE_NOT_FOUND);
+        message(message_text::kFileNotFound);
     }
     return result;
 }
@@ -72,7 +72,7 @@ bool LibraryScreen::load_error_list(const std::string& path) {
     bool at_end = false;
     const bool long_list = tok.size() > kLongList;
     if (long_list) {
-        m_frames.open_notice(icon::MESSAGE_FRAME, kReadingNotice);
+        m_frames.open_notice(icon::MESSAGE_FRAME, message_text::kErrorListReading);
         m_keys.keep_window_alive();
     }
     unsigned tokens = 0;

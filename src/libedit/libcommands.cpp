@@ -5,18 +5,9 @@
 #include "base/text.h"
 #include "libedit/libscreen.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace korv {
-
-namespace {
-
-constexpr int kNamePrompt = icon::NAME_PROMPT;
-
-bool cancelled(const std::string& text) {
-    return !text.empty() && text[0] == KEY_ESC;  // the text of a cancelled prompt
-}
-
-}  // namespace
 
 bool LibraryScreen::name_in_library(const std::string& name) const {
     int16_t pin = 0;
@@ -24,25 +15,19 @@ bool LibraryScreen::name_in_library(const std::string& name) const {
     return m_library.search_name(name, pin, kind) != -1;
 }
 
-bool LibraryScreen::ask_new_name(std::string& name) {
+std::optional<std::string> LibraryScreen::ask_new_name() {
     // A full library (or record storage) is refused before any question.
     if (m_library.next_entry() >= static_cast<uint16_t>(SYMMAX) || !m_library.can_append()) {
-        message(MSG_SYMBOL_OVER);
-        return false;
+        message(message_text::kSymbolOver);
+        return std::nullopt;
     }
-    name = MSG_ENTER_NAME;
-    m_frames.ask_name(kNamePrompt, name);
-    if (cancelled(name)) return false;
-    if (read_whole_number(name)) {
-        message(MSG_SYMBOL_NUMBER);
-        return false;
-    }
-    name = name.substr(0, SYMLENGTH);  // the longest name the library file keeps
-    if (name_in_library(name)) {
-        message(MSG_REDEFINITION);
-        return false;
-    }
-    return true;
+    return ask_entry_name();
+}
+
+std::optional<std::string> LibraryScreen::ask_entry_name() {
+    // An entry's own name counts too: giving it its name again is refused.
+    return ask_free_name(m_pointer, m_placement, m_frames, message_text::kLibraryNamePrompt,
+                         SYMLENGTH, [&](const std::string& name) { return name_in_library(name); });
 }
 
 bool LibraryScreen::pick_new_entry(int n) {
@@ -57,11 +42,12 @@ bool LibraryScreen::pick_new_entry(int n) {
     return true;
 }
 
-int16_t LibraryScreen::add_entry(const std::function<bool(int)>& store) {
-    int16_t result = -1;
-    if (ask_new_name(m_pending_name)) {
+Changed LibraryScreen::add_entry(const std::function<bool(int)>& store) {
+    Changed result = Changed::no;
+    if (const std::optional<std::string> name = ask_new_name()) {
+        m_pending_name = *name;
         const int n = entry_under_cursor_number();
-        if (pick_new_entry(n) && store(n)) result = 1;
+        if (pick_new_entry(n) && store(n)) result = Changed::yes;
         redraw_list();
         if (!empty()) preview(entry_under_cursor());
         bar_row = row;
@@ -70,13 +56,13 @@ int16_t LibraryScreen::add_entry(const std::function<bool(int)>& store) {
     return result;
 }
 
-int16_t LibraryScreen::insert_new_entry() {
+Changed LibraryScreen::insert_new_entry() {
     // The new entry takes number n; the entries from n on move up by one.
     return add_entry(
         [&](int n) { return m_library.insert_entry(static_cast<int16_t>(n), m_entry); });
 }
 
-int16_t LibraryScreen::append_new_entry() {
+Changed LibraryScreen::append_new_entry() {
     return add_entry([&](int) {
         if (m_library.add_entry(m_entry) == -1) return false;
         // The cursor goes to the new last entry.
@@ -87,16 +73,16 @@ int16_t LibraryScreen::append_new_entry() {
     });
 }
 
-int16_t LibraryScreen::delete_entry() {
-    int16_t result = -1;
-    if (empty()) return -1;
+Changed LibraryScreen::delete_entry() {
+    Changed result = Changed::no;
+    if (empty()) return Changed::no;
     Library& lib = m_library;
     const int n = entry_under_cursor_number();
-    if (!listed(n)) return -1;
+    if (!listed(n)) return Changed::no;
     lib.get_entry(static_cast<int16_t>(n), m_entry);
 
-    const int16_t answer =
-        ask_question(m_pointer, m_placement, m_frames, MSG_DELETE_OK, icon::NO_BUTTON);
+    const int16_t answer = ask_question(m_pointer, m_placement, m_frames,
+                                        message_text::kDeleteLibraryQuestion, icon::NO_BUTTON);
     if (answer == 0) {
         preview(entry_under_cursor());
         lib.erase_entry(static_cast<int16_t>(n));  // the entries after n move down by one
@@ -113,38 +99,27 @@ int16_t LibraryScreen::delete_entry() {
             preview(entry_under_cursor());
         }
         bar_row = row;
-        result = 1;
+        result = Changed::yes;
     }
     m_title.draw();
     return result;
 }
 
-int16_t LibraryScreen::rename_entry() {
-    if (empty()) return -1;
+Changed LibraryScreen::rename_entry() {
+    if (empty()) return Changed::no;
     const int n = entry_under_cursor_number();
-    if (!listed(n)) return -1;
+    if (!listed(n)) return Changed::no;
     SYMREC rec;
     m_library.get_entry(static_cast<int16_t>(n), rec);
-    if (rec.PAT == -1) return -1;  // an entry without a unit keeps its name
+    if (rec.PAT == -1) return Changed::no;  // an entry without a unit keeps its name
 
-    std::string name = MSG_ENTER_NAME;
-    m_frames.ask_name(kNamePrompt, name);
-    if (cancelled(name)) return -1;
-    if (read_whole_number(name)) {
-        message(MSG_SYMBOL_NUMBER);
-        return -1;
-    }
-    name = name.substr(0, SYMLENGTH);
-    // The entry's own name counts too: giving it its name again is refused.
-    if (name_in_library(name)) {
-        message(MSG_REDEFINITION);
-        return -1;
-    }
-    rec.WOD = name;
+    const std::optional<std::string> name = ask_entry_name();
+    if (!name) return Changed::no;
+    rec.WOD = *name;
     m_library.put_entry(static_cast<int16_t>(n), rec);
     paint_rows();
     paint_bar();
-    return 1;
+    return Changed::yes;
 }
 
 }  // namespace korv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "libedit/partselect.h"
 #include "screens/slotlist.h"
 #include "ui/dialogs.h"
 #include "ui/poll.h"
@@ -20,7 +21,7 @@ std::string library_row_text(const UnitStore& units, int n, const SYMREC& r) {
     return row;
 }
 
-int16_t LibraryScreen::visit() const {
+Changed LibraryScreen::visit() const {
     // The screen's state lives for one visit only.
     LibraryScreen fresh(*this);
     return fresh.run();
@@ -49,7 +50,7 @@ void LibraryScreen::message(const std::string& text) {
     show_message(m_pointer, m_placement, m_frames, text);
 }
 
-int16_t LibraryScreen::run() {
+Changed LibraryScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     start_at_top();
     m_preview = {};
@@ -64,54 +65,16 @@ int16_t LibraryScreen::run() {
         paint_bar();
         preview(0);
     }
-    m_leaving = false;
-    m_result = -1;
-    m_change_reported = false;
-    if (history != nullptr) history->sync();
+    begin_visit();
 
-    poll_list(
-        m_keys, m_leaving,
-        [&](const PollEvent&) {
-            // The record is read as it stands after each step: the function menu runs
-            // screens of its own.
-            if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) open_function_menu();
-            if (m_pointer.event_bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
-        },
-        [&](uint16_t code) { on_key(code); },
-        [&] { report_change_once(m_result, m_change_reported, on_change); });
+    poll_visit([&](const PollEvent&) {
+        // The record is read as it stands after each step: the function menu runs screens
+        // of its own.
+        if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) open_function_menu();
+        if (m_pointer.event_bits & MOUSESIGRBUTTONPUSH) m_leaving = true;
+    });
     // The preview stays: the main menu redraws the whole screen.
-    return m_result;
-}
-
-void LibraryScreen::on_key(uint16_t code) {
-    if (code == KEY_CTRL_S) {
-        if (on_save) on_save();
-        return;
-    }
-    // The command letters (and INS, DEL, ESC) run the function of the same menu item.
-    static constexpr CommandKey kCommandKeys[] = {
-        {KEY_INS, 2}, {'I', 2}, {'i', 2}, {KEY_DEL, 3}, {'D', 3}, {'d', 3}, {'A', 4},     {'a', 4},
-        {'E', 5},     {'e', 5}, {'R', 6}, {'r', 6},     {'U', 7}, {'u', 7}, {KEY_ESC, 8},
-    };
-    // The cursor keys, Home and End (JUMP TOP and JUMP LAST), T and L, the pages, FIND,
-    // then undo and redo, RETURN and the command keys.
-    answer_editor_key(
-        code, kCommandKeys, [&](bool redo) { undo_step(redo); }, [&] { open_function_menu(); },
-        [&](int item) { run_function(item); });
-}
-
-void LibraryScreen::open_function_menu() {
-    run_function(m_function_menu.choose(MenuTable(m_menus.LIBMENU)));
-}
-
-void LibraryScreen::run_function(int item) {
-    // The items after the two jumps, in menu order; then EXIT.
-    static constexpr int16_t (LibraryScreen::*const kCommands[])() = {
-        &LibraryScreen::insert_new_entry, &LibraryScreen::delete_entry,
-        &LibraryScreen::append_new_entry, &LibraryScreen::import_error_list,
-        &LibraryScreen::rename_entry,     &LibraryScreen::bind_unit};
-    run_menu_item(item, *this, kCommands, m_result, [&] { m_leaving = true; });
-    record_step(item);
+    return visit_result();
 }
 
 void LibraryScreen::paint_rows() {
@@ -184,20 +147,36 @@ void LibraryScreen::redraw_list() {
     paint_bar();
 }
 
-int16_t LibraryScreen::bind_unit() {
-    int16_t result = -1;
+Changed LibraryScreen::bind_unit() {
+    Changed result = Changed::no;
     const int n = entry_under_cursor_number();
-    if (empty() || !listed(n)) return -1;
+    if (empty() || !listed(n)) return Changed::no;
     preview(entry_under_cursor());  // erases it; m_entry holds entry n
     int16_t p = pick_unit();
     if (p != -1) {
         m_entry.PAT = p;
         m_library.put_entry(static_cast<int16_t>(n), m_entry);
-        result = 1;
+        result = Changed::yes;
     }
     redraw_list();
     preview(entry_under_cursor());
     return result;
+}
+
+int16_t LibraryScreen::pick_unit() {
+    UnitPicker picker = UnitPicker::with_find(m_kit, m_units);
+    return picker.pick();
+}
+
+// After an undo or a redo the cursor goes onto the entry the step changed.
+void LibraryScreen::place_after_undo(const HistoryMove& done) {
+    if (empty()) {
+        top();
+    } else {
+        const int n = std::clamp(done.target, static_cast<int>(SYSTEMSYM),
+                                 static_cast<int>(m_library.next_entry()) - 1);
+        go_to(n - SYSTEMSYM, entry_count());
+    }
 }
 
 }  // namespace korv

@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "gfx/graph98.h"
+#include "screens/editor_list.h"
 #include "screens/listfind.h"
+#include "screens/screen_kit.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "store/comlib.h"
@@ -41,85 +45,66 @@ constexpr int kLibraryRowLength = 35;               // characters of a row text
 constexpr int kLibraryRowColour = 8;                // background of a plain row
 constexpr int kLibraryBarColour = 4;                // background of the cursor row
 
-// Message texts of the screen and its commands.
-inline constexpr const char* MSG_SYMBOL_OVER = "ERROR SYMBOL OVER..  ENTER ANYKEY";
-inline constexpr const char* MSG_ENTER_NAME = "ENTER LIBRARY NAME : ";
-inline constexpr const char* MSG_SYMBOL_NUMBER = "ERROR SYMBOL.. ENTER ANYKEY";
-inline constexpr const char* MSG_REDEFINITION = "ERROR REDEFINITION NAME... ENTER ANYKEY";
-inline constexpr const char* MSG_DELETE_OK = "DELETE LIBRARY OK? [Y] or [N]";
-inline constexpr const char* MSG_FILE_NOT_FOUND = "ERROR FILE NOT FOUND..  ENTER ANY KEY";
-
 // The row text of a library entry: displayed number right-aligned in characters 1 to 3
 // (1 to 4 from 1000 on), the name from character 5, the unit's name from character 21
 // when the entry is bound to a slot in use.
 std::string library_row_text(const UnitStore& units, int n, const SYMREC& r);
 
 // The library editor: the library list and its commands.
-class LibraryScreen : private PagedList {
+class LibraryScreen
+    : public EditorList<PagedList, LibraryCommands, LibraryHistory, kLibraryCommands.size()> {
   public:
-    LibraryScreen(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
-                  FunctionMenu& function_menu, PointerPlacement& placement, MenuTables& menus,
-                  Frames& frames, FileSelector& file_selector, TitleBand& title,
-                  UnitDrawing& drawing, Library& library, UnitStore& units, TokenReader& tokens,
-                  const SystemFile& system_file, ListFinder& finder)
-        : PagedList(pointer, Layout{12, 4, true}),
-          m_planes(planes),
-          m_keys(keys),
-          m_icons(icons),
-          m_function_menu(function_menu),
-          m_placement(placement),
-          m_menus(menus),
-          m_frames(frames),
+    LibraryScreen(const ScreenKit& kit, FileSelector& file_selector, Library& library,
+                  UnitStore& units, TokenReader& tokens, const SystemFile& system_file,
+                  EditorLinks<LibraryHistory> links)
+        : EditorList(kLibraryCommands, kit.keys, kit.function_menu, kit.title, std::move(links),
+                     kit.pointer, Layout{12, 4, true}),
+          m_kit(kit),
+          m_planes(kit.planes),
+          m_icons(kit.icons),
+          m_function_menu(kit.function_menu),
+          m_placement(kit.placement),
+          m_menus(kit.menus),
+          m_frames(kit.frames),
           m_file_selector(file_selector),
-          m_title(title),
-          m_drawing(drawing),
+          m_drawing(kit.drawing),
           m_library(library),
           m_units(units),
           m_tokens(tokens),
           m_system_file(system_file),
-          m_finder(finder) {}
+          m_finder(kit.finder) {}
 
     // The screen behind "EDIT  LIBRARY ": runs one visit on a fresh copy of this screen
-    // (its state from the start, its collaborators the same); 1 when a command changed the
-    // library during the visit, -1 otherwise.
-    int16_t visit() const;  // LIBRARYSELECT
+    // (its state from the start, its collaborators the same); whether a command changed the
+    // library during the visit.
+    Changed visit() const;  // LIBRARYSELECT
 
-    // Runs the visit; 1 when something was changed, else -1.
-    int16_t run();
+    // Runs the visit; whether something was changed.
+    Changed run();
 
-    // Called once in a visit, as soon as a command has changed the library, so that the
-    // window's title can say so before the operator leaves.
-    std::function<void()> on_change;
-    // Ctrl+S: the changed files are written now, as the exit's YES writes them. Set by the
-    // composition root; none: the key does nothing.
-    std::function<void()> on_save;
-
-    // The library's edit history, the same for every visit (undo reaches back across
-    // visits); none: Ctrl+Z and Ctrl+Y do nothing. Set by the composition root.
-    LibraryHistory* history = nullptr;
-    // Called after an undo or a redo: whether the library still differs from what was
-    // loaded or last saved.
-    std::function<void(bool modified)> on_history;
+    // The library's edit history (none: undo and redo do nothing).
+    LibraryHistory* history() const { return m_links.history; }
 
     // --- the list (libscreen.cpp) --------------------------------------------------------
     // SELECT UNIT: binds a unit chosen in the picker to the entry under the cursor.
-    int16_t bind_unit();  // EXECCURSOL
+    Changed bind_unit() override;  // EXECCURSOL
     // The unit picker (partselect.cpp): a slot in use, or -1.
     int16_t pick_unit();  // PARTSELECT
 
     // --- commands (libcommands.cpp) --------------------------------------------------------
-    int16_t insert_new_entry();  // INSCURSOL
-    int16_t append_new_entry();  // APPENDCURSOL
-    int16_t delete_entry();      // DELCURSOL
-    int16_t rename_entry();      // RENAMECURSOL
-    // Asks for the name of a new entry; true when NAME (cut to the longest name the
-    // library file keeps) may be used.
-    bool ask_new_name(std::string& name);  // ENTERNAME
+    Changed insert_new_entry() override;  // INSCURSOL
+    Changed append_new_entry() override;  // APPENDCURSOL
+    Changed delete_entry() override;      // DELCURSOL
+    Changed rename_entry() override;      // RENAMECURSOL
+    // Asks for the name of a new entry: the name (cut to the longest name the library file
+    // keeps) when it may be used; none when the library is full, or the name was refused
+    // or cancelled.
+    std::optional<std::string> ask_new_name();  // ENTERNAME
     // An entry 1 to next_entry() - 1 has exactly this name.
     bool name_in_library(const std::string& name) const;  // LIBCHECK, SEARCHSYM
 
     // --- error-list import (errorlist.cpp) -------------------------------------------------
-    int16_t import_error_list();  // ERRORCHECK
+    Changed import_error_list() override;  // ERRORCHECK
     // Imports the error list at PATH (a path of the work directory as the selector found
     // it); false when it cannot be opened.
     bool load_error_list(const std::string& path);  // ERRORLOAD
@@ -155,33 +140,25 @@ class LibraryScreen : private PagedList {
     // true.
     bool pick_new_entry(int n);
     // INSERT and APPEND: the name, the unit, then STORE(n) puts the new entry into the
-    // library (n: the entry under the cursor); 1 when it did, -1 otherwise.
-    int16_t add_entry(const std::function<bool(int)>& store);
+    // library (n: the entry under the cursor); whether it did.
+    Changed add_entry(const std::function<bool(int)>& store);
+    // The name prompt of INSERT, APPEND and RENAME with its checks.
+    std::optional<std::string> ask_entry_name();
     // Redraws the frame, the title and the rows after a pop-up covered them.
     void redraw_list();
     // A message frame with the PUSH button.
     void message(const std::string& text);
-    void open_function_menu();
-    // Acts on item ITEM of the function menu (its result; -1 cancelled): the menu and
-    // the command letters of the list run the same functions.
-    void run_function(int item);
-    void on_key(uint16_t code);
-    // --- undo and redo (libundo.cpp) -------------------------------------------------------
-    // After function ITEM ran: what it changed becomes one step of the history.
-    void record_step(int item);
-    // Ctrl+Z (REDO false) or Ctrl+Y: the step taken back or made again, the cursor onto the
-    // entry it changed, the screen drawn as after a command, the title told.
-    void undo_step(bool redo);
+    MenuTable function_menu_table() override { return m_menus.LIBMENU; }
+    void place_after_undo(const HistoryMove& done) override;
 
+    const ScreenKit& m_kit;  // for the unit picker
     Planes& m_planes;
-    Keyboard& m_keys;
     IconTable& m_icons;
     FunctionMenu& m_function_menu;
     PointerPlacement& m_placement;
     MenuTables& m_menus;
     Frames& m_frames;
     FileSelector& m_file_selector;
-    TitleBand& m_title;
     UnitDrawing& m_drawing;
     Library& m_library;
     UnitStore& m_units;
@@ -192,11 +169,8 @@ class LibraryScreen : private PagedList {
     int m_rows_shown = 0;        // SMAX: the rows that show an entry
     PreviewPlace m_preview;      // PX, PY, DIR
     SYMREC m_entry;              // SYM: the entry the last preview read, or the new entry
-    int16_t m_result = -1;       // EXT: 1 once a command changed something
-    bool m_leaving = false;      // ESCAPE
     std::string m_pending_name;  // VS: the name of a new entry, once accepted
     bool m_import_full = false;  // the last import found the library full
-    bool m_change_reported = false;
 };
 
 }  // namespace korv

@@ -1,15 +1,8 @@
 #include "libedit/partselect.h"
 
-#include "libedit/libscreen.h"
 #include "ui/poll.h"
 
 namespace korv {
-
-int16_t LibraryScreen::pick_unit() {
-    UnitPicker picker(m_planes, m_pointer, m_keys, m_icons, m_function_menu, m_placement, m_units,
-                      m_drawing, m_finder);
-    return picker.pick();
-}
 
 void UnitPicker::preview(int slot) {
     if (in_use(slot)) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screens/listfind.h"
+#include "screens/screen_kit.h"
 #include "screens/slotlist.h"
 #include "screens/unitdraw.h"
 #include "ui/keylib.h"
@@ -20,17 +21,12 @@ constexpr int kPickerBarColour = 9;
 // The unit picker of the library editor.
 class UnitPicker : private UnitSlotList {
   public:
-    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
-               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
-               UnitDrawing& drawing)
-        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing,
-                     nullptr) {}
-    // A picker with FIND (F and F3) through FINDER, as the library editor makes one.
-    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
-               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
-               UnitDrawing& drawing, ListFinder& finder)
-        : UnitPicker(planes, pointer, keys, icons, function_menu, placement, units, drawing,
-                     &finder) {}
+    // A picker without FIND (F and F3 do nothing).
+    UnitPicker(const ScreenKit& kit, UnitStore& units) : UnitPicker(kit, units, nullptr) {}
+    // A picker with FIND through the kit's finder, as the library editor makes one.
+    static UnitPicker with_find(const ScreenKit& kit, UnitStore& units) {
+        return UnitPicker(kit, units, &kit.finder);
+    }
 
     // The chosen slot (always one in use), or -1 when the operator left without a choice.
     // The caller's write mode and pointer set-up are kept; the picker's rectangle is left
@@ -38,12 +34,11 @@ class UnitPicker : private UnitSlotList {
     int16_t pick();  // PARTSELECT
 
   private:
-    UnitPicker(Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
-               FunctionMenu& function_menu, PointerPlacement& placement, UnitStore& units,
-               UnitDrawing& drawing, ListFinder* finder)
-        : UnitSlotList(planes, pointer, icons, function_menu, placement, units, finder, false),
-          m_keys(keys),
-          m_drawing(drawing) {}
+    UnitPicker(const ScreenKit& kit, UnitStore& units, ListFinder* finder)
+        : UnitSlotList(kit.planes, kit.pointer, kit.icons, kit.function_menu, kit.placement, units,
+                       finder, false),
+          m_keys(kit.keys),
+          m_drawing(kit.drawing) {}
     void paint_row(int row_number, int colour);  // PARTBARSUB
     void choose();  // EXECCURSOL: the slot under the bar, when it is in use
     void leave();   // ESCCURSOL: no choice

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace korv {
 
@@ -37,13 +38,12 @@ bool entry_number(const std::string& text, int& value) {
 }
 
 std::string ListFinder::ask() {
-    std::string vs = MSG_FIND_PROMPT;
-    m_frames.ask_name(icon::NAME_PROMPT, vs);
+    const std::optional<std::string> text = prompt_line(m_frames, message_text::kFindPrompt);
     // A pointer move made while typing must not move the list's cursor afterwards.
     m_pointer.clear_event();
-    if (!vs.empty() && vs[0] == KEY_ESC) return {};
-    if (!vs.empty()) m_text = vs;
-    return vs;
+    if (!text) return {};
+    if (!text->empty()) m_text = *text;
+    return *text;
 }
 
 std::string ListFinder::again() {
@@ -51,7 +51,7 @@ std::string ListFinder::again() {
 }
 
 void ListFinder::not_found() {
-    show_message(m_pointer, m_placement, m_frames, MSG_NOT_FOUND);
+    show_message(m_pointer, m_placement, m_frames, message_text::kNotFound);
     // The pointer went over the whole screen meanwhile: its last move is no row.
     m_pointer.clear_event();
 }

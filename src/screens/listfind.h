@@ -12,9 +12,6 @@
 
 namespace korv {
 
-inline constexpr const char* MSG_FIND_PROMPT = "FIND NAME OR NUMBER : ";
-inline constexpr const char* MSG_NOT_FOUND = "NOT FOUND...  ENTER ANYKEY";
-
 // NAME holds TEXT somewhere, letters compared without regard to case. An empty TEXT is
 // held by every name.
 bool name_holds(const std::string& name, const std::string& text);

@@ -73,16 +73,14 @@ int UnitDrawing::scale() const {
 
 void UnitDrawing::pin_mark(int x, int y, int c) {
     const int s = scale();
-    const WorkScreen& w = m_work;
-    const int px = xloc(s, x - w.fix_x - w.origin_x);
-    const int py = yloc(s, y - w.fix_y - w.origin_y);
-    Planes& g = m_planes;
+    const int px = xloc(s, x - m_work.fix_x - m_work.origin_x);
+    const int py = yloc(s, y - m_work.fix_y - m_work.origin_y);
     // Four lines that meet without overlap: each outline pixel once, so GXOR undoes it.
     auto square = [&](int r) {
-        g.port_hline(px - r, px + r - 1, py - r, c);
-        g.port_hline(px - r + 1, px + r, py + r, c);
-        g.port_vline(py - r + 1, py + r, px - r, c);
-        g.port_vline(py - r, py + r - 1, px + r, c);
+        m_planes.port_hline(px - r, px + r - 1, py - r, c);
+        m_planes.port_hline(px - r + 1, px + r, py + r, c);
+        m_planes.port_vline(py - r + 1, py + r, px - r, c);
+        m_planes.port_vline(py - r, py + r - 1, px + r, c);
     };
     const int r = BOXW[s];
     switch (s) {
@@ -101,22 +99,20 @@ void UnitDrawing::pin_mark(int x, int y, int c) {
 
 void UnitDrawing::grid_box(int x1, int y1, int x2, int y2, int n, int c) {
     const int s = scale();
-    const WorkScreen& w = m_work;
-    const int px1 = xloc(s, x1 - w.fix_x - w.origin_x);
-    const int py1 = yloc(s, y1 - w.fix_y - w.origin_y);
-    const int px2 = xloc(s, x2 - w.fix_x - w.origin_x);
-    const int py2 = yloc(s, y2 - w.fix_y - w.origin_y);
-    Planes& g = m_planes;
-    g.begin_lines();
-    g.port_vline(py1 - n + 1, py2 + n - 1, px1 - n, c);
-    g.port_hline(px1 - n, px2 + n, py1 - n, c);
-    g.port_hline(px1 - n, px2 + n, py2 + n, c);
-    g.port_vline(py1 - n + 1, py2 + n - 1, px2 + n, c);
-    g.end_lines();
+    const int px1 = xloc(s, x1 - m_work.fix_x - m_work.origin_x);
+    const int py1 = yloc(s, y1 - m_work.fix_y - m_work.origin_y);
+    const int px2 = xloc(s, x2 - m_work.fix_x - m_work.origin_x);
+    const int py2 = yloc(s, y2 - m_work.fix_y - m_work.origin_y);
+    m_planes.begin_lines();
+    m_planes.port_vline(py1 - n + 1, py2 + n - 1, px1 - n, c);
+    m_planes.port_hline(px1 - n, px2 + n, py1 - n, c);
+    m_planes.port_hline(px1 - n, px2 + n, py2 + n, c);
+    m_planes.port_vline(py1 - n + 1, py2 + n - 1, px2 + n, c);
+    m_planes.end_lines();
 }
 
-void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {
-    switch (dr) {
+void UnitDrawing::turn(PARTDIR direction, int x, int y, int& ox, int& oy) {
+    switch (direction) {
         case PARTDIR::D:
             ox = x;
             oy = y;
@@ -136,40 +132,37 @@ void UnitDrawing::turn(PARTDIR dr, int x, int y, int& ox, int& oy) {
     }
 }
 
-void UnitDrawing::draw_unit(int fx, int fy, PARTDIR dr, int pc, int c) {
-    read_cursor = nullptr;
-    if (pc < 0 || pc >= 1000) return;
-    const uint8_t* rec = m_units.record_of_slot(pc);
+void UnitDrawing::draw_unit(int x, int y, PARTDIR direction, int slot, int colour) {
+    if (slot < 0 || slot >= 1000) return;
+    const uint8_t* rec = m_units.record_of_slot(slot);
     if (rec == nullptr) return;  // a slot in use whose record is missing shows nothing
     const int n = rec[0];
     if (n == 0) return;  // no pins, so no extent and no outline
-    Planes& g = m_planes;
-    g.begin_lines();
-    read_cursor = rec + 8;  // past the count byte and the seven head bytes
-    for (int k = 0; k < n; ++k) {
+    m_planes.begin_lines();
+    const uint8_t* pin = rec + 8;  // PA: past the count byte and the seven head bytes
+    for (int k = 0; k < n; ++k, pin += 2) {
         int ox = 0, oy = 0;
-        turn(dr, read_cursor[0], read_cursor[1], ox, oy);
-        read_cursor += 2;
-        pin_mark(fx + ox, fy + oy, k == 0 ? m_work.first_pin_colour : c);
+        turn(direction, pin[0], pin[1], ox, oy);
+        pin_mark(x + ox, y + oy, k == 0 ? m_work.first_pin_colour : colour);
     }
-    g.end_lines();
-    measure_unit(pc, dr);
-    grid_box(fx + extent_left, fy + extent_top, fx + extent_right, fy + extent_bottom, 5, GWHITE);
+    m_planes.end_lines();
+    measure_unit(slot, direction);
+    grid_box(x + extent_left, y + extent_top, x + extent_right, y + extent_bottom, 5, GWHITE);
 }
 
-bool UnitDrawing::measure_unit(int pc, PARTDIR dr) {
+bool UnitDrawing::measure_unit(int slot, PARTDIR direction) {
     extent_right = extent_left = extent_bottom = extent_top = 0;
-    if (pc < 0 || pc >= 1000) return false;
-    const uint8_t* rec = m_units.record_of_slot(pc);
+    if (slot < 0 || slot >= 1000) return false;
+    const uint8_t* rec = m_units.record_of_slot(slot);
     if (rec == nullptr || rec[0] == 0) return false;
     const int n = rec[0];
     const uint8_t* p = rec + 8;
     int ox = 0, oy = 0;
-    turn(dr, p[0], p[1], ox, oy);
+    turn(direction, p[0], p[1], ox, oy);
     int xmin = ox, xmax = ox, ymin = oy, ymax = oy;
     for (int k = 1; k < n; ++k) {
         p += 2;
-        turn(dr, p[0], p[1], ox, oy);
+        turn(direction, p[0], p[1], ox, oy);
         xmin = std::min(xmin, ox);
         xmax = std::max(xmax, ox);
         ymin = std::min(ymin, oy);

@@ -51,19 +51,18 @@ class UnitDrawing {
     // The outline enclosing the pixels of grid points (X1, Y1) and (X2, Y2), N pixels
     // outside them; each border pixel once. Opens and closes its own line run.
     void grid_box(int x1, int y1, int x2, int y2, int n, int c);  // ABOX
-    // Draws the pins of unit slot PC at (FX, FY) plus each pin turned by DR, pin 1 in
-    // first_pin_colour and the others in C, then a white outline 5 pixels outside the extent.
-    // A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
-    void draw_unit(int fx, int fy, PARTDIR dr, int pc, int c);  // UNITDISP
-    // Extent of unit PC turned to DR into extent_right, extent_left, extent_bottom, extent_top.
-    // False (and the four set to 0) when the slot has no record or the unit has no pins.
-    bool measure_unit(int pc, PARTDIR dr);  // GETUNITMINMAX3
+    // Draws the pins of unit SLOT at (X, Y) plus each pin turned to DIRECTION, pin 1 in
+    // first_pin_colour and the others in COLOUR, then a white outline 5 pixels outside the
+    // extent. A slot out of range, a slot without a record and a unit of 0 pins draw nothing.
+    void draw_unit(int x, int y, PARTDIR direction, int slot, int colour);  // UNITDISP
+    // Extent of unit SLOT turned to DIRECTION into extent_right, extent_left, extent_bottom,
+    // extent_top. False (and the four set to 0) when the slot has no record or the unit has no
+    // pins.
+    bool measure_unit(int slot, PARTDIR direction);  // GETUNITMINMAX3
 
-    // Extent of the unit last measured (here or by the pin editor).
+    // Extent of the unit measure_unit measured last (read only).
     // PXMAX, PXMIN, PYMAX, PYMIN.
     int16_t extent_right = 0, extent_left = 0, extent_bottom = 0, extent_top = 0;
-    // Read cursor of draw_unit into the unit store (nullptr when nothing was read).
-    const uint8_t* read_cursor = nullptr;  // PA
 
     // Edit map: the index of the pin on each grid point, or -1.
     static constexpr int kMapWidth = 120;
@@ -83,8 +82,8 @@ class UnitDrawing {
     // Copies the 4 characters of entry N to ADRS; an N outside 0..259 gives "****".
     static void pin_label(int n, char* adrs);  // GETPINSTR
 
-    // A pin location turned by DR (the offset table of draw_unit).
-    static void turn(PARTDIR dr, int x, int y, int& ox, int& oy);
+    // A pin location turned to DIRECTION (the offset table of draw_unit).
+    static void turn(PARTDIR direction, int x, int y, int& ox, int& oy);
 
   private:
     // Scale in force, kept within 0..4.

@@ -18,6 +18,7 @@
 #include "store/dataset_maker.h"
 #include "store/folder.h"
 #include "store/safesave.h"
+#include "ui/messages.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -289,7 +290,7 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
         if (!holds_data_file(places.demo_copy) &&
             !copy_demo(places.demo_source, places.demo_copy, error)) {
             std::fprintf(stderr, "korvlib: %s\n", error.c_str());
-            if (why) *why = "ERROR FILE WRITE... ENTER ANYKEY";
+            if (why) *why = message_text::kFileWrite;
             return {};
         }
         std::printf("korvlib: the demo data set in %s\n", places.demo_copy.c_str());
@@ -307,7 +308,7 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
         std::ostringstream out, err;
         if (init_data_set(folder, places.template_source, out, err) != 0) {
             std::fputs(err.str().c_str(), stderr);
-            if (why) *why = "ERROR FILE WRITE... ENTER ANYKEY";
+            if (why) *why = message_text::kFileWrite;
             return {};
         }
         std::fputs(out.str().c_str(), stdout);
@@ -359,17 +360,17 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
         if (answer.choice == FirstRunChoice::open) {
             folder = browse_for_data_set(sys, places.documents, places.home, places.documents);
             if (folder.empty()) continue;  // given up: the frame again
-            if (!holds_data_file(folder)) why = "ERROR FILE READING... ENTER ANYKEY";
+            if (!holds_data_file(folder)) why = message_text::kFileReading;
         } else if (answer.choice == FirstRunChoice::recent) {
             folder = places.recent[static_cast<std::size_t>(answer.recent)];
-            if (!holds_data_file(folder)) why = "ERROR FILE READING... ENTER ANYKEY";
+            if (!holds_data_file(folder)) why = message_text::kFileReading;
         } else {
             folder = carry_out(answer.choice, places, &why);
         }
         if (why.empty() && !folder.empty() && ::chdir(folder.c_str()) == 0) return go_on(sys);
         if (why.empty()) {
             std::fprintf(stderr, "korvlib: cannot enter %s\n", folder.c_str());
-            why = "ERROR FILE READING... ENTER ANYKEY";
+            why = message_text::kFileReading;
         }
         tell(sys, why);
     }

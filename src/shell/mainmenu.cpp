@@ -5,6 +5,7 @@
 #include "store/discarded.h"
 #include "store/safesave.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -26,7 +27,7 @@ const char* const kAskUnits = "REPLACE UNIT FILE  [Y] or [N]";
 // another copy of this one, saved it meanwhile.
 const char* const kAskLibraryChanged = "LIBRARY FILE CHANGED  REPLACE [Y] or [N]";
 const char* const kAskUnitsChanged = "UNIT FILE CHANGED  REPLACE [Y] or [N]";
-const char* const kFileWriteError = "ERROR FILE WRITE... ENTER ANYKEY";
+const char* const kFileWriteError = message_text::kFileWrite;
 
 std::string full_path(const std::string& name) {
     std::error_code ec;
@@ -65,57 +66,9 @@ void MainMenu::update_title() {
     m_platform.set_title_detail(detail.folder, detail.modified);
 }
 
-void MainMenu::cursor_key(int step) {
-    m_row += step;
-    move_highlight();
-    m_placement.pointer_to_step(0, m_row, 5);
-}
-
 void MainMenu::init_screen() {
     ErasedPointer hidden(m_pointer);
     m_work.draw(ON);
-}
-
-void MainMenu::paint_item(int t, int sw) {
-    MENUREC r;
-    m_menus.copy_item(t, r);
-    int colour;
-    if (r.EN == 1) {
-        colour = sw == 1 ? 3 : r.CR;
-    } else {
-        colour = sw == 1 ? 7 : r.CN;
-    }
-    m_icons.draw_plate_in(r.ICON, colour);
-}
-
-void MainMenu::paint_highlight(int t, int l) {
-    paint_item(t, 0);
-    paint_item(l, 1);
-}
-
-void MainMenu::paint_menu() {
-    MENUREC r;
-    m_menus.copy_item(WEMEND, r);
-    m_icons.fill_frame(r.ICON);
-    m_menus.copy_item(WEMTOP, r);
-    m_icons.draw_plate(r.ICON);
-    for (int i = 1; i <= kItems; ++i) paint_item(i, 0);
-}
-
-void MainMenu::move_highlight() {
-    if (m_row == m_bar_row) return;
-    if (m_row <= 0) {
-        m_row = kItems;
-        paint_highlight(m_bar_row, kItems);
-        m_placement.pointer_to_step(0, kItems, 4);
-    } else if (m_row >= kItems + 1) {
-        m_row = 1;
-        paint_highlight(m_bar_row, 1);
-        m_placement.pointer_to_step(0, 1, 4);
-    } else {
-        paint_highlight(m_bar_row, m_row);
-    }
-    m_bar_row = m_row;
 }
 
 void MainMenu::message(const std::string& text) {
@@ -131,7 +84,7 @@ int16_t MainMenu::run_item(int y) {
     switch (y) {
         case WEMLIBEDIT:
             m_library_saved_in_visit = false;
-            if (m_library_editor.visit() != -1 &&
+            if (m_library_editor.visit() == Changed::yes &&
                 changed_since_save(m_library_saved_in_visit, library_history)) {
                 library_changed = 1;
                 m_library_saved = false;
@@ -139,7 +92,7 @@ int16_t MainMenu::run_item(int y) {
             break;
         case WEMUNITEDIT:
             m_units_saved_in_visit = false;
-            if (m_unit_editor.visit() != -1 &&
+            if (m_unit_editor.visit() == Changed::yes &&
                 changed_since_save(m_units_saved_in_visit, unit_history)) {
                 units_changed = 1;
                 m_units_saved = false;
@@ -170,13 +123,13 @@ int16_t MainMenu::run_item(int y) {
 }
 
 void MainMenu::select() {
-    m_result = run_item(m_row);
+    m_result = run_item(m_highlight.row);
     update_title();
     init_screen();
     m_title.repaint_all = true;
     m_title.draw();
-    paint_menu();
-    paint_highlight(m_row, m_row);
+    m_highlight.paint_menu();
+    m_highlight.paint_highlight(m_highlight.row, m_highlight.row);
     if (m_result == -1) m_leaving = true;
 }
 
@@ -368,8 +321,7 @@ int16_t MainMenu::run() {
     update_title();
     SavedPointer saved_pointer(m_pointer);
     m_pointer.hide();
-    m_row = 1;
-    m_bar_row = 1;
+    m_highlight.start(kItems);
 
     m_menus.make_current(m_menus.WEMMENU);
     m_planes.clear(0);
@@ -378,45 +330,35 @@ int16_t MainMenu::run() {
     m_title.draw();
 
     m_placement.limit_pointer_steps(0, 0, 0, kItems + 1);
-    m_placement.pointer_to_step(0, m_row, 5);
+    m_placement.pointer_to_step(0, m_highlight.row, 5);
     m_pointer.clear_event();
 
-    paint_menu();
-    paint_highlight(m_row, m_row);
+    m_highlight.paint_menu();
+    m_highlight.paint_highlight(m_highlight.row, m_highlight.row);
 
     for (;;) {
         m_leaving = false;
         poll_until(
             m_pointer, m_keys, [&] { return m_leaving; },
-            [&](const PollEvent&) {
+            [&](const PollEvent& event) {
+                m_highlight.follow_pointer(event);
                 // Read as it stands after each step: select() runs the editors.
-                if (m_pointer.event_bits & MOUSESIGMOVE) {
-                    m_row = m_pointer.event_y / 12;
-                    move_highlight();
-                }
-                wheel_steps(m_pointer.event_bits, m_pointer.event_wheel,
-                            [&](int step) { cursor_key(step); });
                 if (m_pointer.event_bits & MOUSESIGLBUTTONPUSH) select();
             },
             [&](uint16_t code) {
-                switch (code) {
-                    case KEY_RETURN:
+                if (code == KEY_CTRL_S) {
+                    save_now();
+                    return;
+                }
+                switch (m_highlight.answer_key(code)) {
+                    case HighlightMenu::KeyAnswer::choose:
                         select();
                         break;
-                    case KEY_UP:
-                        cursor_key(-1);
-                        break;
-                    case KEY_DOWN:
-                        cursor_key(1);
-                        break;
-                    case KEY_ESC:
-                    case KEY_ESC2:
+                    case HighlightMenu::KeyAnswer::leave:
                         m_leaving = true;
                         break;
-                    case KEY_CTRL_S:
-                        save_now();
-                        break;
-                    default:
+                    case HighlightMenu::KeyAnswer::moved:
+                    case HighlightMenu::KeyAnswer::other:
                         break;
                 }
             },

@@ -11,12 +11,14 @@
 #include "libedit/libscreen.h"
 #include "listing/listing.h"
 #include "platform/platform.h"
+#include "screens/screen_kit.h"
 #include "screens/titleband.h"
 #include "store/dataset.h"
 #include "store/history.h"
 #include "store/symbol.h"
 #include "store/unitlib.h"
 #include "ui/frames.h"
+#include "ui/highlight_menu.h"
 #include "ui/iconlib.h"
 #include "ui/keylib.h"
 #include "ui/menutable.h"
@@ -33,26 +35,27 @@ constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUN
 // The main module: the main menu and its dispatch.
 class MainMenu {
   public:
-    MainMenu(Platform& platform, Planes& planes, Pointer& pointer, Keyboard& keys, IconTable& icons,
-             MenuTables& menus, PointerPlacement& placement, Frames& frames, TitleBand& title,
-             WorkScreen& work, Library& library, UnitStore& units,
+    MainMenu(Platform& platform, const ScreenKit& kit, Library& library, UnitStore& units,
              const LibraryScreen& library_editor, const UnitListScreen& unit_editor,
              Listings& listings)
-        : m_platform(platform),
-          m_planes(planes),
-          m_pointer(pointer),
-          m_keys(keys),
-          m_icons(icons),
-          m_menus(menus),
-          m_placement(placement),
-          m_frames(frames),
-          m_title(title),
-          m_work(work),
+        : library_history(library_editor.history()),
+          unit_history(unit_editor.history()),
+          m_platform(platform),
+          m_planes(kit.planes),
+          m_pointer(kit.pointer),
+          m_keys(kit.keys),
+          m_icons(kit.icons),
+          m_menus(kit.menus),
+          m_placement(kit.placement),
+          m_frames(kit.frames),
+          m_title(kit.title),
+          m_work(kit.work),
           m_library(library),
           m_units(units),
           m_library_editor(library_editor),
           m_unit_editor(unit_editor),
-          m_listings(listings) {}
+          m_listings(listings),
+          m_highlight(kit.icons, kit.menus, kit.placement, {3, 4}) {}
 
     // Runs until the operator leaves; returns m_result.
     int16_t run();  // WEMMAINMENU
@@ -73,21 +76,17 @@ class MainMenu {
     // the same saves as the exit's YES (the question when a file changed on disk included),
     // and the exit question is not asked for what was written. A notice says what happened.
     void save_now();
-    // The histories, told when their data were saved; none: nobody to tell.
-    LibraryHistory* library_history = nullptr;
-    UnitHistory* unit_history = nullptr;
-
     // Observers for tests and tools: called at every pass of the menu's poll loop, and the
     // number of exit questions answered YES so far.
     std::function<void()> on_poll;
     int yes_answers = 0;
 
   private:
-    int16_t run_item(int y);             // EXECSELECT
-    void paint_item(int t, int sw);      // MENUDSP
-    void paint_highlight(int t, int l);  // MENUBAR
-    void paint_menu();                   // MENUDISP
-    void move_highlight();               // MOVECURSOL
+    // The editors' histories, told when their data were saved; none: nobody to tell.
+    LibraryHistory* const library_history;
+    UnitHistory* const unit_history;
+
+    int16_t run_item(int y);  // EXECSELECT
     void select();
     void message(const std::string& text);
     int question(const std::string& text);
@@ -116,8 +115,6 @@ class MainMenu {
 
     // Draws the working screen again, the pointer hidden meanwhile.
     void init_screen();
-    // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto it.
-    void cursor_key(int step);
     // Gives the platform the title's detail when it changed: the data folder, and
     // "modified" while a change has not been saved.
     void update_title();
@@ -137,8 +134,7 @@ class MainMenu {
     const LibraryScreen& m_library_editor;
     const UnitListScreen& m_unit_editor;
     Listings& m_listings;
-    int m_row = 1;           // CY: the highlighted item's row
-    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
+    HighlightMenu m_highlight;
     int16_t m_result = -1;   // EXT
     bool m_leaving = false;  // ESCAPE
     bool m_changed = false;  // an editor reported a change during this run

@@ -24,31 +24,20 @@ System::System(Platform& p)
       title(planes, font, pointer, library, units),
       unit_drawing(planes, work_screen, units),
       finder(frames, pointer, placement),
-      pin_editor(planes, font, pointer, keys, menus, placement, title, unit_drawing, units,
-                 work_screen),
-      unit_editor(planes, pointer, keys, icons, function_menu, placement, menus, frames, title,
-                  unit_drawing, pin_editor, units, work_screen, library, finder),
-      library_editor(planes, pointer, keys, icons, function_menu, placement, menus, frames,
-                     file_selector, title, unit_drawing, library, units, tokens, system_file,
-                     finder),
+      pin_editor(kit, units),
+      // A change made in an editor shows in the window's title at once, not only when the
+      // operator is back in the main menu. Undo and redo reach back across visits; back
+      // where the data were loaded or saved, the exit question for them is not asked.
+      // Ctrl+S in either editor saves through the main menu's exit saving.
+      unit_editor(kit, pin_editor, units, library,
+                  {&unit_history, [this] { main_menu.note_change(); },
+                   [this](bool modified) { main_menu.note_undo(false, modified); },
+                   [this] { main_menu.save_now(); }}),
+      library_editor(kit, file_selector, library, units, tokens, system_file,
+                     {&library_history, [this] { main_menu.note_change(); },
+                      [this](bool modified) { main_menu.note_undo(true, modified); },
+                      [this] { main_menu.save_now(); }}),
       listings(platform, pointer, placement, frames, library, units),
-      main_menu(platform, planes, pointer, keys, icons, menus, placement, frames, title,
-                work_screen, library, units, library_editor, unit_editor, listings) {
-    // A change made in an editor shows in the window's title at once, not only when the
-    // operator is back in the main menu.
-    unit_editor.on_change = [this] { main_menu.note_change(); };
-    library_editor.on_change = [this] { main_menu.note_change(); };
-    // Undo and redo reach back across visits; back where the data were loaded or saved,
-    // the exit question for them is not asked.
-    library_editor.history = &library_history;
-    unit_editor.history = &unit_history;
-    library_editor.on_history = [this](bool modified) { main_menu.note_undo(true, modified); };
-    unit_editor.on_history = [this](bool modified) { main_menu.note_undo(false, modified); };
-    // Ctrl+S in either editor saves through the main menu's exit saving.
-    library_editor.on_save = [this] { main_menu.save_now(); };
-    unit_editor.on_save = [this] { main_menu.save_now(); };
-    main_menu.library_history = &library_history;
-    main_menu.unit_history = &unit_history;
-}
+      main_menu(platform, kit, library, units, library_editor, unit_editor, listings) {}
 
 }  // namespace korv

@@ -13,6 +13,7 @@
 #include "listing/listing.h"
 #include "platform/platform.h"
 #include "screens/listfind.h"
+#include "screens/screen_kit.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "shell/mainmenu.h"
@@ -70,6 +71,9 @@ struct System {
     TitleBand title;
     UnitDrawing unit_drawing;
     ListFinder finder;  // FIND in the three lists, and the text looked for last
+    // The toolkit every screen is given.
+    ScreenKit kit{planes, font,   work_screen,   pointer, keys,         icons, placement,
+                  menus,  frames, function_menu, title,   unit_drawing, finder};
 
     // Editors, listings, the main menu.
     PinEditor pin_editor;

@@ -60,7 +60,9 @@ std::optional<LoadFailure> DataSet::load(const std::function<void(DataFile)>& be
                                          DataLayout* layout) {
     // A save that a kill cut short is finished first, so that what is loaded is the newest
     // version committed, the pair whole, and a later save finds the files as loaded.
-    finish_and_clean(saved_files(true, true));
+    std::vector<std::string> group = saved_files(true, true);
+    group.push_back(kLinkFileName);  // an import commits it with the unit pair
+    finish_and_clean(group);
     units.clear_names();
     if (layout != nullptr) {
         *layout = DataLayout{};

@@ -19,6 +19,10 @@ namespace korv {
 
 // Base name of the unit file: load_unit_file and save_unit_file append ".unt" (tezo.unt).
 constexpr const char IDSTR[] = "tezo";
+// korvlib's own file beside the four data files (the pitch and the originals of units
+// imported from KiCad), which the family's other programs do not read; its format is the
+// KiCad layer's, but it is saved and cleaned up with the data files.
+inline constexpr const char* kLinkFileName = "korvlib.link";
 
 // The data files, in the order start-up loads them.
 enum class DataFile { system, library, units, names };

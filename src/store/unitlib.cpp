@@ -365,10 +365,12 @@ bool UnitStore::name_in_use(const std::string& name) const {
     return false;
 }
 
-bool UnitStore::save_unit_files(const std::string& NAME, SaveReport* report) {
+bool UnitStore::save_unit_files(const std::string& NAME, SaveReport* report,
+                                std::span<const FileImage> with) {
     // The name file first, as the old saves wrote it.
-    const FileImage files[] = {{name_file_name(), uname_file_bytes()},
-                               {unit_file_name(NAME), unit_file_bytes()}};
+    std::vector<FileImage> files = {{name_file_name(), uname_file_bytes()},
+                                    {unit_file_name(NAME), unit_file_bytes()}};
+    files.insert(files.end(), with.begin(), with.end());
     if (!replace_files(files, report)) return false;
     m_name_disk.seen(files[0].bytes);
     m_unit_disk.seen(files[1].bytes);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,8 +147,10 @@ class UnitStore {
     // --- the two unit files together ------------------------------------------------------
     // Writes tezo.nam and the unit file NAME + ".unt" as one save (replace_files): both new
     // files are complete on disk before either replaces its old file, so the pair on disk is
-    // the old one or the new one, never one of each. False when they could not be written.
-    bool save_unit_files(const std::string& NAME, SaveReport* report = nullptr);
+    // the old one or the new one, never one of each. Files that belong with them (the link
+    // file of an import) commit in the same group. False when they could not be written.
+    bool save_unit_files(const std::string& NAME, SaveReport* report = nullptr,
+                         std::span<const FileImage> with = {});
     // True when tezo.nam or the unit file on disk holds other bytes than those last loaded
     // or saved (DiskCopy::changed).
     bool unit_files_changed_on_disk(const std::string& NAME) const;

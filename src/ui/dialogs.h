@@ -3,7 +3,10 @@
 // the caller's again when the pop-up is gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/frames.h"
@@ -22,5 +25,16 @@ void show_message(Pointer& pointer, PointerPlacement& placement, Frames& frames,
 // icon::NO_BUTTON); 0 for yes, 1 for no, -1 when cancelled (as Frames::ask).
 int16_t ask_question(Pointer& pointer, PointerPlacement& placement, Frames& frames,
                      const std::string& text, int button);
+
+// The one-line prompt PROMPT in the name frame: the text typed, none when cancelled.
+std::optional<std::string> prompt_line(Frames& frames, const std::string& prompt);
+
+// A name for something new or renamed, asked with PROMPT: cut to LONGEST characters, it is
+// refused with its message when it reads as a number or when TAKEN says it is in use.
+// None when cancelled or refused.
+std::optional<std::string> ask_free_name(Pointer& pointer, PointerPlacement& placement,
+                                         Frames& frames, const std::string& prompt,
+                                         std::size_t longest,
+                                         const std::function<bool(const std::string&)>& taken);
 
 }  // namespace korv

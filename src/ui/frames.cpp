@@ -28,18 +28,16 @@ const std::string& Frames::escape_text() {
 
 int Frames::frame_body(int code, int extra_right) {
     const ICONREC& r = m_icons.icon(code);
-    Planes& g = m_planes;
-    g.save_rect(r.TX, r.TY, r.EX + extra_right, r.EY);
-    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
+    m_planes.save_rect(r.TX, r.TY, r.EX + extra_right, r.EY);
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    for (int i = 1; i <= r.OPT1; ++i) m_planes.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, r.FCL);
     return (r.EY - r.TY - 16) / 2;
 }
 
 void Frames::open_notice(int code, const std::string& message) {
-    Pointer& m = m_pointer;
-    SavedPointer saved_pointer(m);
+    SavedPointer saved_pointer(m_pointer);
     const ICONREC& r = m_icons.icon(code);
-    ErasedPointer hidden(m);
+    ErasedPointer hidden(m_pointer);
     int ny = frame_body(code, 0);
     m_font.text(message, r.TX + 100, r.TY + ny, r.FCL, r.BCL);
 }
@@ -50,21 +48,19 @@ void Frames::close_notice() {
 }
 
 void Frames::wait_message(int code, const std::string& message, int colour) {
-    Pointer& m = m_pointer;
-    Planes& g = m_planes;
-    SavedMode saved_mode(g);
-    g.set_mode(GSET);
+    SavedMode saved_mode(m_planes);
+    m_planes.set_mode(GSET);
     const ICONREC& r = m_icons.icon(code);
     {
-        ErasedPointer hidden(m);
+        ErasedPointer hidden(m_pointer);
         int ny = frame_body(code, 0);
         if (colour == -1) colour = r.FCL;
         m_font.text(message, r.TX + 100, r.TY + ny, colour, r.BCL);
     }
     m_icons.draw_entry(code + 1);
     {
-        ShownPointer shown(m);
-        m.clear_event();
+        ShownPointer shown(m_pointer);
+        m_pointer.clear_event();
         bool done = false;
         poll_until(
             m_pointer, m_keys, [&] { return done; },
@@ -75,27 +71,25 @@ void Frames::wait_message(int code, const std::string& message, int colour) {
             },
             [&](uint16_t) { done = true; });
     }
-    ErasedPointer hidden(m);
-    g.restore_rect();
+    ErasedPointer hidden(m_pointer);
+    m_planes.restore_rect();
 }
 
 int16_t Frames::ask(int frame, const std::string& message, int colour) {
-    Pointer& m = m_pointer;
-    Planes& g = m_planes;
     IconTable& icons = m_icons;
     // The buttons hide the pointer inside the outer hide, which loses its memo; the
     // visibility found at the call is put back explicitly at the end.
-    const bool shown_at_call = m.cursor_shown;
+    const bool shown_at_call = m_pointer.cursor_shown;
     int16_t result = -1;
     {
-        SavedMode saved_mode(g);
-        g.set_mode(GSET);
+        SavedMode saved_mode(m_planes);
+        m_planes.set_mode(GSET);
         const ICONREC& r = icons.icon(frame);
         const int n = r.OPT2 > kMaxButtons ? kMaxButtons : r.OPT2;
         std::array<uint8_t, kMaxButtons> keys{};
         std::array<int16_t, kMaxButtons> values{};
         {
-            ErasedPointer hidden(m);
+            ErasedPointer hidden(m_pointer);
             int ny = frame_body(frame, 0);
             if (colour == -1) colour = r.FCL;
             m_font.text(message, r.TX + 100, r.TY + ny, colour, r.BCL);
@@ -108,8 +102,8 @@ int16_t Frames::ask(int frame, const std::string& message, int colour) {
             }
         }
         {
-            ShownPointer shown(m);
-            m.clear_event();
+            ShownPointer shown(m_pointer);
+            m_pointer.clear_event();
             bool done = false;
             poll_until(
                 m_pointer, m_keys, [&] { return done; },
@@ -139,65 +133,62 @@ int16_t Frames::ask(int frame, const std::string& message, int colour) {
                     }
                 });
         }
-        ErasedPointer hidden(m);
-        g.restore_rect();
+        ErasedPointer hidden(m_pointer);
+        m_planes.restore_rect();
     }
     if (shown_at_call) {
-        m.show();
+        m_pointer.show();
     } else {
-        m.hide();
+        m_pointer.hide();
     }
     return result;
 }
 
-int16_t Frames::ask_name(int code, std::string& message) {
-    Pointer& m = m_pointer;
-    int16_t result = -1;
-    ErasedPointer hidden(m);
+bool Frames::ask_name(int code, std::string& message) {
+    bool confirmed = false;
+    ErasedPointer hidden(m_pointer);
     const ICONREC& r = m_icons.icon(code);
     // The saved area reaches 10 pixels right of the frame.
     int ny = frame_body(code, 10);
     int nx = (r.EX - r.TX - 8 * static_cast<int>(message.size())) / 2;
     m_font.text(message, r.TX + nx, r.TY + ny - 18, r.FCL, r.BCL);
     m_font.text(prompt_mark, r.TX + nx, r.TY + ny + 8, r.FCL, r.BCL);
-    if (edit_line(message, 19, code, nx + 16, ny + 8, name_characters)) result = 1;
+    confirmed = edit_line(message, 19, code, nx + 16, ny + 8, name_characters);
     m_planes.restore_rect();
-    return result;
+    return confirmed;
 }
 
-bool Frames::edit_line(std::string& s, int limitter, int code, int nx, int ny,
+bool Frames::edit_line(std::string& s, int max_length, int code, int nx, int ny,
                        const std::bitset<256>& term) {
-    Pointer& m = m_pointer;
-    Keyboard& k = m_keys;
     const ICONREC& r = m_icons.icon(code);
     // The result is a string of at most 255 characters.
-    if (limitter > 255) limitter = 255;
-    if (limitter < 0) limitter = 0;
+    if (max_length > 255) max_length = 255;
+    if (max_length < 0) max_length = 0;
     const int fx = r.TX + nx, fy = r.TY + ny;
     auto redraw = [&]() {
-        m_planes.fill_box(fx, fy, fx + 8 * limitter, fy + 16, r.BCL);
+        m_planes.fill_box(fx, fy, fx + 8 * max_length, fy + 16, r.BCL);
         m_font.text(s, fx, fy, r.FCL, r.BCL);
     };
     s.clear();
     int counter = 1;
-    m.clear_event();
+    m_pointer.clear_event();
     redraw();
     for (;;) {
         uint8_t c = 0;
         for (;;) {
             c = 0;
-            if (m.event_bits & MOUSESIGRBUTTONPUSH) {
+            if (m_pointer.event_bits & MOUSESIGRBUTTONPUSH) {
                 c = KEY_ESC;
-                m.clear_event();
+                m_pointer.clear_event();
             }
-            if (k.console_key_pressed()) {
-                c = k.console_read_key();
+            if (m_keys.console_key_pressed()) {
+                c = m_keys.console_read_key();
                 if (c == 0) {
                     // A key without a character: its key code follows. Only the 1Bh key
                     // means anything here (it cancels, like ESC); the others (cursor keys,
                     // ROLL UP/DOWN, INS, DEL) would otherwise type the digit or letter
                     // that shares their code into the name.
-                    c = k.console_read_key() == keycode::ESC_NOCHAR ? KEY_ESC : 0;
+                    c = m_keys.console_read_key() == keycode::ESC_NOCHAR ? KEY_ESC : 0;
                 }
             }
             if ((c != 0 && term.test(c)) || c == KEY_CTRL_E || c == KEY_BS || c == KEY_RETURN ||
@@ -212,7 +203,7 @@ bool Frames::edit_line(std::string& s, int limitter, int code, int nx, int ny,
         if (c == KEY_BS) {
             if (counter > 1) --counter;
         } else if (c != KEY_RETURN) {
-            if (counter <= limitter) {
+            if (counter <= max_length) {
                 s.resize(static_cast<std::size_t>(counter - 1));
                 s.push_back(static_cast<char>(upper(c)));
                 ++counter;
@@ -223,7 +214,7 @@ bool Frames::edit_line(std::string& s, int limitter, int code, int nx, int ny,
         m_keys.delay_ms(100);
         if (c == KEY_RETURN) break;
     }
-    k.drop_typed_ahead();
+    m_keys.drop_typed_ahead();
     return true;
 }
 

@@ -33,12 +33,12 @@ class Frames {
     // A question with the buttons CODE + 1 .. CODE + OPT2; the OPT2 of the chosen button,
     // -1 when cancelled (ESC, right button).
     int16_t ask(int code, const std::string& message, int colour);  // ANSERFRAME
-    // A prompt with a one-line entry: 1 when confirmed with RETURN (MESSAGE holds the text),
-    // -1 when cancelled (MESSAGE is then the single character 27).
-    int16_t ask_name(int code, std::string& message);  // NAMEINFRAME
+    // A prompt with a one-line entry: true when confirmed with RETURN (MESSAGE holds the
+    // text), false when cancelled (MESSAGE is then the single character 27).
+    bool ask_name(int code, std::string& message);  // NAMEINFRAME
     // The line editor of the prompt: field at (TX + NX, TY + NY) of entry CODE, at most
-    // LIMITTER characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
-    bool edit_line(std::string& s, int limitter, int code, int nx, int ny,  // ALPHABETGXY
+    // MAX_LENGTH characters of TERM (and Ctrl+E, BS, RETURN, ESC). True when confirmed.
+    bool edit_line(std::string& s, int max_length, int code, int nx, int ny,  // ALPHABETGXY
                    const std::bitset<256>& term);
 
     // Text of a cancelled prompt.

@@ -54,8 +54,7 @@ void IconTable::copy_entry(int code, ICONREC& dest) const {
 }
 
 void IconTable::outlines(const ICONREC& r, int colour) {
-    Planes& g = m_planes;
-    for (int i = 1; i <= r.OPT1; ++i) g.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, colour);
+    for (int i = 1; i <= r.OPT1; ++i) m_planes.box(r.TX + i, r.TY + i, r.EX - i, r.EY - i, colour);
 }
 
 void IconTable::caption(const ICONREC& r, int back_colour, int dx, int dy) {
@@ -66,17 +65,15 @@ void IconTable::caption(const ICONREC& r, int back_colour, int dx, int dy) {
 }
 
 void IconTable::bevel(const ICONREC& r, int i, int cut, int tl, int br) {
-    Planes& g = m_planes;
-    g.hline(r.TX + i + cut, r.EX - i - cut, r.TY + i, tl);  // top
-    g.vline(r.TY + i + cut, r.EY - i - cut, r.TX + i, tl);  // left
-    g.hline(r.TX + i + cut, r.EX - i - cut, r.EY - i, br);  // bottom
-    g.vline(r.EY - i - cut, r.TY + i + cut, r.EX - i, br);  // right
+    m_planes.hline(r.TX + i + cut, r.EX - i - cut, r.TY + i, tl);  // top
+    m_planes.vline(r.TY + i + cut, r.EY - i - cut, r.TX + i, tl);  // left
+    m_planes.hline(r.TX + i + cut, r.EX - i - cut, r.EY - i, br);  // bottom
+    m_planes.vline(r.EY - i - cut, r.TY + i + cut, r.EX - i, br);  // right
 }
 
 void IconTable::bevel_top_left(const ICONREC& r, int i, int colour) {
-    Planes& g = m_planes;
-    g.hline(r.TX + i, r.EX - i, r.TY + i, colour);
-    g.vline(r.TY + i, r.EY - i, r.TX + i, colour);
+    m_planes.hline(r.TX + i, r.EX - i, r.TY + i, colour);
+    m_planes.vline(r.TY + i, r.EY - i, r.TX + i, colour);
 }
 
 void IconTable::draw_frame(int code) {
@@ -103,13 +100,12 @@ void IconTable::erase_frame(int code, int colour) {
 
 void IconTable::draw_plate(int code) {
     // Plates are always drawn replacing, whatever mode the screen below uses.
-    Planes& g = m_planes;
-    SavedMode saved_mode(g);
-    g.set_mode(GSET);
+    SavedMode saved_mode(m_planes);
+    m_planes.set_mode(GSET);
     const ICONREC r = icon(code);
     if (drawn(r)) {
         ErasedPointer hidden(m_pointer);
-        g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+        m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
         outlines(r, r.RCL);
         caption(r, r.BCL, 0, 0);
     }
@@ -135,77 +131,70 @@ void IconTable::draw_plate_in(int code, int c) {
 void IconTable::draw_raised_box(int code) {
     const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    g.begin_lines();
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_planes.begin_lines();
     bevel(r, 0, 3, GBLACK, GBLACK);  // cut corners
     bevel(r, 1, 0, GWHITE, GBLACK);
     bevel(r, 2, 0, GGRAY, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
-    g.end_lines();
+    m_planes.end_lines();
 }
 
 void IconTable::draw_sunken_box(int code) {
     const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.fill_box(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
-    g.begin_lines();
+    m_planes.fill_box(r.TX + 4, r.TY + 4, r.EX - 4, r.EY - 4, r.BCL);
+    m_planes.begin_lines();
     bevel(r, 0, 0, GBLACK, GWHITE);
     bevel(r, 1, 0, GBLACK, GGRAY);
     bevel(r, 2, 0, GWHITE, GGRAY);
     bevel(r, 3, 0, GBLACK, GGRAY);
-    g.end_lines();
+    m_planes.end_lines();
 }
 
 void IconTable::draw_button(int code) {
     const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.fill_box(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
-    g.begin_lines();
+    m_planes.fill_box(r.TX + 3, r.TY + 3, r.EX - 3, r.EY - 3, r.BCL);
+    m_planes.begin_lines();
     bevel(r, 1, 0, GWHITE, GBLACK);
     bevel(r, 2, 0, GGRAY, GGRAY);
-    g.end_lines();
+    m_planes.end_lines();
     caption(r, r.BCL, 0, 0);
 }
 
 void IconTable::draw_pressed_button(int code) {
     const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    Planes& g = m_planes;
     ErasedPointer hidden(m_pointer);
-    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    g.begin_lines();
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_planes.begin_lines();
     bevel(r, 1, 0, GBLACK, GGRAY);
     bevel_top_left(r, 2, GBLACK);
     bevel_top_left(r, 3, GWHITE);
     bevel_top_left(r, 4, GBLACK);
-    g.end_lines();
+    m_planes.end_lines();
     caption(r, r.BCL, 2, 2);  // pressed: the caption sinks
 }
 
-void IconTable::draw_round_button(int code, int sw) {
-    (void)sw;
+void IconTable::draw_round_button(int code, [[maybe_unused]] bool on) {
     const ICONREC r = icon(code);
     if (!drawn(r)) return;
-    Planes& g = m_planes;
-    Font& f = m_font;
     ErasedPointer hidden(m_pointer);
-    g.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
-    f.glyph(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
-    f.glyph(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
-    f.glyph(r.EX - 16, r.EY - 16, 0xEE, r.FCL, r.BCL);
-    f.glyph(r.TX, r.EY - 16, 0xEF, r.FCL, r.BCL);
-    g.begin_lines();
+    m_planes.fill_box(r.TX, r.TY, r.EX, r.EY, r.BCL);
+    m_font.glyph(r.TX, r.TY, 0xEC, r.FCL, r.BCL);
+    m_font.glyph(r.EX - 16, r.TY, 0xED, r.FCL, r.BCL);
+    m_font.glyph(r.EX - 16, r.EY - 16, 0xEE, r.FCL, r.BCL);
+    m_font.glyph(r.TX, r.EY - 16, 0xEF, r.FCL, r.BCL);
+    m_planes.begin_lines();
     bevel(r, 0, 8, r.FCL, r.FCL);
     bevel(r, 16, 0, GWHITE, GBLACK);
     bevel(r, 17, 0, GGRAY, GGRAY);
     bevel(r, 18, 0, GBLACK, GGRAY);
-    g.end_lines();
+    m_planes.end_lines();
     caption(r, r.BCL, 0, 0);
 }
 
@@ -226,7 +215,7 @@ void IconTable::draw_entry(int code) {
             draw_pressed_button(code);
             break;
         case 4:
-            draw_round_button(code, 1);
+            draw_round_button(code, true);
             break;
         case 5:
             draw_frame(code);

@@ -18,7 +18,11 @@ struct ICONREC {
     uint8_t USE = 0;   // bit 7: drawn; bit 6 or 7: can be hit. C0h in use, 0 otherwise
     uint8_t PRC = 0;   // widget kind for draw_entry (0-8)
     uint8_t OPT1 = 0;  // border width (outlines inside the edge)
+    // OPT2: in a question frame the number of its buttons; in a button the answer it
+    // gives; in a function-menu item the first letter that chooses it (0 none).
     uint8_t OPT2 = 0;
+    // OPT3: in a menu's title plate the number of its items; in a function-menu item the
+    // second letter that chooses it (0 none).
     uint8_t OPT3 = 0;
     uint8_t RCL = 0;  // border colour of plates
     uint8_t FCL = 0;  // caption colour, frame outlines
@@ -90,8 +94,8 @@ class IconTable {
     void draw_button(int code);  // UPBUTTON
     // Draws an entry as a pressed button.
     void draw_pressed_button(int code);  // DOWNBUTTON
-    // Draws an entry as a round button, on or off.
-    void draw_round_button(int code, int sw);  // ROUNDBUTTON
+    // Draws an entry as a round button; on and off look the same.
+    void draw_round_button(int code, bool on);  // ROUNDBUTTON
     // Draws an entry as its kind says.
     void draw_entry(int code);  // ICONDISP
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "ui/list_commands.h"
+
 namespace korv {
 
 // One entry of a menu table: entry 0 is the title plate, 1 .. n the items, n + 1 the
@@ -22,8 +24,23 @@ using MenuTable = std::span<MENUREC>;
 // The program's constant tables; MenuTables keeps working copies of them.
 extern const std::array<MENUREC, 7> WEMMENU_INIT;
 extern const std::array<MENUREC, 6> EDITMENU_INIT;
-extern const std::array<MENUREC, 11> LIBMENU_INIT;
-extern const std::array<MENUREC, 9> UNITMENU_INIT;
+
+// The menu table of a command table: the title, one entry a row, the frame, in icon-table
+// entries from PLACE's title on; every entry enabled.
+template <std::size_t N>
+constexpr std::array<MENUREC, N + 2> function_menu_table(const FunctionMenuPlace& place) {
+    std::array<MENUREC, N + 2> table{};
+    for (std::size_t i = 0; i < N + 2; ++i) {
+        table[i] = MENUREC{static_cast<uint8_t>(place.title_icon + static_cast<int>(i)), 8, 1, 1};
+    }
+    return table;
+}
+
+// The function menus of the two editor lists, made from their command tables.
+inline constexpr auto LIBMENU_INIT =
+    function_menu_table<kLibraryCommands.size()>(kLibraryMenuPlace);
+inline constexpr auto UNITMENU_INIT =
+    function_menu_table<kUnitListCommands.size()>(kUnitListMenuPlace);
 
 // The menu tables of the main module and the stack of current tables.
 class MenuTables {
@@ -31,8 +48,8 @@ class MenuTables {
     // Working copies: put_item changes entries for the rest of the run.
     std::array<MENUREC, 7> WEMMENU = WEMMENU_INIT;
     std::array<MENUREC, 6> EDITMENU = EDITMENU_INIT;
-    std::array<MENUREC, 11> LIBMENU = LIBMENU_INIT;
-    std::array<MENUREC, 9> UNITMENU = UNITMENU_INIT;
+    std::array<MENUREC, kLibraryCommands.size() + 2> LIBMENU = LIBMENU_INIT;
+    std::array<MENUREC, kUnitListCommands.size() + 2> UNITMENU = UNITMENU_INIT;
 
     static constexpr int MENURECORDMAX = 8;
     int16_t pushed = 0;  // tables saved on the stack (MENUPUSHCTR)

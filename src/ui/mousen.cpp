@@ -45,11 +45,10 @@ void Pointer::force_hide() {
 }
 
 void Pointer::read_state() {
-    const MouseDriver& d = m_driver;
-    left_button = static_cast<uint8_t>(d.left_down());
-    right_button = static_cast<uint8_t>(d.right_down());
-    cursor_x = d.x();
-    cursor_y = d.y();
+    left_button = static_cast<uint8_t>(m_driver.left_down());
+    right_button = static_cast<uint8_t>(m_driver.right_down());
+    cursor_x = m_driver.x();
+    cursor_y = m_driver.y();
 }
 
 void Pointer::move_to(int x, int y) {

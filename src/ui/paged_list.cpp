@@ -8,17 +8,6 @@ void PagedList::start_at_top() {
     bar_row = 1;
 }
 
-bool PagedList::run_jump_item(int item) {
-    if (item == kJumpTopItem) {
-        jump_to_top();
-    } else if (item == kJumpLastItem) {
-        jump_to_last();
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool PagedList::navigate(uint16_t code) {
     for (const NavigationKey& key : kNavigationKeys) {
         if (key.code != code) continue;

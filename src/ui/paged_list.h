@@ -4,10 +4,13 @@
 // derives from it and keeps its painting, its preview and its commands.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "ui/keylib.h"
+#include "ui/list_commands.h"
 #include "ui/mousen.h"
 #include "ui/paging.h"
 #include "ui/poll.h"
@@ -40,33 +43,9 @@ inline constexpr NavigationKey kNavigationKeys[] = {
     {KEY_F3, ListMove::find_again, false},  // the text looked for last
 };
 
-// A command key of a list: the item of its function menu that the key runs.
-struct CommandKey {
-    uint16_t code;
-    int item;
-};
-
-// The menu item that CODE runs in KEYS; -1 (as a cancelled menu) when it runs none.
-template <std::size_t N>
-int command_item(const CommandKey (&keys)[N], uint16_t code) {
-    for (const CommandKey& key : keys) {
-        if (key.code == code) return key.item;
-    }
-    return -1;
-}
-
 // The first two items of every list's function menu.
 constexpr int kJumpTopItem = 0;   // JUMP  TOP
 constexpr int kJumpLastItem = 1;  // JUMP  LAST
-
-// An editor's visit calls ON_CHANGE once, at the first pass after a command changed
-// something (RESULT 1), so that the window's title can say so before the operator leaves.
-inline void report_change_once(int16_t result, bool& reported,
-                               const std::function<void()>& on_change) {
-    if (result != 1 || reported) return;
-    reported = true;
-    if (on_change) on_change();
-}
 
 // The cursor of a paged list and the steps every list takes; the screen paints.
 // The entries are counted from 0; row r (1 to page_rows) shows entry first_entry + r - 1.
@@ -106,33 +85,41 @@ class PagedList : protected PagingCursor {
     bool navigate(uint16_t code);
     // A key of an editor's list: a navigation key; Ctrl+Z or Ctrl+Y (and Ctrl+Shift+Z)
     // calls UNDO with whether it is a redo; RETURN calls MENU (the function menu); any
-    // other key calls RUN with the menu item COMMANDS gives it (-1 when none).
-    template <std::size_t N, class Undo, class Menu, class Run>
-    void answer_editor_key(uint16_t code, const CommandKey (&commands)[N], Undo undo, Menu menu,
-                           Run run) {
+    // other key calls RUN with the row of COMMANDS it runs (-1 when none).
+    template <class Commands, std::size_t N, class Undo, class Menu, class Run>
+    void answer_editor_key(uint16_t code, const std::array<ListCommand<Commands>, N>& commands,
+                           Undo undo, Menu menu, Run run) {
         if (navigate(code)) return;
         if (code == KEY_UNDO || code == KEY_REDO) {
             undo(code == KEY_REDO);
         } else if (code == KEY_RETURN) {
             menu();
         } else {
-            run(command_item(commands, code));
+            run(command_for_key(commands, code));
         }
     }
-    // Acts on the jump items of the function menu; false for any other item.
-    bool run_jump_item(int item);
-    // Runs item ITEM of the list's function menu (-1: cancelled, nothing): the two jumps,
-    // then COMMANDS of SCREEN in menu order (each -1 or 1 for changed, and-ed into
-    // RESULT), then EXIT, which calls LEAVE.
-    template <class Screen, std::size_t N, class Leave>
-    void run_menu_item(int item, Screen& screen, int16_t (Screen::*const (&commands)[N])(),
-                       int16_t& result, Leave leave) {
-        if (run_jump_item(item)) return;
-        const int command = item - (kJumpLastItem + 1);
-        if (command >= 0 && command < static_cast<int>(N)) {
-            result = static_cast<int16_t>(result & (screen.*commands[command])());
-        } else if (command == static_cast<int>(N)) {
-            leave();
+    // Runs row ITEM of COMMANDS, the item chosen in the list's function menu (-1:
+    // cancelled, nothing): a jump, SCREEN's command (CHANGED set when it changed
+    // something), or EXIT, which calls LEAVE.
+    template <class Commands, std::size_t N, class Leave>
+    void run_menu_item(int item, Commands& screen,
+                       const std::array<ListCommand<Commands>, N>& commands, bool& changed,
+                       Leave leave) {
+        if (item < 0 || item >= static_cast<int>(N)) return;
+        const ListCommand<Commands>& command = commands[static_cast<std::size_t>(item)];
+        switch (command.action) {
+            case ListAction::jump_to_top:
+                jump_to_top();
+                break;
+            case ListAction::jump_to_last:
+                jump_to_last();
+                break;
+            case ListAction::command:
+                if ((screen.*command.run)() == Changed::yes) changed = true;
+                break;
+            case ListAction::leave:
+                leave();
+                break;
         }
     }
     // The pointer moved (its row follows), or the wheel turned (a cursor key a notch).

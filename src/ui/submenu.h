@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gfx/font.h"
 #include "gfx/graph98.h"
+#include "ui/highlight_menu.h"
 #include "ui/iconlib.h"
 #include "ui/keylib.h"
 #include "ui/menutable.h"
@@ -25,24 +27,19 @@ class FunctionMenu {
           m_keys(keys),
           m_icons(icons),
           m_menus(menus),
-          m_placement(placement) {}
+          m_placement(placement),
+          m_highlight(icons, menus, placement, {GLMAGENTA, 5}) {}
 
-    // Shows the menu MENUADRS over the screen; the chosen choice's number minus 1, or -1
-    // when cancelled. The screen, the pointer set-up and the current menu table are
-    // restored on return.
-    int16_t choose(MenuTable menuadrs);  // SUBSELECT
-    // One name cell: entry CODE filled with C (-1: its BCL), FNAME at (TX + 8, centred).
-    void draw_name_plate(int code, int c, const std::string& fname);  // DISPPARTPLATE
+    // Shows MENU over the screen; the chosen choice's number minus 1, or -1 when cancelled.
+    // The screen, the pointer set-up and the current menu table are restored on return.
+    int16_t choose(MenuTable menu);  // SUBSELECT
+    // One name cell: entry CODE filled with COLOUR (-1: its BCL), NAME at (TX + 8, centred).
+    void draw_name_plate(int code, int colour, const std::string& name);  // DISPPARTPLATE
 
   private:
-    void paint_menu();                   // MENUDISP
-    void paint_item(int t, int sw);      // MENUDSP
-    void paint_highlight(int t, int l);  // MENUBAR
-    void move_highlight();               // MOVECURSOL
-    // Cursor up (STEP -1) or down (1): the highlight moves, the pointer onto its row.
-    void cursor_key(int step);
-    bool find_item_key(uint16_t cw, int16_t& ext_);  // SEARCHMENU
-    int icon_of(int t) const;
+    // The item (its number minus 1) whose letter CODE is; none for other keys.
+    std::optional<int16_t> item_of_letter(uint16_t code) const;  // SEARCHMENU
+    int icon_of(int item) const;
 
     Planes& m_planes;
     Font& m_font;
@@ -51,11 +48,9 @@ class FunctionMenu {
     IconTable& m_icons;
     MenuTables& m_menus;
     PointerPlacement& m_placement;
-    int m_item_count = 0;    // YMAX: number of choices
-    int m_row = 1;           // CY: the highlighted item's row
-    int m_bar_row = 1;       // OY: the row where the highlight was last drawn
-    int16_t m_result = -1;   // EXT
-    bool m_leaving = false;  // ESCAPE
+    HighlightMenu m_highlight;  // YMAX, CY, OY
+    int16_t m_result = -1;      // EXT
+    bool m_leaving = false;     // ESCAPE
 };
 
 }  // namespace korv

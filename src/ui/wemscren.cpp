@@ -54,24 +54,21 @@ void PointerPlacement::pointer_on_entry(int n) {
 }
 
 void PointerPlacement::grid_to_pixel(int& x, int& y) const {
-    const WorkScreen& w = m_work;
     int s = scale();
-    x = word(XCT[s] * word(x - w.origin_x) + 319 + TCT[s]);
-    y = word(YCT[s] * word(y - w.origin_y) + 50 + UCT[s]);
+    x = word(XCT[s] * word(x - m_work.origin_x) + 319 + TCT[s]);
+    y = word(YCT[s] * word(y - m_work.origin_y) + 50 + UCT[s]);
 }
 
 void PointerPlacement::pixel_to_grid(int& x, int& y) const {
-    const WorkScreen& w = m_work;
     int s = scale();
-    x = word(word(x - (319 - VCT[s])) / XCT[s] + w.origin_x);
-    y = word(word(y - (50 - WCT[s])) / YCT[s] + w.origin_y);
+    x = word(word(x - (319 - VCT[s])) / XCT[s] + m_work.origin_x);
+    y = word(word(y - (50 - WCT[s])) / YCT[s] + m_work.origin_y);
 }
 
 void PointerPlacement::pixel_to_grid_exact(int& x, int& y) const {
-    const WorkScreen& w = m_work;
     int s = scale();
-    x = word(word(x - (TCT[s] + 319)) / XCT[s] + w.origin_x);
-    y = word(word(y - (UCT[s] + 50)) / YCT[s] + w.origin_y);
+    x = word(word(x - (TCT[s] + 319)) / XCT[s] + m_work.origin_x);
+    y = word(word(y - (UCT[s] + 50)) / YCT[s] + m_work.origin_y);
 }
 
 }  // namespace korv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "store/unit_geometry.h"
 #include "ui/poll.h"
 
 namespace korv {
@@ -58,44 +59,36 @@ bool PinEditor::store_pins(int n) {
     return m_units.put_unit(static_cast<int16_t>(n), unit_record(n));
 }
 
-void PinEditor::measure_pins() {
-    UnitDrawing& d = m_drawing;
+PinEditor::Extent PinEditor::measure_pins() const {
     const int n = pin_count();
-    if (n == 0) {
-        d.extent_right = d.extent_left = d.extent_bottom = d.extent_top = 0;
-        return;
-    }
-    int xmin = pin_buffer[0].X, xmax = pin_buffer[0].X, ymin = pin_buffer[0].Y,
-        ymax = pin_buffer[0].Y;
+    if (n == 0) return {};
+    Extent extent{pin_buffer[0].X, pin_buffer[0].Y, pin_buffer[0].X, pin_buffer[0].Y};
     for (int k = 1; k < n; ++k) {
-        xmin = std::min<int>(xmin, pin_buffer[k].X);
-        xmax = std::max<int>(xmax, pin_buffer[k].X);
-        ymin = std::min<int>(ymin, pin_buffer[k].Y);
-        ymax = std::max<int>(ymax, pin_buffer[k].Y);
+        extent.left = std::min<int16_t>(extent.left, pin_buffer[k].X);
+        extent.right = std::max<int16_t>(extent.right, pin_buffer[k].X);
+        extent.top = std::min<int16_t>(extent.top, pin_buffer[k].Y);
+        extent.bottom = std::max<int16_t>(extent.bottom, pin_buffer[k].Y);
     }
-    d.extent_right = static_cast<int16_t>(xmax);
-    d.extent_left = static_cast<int16_t>(xmin);
-    d.extent_bottom = static_cast<int16_t>(ymax);
-    d.extent_top = static_cast<int16_t>(ymin);
+    return extent;
 }
 
 void PinEditor::draw_pins() {
     const int n = pin_count();
     if (n <= 0) return;
-    UnitDrawing& d = m_drawing;
     ErasedPointer hidden(m_pointer);
     m_planes.begin_lines();
-    for (int k = 0; k < n; ++k) d.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, pin_colour(k));
-    measure_pins();
-    d.grid_box(d.extent_left, d.extent_top, d.extent_right, d.extent_bottom, 5, kOutlineColour);
+    for (int k = 0; k < n; ++k) {
+        m_drawing.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, pin_colour(k));
+    }
+    const Extent extent = measure_pins();
+    m_drawing.grid_box(extent.left, extent.top, extent.right, extent.bottom, 5, kOutlineColour);
     m_planes.end_lines();
 }
 
 void PinEditor::build_map() {
-    UnitDrawing& d = m_drawing;
-    d.clear_map();
+    m_drawing.clear_map();
     // Pins beyond the map are left out: they cannot be picked up.
-    for (int k = 0; k < pin_count(); ++k) d.put_map(pin_buffer[k].X, pin_buffer[k].Y, k);
+    for (int k = 0; k < pin_count(); ++k) m_drawing.put_map(pin_buffer[k].X, pin_buffer[k].Y, k);
 }
 
 void PinEditor::marker(int x, int y, int c) {
@@ -109,13 +102,12 @@ std::string PinEditor::pin_name(int k) {
 }
 
 void PinEditor::move_marker(int old_index, int new_index, int c) {
-    Planes& g = m_planes;
-    SavedMode saved_mode(g);
-    g.set_mode(GXOR);
+    SavedMode saved_mode(m_planes);
+    m_planes.set_mode(GXOR);
     ErasedPointer hidden(m_pointer);
     if (old_index != -1) {
         if (valid_pin(old_index)) marker(pin_buffer[old_index].X, pin_buffer[old_index].Y, c);
-        g.fill_box(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
+        m_planes.fill_box(kPinNoX, kPinNoY, kPinNoX + 40, kPinNoY + 15, GBLUE);
     }
     if (new_index != -1 && valid_pin(new_index)) {
         marker(pin_buffer[new_index].X, pin_buffer[new_index].Y, c);
@@ -128,12 +120,11 @@ void PinEditor::cursor_step() {
     m_title.show_y(map_y);
     const int16_t r = m_drawing.map_at(map_x, map_y);
     if (carrying) {
-        UnitDrawing& d = m_drawing;
         const int c = pin_colour(carried_pin);
         ErasedPointer hidden(m_pointer);
         m_planes.begin_lines();
-        d.pin_mark(cursor_x, cursor_y, c);
-        d.pin_mark(map_x, map_y, c);
+        m_drawing.pin_mark(cursor_x, cursor_y, c);
+        m_drawing.pin_mark(map_x, map_y, c);
         m_planes.end_lines();
         marker(cursor_x, cursor_y, kCarryColour);
         marker(map_x, map_y, kCarryColour);
@@ -155,13 +146,12 @@ void PinEditor::move_cursor() {
 
 void PinEditor::update_menu_state() {
     // The editor's own function table follows whether a pin lies under the cursor.
-    MenuTables& m = m_menus;
     const uint8_t en = m_drawing.map_at(cursor_x, cursor_y) != -1 ? 1 : 0;
     for (int item = 1; item <= 2; ++item) {
         MENUREC r;
-        m.copy_item(item, r);
+        m_menus.copy_item(item, r);
         r.EN = en;
-        m.put_item(item, r);
+        m_menus.put_item(item, r);
     }
 }
 
@@ -308,6 +298,9 @@ int16_t PinEditor::run() {
                 map_x = mouse.event_x;
                 map_y = mouse.event_y;
                 scr.pixel_to_grid(map_x, map_y);
+                // The pointer's limits give the reachable area; held to it all the same.
+                map_x = std::clamp(map_x, 0, unit_reach().last_column);
+                map_y = std::clamp(map_y, 0, unit_reach().last_row);
                 if (map_x != cursor_x || map_y != cursor_y) cursor_step();
             }
             if (ev.bits & MOUSESIGLBUTTONPUSH) outcome = run_menu();

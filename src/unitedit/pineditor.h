@@ -12,6 +12,7 @@
 #include "gfx/font.h"
 #include "gfx/graph98.h"
 #include "gfx/wemgrapn.h"
+#include "screens/screen_kit.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
 #include "store/history.h"
@@ -26,19 +27,17 @@ namespace korv {
 // run of the unit editor: the pin editor.
 class PinEditor {
   public:
-    PinEditor(Planes& planes, Font& font, Pointer& pointer, Keyboard& keys, MenuTables& menus,
-              PointerPlacement& placement, TitleBand& title, UnitDrawing& drawing, UnitStore& units,
-              const WorkScreen& work)
-        : m_planes(planes),
-          m_font(font),
-          m_pointer(pointer),
-          m_keys(keys),
-          m_menus(menus),
-          m_placement(placement),
-          m_title(title),
-          m_drawing(drawing),
+    PinEditor(const ScreenKit& kit, UnitStore& units)
+        : m_planes(kit.planes),
+          m_font(kit.font),
+          m_pointer(kit.pointer),
+          m_keys(kit.keys),
+          m_menus(kit.menus),
+          m_placement(kit.placement),
+          m_title(kit.title),
+          m_drawing(kit.drawing),
           m_units(units),
-          m_work(work) {}
+          m_work(kit.work) {}
 
     static constexpr int PINMAX = 255;  // largest pin count of a unit
 
@@ -61,8 +60,11 @@ class PinEditor {
     BYTETYP unit_record(int n) const;
     // Draws all pins and the outline around their extent; nothing without pins.
     void draw_pins();  // PINDISP
-    // Extent of pin_buffer[0 .. pins_set - 1] into the drawing extent (all 0 without pins).
-    void measure_pins();  // GETUNITMINMAX
+    // The grid points that pin_buffer[0 .. pins_set - 1] span (all 0 without pins).
+    struct Extent {
+        int16_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Extent measure_pins() const;  // GETUNITMINMAX
     // The edit map from pin_buffer: each cell the index of the pin on it, or -1.
     void build_map();  // UNITEDITMAP
 

@@ -1,31 +1,17 @@
 // The commands of the unit list: edit, set up, delete, rename. Each works on the slot
-// under the cursor and returns -1 (nothing changed) or 1 (changed).
+// under the cursor and says whether it changed anything.
 #include <cctype>
 
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 #include "unitedit/unitlist.h"
 
 namespace korv {
 
 namespace {
-constexpr int kPromptFrame = icon::NAME_PROMPT;
 // A set-up needs this many bytes left below UNITMAX, and at most this many units.
 constexpr uint32_t kSetupReserve = 406;
 constexpr int kSetupUnitLimit = 1000;
-
-const std::string kOutOfMemory = "ERROR OUT OF MEMORY...  ENTER ANYKEY";
-const std::string kSymbolError = "ERROR SYMBOL.. ENTER ANYKEY";
-const std::string kRedefinition = "ERROR REDEFINITION NAME... ENTER ANYKEY";
-const std::string kInvalidPins = "ERROR INVALID PIN NUMBER...  ENTER ANYKEY";
-const std::string kUnexpectedSetup = "UNEXPECTED SETUP... ENTER ANYKEY";
-const std::string kSetupPrompt = "ENTER UNIT NAME  : ";
-const std::string kRenamePrompt = "ENTER UNIT NAME : ";
-const std::string kPinPrompt = "ENTER MAX PIN NUMBER : ";
-const std::string kDeleteQuestion = "DELETE UNIT   OK ?   [Y]es or [N]o : ";
-
-bool cancelled(const std::string& text) {
-    return !text.empty() && text[0] == KEY_ESC;  // the text of a cancelled prompt
-}
 
 // "USED BY 12 LIBRARY ENTRIES.. ENTER ANYKEY"; at most 43 characters (1,949 entries can
 // use one unit), inside the message frame.
@@ -39,19 +25,10 @@ void UnitListScreen::message(const std::string& text) {
     show_message(m_pointer, m_placement, m_frames, text);
 }
 
-bool UnitListScreen::name_check(std::string& text) {
-    if (cancelled(text)) return false;
-    if (read_whole_number(text)) {
-        message(kSymbolError);
-        return false;
-    }
-    if (text.size() > SYMNAME_MAX) text.resize(SYMNAME_MAX);
+std::optional<std::string> UnitListScreen::ask_unit_name(const char* prompt) {
     // Every slot in use counts, the one being renamed included.
-    if (m_units.name_in_use(text)) {
-        message(kRedefinition);
-        return false;
-    }
-    return true;
+    return ask_free_name(m_pointer, m_placement, m_frames, prompt, SYMNAME_MAX,
+                         [&](const std::string& name) { return m_units.name_in_use(name); });
 }
 
 void UnitListScreen::recover() {
@@ -69,55 +46,52 @@ void UnitListScreen::recover() {
     preview(current_slot());
 }
 
-int16_t UnitListScreen::edit_unit() {
+Changed UnitListScreen::edit_unit() {
     const int s = current_slot();
-    if (!in_use(s)) return -1;
+    if (!in_use(s)) return Changed::no;
     PinEditor& pins = m_pins;
     pins.load_pins(s);
     preview(s);
     const int16_t answer = pins.run();
-    int16_t result = -1;
+    Changed result = Changed::no;
     bool refused = false;
     if (answer > -1) {
         if (pins.store_pins(s)) {
-            result = 1;
+            result = Changed::yes;
         } else {
             refused = true;  // the store is full: the old record stays
         }
     }
     recover();
-    if (refused) message(kOutOfMemory);
+    if (refused) message(message_text::kOutOfMemory);
     return result;
 }
 
 bool UnitListScreen::ask_new_unit() {
-    const UnitStore& u = m_units;
-    if (uint32_t{u.bytes_used()} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
-        u.unit_count() > kSetupUnitLimit) {
-        message(kOutOfMemory);
+    if (uint32_t{m_units.bytes_used()} + kSetupReserve >= static_cast<uint32_t>(UNITMAX) ||
+        m_units.unit_count() > kSetupUnitLimit) {
+        message(message_text::kOutOfMemory);
         return false;
     }
-    std::string text = kSetupPrompt;
-    m_frames.ask_name(kPromptFrame, text);
-    if (!name_check(text)) return false;
-    m_new_name = text;
-    text = kPinPrompt;
-    m_frames.ask_name(kPromptFrame, text);
-    if (cancelled(text)) return false;
-    const std::optional<int64_t> n = read_whole_number(text);
+    const std::optional<std::string> name = ask_unit_name(message_text::kUnitSetupPrompt);
+    if (!name) return false;
+    m_new_name = *name;
+    const std::optional<std::string> count = prompt_line(m_frames, message_text::kPinCountPrompt);
+    if (!count) return false;
+    const std::optional<int64_t> n = read_whole_number(*count);
     if (n && *n >= 1 && *n <= PinEditor::PINMAX) {
         m_pin_count = static_cast<int16_t>(*n);
         return true;
     }
-    message(kInvalidPins);
+    message(message_text::kInvalidPins);
     return false;
 }
 
-int16_t UnitListScreen::set_up_unit() {
+Changed UnitListScreen::set_up_unit() {
     const int s = current_slot();
-    int16_t result = -1;
+    Changed result = Changed::no;
     if (in_use(s)) {
-        message(kUnexpectedSetup);
+        message(message_text::kUnexpectedSetup);
     } else if (ask_new_unit()) {
         PinEditor& pins = m_pins;
         pins.new_pins(m_pin_count);
@@ -127,49 +101,48 @@ int16_t UnitListScreen::set_up_unit() {
         if (answer > -1) {
             // A store that refuses the record creates no unit.
             if (m_units.create_unit(static_cast<int16_t>(s), m_new_name, pins.unit_record(s))) {
-                result = 1;
+                result = Changed::yes;
             } else {
                 refused = true;
             }
         }
         recover();
-        if (refused) message(kOutOfMemory);
+        if (refused) message(message_text::kOutOfMemory);
     }
     m_title.draw();
     return result;
 }
 
-int16_t UnitListScreen::delete_unit() {
+Changed UnitListScreen::delete_unit() {
     const int s = current_slot();
-    int16_t result = -1;
+    Changed result = Changed::no;
     if (in_use(s)) {
         // Entries bound to the unit lose it: say how many before the question.
         const int users = m_library.entries_using_unit(static_cast<int16_t>(s));
         if (users > 0) message(users_message(users));
-        const int16_t answer =
-            ask_question(m_pointer, m_placement, m_frames, kDeleteQuestion, icon::NO_BUTTON);
+        const int16_t answer = ask_question(m_pointer, m_placement, m_frames,
+                                            message_text::kDeleteUnitQuestion, icon::NO_BUTTON);
         if (answer == 0) {
             preview(s);
             m_units.delete_unit(static_cast<int16_t>(s));
             paint_rows();
             paint_bar();
-            result = 1;
+            result = Changed::yes;
         }
     }
     m_title.draw();
     return result;
 }
 
-int16_t UnitListScreen::rename_unit() {
+Changed UnitListScreen::rename_unit() {
     const int s = current_slot();
-    if (!in_use(s)) return -1;
-    std::string text = kRenamePrompt;
-    m_frames.ask_name(kPromptFrame, text);
-    if (!name_check(text)) return -1;
-    m_units.rename_slot(s, text);
+    if (!in_use(s)) return Changed::no;
+    const std::optional<std::string> name = ask_unit_name(message_text::kUnitRenamePrompt);
+    if (!name) return Changed::no;
+    m_units.rename_slot(s, *name);
     paint_rows();
     paint_bar();
-    return 1;
+    return Changed::yes;
 }
 
 }  // namespace korv

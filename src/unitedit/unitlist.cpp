@@ -43,59 +43,28 @@ void UnitListScreen::leave() {
     m_leaving = true;
 }
 
-void UnitListScreen::open_function_menu() {
-    run_function(m_function_menu.choose(m_menus.UNITMENU));
-}
-
-void UnitListScreen::run_function(int item) {
-    // The items after the two jumps, in menu order; then EXIT.
-    static constexpr int16_t (UnitListScreen::*const kCommands[])() = {
-        &UnitListScreen::edit_unit, &UnitListScreen::set_up_unit, &UnitListScreen::delete_unit,
-        &UnitListScreen::rename_unit};
-    run_menu_item(item, *this, kCommands, m_result, [&] { leave(); });
-    record_step();
-}
-
-void UnitListScreen::on_key(uint16_t code) {
-    if (code == KEY_CTRL_S) {
-        if (on_save) on_save();
-        return;
-    }
-    // The keys of the menu's functions: E edit, S (INS) set up, D (DEL) delete, R rename,
-    // ESC as EXIT.
-    static constexpr CommandKey kCommandKeys[] = {
-        {'E', 2}, {'e', 2}, {KEY_INS, 3}, {'S', 3}, {'s', 3},     {KEY_DEL, 4},
-        {'D', 4}, {'d', 4}, {'R', 5},     {'r', 5}, {KEY_ESC, 6},
-    };
-    answer_editor_key(
-        code, kCommandKeys, [&](bool redo) { undo_step(redo); }, [&] { open_function_menu(); },
-        [&](int item) { run_function(item); });
-}
-
-int16_t UnitListScreen::visit() const {
+Changed UnitListScreen::visit() const {
     UnitListScreen fresh(*this);
     return fresh.run();
 }
 
-int16_t UnitListScreen::run() {
+Changed UnitListScreen::run() {
     SavedPointer saved_pointer(m_pointer);
     open_list(kListFrame, kTitlePlate);
-    m_result = -1;
-    m_leaving = false;
-    m_change_reported = false;
-    if (history != nullptr) history->sync();
+    begin_visit();
 
-    poll_list(
-        m_keys, m_leaving,
-        [&](const PollEvent& ev) {
-            if (ev.bits & MOUSESIGLBUTTONPUSH) open_function_menu();
-            // Once the menu's EXIT has erased the preview, a right press in the same event
-            // must not draw it again.
-            if ((ev.bits & MOUSESIGRBUTTONPUSH) && !m_leaving) leave();
-        },
-        [&](uint16_t code) { on_key(code); },
-        [&] { report_change_once(m_result, m_change_reported, on_change); });
-    return m_result;
+    poll_visit([&](const PollEvent& ev) {
+        if (ev.bits & MOUSESIGLBUTTONPUSH) open_function_menu();
+        // Once the menu's EXIT has erased the preview, a right press in the same event must
+        // not draw it again.
+        if ((ev.bits & MOUSESIGRBUTTONPUSH) && !m_leaving) leave();
+    });
+    return visit_result();
+}
+
+// After an undo or a redo the cursor goes onto the slot the step changed.
+void UnitListScreen::place_after_undo(const HistoryMove& done) {
+    if (done.target >= 0) go_to(done.target, kSlots);
 }
 
 }  // namespace korv

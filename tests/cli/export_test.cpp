@@ -33,9 +33,10 @@ struct Box {
 };
 
 struct Footprint {
-    std::string name, version, generator, layer, attr, reference, value;
+    std::string name, version, generator, layer, attr, reference, value, fab_reference;
     std::vector<Pad> pads;
     std::map<std::string, Box> outlines;  // by layer: the extent of its lines
+    Box silk_outline;  // the silkscreen's lines without the two short ones of the pin-1 mark
 };
 
 Footprint read_footprint(const std::string& text) {
@@ -49,7 +50,12 @@ Footprint read_footprint(const std::string& text) {
     f.layer = e.one("layer").items.at(1).atom;
     f.attr = e.one("attr").items.at(1).atom;
     for (const Sexpr* t : e.all("fp_text")) {
-        (t->items.at(1).atom == "reference" ? f.reference : f.value) = t->items.at(2).atom;
+        const std::string& kind = t->items.at(1).atom;
+        if (kind == "user") {
+            if (t->one("layer").items.at(1).atom == "F.Fab") f.fab_reference = t->items.at(2).atom;
+            continue;
+        }
+        (kind == "reference" ? f.reference : f.value) = t->items.at(2).atom;
         EXPECT_NO_THROW(t->one("effects").one("font").one("size"));
     }
     for (const Sexpr* p : e.all("pad")) {
@@ -79,6 +85,18 @@ Footprint read_footprint(const std::string& text) {
         }
         ++b.lines;
         EXPECT_GT(l->one("width").number(1), 0);
+        const double length = std::hypot(l->one("end").number(1) - l->one("start").number(1),
+                                         l->one("end").number(2) - l->one("start").number(2));
+        if (l->one("layer").items.at(1).atom == "F.SilkS" && length > 1.0 + 1e-9) {
+            Box& o = f.silk_outline;
+            for (const char* end : {"start", "end"}) {
+                o.x0 = std::min(o.x0, l->one(end).number(1));
+                o.y0 = std::min(o.y0, l->one(end).number(2));
+                o.x1 = std::max(o.x1, l->one(end).number(1));
+                o.y1 = std::max(o.y1, l->one(end).number(2));
+            }
+            ++o.lines;
+        }
     }
     return f;
 }
@@ -117,9 +135,12 @@ void expect_pads_on_pins(const Footprint& f, const std::vector<std::pair<int, in
         EXPECT_NEAR(p.drill, sizes.drill_mm, 1e-9);
         EXPECT_EQ(p.layers, (std::vector<std::string>{"*.Cu", "*.Mask"}));
         const double r = sizes.pad_mm / 2;
-        for (const char* layer : {"F.SilkS", "F.CrtYd", "F.Fab"}) {
+        // The outline on each layer; pin 1 marked by two more lines on the silkscreen and a
+        // cut corner (five lines) on the fabrication layer.
+        for (const auto& [layer, lines] :
+             {std::pair<const char*, int>{"F.SilkS", 6}, {"F.CrtYd", 4}, {"F.Fab", 5}}) {
             const Box& b = f.outlines.at(layer);
-            EXPECT_EQ(b.lines, 4) << layer;
+            EXPECT_EQ(b.lines, lines) << layer;
             EXPECT_LE(b.x0, p.x - r - 0.2) << layer;
             EXPECT_LE(b.y0, p.y - r - 0.2) << layer;
             EXPECT_GE(b.x1, p.x + r + 0.2) << layer;
@@ -168,7 +189,9 @@ TEST(ExportKicad, OneFootprintAUnitWithEveryPadOnItsPin) {
     // at the real size of 1.27 mm a step that is inside the pads: 0.2 mm clear of them
     // (with half the line's width), out to the next 0.01 mm.
     const Footprint dip = read_footprint(out.read("korv.pretty/DIP8.kicad_mod"));
-    const Box& silk = dip.outlines.at("F.SilkS");
+    const Box& silk = dip.silk_outline;
+    EXPECT_EQ(silk.lines, 4);
+    EXPECT_EQ(dip.fab_reference, "${REFERENCE}");
     const double margin = std::max(1.27 * 5 / 9, 1.6 / 2 + 0.2 + 0.12 / 2);
     const double edges[][2] = {{silk.x0, -margin},
                                {silk.y0, -margin},

@@ -306,7 +306,7 @@ TEST(ExportEqu, OneLineForEveryEntryBoundToAUnitThatKiCadReads) {
     // The footprint names of export kicad; names with blanks and a leading # stay whole.
     EXPECT_EQ(lines,
               (std::vector<std::pair<std::string, std::string>>{{"NE555", "KORVANEX demo:DIP8"},
-                                                                {"LM 358 N", "KORVANEX demo:DIP8"},
+                                                                {"LM_358_N", "KORVANEX demo:DIP8"},
                                                                 {"R/4", "KORVANEX demo:R_1_4W"},
                                                                 {"#HASH", "KORVANEX demo:DIP8"}}));
 

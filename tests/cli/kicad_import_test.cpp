@@ -1,7 +1,7 @@
 // korvlib import kicad: footprints written by KiCad itself added as units, the others
 // refused with their reasons; and export kicad followed by import kicad gives back the
 // same units, pin for pin.
-#include "cli/kicad_import.h"
+#include "kicad/kicad_import.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <set>
 
 #include "cli/dataset.h"
-#include "cli/kicad_mod.h"
 #include "cli/paths.h"
 #include "cli_fixture.h"
+#include "kicad/kicad_mod.h"
 
 namespace korv {
 namespace {
@@ -60,56 +60,61 @@ TEST(ImportKicad, TheOnGridFootprintsOfKiCadAreAddedAndTheOthersRefused) {
     const auto r = run_korvlib({"import", "kicad", fixtures(), dir.path()});
     EXPECT_EQ(r.status, 1) << "some refused";
     const std::string f = fixtures() + "/";
+    // Every reason of a footprint on its one line, positions from the grid anchor.
     EXPECT_EQ(r.err,
               "korvlib import kicad: " + f +
-                  "CONN-2.kicad_mod: refused: the name \"CONN-2\" holds characters other than "
-                  "letters and digits, which the editor's unit names do not\n"
+                  "JSTPH2.kicad_mod: refused: pad 2 at (2, 0) mm from the grid anchor (0, 0) mm "
+                  "(the leftmost and topmost pads) is not on the grid of 1.27 mm (within 0.01 "
+                  "mm)\n"
                   "korvlib import kicad: " +
                   f +
-                  "JSTPH2.kicad_mod: refused: pad 2 at (2, 0) mm is not on the grid of 1.27 mm "
-                  "(within 0.01 mm)\n"
+                  "SOT23.kicad_mod: refused: 3 pads (the first \"1\" at (-0.95, 1.1) mm) are "
+                  "surface pads (smd); units are through-hole patterns; pad 1 at (0, 2.2) mm "
+                  "(and 2 more) from the grid anchor (-0.95, -1.1) mm (the leftmost and topmost "
+                  "pads) is not on the grid of 1.27 mm (within 0.01 mm)\n"
                   "korvlib import kicad: " +
-                  f +
-                  "SOT23.kicad_mod: refused: pad '1' at (-0.95, 1.1) mm is a surface pad (smd); "
-                  "units are through-hole patterns\n"
-                  "korvlib import kicad: " +
-                  f + "TAB3.kicad_mod: refused: pad number 2 is given to more than one pad\n");
-    EXPECT_EQ(r.out, "korvlib import kicad: added unit 1 \"DIP8\" (8 pins) from " + f +
+                  f + "TAB3.kicad_mod: refused: pad number \"2\" is given to more than one pad\n");
+    // The names come from the footprints' names; slot 1 is free, 3 on follow the others.
+    EXPECT_EQ(r.out, "korvlib import kicad: added unit 1 \"CONN2\" (2 pins) from " + f +
+                         "CONN-2.kicad_mod\n"
+                         "korvlib import kicad: added unit 3 \"DIP8\" (8 pins) from " +
+                         f +
                          "DIP8.kicad_mod\n"
-                         "korvlib import kicad: added unit 3 \"RAXIAL\" (2 pins) from " +
+                         "korvlib import kicad: added unit 4 \"RAXIAL\" (2 pins) from " +
                          f +
                          "RAXIAL.kicad_mod\n"
-                         "korvlib import kicad: added unit 4 \"SIP4REV\" (4 pins) from " +
+                         "korvlib import kicad: added unit 5 \"SIP4REV\" (4 pins) from " +
                          f +
                          "SIP4REV.kicad_mod\n"
-                         "korvlib import kicad: added unit 5 \"TO92\" (3 pins) from " +
+                         "korvlib import kicad: added unit 6 \"TO92\" (3 pins) from " +
                          f +
                          "TO92.kicad_mod\n"
-                         "korvlib import kicad: added unit 6 \"PINHDR2X3\" (6 pins) from " +
+                         "korvlib import kicad: added unit 7 \"PINHDR2X3\" (6 pins) from " +
                          f +
                          "pinhdr2x3.kicad_mod\n"
-                         "korvlib import kicad: 5 units added to " +
-                         dir.path() + ", 4 footprints refused\n");
+                         "korvlib import kicad: 6 units added to " +
+                         dir.path() + ", 3 footprints refused\n");
     const std::map<std::string, Unit> expected = {
         {"OLD", {0, {{0, 0}}}},
+        {"CONN2", {1, {{0, 0}, {2, 0}}}},
         {"DIP14", {2, {{0, 0}, {0, 2}}}},
-        {"DIP8", {1, {{0, 0}, {0, 2}, {0, 4}, {0, 6}, {6, 6}, {6, 4}, {6, 2}, {6, 0}}}},
-        {"RAXIAL", {3, {{0, 0}, {8, 0}}}},
-        {"SIP4REV", {4, {{6, 0}, {4, 0}, {2, 0}, {0, 0}}}},
-        {"TO92", {5, {{0, 0}, {1, 0}, {2, 0}}}},
-        {"PINHDR2X3", {6, {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 4}, {2, 4}}}},
+        {"DIP8", {3, {{0, 0}, {0, 2}, {0, 4}, {0, 6}, {6, 6}, {6, 4}, {6, 2}, {6, 0}}}},
+        {"RAXIAL", {4, {{0, 0}, {8, 0}}}},
+        {"SIP4REV", {5, {{6, 0}, {4, 0}, {2, 0}, {0, 0}}}},
+        {"TO92", {6, {{0, 0}, {1, 0}, {2, 0}}}},
+        {"PINHDR2X3", {7, {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 4}, {2, 4}}}},
     };
     EXPECT_EQ(units_of(dir.path()), expected);
     // The files as the editor writes them: the count line is the units in use.
-    EXPECT_EQ(dir.read("tezo.nam").substr(0, 7), "    7\r\n");
+    EXPECT_EQ(dir.read("tezo.nam").substr(0, 7), "    8\r\n");
     EXPECT_EQ(run_korvlib({"check", dir.path()}).err, "");
 
-    // A second import finds every name taken and adds nothing.
+    // A second import of a footprint it took finds it imported and adds nothing.
     const auto again = run_korvlib({"import", "kicad", f + "DIP8.kicad_mod", dir.path()});
     EXPECT_EQ(again.status, 1);  // refused: a finding, not a usage error
     EXPECT_EQ(again.err, "korvlib import kicad: " + f +
-                             "DIP8.kicad_mod: refused: a unit named \"DIP8\" is in slot 1 "
-                             "already\n");
+                             "DIP8.kicad_mod: refused: it is unit 3 \"DIP8\" already (--replace "
+                             "imports it into that unit again)\n");
 }
 
 TEST(ImportKicad, ADryRunWritesNothingAndOneFileAloneIsTaken) {
@@ -129,7 +134,8 @@ TEST(ImportKicad, ADryRunWritesNothingAndOneFileAloneIsTaken) {
     const auto coarse = run_korvlib(
         {"import", "kicad", fixtures() + "/TO92.kicad_mod", dir.path(), "--pitch", "2.54"});
     EXPECT_EQ(coarse.status, 1);
-    EXPECT_NE(coarse.err.find("pad 2 at (1.27, 0) mm is not on the grid of 2.54 mm"),
+    EXPECT_NE(coarse.err.find("pad 2 at (1.27, 0) mm from the grid anchor (0, 0) mm (the leftmost "
+                              "and topmost pads) is not on the grid of 2.54 mm"),
               std::string::npos)
         << coarse.err;
     EXPECT_EQ(dir.files(), before);
@@ -147,66 +153,99 @@ std::string footprint_text(
     return s + ")\n";
 }
 
-TEST(ImportKicad, EveryRuleRefusesWithItsReason) {
+TEST(ImportKicad, EveryRuleRefusesWithEveryReason) {
     using Pad = std::tuple<std::string, std::string, double, double>;
-    std::vector<Pad> row36, many;
+    std::vector<Pad> row36, row37, many, huge;
     for (int k = 0; k < 36; ++k)
-        row36.emplace_back(std::to_string(k + 1), "thru_hole", 1.27 * k, 0);
+        row36.emplace_back(std::to_string(k + 1), "thru_hole", 1.27 * k, 1.27 * 39 * (k % 2));
+    for (int k = 0; k < 37; ++k)
+        row37.emplace_back(std::to_string(k + 1), "thru_hole", 1.27 * k, 0);
     for (int k = 0; k < 256; ++k) {
         many.emplace_back(std::to_string(k + 1), "thru_hole", 1.27 * (k % 32), 1.27 * (k / 32));
     }
+    // More pads than the reader keeps: counted, not kept.
+    for (int k = 0; k < 5000; ++k) huge.emplace_back(std::to_string(k + 1), "smd", 0, 0);
     struct Case {
         std::string file;
         std::string text;
         std::string reason;  // "" when it is added
+        std::string name;    // the unit's name when it is added
     };
     const std::vector<Case> cases = {
-        {"NOPADS", footprint_text("footprint", "NOPADS", {}), "it has no pads"},
-        {"WIDE", footprint_text("footprint", "WIDE", row36),
-         "it spans 36 x 1 grid points of 1.27 mm; the pin editor shows 35 x 39"},
+        {"NOPADS", footprint_text("footprint", "NOPADS", {}), "it has no pads", ""},
+        // The reachable area's corner: 36 columns and 40 rows are taken, 37 columns not.
+        {"CORNER", footprint_text("footprint", "CORNER", row36), "", "CORNER"},
+        {"WIDE", footprint_text("footprint", "WIDE", row37),
+         "it spans 37 x 1 grid points of 1.27 mm; the pin editor reaches 36 x 40", ""},
         {"MANY", footprint_text("footprint", "MANY", many),
-         "it has 256 pads; a unit has at most 255 pins"},
+         "it has 256 pins; a unit has at most 255", ""},
+        {"HUGE", footprint_text("footprint", "HUGE", huge),
+         "at least 4096 pads (the first \"1\" at (0, 0) mm) are surface pads (smd); units are "
+         "through-hole patterns; it has 5000 pads; a unit has at most 255 pins",
+         ""},
         {"GAP",
          footprint_text("footprint", "GAP",
                         {{"1", "thru_hole", 0, 0}, {"3", "thru_hole", 2.54, 0}}),
-         "the pads are not numbered 1 to 2 (pad 2 is missing), so pin 2 would be another pad"},
+         "the pads are not numbered 1 to 2 (pad 2 is missing), so pin 2 would be another pad", ""},
         {"LETTERS",
          footprint_text("footprint", "LETTERS",
                         {{"A1", "thru_hole", 0, 0}, {"A2", "thru_hole", 2.54, 0}}),
-         "pad 'A1' at (0, 0) mm has no number 1, 2, 3 ..., so the pads cannot be put in pin "
-         "order"},
+         "pad \"A1\" and 1 more not numbered 1, 2, 3 ..., so the pads cannot be put in pin order",
+         ""},
+        // Every reason at once: a surface pad, an off-grid pad and a span too wide.
+        {"THREEFAULTS",
+         footprint_text(
+             "footprint", "THREEFAULTS",
+             {{"1", "smd", 0, 0}, {"2", "thru_hole", 0.3, 0}, {"3", "thru_hole", 60, 0}}),
+         "pad \"1\" at (0, 0) mm is a surface pad (smd); units are through-hole patterns; pad 2 "
+         "at (0.3, 0) mm (and 1 more) from the grid anchor (0, 0) mm (the leftmost and topmost "
+         "pads) is not on the grid of 1.27 mm (within 0.01 mm); it spans 48 x 1 grid points of "
+         "1.27 mm; the pin editor reaches 36 x 40",
+         ""},
+        // Mounting holes and pads are no pins; they are left out and the rest is taken.
         {"HOLE",
          footprint_text("footprint", "HOLE",
-                        {{"1", "thru_hole", 0, 0}, {"", "np_thru_hole", 2.54, 0}}),
-         "pad '' at (2.54, 0) mm is a hole without copper (np_thru_hole), which no pin stands "
-         "for"},
+                        {{"1", "thru_hole", 0, 0},
+                         {"", "np_thru_hole", 2.54, 0},
+                         {"MP", "thru_hole", 0.3, 0.3},
+                         {"", "thru_hole", 0.7, 0.7}}),
+         "", "HOLE"},
         {"SAMEPOINT",
          footprint_text("footprint", "SAMEPOINT",
                         {{"1", "thru_hole", 0, 0}, {"2", "thru_hole", 0.005, 0}}),
-         "pads 1 and 2 lie on the same grid point"},
+         "pads \"1\" and \"2\" lie on the same grid point", ""},
         {"NEARLY",
          footprint_text("footprint", "NEARLY",
                         {{"1", "thru_hole", 0, 0}, {"2", "thru_hole", 2.548, 0}}),
-         ""},
+         "", "NEARLY"},
+        // Off-grid positions are given from the grid anchor, not from the origin.
         {"OFFBYMORE",
          footprint_text("footprint", "OFFBYMORE",
-                        {{"1", "thru_hole", 0, 0}, {"2", "thru_hole", 2.552, 0}}),
-         "pad 2 at (2.552, 0) mm is not on the grid of 1.27 mm (within 0.01 mm)"},
+                        {{"1", "thru_hole", -5, -5}, {"2", "thru_hole", -2.448, -5}}),
+         "pad 2 at (2.552, 0) mm from the grid anchor (-5, -5) mm (the leftmost and topmost "
+         "pads) is not on the grid of 1.27 mm (within 0.01 mm)",
+         ""},
         {"FARAWAY",
          footprint_text("footprint", "FARAWAY",
                         {{"1", "thru_hole", 0, 0}, {"2", "thru_hole", 1e12, 0}}),
-         "pad 2 at (1000000000000, 0) mm is not on the grid of 1.27 mm (within 0.01 mm)"},
-        {"THIRTEENCHARS", footprint_text("footprint", "X", {{"1", "thru_hole", 0, 0}}),
-         "the name \"THIRTEENCHARS\" is longer than the 12 characters of a unit name"},
-        {"7400", footprint_text("footprint", "7400", {{"1", "thru_hole", 0, 0}}),
-         "the name \"7400\" reads as a number, which a unit name cannot"},
-        {"74LS00", footprint_text("footprint", "74LS00", {{"1", "thru_hole", 0, 0}}), ""},
-        {"OLDFORMAT", footprint_text("module", "OLDFORMAT", {{"1", "thru_hole", -1.27, -1.27}}),
+         "pad 2 at (1000000000000, 0) mm from the grid anchor (0, 0) mm (the leftmost and "
+         "topmost pads) is not on the grid of 1.27 mm (within 0.01 mm)",
          ""},
+        // Names: from the file's name, shortened, never a number.
+        {"THIRTEENCHARS", footprint_text("footprint", "X", {{"1", "thru_hole", 0, 0}}), "",
+         "THIRTEENCHAR"},
+        {"PinHeader_1x02_P2.54mm_Vertical",
+         footprint_text("footprint", "PinHeader_1x02_P2.54mm_Vertical",
+                        {{"1", "thru_hole", 0, 0}, {"2", "thru_hole", 0, 2.54}}),
+         "", "PH1X02P254V"},
+        {"7400", footprint_text("footprint", "7400", {{"1", "thru_hole", 0, 0}}), "", "F7400"},
+        {"74LS00", footprint_text("footprint", "74LS00", {{"1", "thru_hole", 0, 0}}), "", "74LS00"},
+        {"OLDFORMAT", footprint_text("module", "OLDFORMAT", {{"1", "thru_hole", -1.27, -1.27}}), "",
+         "OLDFORMAT"},
         {"BROKEN", "(footprint \"BROKEN\" (pad \"1\" thru_hole",
-         "not a KiCad footprint: a list does not close before the end of the file"},
+         "not a KiCad footprint: a list does not close before the end of the file", ""},
         {"SCHEMATIC", "(kicad_sch (version 1))",
-         "not a KiCad footprint: it is not a footprint (its list is headed 'kicad_sch')"},
+         "not a KiCad footprint: it is not a footprint (its list is headed \"kicad_sch\")", ""},
     };
     Folder src;
     for (const Case& c : cases) src.write("lib.pretty/" + c.file + ".kicad_mod", c.text);
@@ -214,27 +253,40 @@ TEST(ImportKicad, EveryRuleRefusesWithItsReason) {
     write_empty(dir);
     const auto r = run_korvlib({"import", "kicad", src / "lib.pretty", dir.path()});
     EXPECT_EQ(r.status, 1);
-    std::set<std::string> refused_lines, added;
+    std::set<std::string> err_lines;
     for (std::size_t at = 0; at < r.err.size();) {
         const std::size_t end = r.err.find('\n', at);
-        refused_lines.insert(r.err.substr(at, end - at));
+        err_lines.insert(r.err.substr(at, end - at));
         at = end + 1;
     }
+    std::set<std::string> added;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string line = "korvlib import kicad: " + (src / "lib.pretty/") + c.file +
                                  ".kicad_mod: refused: " + c.reason;
         if (c.reason.empty()) {
-            added.insert(c.file);
+            added.insert(c.name);
         } else {
-            EXPECT_EQ(refused_lines.count(line), 1u) << r.err;
+            EXPECT_EQ(err_lines.count(line), 1u) << r.err;
         }
     }
+    const std::string hole = "korvlib import kicad: " + (src / "lib.pretty/") + "HOLE.kicad_mod: ";
+    for (const char* left : {"pad \"\" at (2.54, 0) mm left out: a hole without copper "
+                             "(np_thru_hole), which no pin stands for",
+                             "pad \"MP\" at (0.3, 0.3) mm left out: a mounting pad (MP), which no "
+                             "pin stands for",
+                             "pad \"\" at (0.7, 0.7) mm left out: a pad without a number, which "
+                             "no pin stands for"}) {
+        EXPECT_EQ(err_lines.count(hole + left), 1u) << r.err;
+    }
     std::set<std::string> names;
-    for (const auto& [name, unit] : units_of(dir.path())) names.insert(name);
+    const auto units = units_of(dir.path());
+    for (const auto& [name, unit] : units) names.insert(name);
     EXPECT_EQ(names, added);
-    EXPECT_EQ(units_of(dir.path()).at("OLDFORMAT").pins, (Pins{{0, 0}}));
-    EXPECT_EQ(units_of(dir.path()).at("NEARLY").pins, (Pins{{0, 0}, {2, 0}}));
+    EXPECT_EQ(units.at("OLDFORMAT").pins, (Pins{{0, 0}}));
+    EXPECT_EQ(units.at("NEARLY").pins, (Pins{{0, 0}, {2, 0}}));
+    EXPECT_EQ(units.at("HOLE").pins, (Pins{{0, 0}}));
+    EXPECT_EQ(units.at("CORNER").pins.back(), (std::pair<int, int>{35, 39}));
 }
 
 TEST(ImportKicad, TheLimitsOfTheUnitStoreAndItsSlots) {
@@ -271,7 +323,7 @@ TEST(ImportKicad, TheLimitsOfTheUnitStoreAndItsSlots) {
     EXPECT_EQ(no_slot.status, 1);
     EXPECT_EQ(no_slot.err, "korvlib import kicad: " + fixtures() +
                                "/TO92.kicad_mod: refused: every one of the 1000 unit slots is in "
-                               "use\n");
+                               "use or named by a library entry\n");
 }
 
 TEST(ImportKicad, NothingIsDoneWithoutALoadableDataSetOrAFootprint) {

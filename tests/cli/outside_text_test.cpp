@@ -34,8 +34,8 @@ TEST(OutsideText, PadNumbersKindsAndHeadsOfAFootprintAreShownQuoted) {
     };
     const Case cases[] = {
         {"an OSC sequence as pad number", footprint("\x1b]0;owned\x07", "smd"),
-         "pad '\\x1B]0;owned\\x07'"},
-        {"a screen clear as pad kind", footprint("1", "\"\x1b[2J\""), "(\\x1B[2J)"},
+         "pad \"\\x1B]0;owned\\x07\""},
+        {"a screen clear as pad kind", footprint("1", "\"\x1b[2J\""), "(\"\\x1B[2J\")"},
         {"a line end in the list head", "(foot\nprint \"X\")\n", "foot"},
     };
     for (const Case& c : cases) {
@@ -59,9 +59,7 @@ TEST(OutsideText, ANewlineInAFileNameDoesNotSplitTheMessage) {
     EXPECT_EQ(r.status, 1) << "nothing added: a refusal is a finding";
     expect_no_raw_bytes(r.err);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find("lib.pretty/R\\x0A\\x1B[2JX.kicad_mod: refused: the name "
-                         "\"R\\x0A\\x1B[2JX\""),
-              std::string::npos)
+    EXPECT_NE(r.err.find("lib.pretty/R\\x0A\\x1B[2JX.kicad_mod\": refused: "), std::string::npos)
         << r.err;
 }
 

@@ -52,7 +52,10 @@ def main():
         check.equal(run(korvlib, ["init", "lib"], tmp).returncode, 0, "init lib")
         r = run(korvlib, ["import", "kicad", FIXTURES, "lib"], tmp)
         check.equal(r.returncode, 1, "import kicad of KiCad's footprints: some refused, exit 1")
-        check.equal(len(r.stderr.splitlines()), 4, "one line for each refused footprint")
+        refused = [l for l in r.stderr.splitlines() if ": refused: " in l]
+        check.equal(len(refused), 3, "one line for each refused footprint")
+        check.that(" CONN2" in run(korvlib, ["list", "units", "lib"], tmp).stdout,
+                   "CONN-2 is named CONN2")
         units = run(korvlib, ["list", "units", "lib"], tmp).stdout
         check.that(" DIP8" in units and " PINHDR2X3" in units,
                    "the unit list has the imported units")

@@ -118,6 +118,10 @@ def main():
             ("t", "20 74"), ("shift+t", "20 54"), ("5", "20 35"), ("exclam", "20 21"),
             ("space", "20 20"), ("bracketleft", "20 5B"),
             ("Home", "3E 00"), ("End", "3F 00"), ("F3", "64 00"),
+            # The keypad with Num Lock off gives the keys printed on it.
+            ("KP_Up", "3A 00"), ("KP_Left", "3B 00"), ("KP_Right", "3C 00"), ("KP_Down", "3D 00"),
+            ("KP_Next", "36 00"), ("KP_Prior", "37 00"), ("KP_Home", "3E 00"), ("KP_End", "3F 00"),
+            ("KP_Insert", "38 00"), ("KP_Delete", "39 00"),
         ]
         for keyname, want in table:
             start = len(app.output())

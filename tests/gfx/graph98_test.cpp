@@ -8,10 +8,10 @@
 namespace korv::gfxtest {
 namespace {
 
-using Graph98Test = GfxTest;
+using PlanesTest = GfxTest;
 
 // Lines of colour 15 in GSET on a black screen: exactly the pixels between the ends.
-TEST_F(Graph98Test, HorizontalLinesTouchExactlyTheirPixelsWhateverTheWordBoundaries) {
+TEST_F(PlanesTest, HorizontalLinesTouchExactlyTheirPixelsWhateverTheWordBoundaries) {
     struct Case {
         int x1, x2;
     };
@@ -41,7 +41,7 @@ TEST_F(Graph98Test, HorizontalLinesTouchExactlyTheirPixelsWhateverTheWordBoundar
     EXPECT_EQ(g.plane[0][2], 0x80);
 }
 
-TEST_F(Graph98Test, VerticalLinesTouchOneColumnBetweenTheEnds) {
+TEST_F(PlanesTest, VerticalLinesTouchOneColumnBetweenTheEnds) {
     struct Case {
         int y1, y2, x;
     };
@@ -57,7 +57,7 @@ TEST_F(Graph98Test, VerticalLinesTouchOneColumnBetweenTheEnds) {
 }
 
 // Every write mode on a pixel of colour 6 (0110b), line colours 3 (0011b) and 0.
-TEST_F(Graph98Test, WriteModesCombineTheLineColourWithThePixel) {
+TEST_F(PlanesTest, WriteModesCombineTheLineColourWithThePixel) {
     struct Case {
         const char* name;
         uint16_t mode;
@@ -94,7 +94,7 @@ TEST_F(Graph98Test, WriteModesCombineTheLineColourWithThePixel) {
     }
 }
 
-TEST_F(Graph98Test, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
+TEST_F(PlanesTest, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
     struct Case {
         int x1, y1, x2, y2;
         int pixels;  // border pixels drawn
@@ -133,7 +133,7 @@ TEST_F(Graph98Test, OutlineBoxShapesAndTwiceInXorRestoresTheScreen) {
     }
 }
 
-TEST_F(Graph98Test, FilledBoxReplacesInAnyWriteModeAndIgnoresThePort) {
+TEST_F(PlanesTest, FilledBoxReplacesInAnyWriteModeAndIgnoresThePort) {
     fill_pattern();
     Picture want = picture_of(g);
     g.set_mode(GXOR);
@@ -150,7 +150,7 @@ TEST_F(Graph98Test, FilledBoxReplacesInAnyWriteModeAndIgnoresThePort) {
     EXPECT_EQ(g.write_mode, GXOR);
 }
 
-TEST_F(Graph98Test, PortLinesAreRelativeToThePortAndCutToIt) {
+TEST_F(PlanesTest, PortLinesAreRelativeToThePortAndCutToIt) {
     g.set_port(318, 42, 638, 398);
     struct Case {
         bool vertical;
@@ -193,7 +193,7 @@ TEST_F(Graph98Test, PortLinesAreRelativeToThePortAndCutToIt) {
 
 // A port whose corners come reversed holds no pixel: its lines draw nothing, wherever the
 // corners lie (a left corner far beyond the screen once sent a line past the plane).
-TEST_F(Graph98Test, PortWithReversedCornersDrawsNothing) {
+TEST_F(PlanesTest, PortWithReversedCornersDrawsNothing) {
     struct Case {
         int lx, ly, rx, ry;
         int a1, a2, at;
@@ -219,7 +219,7 @@ TEST_F(Graph98Test, PortWithReversedCornersDrawsNothing) {
 
 // Coordinates off the screen are cut to it: nothing is written outside the planes or
 // into the hidden tail (the sanitizer build catches stray writes beyond the arrays).
-TEST_F(Graph98Test, UnclippedPrimitivesStayOnTheScreen) {
+TEST_F(PlanesTest, UnclippedPrimitivesStayOnTheScreen) {
     g.clear(0);
     g.hline(-50, 700, 399, 15);
     g.hline(-50, -1, 10, 15);
@@ -244,7 +244,7 @@ TEST_F(Graph98Test, UnclippedPrimitivesStayOnTheScreen) {
     EXPECT_TRUE(same_picture(all, picture_of(g)));
 }
 
-TEST_F(Graph98Test, ClearFillsAllBytesOfEveryPlaneWhateverTheWriteMode) {
+TEST_F(PlanesTest, ClearFillsAllBytesOfEveryPlaneWhateverTheWriteMode) {
     for (int color = 0; color < 16; ++color) {
         fill_pattern();
         g.set_mode(color % 2 ? GXOR : GAND);
@@ -258,7 +258,7 @@ TEST_F(Graph98Test, ClearFillsAllBytesOfEveryPlaneWhateverTheWriteMode) {
     }
 }
 
-TEST_F(Graph98Test, SaveOfTheTopRowTakes41WordsReachingIntoTheNextRow) {
+TEST_F(PlanesTest, SaveOfTheTopRowTakes41WordsReachingIntoTheNextRow) {
     fill_pattern();
     const Picture before = picture_of(g);
     g.save_rect(0, 0, 639, 0);
@@ -282,7 +282,7 @@ TEST_F(Graph98Test, SaveOfTheTopRowTakes41WordsReachingIntoTheNextRow) {
     EXPECT_EQ(g.saves_open, 0);
 }
 
-TEST_F(Graph98Test, SaveAtTheBottomRightRunsIntoTheHiddenTailAndRestoresIt) {
+TEST_F(PlanesTest, SaveAtTheBottomRightRunsIntoTheHiddenTailAndRestoresIt) {
     g.clear(0);
     g.clear(6);  // hidden tail in colour 6 too
     g.save_rect(600, 399, 639, 399);
@@ -300,7 +300,7 @@ TEST_F(Graph98Test, SaveAtTheBottomRightRunsIntoTheHiddenTailAndRestoresIt) {
     }
 }
 
-TEST_F(Graph98Test, NestedSavesRestoreInReverseOrder) {
+TEST_F(PlanesTest, NestedSavesRestoreInReverseOrder) {
     fill_pattern();
     const Picture p0 = picture_of(g);
     g.save_rect(100, 100, 300, 200);
@@ -322,7 +322,7 @@ TEST_F(Graph98Test, NestedSavesRestoreInReverseOrder) {
 
 // Drawing inside a saved word but outside the rectangle is undone too: saves are whole
 // words.
-TEST_F(Graph98Test, RestoreReplacesTheWholeWordsAroundTheRectangle) {
+TEST_F(PlanesTest, RestoreReplacesTheWholeWordsAroundTheRectangle) {
     g.clear(0);
     g.save_rect(20, 10, 40, 12);  // words 1 to 2, plus one more: x 16..63
     g.hline(0, 639, 11, 15);
@@ -332,7 +332,7 @@ TEST_F(Graph98Test, RestoreReplacesTheWholeWordsAroundTheRectangle) {
     EXPECT_TRUE(same_picture(want, picture_of(g)));
 }
 
-TEST_F(Graph98Test, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
+TEST_F(PlanesTest, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
     g.clear(0);
     for (int i = 0; i < 8; ++i) g.save_rect(0, i, 15, i);
     EXPECT_EQ(g.saves_pushed, 8);
@@ -363,7 +363,7 @@ TEST_F(Graph98Test, NinthSaveIsRefusedAndItsRestoreDoesNothing) {
     EXPECT_EQ(g.saves_open, 0);
 }
 
-TEST_F(Graph98Test, SaveThatDoesNotFitTheAreaIsRefusedAndPairsStayMatched) {
+TEST_F(PlanesTest, SaveThatDoesNotFitTheAreaIsRefusedAndPairsStayMatched) {
     fill_pattern();
     const Picture p0 = picture_of(g);
     g.save_rect(0, 0, 319, 199);  // 8 x 21 x 200 = 33,600 bytes
@@ -387,7 +387,7 @@ TEST_F(Graph98Test, SaveThatDoesNotFitTheAreaIsRefusedAndPairsStayMatched) {
     EXPECT_EQ(g.save_area_used, 0);
 }
 
-TEST_F(Graph98Test, RestoreWithNothingSavedChangesNothing) {
+TEST_F(PlanesTest, RestoreWithNothingSavedChangesNothing) {
     fill_pattern();
     const Picture p0 = picture_of(g);
     g.restore_rect();
@@ -403,7 +403,7 @@ TEST_F(Graph98Test, RestoreWithNothingSavedChangesNothing) {
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
 }
 
-TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
+TEST_F(PlanesTest, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
     g.set_mode(G_OR);
     g.push_mode();
     g.set_mode(GXOR);
@@ -433,7 +433,7 @@ TEST_F(Graph98Test, WriteModeStackNestsAndIgnoresOverflowAndUnderflow) {
 }
 
 #if defined(KORV_STRICT)
-TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
+TEST_F(PlanesTest, APushPastTheCapacityEndsTheTestBuildLoudly) {
     for (int i = 0; i < 8; ++i) g.push_mode();
     EXPECT_DEATH(g.push_mode(), "programming error: Planes::push_mode past");
     for (int i = 0; i < 8; ++i) g.save_rect(0, i, 15, i);
@@ -441,7 +441,7 @@ TEST_F(Graph98Test, APushPastTheCapacityEndsTheTestBuildLoudly) {
 }
 #endif
 
-TEST_F(Graph98Test, StartValuesAndGraphicsStartKeepTheScreen) {
+TEST_F(PlanesTest, StartValuesAndGraphicsStartKeepTheScreen) {
     EXPECT_EQ(g.write_mode, GSET);
     EXPECT_EQ(g.line_style, 0xFFFF);
     EXPECT_EQ(g.port_left, 0);
@@ -456,16 +456,16 @@ TEST_F(Graph98Test, StartValuesAndGraphicsStartKeepTheScreen) {
     EXPECT_TRUE(same_picture(p0, picture_of(g)));
 }
 
-TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
+TEST_F(PlanesTest, EveryPlaneWriteBumpsTheVersion) {
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"GCLS", [&] { g.clear(1); }},
-        {"HLINE", [&] { g.hline(0, 10, 0, 2); }},
-        {"VLINE", [&] { g.vline(0, 10, 0, 3); }},
-        {"PORTHLINE", [&] { g.port_hline(0, 10, 0, 4); }},
-        {"PORTVLINE", [&] { g.port_vline(0, 10, 0, 5); }},
-        {"GBOX", [&] { g.box(0, 0, 10, 10, 6); }},
-        {"GBOXFILL", [&] { g.fill_box(0, 0, 10, 10, 7); }},
-        {"GPOP",
+        {"clear", [&] { g.clear(1); }},
+        {"hline", [&] { g.hline(0, 10, 0, 2); }},
+        {"vline", [&] { g.vline(0, 10, 0, 3); }},
+        {"port_hline", [&] { g.port_hline(0, 10, 0, 4); }},
+        {"port_vline", [&] { g.port_vline(0, 10, 0, 5); }},
+        {"box", [&] { g.box(0, 0, 10, 10, 6); }},
+        {"fill_box", [&] { g.fill_box(0, 0, 10, 10, 7); }},
+        {"restore_rect",
          [&] {
              g.save_rect(0, 0, 10, 10);
              g.fill_box(0, 0, 10, 10, 8);
@@ -477,8 +477,8 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
              uint8_t row[80] = {0xFF};
              g.pattern_row(50, row, 10);
          }},
-        {"PALET98INIT", [&] { sys->palette.init(); }},
-        {"FONTXY", [&] { sys->font.text("A", 0, 0, 15, 1); }},
+        {"Palette::init", [&] { sys->palette.init(); }},
+        {"Font::text", [&] { sys->font.text("A", 0, 0, 15, 1); }},
     };
     for (const auto& [name, write] : writes) {
         const uint64_t v = g.version;
@@ -487,7 +487,7 @@ TEST_F(Graph98Test, EveryPlaneWriteBumpsTheVersion) {
     }
 }
 
-TEST_F(Graph98Test, PaletteStartLoadsTheDefaultSixteenColours) {
+TEST_F(PlanesTest, PaletteStartLoadsTheDefaultSixteenColours) {
     Palette& p = sys->palette;
     EXPECT_EQ(p.analog_mode, 1);
     p.init();
@@ -498,7 +498,7 @@ TEST_F(Graph98Test, PaletteStartLoadsTheDefaultSixteenColours) {
     EXPECT_EQ(p.analog_words, want);
 }
 
-TEST_F(Graph98Test, TileFillAndPatternRowWriteWholeBytes) {
+TEST_F(PlanesTest, TileFillAndPatternRowWriteWholeBytes) {
     fill_pattern();
     Picture want = picture_of(g);
     g.tile_fill_bytes(80 * 5 + 2, 3, 12);  // row 5, x 16..39

@@ -61,9 +61,9 @@ Picture cleared_with_grid(const Picture& before, int n, int color) {
     return want;
 }
 
-using WemgrapnTest = GfxTest;
+using WorkScreenTest = GfxTest;
 
-TEST_F(WemgrapnTest, StartValues) {
+TEST_F(WorkScreenTest, StartValues) {
     const WorkScreen& w = sys->work_screen;
     EXPECT_EQ(w.scale_index, 1);
     EXPECT_EQ(w.origin_x, 0);
@@ -74,7 +74,7 @@ TEST_F(WemgrapnTest, StartValues) {
     EXPECT_EQ(w.other_pins_colour, 12);
 }
 
-TEST_F(WemgrapnTest, ResetScreenLaysTheGridOfEachScale) {
+TEST_F(WorkScreenTest, ResetScreenLaysTheGridOfEachScale) {
     for (int n = 0; n <= 5; ++n) {
         for (int color : {9, 10, 15}) {
             SCOPED_TRACE(testing::Message() << "scale " << n << " colour " << color);
@@ -93,7 +93,7 @@ TEST_F(WemgrapnTest, ResetScreenLaysTheGridOfEachScale) {
     EXPECT_TRUE(same_picture(three, picture_of(g)));
 }
 
-TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
+TEST_F(WorkScreenTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     fill_pattern();
     const Picture before = picture_of(g);
     g.set_mode(GXOR);
@@ -125,7 +125,7 @@ TEST_F(WemgrapnTest, InitScreenDrawsGridBoxAndRulersAndLeavesOrMode) {
     for (int x = 0; x < 640; ++x) EXPECT_EQ(g.pixel(x, 42), (x >= 318 && x <= 638) ? 14 : 0) << x;
 }
 
-TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
+TEST_F(WorkScreenTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
     ASSERT_TRUE(sys->work_screen.start_graphics());
     EXPECT_EQ(sys->work_screen.graph_driver, 0);
     EXPECT_EQ(sys->work_screen.graph_mode, 1);
@@ -146,7 +146,7 @@ TEST_F(WemgrapnTest, InitGraphAttachesTheScreenWhenADisplayOpens) {
     EXPECT_EQ(platform.presentations, 2u);
 }
 
-TEST_F(WemgrapnTest, InitGraphFailsWithoutADisplay) {
+TEST_F(WorkScreenTest, InitGraphFailsWithoutADisplay) {
     platform.set_display_ok(false);
     EXPECT_FALSE(sys->work_screen.start_graphics());
     platform.idle(1);

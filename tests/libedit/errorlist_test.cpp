@@ -51,7 +51,7 @@ TEST(LibEditImport, TakesTheReportedPartNamesByTheTokenRules) {
         expect_preview(*wb.sys, 0, "after the import");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     std::vector<std::string> lines = part_lines(2, 3);
     for (const char* name : {"C1", "C5", "U7", "U8", "U9", "ABCDEFGHIJKLMNO", "100"}) {
@@ -68,7 +68,7 @@ TEST(LibEditImport, OpensTheFileByTheNameItHasInTheFolder) {
         wb.plat.enter().chr('E');  // "ERROR ADD   #E" of the function menu
         wb.plat.enter();           // the only file
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), 1);
+        EXPECT_EQ(wb.run(), Changed::yes);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "Q1"}));
     }
@@ -85,7 +85,7 @@ TEST(LibEditImport, AWordOfTheEndKindDoesNotEndTheImport) {
                     "X ERROR PARTS : " + rsv.WOD + " " + rsv.WOD + " ERROR PARTS : Q1\r\n");
     wb.plat.chr('e').enter();
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "Q1"}));
 }
 
@@ -94,7 +94,7 @@ TEST(LibEditImport, AFileWithoutReportsChangesNothingButCountsAsRead) {
     wb.folder.write("err/empty.err", "nothing to report here\r\n");
     wb.plat.chr('e').enter();
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_EQ(wb.names(), std::vector<std::string>{"PART0"});
 }
 
@@ -106,7 +106,7 @@ TEST(LibEditImport, NoErrorListInTheWorkDirectoryIsReported) {
     wb.plat.chr(' ');
     wb.plat.call([&] { expect_lib_rows(*wb.sys, {lib_row(1, "PART0", "U0")}, 1); });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
 }
 
@@ -143,7 +143,7 @@ TEST(LibEditImport, AChosenListThatCannotBeReadIsReportedWithTheReason) {
             notice = wb.plat.last_notice();
         });
         wb.plat.chr(' ').esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.names(), std::vector<std::string>{"PART0"});
         EXPECT_NE(notice.find("error list not read: "), std::string::npos) << notice;
@@ -163,7 +163,7 @@ TEST(LibEditImport, CancelledInTheSelectorImportsNothing) {
         expect_preview(*wb.sys, 0, "after the cancel");
     });
     wb.plat.esc();  // no message is waiting: the list takes it and leaves
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.names(), std::vector<std::string>{"PART0"});
 }
@@ -178,7 +178,7 @@ TEST(LibEditImport, AFullLibraryStopsAddingAndSaysSoOnce) {
     wb.plat.call([&] { expect_message(*wb.sys, "ERROR SYMBOL OVER..  ENTER ANYKEY"); });
     wb.plat.chr(' ');
     wb.plat.esc();  // a second message would take this key and the list would not leave
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.sys->library.SYMCTRM, 1998);
     std::vector<std::string> names = wb.names();
@@ -210,7 +210,7 @@ TEST(LibEditImport, TheTitleSaysHowManyNamesWereAdded) {
         wb.plat.call([&] { EXPECT_EQ(wb.plat.last_notice(), c.notice); });
         if (c.parts > 2) wb.plat.chr(' ');  // the full library's message
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), 1);
+        EXPECT_EQ(wb.run(), Changed::yes);
         EXPECT_TRUE(wb.plat.script_done());
     }
 }
@@ -225,7 +225,7 @@ TEST(LibEditImport, AWorkFolderLinePaddedWithBlanksFindsItsLists) {
         EXPECT_EQ(wb.sys->system_file.WORKPATH, "err\\");
         wb.folder.write("err/list.err", "X ERROR PARTS : PADDED\r\n");
         wb.plat.chr('E').enter().esc();
-        EXPECT_EQ(wb.run(), 1);
+        EXPECT_EQ(wb.run(), Changed::yes);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "PADDED"}));
     }
@@ -268,7 +268,7 @@ TEST(LibEditImport, ALongListShowsANoticeAndTheWindowKeepsAnsweringWhileItIsRead
     }
     wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.saves_pushed, 0) << "the notice is gone"; });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_GE(turns_with_notice, 10);
     EXPECT_LT(turns_with_notice, 200);

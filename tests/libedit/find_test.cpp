@@ -129,7 +129,7 @@ TEST(LibEditFind, ByAPartOfANameOrByTheNumberShown) {
         }
         wb.plat.call([&] { expect_list(wb, c.first_shown, c.bar_row, c.what); });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(folder_files(wb.folder.path()), files);
     }
@@ -160,7 +160,7 @@ TEST(LibEditFind, F3FindsTheNextWithTheSameTextRoundAndRound) {
         wb.plat.call([&] { expect_list(wb, s.first_shown, s.bar_row, s.what); });
     }
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(folder_files(wb.folder.path()), files);
 }
@@ -198,7 +198,7 @@ TEST(LibEditFind, F3BeforeAnyFindAsksAndCancellingChangesNothing) {
         c.answer(wb.plat);
         wb.plat.call([&] { expect_list(wb, c.first_shown, c.bar_row, c.what); });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(folder_files(wb.folder.path()), files);
     }
@@ -215,7 +215,7 @@ TEST(LibEditFind, AnEmptyLibraryOpensNoPrompt) {
     wb.plat.special(keycode::F3);
     wb.plat.call([&] { EXPECT_EQ(wb.sys->planes.saves_pushed, 0); });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(folder_files(wb.folder.path()), files);
 }
@@ -258,7 +258,7 @@ TEST(LibEditFind, HomeEndAndANumberInAFullLibrary) {
         });
     }
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(folder_files(wb.folder.path()), files);
 }
@@ -271,7 +271,7 @@ TEST(LibEditFind, HomeAndEndDoNothingOnAnEmptyLibrary) {
         expect_preview(*wb.sys, -1, "after Home and End");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
 }
 
 TEST(LibEditWheel, ANotchMovesTheCursorOneRowAsACursorKeyDoes) {
@@ -303,7 +303,7 @@ TEST(LibEditWheel, ANotchMovesTheCursorOneRowAsACursorKeyDoes) {
     wb.plat.enter().wheel(1).enter();  // JUMP  LAST
     wb.plat.call([&] { expect_list(wb, 25, 16, "JUMP  LAST chosen by the wheel"); });
     wb.plat.enter().wheel(-1).enter();  // from JUMP  TOP up to EXIT: the editor ends
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(folder_files(wb.folder.path()), files);
 }
@@ -331,7 +331,7 @@ TEST(LibEditFind, TheTextIsKeptForTheRunAndF3UsesItInThePicker) {
         expect_preview(*wb.sys, 10, "the picker on slot 10");
     });
     wb.plat.esc().esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(folder_files(wb.folder.path()), files);
 }

@@ -62,7 +62,7 @@ TEST(LibEditInsert, OnAnEmptyLibraryMakesEntryFifty) {
         expect_library_count(*wb.sys, 1);
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.saved_library(), lib_file({lib_line(28, 1, "NEW1")}));
 }
@@ -82,7 +82,7 @@ TEST(LibEditInsert, InTheMiddlePutsTheNewEntryUnderTheCursor) {
     });
     wb.plat.special(keycode::INS).text("MID2").enter().down().down().enter();  // slot 2
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     std::vector<std::string> lines = part_lines(5, 3);
     lines.insert(lines.begin() + 2, lib_line(28, 0, "MID"));
     lines.insert(lines.begin() + 2, lib_line(28, 2, "MID2"));
@@ -97,7 +97,7 @@ TEST(LibEditInsert, LeavingThePickerAddsNothing) {
         expect_preview(*wb.sys, 0);
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_EQ(wb.names(), part_names(2));
 }
 
@@ -125,7 +125,7 @@ TEST(LibEditAppend, CursorGoesToTheNewLastEntry) {
             expect_library_count(*wb.sys, c.entries + 1);
         });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), 1);
+        EXPECT_EQ(wb.run(), Changed::yes);
         EXPECT_TRUE(wb.plat.script_done());
         std::vector<std::string> lines = part_lines(c.entries, 4);
         lines.push_back(lib_line(28, 3, "TAIL"));
@@ -146,7 +146,7 @@ TEST(LibEditDelete, OfTheLastRemainingEntryLeavesAnEmptyList) {
         expect_library_count(*wb.sys, 0);
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_EQ(wb.saved_library(), lib_file({}));
 }
 
@@ -166,7 +166,7 @@ TEST(LibEditDelete, OfRowOneWithAnOffsetScrollsBackByOne) {
         expect_preview(*wb.sys, 4, "after DELETE");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     std::vector<std::string> lines = part_lines(30, 7);
     lines.erase(lines.begin() + 5);
     EXPECT_EQ(wb.saved_library(), lib_file(lines));
@@ -196,7 +196,7 @@ TEST(LibEditDelete, AnythingButYesKeepsTheEntry) {
             expect_preview(*wb.sys, 1, "after the answer");
         });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.names(), part_names(3));
     }
@@ -231,7 +231,7 @@ TEST(LibEditRename, RefusedNamesShowTheirMessageAndChangeNothing) {
                             2, "after the message");
         });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.saved_library(), lib_file(lines));
     }
@@ -259,7 +259,7 @@ TEST(LibEditRename, AcceptedNamesReplaceTheNameOnly) {
             expect_preview(*wb.sys, 1, "after RENAME");
         });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), 1);
+        EXPECT_EQ(wb.run(), Changed::yes);
         EXPECT_EQ(wb.saved_library(), lib_file({lib_line(28, 0, "PART0"), lib_line(28, 1, c.stored),
                                                 lib_line(28, 2, "PART2")}));
     }
@@ -271,7 +271,7 @@ TEST(LibEditRename, AnEntryWithoutAUnitIsNotRenamed) {
     wb.plat.chr('R');
     wb.plat.call([&] { expect_lib_rows(*wb.sys, {lib_row(1, "IMPORTED")}, 1, "no prompt"); });
     wb.plat.esc();  // taken by the list: it leaves
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.names(), std::vector<std::string>{"IMPORTED"});
 }
@@ -293,7 +293,7 @@ TEST(LibEditInsert, RefusedNamesAskForNoUnit) {
         wb.plat.call([&] { expect_message(*wb.sys, c.message); });
         wb.plat.chr(' ');
         wb.plat.esc();  // would cancel a picker; here it leaves the list
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.names(), part_names(2));
     }
@@ -311,7 +311,7 @@ TEST(LibEditLimit, TheLastFreeEntryCanBeInsertedThenTheLibraryIsFull) {
     wb.plat.call([&] { expect_message(*wb.sys, "ERROR SYMBOL OVER..  ENTER ANYKEY"); });
     wb.plat.chr(' ');
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.sys->library.SYMCTRM, 1998);
     std::vector<std::string> names = wb.names();
@@ -326,12 +326,12 @@ TEST(LibEditLimit, UsedUpRecordStorageRefusesNewEntriesLikeAFullLibrary) {
     struct Case {
         const char* what;
         std::function<void(ScriptedPlatform&)> command;
-        int16_t result;  // the import read a file: a change as far as the list knows
+        Changed result;  // the import read a file: a change as far as the list knows
     };
     const std::vector<Case> cases = {
-        {"INSERT", [](ScriptedPlatform& p) { p.chr('I'); }, -1},
-        {"APPEND", [](ScriptedPlatform& p) { p.chr('A'); }, -1},
-        {"ERROR ADD", [](ScriptedPlatform& p) { p.chr('E').enter(); }, 1},
+        {"INSERT", [](ScriptedPlatform& p) { p.chr('I'); }, Changed::no},
+        {"APPEND", [](ScriptedPlatform& p) { p.chr('A'); }, Changed::no},
+        {"ERROR ADD", [](ScriptedPlatform& p) { p.chr('E').enter(); }, Changed::yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

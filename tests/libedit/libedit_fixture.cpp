@@ -87,12 +87,12 @@ void Workbench::remove_unit(int slot) {
     sys->units.UNITCTR = sys->units.units_in_use();
 }
 
-int16_t Workbench::run() {
+Changed Workbench::run() {
     try {
         return sys->library_editor.visit();
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the library editor was still waiting for input when the script ended";
-        return 0;
+        return Changed::no;
     }
 }
 

@@ -20,8 +20,7 @@ namespace korv::libtest {
 
 // A unit picker over the library screen of sys, wired as the library editor wires one.
 inline UnitPicker make_picker(System& sys) {
-    return UnitPicker(sys.planes, sys.pointer, sys.keys, sys.icons, sys.function_menu,
-                      sys.placement, sys.units, sys.unit_drawing);
+    return UnitPicker(sys.kit, sys.units);
 }
 
 // A fresh folder that is the current directory while the object lives.
@@ -59,7 +58,7 @@ class Workbench {
     void remove_unit(int slot);
 
     // Runs the library editor on the script; a script that runs out fails the test.
-    int16_t run();
+    Changed run();
 
     // Names and units of the entries 50 .. SYMCTRM - 1.
     std::vector<std::string> names() const;

@@ -35,7 +35,7 @@ TEST(LibEditScreen, OpensOnTheFirstEntryWithItsUnitPreviewedAndLeavesUnchanged) 
         expect_preview(*wb.sys, 2, "after four cursor downs");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.names(), (std::vector<std::string>{"PART0", "PART1", "PART2"}));
     EXPECT_EQ(wb.saved_library(), lib_file({lib_line(28, 0, "PART0"), lib_line(28, 1, "PART1"),
@@ -74,7 +74,7 @@ TEST(LibEditScreen, EmptyLibraryIgnoresEveryMoveAndCommandThatNeedsAnEntry) {
         });
     }
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.sys->library.SYMCTRM, 50);
 }
@@ -125,7 +125,7 @@ TEST(LibEditScreen, PagingAndJumpsWithFiftyEntries) {
         });
     }
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
 }
 
@@ -142,7 +142,7 @@ TEST(LibEditScreen, PointerMovesTheCursorByRowsAndTheRightButtonLeaves) {
         expect_preview(*wb.sys, 16 % 5, "pointer past the bottom");
     });
     wb.plat.press(1);  // the release belongs to whatever screen comes next
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
     EXPECT_TRUE(wb.plat.script_done());
 }
 
@@ -160,7 +160,7 @@ TEST(LibEditScreen, NumbersFromOneThousandTakeFourCharacters) {
         expect_lib_rows(*wb.sys, rows, 16, "last page");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
 }
 
 TEST(LibEditScreen, EntryWithoutAUnitInUseShowsNoUnitAndNoPreview) {
@@ -180,7 +180,7 @@ TEST(LibEditScreen, EntryWithoutAUnitInUseShowsNoUnitAndNoPreview) {
             expect_preview(*wb.sys, c.shows_unit ? c.pat : -1);
         });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_EQ(wb.units(), std::vector<int>{c.pat});
     }
 }
@@ -194,7 +194,7 @@ TEST(LibEditScreen, FunctionMenuRenameAnswersToUpperCaseROnly) {
     });
     wb.plat.chr('R').text("NEWNAME").enter();
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.names(), (std::vector<std::string>{"NEWNAME", "PART1", "PART2"}));
 }
@@ -209,7 +209,7 @@ TEST(LibEditScreen, LowerCaseLettersInTheListStartTheirCommands) {
     wb.plat.chr('a').text("TAIL").enter().enter();   // APPEND, slot 0
     wb.plat.chr('d').chr('y');                       // DELETE the new last entry
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.names(), (std::vector<std::string>{"FIRST", "ABC", "PART1", "PART2"}));
     EXPECT_EQ(wb.units(), (std::vector<int>{0, 0, 1, 1}));
@@ -228,7 +228,7 @@ TEST(LibEditScreen, SelectUnitBindsTheChosenSlotAndKeepsTheName) {
         EXPECT_EQ(wb.sys->planes.write_mode, GXOR) << "the screen's write mode after the picker";
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_EQ(wb.saved_library(), lib_file({lib_line(28, 0, "PART0"), lib_line(28, 2, "PART1"),
                                             lib_line(28, 2, "PART2")}));
 }
@@ -252,7 +252,7 @@ TEST(LibEditScreen, SelectUnitCancelledKeepsTheUnitAndRedrawsListAndPreview) {
             expect_preview(*wb.sys, 1, "after the cancelled picker");
         });
         wb.plat.esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(wb.units(), (std::vector<int>{0, 1, 2}));
     }

@@ -39,7 +39,7 @@ TEST(LibEditPicker, ReturnOnAnEmptySlotKeepsThePickerOpen) {
         expect_preview(*wb.sys, 2, "after the choice");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.units(), std::vector<int>{2});
 }
@@ -60,7 +60,7 @@ TEST(LibEditPicker, ScrollsToSlot999AndStopsThere) {
     wb.plat.call([&] { expect_preview(*wb.sys, 999, "pointer past the bottom"); });
     wb.plat.enter();
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.units(), std::vector<int>{999});
 }
@@ -86,7 +86,7 @@ TEST(LibEditPicker, CursorUpFromRowOneScrollsBackOneSlotAtATime) {
     });
     wb.plat.enter();
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.units(), std::vector<int>{3});
 }
@@ -200,7 +200,7 @@ TEST(LibEditPicker, AKeyRightAfterTheChoiceDoesNotUndoIt) {
     wb.add_unit(2, "U2");
     wb.plat.chr('U').down().down();
     wb.plat.press(0).esc();  // choose slot 2, then ESC: leaves the library screen
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.units(), std::vector<int>{2});
 }

@@ -79,7 +79,7 @@ TEST(LibEditPickerKeys, HomeEndAndPagesOnAFullStore) {
     }
     wb.plat.enter();  // slot 952 for the entry
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_TRUE(wb.plat.script_done());
     EXPECT_EQ(wb.units(), std::vector<int>{952});
     EXPECT_EQ(folder_files(wb.folder.path()), files) << "nothing is written before a save";
@@ -162,7 +162,7 @@ TEST(LibEditPickerKeys, FindByNameOrSlotNumber) {
             expect_preview(*wb.sys, names(slot).empty() ? -1 : slot, c.what);
         });
         wb.plat.esc().esc();
-        EXPECT_EQ(wb.run(), -1);
+        EXPECT_EQ(wb.run(), Changed::no);
         EXPECT_TRUE(wb.plat.script_done());
         EXPECT_EQ(folder_files(wb.folder.path()), files);
     }
@@ -193,7 +193,7 @@ TEST(LibEditPickerKeys, TheWheelMovesTheCursorOneSlotPerNotch) {
     }
     wb.plat.enter();
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_EQ(wb.units(), std::vector<int>{20});
     EXPECT_EQ(folder_files(wb.folder.path()), files);
 }

@@ -42,7 +42,7 @@ TEST(LibEditUndo, TheCursorGoesToTheEntryThatChangedOnEveryPage) {
         EXPECT_EQ(wb.plat.last_notice(), "redone: DELETE PART31");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);  // the deletion stands
+    EXPECT_EQ(wb.run(), Changed::yes);  // the deletion stands
     EXPECT_TRUE(wb.plat.script_done());
 }
 
@@ -57,7 +57,7 @@ TEST(LibEditUndo, NothingToTakeBackLeavesTheScreenAsItIs) {
                   (std::vector<std::string>{"nothing to undo", "nothing to redo"}));
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), -1);
+    EXPECT_EQ(wb.run(), Changed::no);
 }
 
 TEST(LibEditUndo, UndoingTheFirstInsertLeavesAnEmptyListWithoutBar) {
@@ -75,7 +75,7 @@ TEST(LibEditUndo, UndoingTheFirstInsertLeavesAnEmptyListWithoutBar) {
         expect_preview(*wb.sys, 0, "inserted again");
     });
     wb.plat.esc();
-    EXPECT_EQ(wb.run(), 1);
+    EXPECT_EQ(wb.run(), Changed::yes);
     EXPECT_EQ(wb.names(), (std::vector<std::string>{"FIRST"}));
 }
 

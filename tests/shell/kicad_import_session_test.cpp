@@ -50,7 +50,7 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
     auto open = std::make_unique<System>(open_platform);
     ASSERT_TRUE(test::start_system(*open));
 
-    ASSERT_EQ(import_fixtures(), 1) << "five added, four refused";
+    ASSERT_EQ(import_fixtures(), 1) << "six added, three refused";
     const std::string imported = dir.read("tezo.nam");
 
     // The editor that was open changes a unit name and leaves: its Y is questioned, and N
@@ -81,11 +81,12 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
         const char* name;
         std::vector<std::pair<int, int>> pins;
     } expected[] = {
-        {3, "DIP8", {{0, 0}, {0, 2}, {0, 4}, {0, 6}, {6, 6}, {6, 4}, {6, 2}, {6, 0}}},
-        {4, "RAXIAL", {{0, 0}, {8, 0}}},
-        {5, "SIP4REV", {{6, 0}, {4, 0}, {2, 0}, {0, 0}}},
-        {6, "TO92", {{0, 0}, {1, 0}, {2, 0}}},
-        {7, "PINHDR2X3", {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 4}, {2, 4}}},
+        {3, "CONN2", {{0, 0}, {2, 0}}},
+        {4, "DIP8", {{0, 0}, {0, 2}, {0, 4}, {0, 6}, {6, 6}, {6, 4}, {6, 2}, {6, 0}}},
+        {5, "RAXIAL", {{0, 0}, {8, 0}}},
+        {6, "SIP4REV", {{6, 0}, {4, 0}, {2, 0}, {0, 0}}},
+        {7, "TO92", {{0, 0}, {1, 0}, {2, 0}}},
+        {8, "PINHDR2X3", {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 4}, {2, 4}}},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.name);
@@ -94,8 +95,8 @@ TEST(KicadImportBesideTheEditor, AnOpenEditorIsAskedAndALaterOneHasTheUnits) {
         EXPECT_EQ(n.SYM, e.name);
         EXPECT_EQ(pins_of(later->units, e.slot), e.pins);
     }
-    EXPECT_EQ(later->units.units_in_use(), 8);
-    EXPECT_EQ(later->units.UNITCTR, 8);
+    EXPECT_EQ(later->units.units_in_use(), 9);
+    EXPECT_EQ(later->units.UNITCTR, 9);
 }
 
 }  // namespace

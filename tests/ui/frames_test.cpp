@@ -62,7 +62,7 @@ void list_screen_below(UiRig& r) {
     r.sys.placement.pointer_to_step(0, 3, 5);
 }
 
-TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
+TEST(FramesAsk, KeysAndClicksGiveTheButtonValuesOrCancel) {
     // The pointer starts on YES (180, 165); N O is 25 pixels lower.
     struct Case {
         const char* name;
@@ -104,7 +104,7 @@ TEST(Anserframe, KeysAndClicksGiveTheButtonValuesOrCancel) {
     }
 }
 
-TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
+TEST_F(UiTest, FramesAskShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     paint_background();
     sys.pointer.push_setup();
     sys.placement.pointer_on_entry(34);
@@ -130,7 +130,7 @@ TEST_F(UiTest, AnserframeShowsTheQuestionAndBothButtonsWithThePointerVisible) {
     sys.pointer.pop_setup();
 }
 
-TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
+TEST(FramesWaitMessage, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
     // The pointer starts on the button (180, 175). Each script ends with a marker and a
     // key: the marker is reached only when the frame is still open after the action.
     struct Case {
@@ -170,7 +170,7 @@ TEST(Waitframe, AClickInsideTheFrameOrAnyKeyClosesItAClickOutsideDoesNot) {
     }
 }
 
-TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
+TEST_F(UiTest, FramesWaitMessageDrawsTheMessageInTheGivenColourBesideItsButton) {
     struct Case {
         int cl, colour;
     };
@@ -190,41 +190,41 @@ TEST_F(UiTest, WaitframeDrawsTheMessageInTheGivenColourBesideItsButton) {
     }
 }
 
-TEST(Nameinframe, InputRules) {
+TEST(FramesAskName, InputRules) {
     struct Case {
         const char* name;
         Script script;
-        int want;
+        bool want;  // confirmed
         std::string text;
     };
     const Case cases[] = {
-        {"a b c 1 RETURN", [](ScriptedPlatform& p) { p.text("abc1").enter(); }, 1, "ABC1"},
-        {"RETURN at once", [](ScriptedPlatform& p) { p.enter(); }, 1, ""},
+        {"a b c 1 RETURN", [](ScriptedPlatform& p) { p.text("abc1").enter(); }, true, "ABC1"},
+        {"RETURN at once", [](ScriptedPlatform& p) { p.enter(); }, true, ""},
         {"25 characters", [](ScriptedPlatform& p) { p.text("abcdefghijklmnopqrstuvwxy").enter(); },
-         1, "ABCDEFGHIJKLMNOPQRS"},
-        {"BS on an empty field", [](ScriptedPlatform& p) { p.chr(8).chr(8).enter(); }, 1, ""},
-        {"A B BS", [](ScriptedPlatform& p) { p.text("ab").chr(8).enter(); }, 1, "A"},
+         true, "ABCDEFGHIJKLMNOPQRS"},
+        {"BS on an empty field", [](ScriptedPlatform& p) { p.chr(8).chr(8).enter(); }, true, ""},
+        {"A B BS", [](ScriptedPlatform& p) { p.text("ab").chr(8).enter(); }, true, "A"},
         {"BS then more", [](ScriptedPlatform& p) { p.text("ab").chr(8).chr(8).text("z9").enter(); },
-         1, "Z9"},
+         true, "Z9"},
         {"full field, BS, one more",
-         [](ScriptedPlatform& p) { p.text("1234567890123456789XY").chr(8).text("Q").enter(); }, 1,
-         "123456789012345678Q"},
+         [](ScriptedPlatform& p) { p.text("1234567890123456789XY").chr(8).text("Q").enter(); },
+         true, "123456789012345678Q"},
         {"blank, minus, underscore refused", [](ScriptedPlatform& p) { p.text(" -_a.b/").enter(); },
-         1, "AB"},
-        {"Ctrl+E stored", [](ScriptedPlatform& p) { p.chr(5).chr('e').enter(); }, 1,
+         true, "AB"},
+        {"Ctrl+E stored", [](ScriptedPlatform& p) { p.chr(5).chr('e').enter(); }, true,
          std::string("\x05") + "E"},
-        {"ESC", [](ScriptedPlatform& p) { p.text("ab").esc(); }, -1, "\x1B"},
-        {"right button", [](ScriptedPlatform& p) { p.text("ab").click(1); }, -1, "\x1B"},
+        {"ESC", [](ScriptedPlatform& p) { p.text("ab").esc(); }, false, "\x1B"},
+        {"right button", [](ScriptedPlatform& p) { p.text("ab").click(1); }, false, "\x1B"},
         {"cursor keys give their key code, not accepted",
-         [](ScriptedPlatform& p) { p.up().left().down().right().chr('k').enter(); }, 1, "K"},
+         [](ScriptedPlatform& p) { p.up().left().down().right().chr('k').enter(); }, true, "K"},
         {"the key code 1Bh cancels", [](ScriptedPlatform& p) { p.special(keycode::ESC_NOCHAR); },
-         -1, "\x1B"},
+         false, "\x1B"},
         {"ROLL UP/DOWN, INS, DEL type nothing (their codes are the digits 6-9)",
          [](ScriptedPlatform& p) {
              p.special(keycode::ROLL_UP).special(keycode::ROLL_DOWN).special(keycode::INS);
              p.special(keycode::DEL).chr('a').enter();
          },
-         1, "A"},
+         true, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,14 +233,14 @@ TEST(Nameinframe, InputRules) {
         Screen before = screen_of(*r);
         c.script(r->p);
         std::string message = "NEW UNIT NAME";
-        int16_t got = r->sys.frames.ask_name(39, message);
+        const bool got = r->sys.frames.ask_name(39, message);
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(message, c.text);
         expect_same(screen_of(*r), before);
     }
 }
 
-TEST_F(UiTest, NameinframeShowsThePromptCentredAndTheTypedTextInTheField) {
+TEST_F(UiTest, FramesAskNameShowsThePromptCentredAndTheTypedTextInTheField) {
     paint_background();
     Screen before = screen_of(*this);
     // "UNIT NAME" (9 characters): NX = (450 - 72) div 2 = 189, NY = (80 - 16) div 2 = 32.
@@ -259,7 +259,7 @@ TEST_F(UiTest, NameinframeShowsThePromptCentredAndTheTypedTextInTheField) {
     });
     p.enter();
     std::string message = "UNIT NAME";
-    EXPECT_EQ(sys.frames.ask_name(39, message), 1);
+    EXPECT_TRUE(sys.frames.ask_name(39, message));
     EXPECT_EQ(message, "A");
     expect_same(screen_of(*this), before);
 }
@@ -273,7 +273,7 @@ TEST_F(UiTest, KeysTypedDuringTheWaitAfterACharacterAreAllTaken) {
         p.keyboard.push(0x1C, '\r');
     });
     std::string message = "NAME";
-    EXPECT_EQ(sys.frames.ask_name(39, message), 1);
+    EXPECT_TRUE(sys.frames.ask_name(39, message));
     EXPECT_EQ(message, "ABC7");
 }
 

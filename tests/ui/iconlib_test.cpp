@@ -18,7 +18,7 @@ bool inside(const ICONREC& r, int x, int y) {
     return r.TX <= x && x <= r.EX && r.TY <= y && y <= r.EY;
 }
 
-class IconlibTest : public UiTest {
+class IconTableTest : public UiTest {
   protected:
     // Installs a test entry at number 0 (unused by the screens).
     ICONREC install(int prc, int tx, int ty, int ex, int ey, const char* msg) {
@@ -39,7 +39,7 @@ class IconlibTest : public UiTest {
     }
 };
 
-TEST_F(IconlibTest, FramefillOfTheMainMenuFrameLeavesABlackEdgeAroundASixPixelYellowBorder) {
+TEST_F(IconTableTest, FillFrameOfTheMainMenuFrameLeavesABlackEdgeAroundASixPixelYellowBorder) {
     sys.planes.clear(5);
     sys.icons.fill_frame(16);
     const ICONREC& r = sys.icons.icon(16);
@@ -55,7 +55,7 @@ TEST_F(IconlibTest, FramefillOfTheMainMenuFrameLeavesABlackEdgeAroundASixPixelYe
     }
 }
 
-TEST_F(IconlibTest, DispplateOfTheMessageButtonIsALightBluePlateWithPushCentred) {
+TEST_F(IconTableTest, DrawPlateOfTheMessageButtonIsALightBluePlateWithPushCentred) {
     // Once in GSET, once under GXOR on a coloured screen: the plate looks the same and
     // the mode in force stays GXOR.
     for (uint16_t mode : {GSET, GXOR}) {
@@ -79,7 +79,7 @@ TEST_F(IconlibTest, DispplateOfTheMessageButtonIsALightBluePlateWithPushCentred)
     }
 }
 
-TEST_F(IconlibTest, DispcolorplateFillsWithTheGivenColourOrTheEntrysOwnAndHasNoOutline) {
+TEST_F(IconTableTest, DispcolorplateFillsWithTheGivenColourOrTheEntrysOwnAndHasNoOutline) {
     struct Case {
         int c;
         int fill;
@@ -98,7 +98,7 @@ TEST_F(IconlibTest, DispcolorplateFillsWithTheGivenColourOrTheEntrysOwnAndHasNoO
     }
 }
 
-TEST_F(IconlibTest, EachBevelledWidgetPutsItsLineColoursAtTheirInsets) {
+TEST_F(IconTableTest, EachBevelledWidgetPutsItsLineColoursAtTheirInsets) {
     // Rectangle 100, 100 .. 200, 160, fill colour 4, caption colour 14, on a screen of 5.
     constexpr int TX = 100, TY = 100, EX = 200, EY = 160;
     struct Probe {
@@ -199,7 +199,7 @@ TEST_F(IconlibTest, EachBevelledWidgetPutsItsLineColoursAtTheirInsets) {
     }
 }
 
-TEST_F(IconlibTest, IcondispDrawsTheKindInPrcAndNothingForOtherValues) {
+TEST_F(IconTableTest, DrawEntryDrawsTheKindInPrcAndNothingForOtherValues) {
     // Plate kinds: frame outlines in FCL (14), plate outlines in RCL (12).
     struct Case {
         int prc;
@@ -224,7 +224,7 @@ TEST_F(IconlibTest, IcondispDrawsTheKindInPrcAndNothingForOtherValues) {
     }
 }
 
-TEST_F(IconlibTest, AnEntryWithoutBit7IsNeitherDrawnNorHitAndBit6AloneIsHitOnly) {
+TEST_F(IconTableTest, AnEntryWithoutBit7IsNeitherDrawnNorHitAndBit6AloneIsHitOnly) {
     ICONREC r;
     r.TX = 100;
     r.TY = 100;
@@ -265,7 +265,7 @@ TEST_F(IconlibTest, AnEntryWithoutBit7IsNeitherDrawnNorHitAndBit6AloneIsHitOnly)
     }
 }
 
-TEST_F(IconlibTest, WidgetsHideThePointerWhileDrawingAndShowItAgain) {
+TEST_F(IconTableTest, WidgetsHideThePointerWhileDrawingAndShowItAgain) {
     sys.pointer.show();
     uint64_t v = p.mouse.version();
     sys.icons.draw_plate(9);
@@ -277,7 +277,7 @@ TEST_F(IconlibTest, WidgetsHideThePointerWhileDrawingAndShowItAgain) {
     EXPECT_FALSE(p.mouse.visible()) << "a hidden pointer stays hidden";
 }
 
-TEST_F(IconlibTest, CheckiconFindsTheCornersAndTheLowestOverlappingEntry) {
+TEST_F(IconTableTest, CheckiconFindsTheCornersAndTheLowestOverlappingEntry) {
     struct Case {
         int x, y, top, last, want;
     };
@@ -295,7 +295,7 @@ TEST_F(IconlibTest, CheckiconFindsTheCornersAndTheLowestOverlappingEntry) {
     }
 }
 
-TEST(IconTable, SetupiconFillsEntries0To198AndKeepsTheModulesOwnEntry199) {
+TEST(IconTable, LoadFillsEntries0To198AndKeepsTheModulesOwnEntry199) {
     ScriptedPlatform p;
     System sys(p);
     const ICONREC& own = sys.icons.icon(199);

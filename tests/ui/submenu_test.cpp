@@ -48,7 +48,7 @@ void run_cases(const Case* begin, const Case* end, bool library) {
     }
 }
 
-TEST(Subselect, TheUnitListMenuAnswersLettersKeysAndThePointer) {
+TEST(FunctionMenuChoice, TheUnitListMenuAnswersLettersKeysAndThePointer) {
     const Case cases[] = {
         {"s", [](ScriptedPlatform& p) { p.chr('s'); }, 3},
         {"S", [](ScriptedPlatform& p) { p.chr('S'); }, 3},
@@ -80,7 +80,7 @@ TEST(Subselect, TheUnitListMenuAnswersLettersKeysAndThePointer) {
     run_cases(std::begin(cases), std::end(cases), false);
 }
 
-TEST(Subselect, TheLibraryListMenuTakesUpperCaseROnlyForRename) {
+TEST(FunctionMenuChoice, TheLibraryListMenuTakesUpperCaseROnlyForRename) {
     const Case cases[] = {
         {"R", [](ScriptedPlatform& p) { p.chr('R'); }, 6},
         {"r is no key", [](ScriptedPlatform& p) { p.chr('r').esc(); }, -1},
@@ -93,7 +93,7 @@ TEST(Subselect, TheLibraryListMenuTakesUpperCaseROnlyForRename) {
     run_cases(std::begin(cases), std::end(cases), true);
 }
 
-TEST_F(UiTest, SubselectHighlightsTheChoiceUnderTheBarAndPutsThePointerOnTheWrappedRow) {
+TEST_F(UiTest, FunctionMenuHighlightsTheChoiceUnderTheBarAndPutsThePointerOnTheWrappedRow) {
     paint_background();
     p.call([&] {
         EXPECT_EQ(px(150, 72), GBLACK) << "frame 148 filled black";

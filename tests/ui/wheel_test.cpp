@@ -92,7 +92,7 @@ TEST(FramesIgnoreTheWheel, AMessageAQuestionAndThePromptWaitForTheirOwnAnswers) 
         UiRig r;
         r.p.chr('A').wheel(1).wheel(-1).chr('B').enter();
         std::string text = "ENTER : ";
-        EXPECT_EQ(r.sys.frames.ask_name(icon::NAME_PROMPT, text), 1);
+        EXPECT_TRUE(r.sys.frames.ask_name(icon::NAME_PROMPT, text));
         EXPECT_EQ(text, "AB");
         EXPECT_TRUE(r.p.script_done());
     }

@@ -44,12 +44,12 @@ struct ListRun {
         files = files_of(f.dir);
         f.p.set_idle_limit(20);
     }
-    int16_t run() {
+    Changed run() {
         try {
             return f.select();
         } catch (const ScriptExhausted&) {
             ADD_FAILURE() << "the unit list was still waiting for input when the script ended";
-            return 0;
+            return Changed::no;
         }
     }
 };
@@ -139,7 +139,7 @@ TEST(UnitListFind, FindHomeEndAndF3) {
         }
         r.f.p.call([&] { expect_list(r, c.first, c.bar_row, c.what); });
         r.f.p.esc();
-        EXPECT_EQ(r.run(), -1);
+        EXPECT_EQ(r.run(), Changed::no);
         EXPECT_TRUE(r.f.p.script_done());
         EXPECT_EQ(files_of(r.f.dir), r.files);
     }
@@ -170,7 +170,7 @@ TEST(UnitListFind, TheWheelMovesTheCursorOneSlotPerNotch) {
     r.f.p.enter().wheel(1).enter();  // JUMP LAST
     r.f.p.call([&] { expect_list(r, 984, 16, "JUMP LAST by the wheel"); });
     r.f.p.enter().wheel(-1).enter();  // ==== EXIT ====
-    EXPECT_EQ(r.run(), -1);
+    EXPECT_EQ(r.run(), Changed::no);
     EXPECT_TRUE(r.f.p.script_done());
     EXPECT_EQ(files_of(r.f.dir), r.files);
 }
@@ -195,7 +195,7 @@ TEST(UnitListFind, TheWheelDoesNothingInThePinEditor) {
     r.f.p.esc();  // leaves the pin editor with nothing put down
     r.f.p.call([&] { expect_list(r, 0, 6, "back in the list"); });
     r.f.p.esc();
-    EXPECT_EQ(r.run(), -1);
+    EXPECT_EQ(r.run(), Changed::no);
     EXPECT_TRUE(before_wheel == after_wheel) << "the pin editor's screen is unchanged";
     EXPECT_EQ(x1, x0);
     EXPECT_EQ(y1, y0);
@@ -250,13 +250,13 @@ TEST(UnitListDelete, AWarningSaysHowManyLibraryEntriesUseTheUnit) {
         f.p.chr(c.answer);
         f.p.call([&] { question_after = f.sys->planes.saves_pushed == 0 ? "" : "a frame is up"; });
         f.p.esc();
-        const int16_t result = f.select();
+        const Changed result = f.select();
         EXPECT_EQ(warning, c.warning);
         EXPECT_TRUE(frame_inside);
         EXPECT_EQ(question, "DELETE UNIT   OK ?   [Y]es or [N]o :");
         EXPECT_EQ(question_after, "");
         const bool deleted = c.answer == 'Y';
-        EXPECT_EQ(result, deleted ? 1 : -1);
+        EXPECT_EQ(result, deleted ? Changed::yes : Changed::no);
         EXPECT_EQ(f.sys->units.UNITNAME[2].TYP, deleted ? -1 : 0);
         EXPECT_EQ(f.sys->units.UNITNAME[3].TYP, 0);
         EXPECT_EQ(lib.entries_using_unit(2), c.users) << "the entries keep their slot number";
@@ -272,7 +272,7 @@ TEST(UnitListDelete, AnEmptySlotAsksNothingAndWarnsOfNothing) {
     f.p.down().down().down().down().chr('D');
     f.p.call([&] { EXPECT_EQ(f.sys->planes.saves_pushed, 0) << "no frame for an empty slot"; });
     f.p.esc();
-    EXPECT_EQ(f.select(), -1);
+    EXPECT_EQ(f.select(), Changed::no);
     EXPECT_EQ(files_of(f.dir), files);
 }
 

@@ -41,7 +41,7 @@ TEST(UnitListUndo, TheCursorGoesToTheSlotThatChanged) {
         EXPECT_EQ(status_units(*f.sys), "    0");
     });
     f.p.esc();
-    EXPECT_EQ(f.select(), 1);
+    EXPECT_EQ(f.select(), Changed::yes);
     EXPECT_TRUE(f.p.script_done());
 }
 

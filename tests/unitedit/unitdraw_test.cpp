@@ -59,7 +59,7 @@ TEST_F(UnitDrawTest, AboxAroundOneGridPointIsASquareOfSideTwoNPlusOne) {
     EXPECT_TRUE(lit().empty()) << "each border pixel is drawn once";
 }
 
-TEST_F(UnitDrawTest, UnitdispDrawsPinOneInTopcolourTheOthersInCAndAWhiteOutline) {
+TEST_F(UnitDrawTest, DrawUnitDrawsPinOneInTheFirstPinColourTheOthersInTheirsAndAWhiteOutline) {
     add_unit(7, "ABC", {{0, 0}, {0, 1}, {2, 1}});
     sys->unit_drawing.draw_unit(0, 0, PARTDIR::D, 7, 4);
     std::map<std::pair<int, int>, int> want = outline(321, 45, 349, 64, 15);

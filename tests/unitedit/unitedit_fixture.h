@@ -54,7 +54,7 @@ class UnitEditFixture {
         sys->units.UNITCTR = sys->units.units_in_use();
     }
 
-    int16_t select() { return sys->unit_editor.visit(); }
+    Changed select() { return sys->unit_editor.visit(); }
 
     // The files the main menu would write on YES.
     std::string saved_units() {

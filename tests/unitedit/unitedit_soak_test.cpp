@@ -3,37 +3,24 @@
 // what would be saved reads back the same.
 #include <gtest/gtest.h>
 
-#include <random>
-
+#include "shell/soak_driver.h"
 #include "unitedit/unitedit_fixture.h"
 
 namespace korv {
 namespace {
 
-void random_script(ScriptedPlatform& p, std::mt19937& rng, int events) {
-    const char letters[] = "SDERTLYNsdertlyn0123456789AB ";
-    std::uniform_int_distribution<int> kind(0, 99), small(-30, 30);
-    for (int i = 0; i < events; ++i) {
-        const int k = kind(rng);
-        if (k < 30) {
-            const uint8_t codes[] = {keycode::UP,    keycode::DOWN,    keycode::LEFT,
-                                     keycode::RIGHT, keycode::ROLL_UP, keycode::ROLL_DOWN,
-                                     keycode::INS,   keycode::DEL};
-            p.special(codes[rng() % std::size(codes)]);
-        } else if (k < 55) {
-            p.chr(letters[rng() % (sizeof letters - 1)]);
-        } else if (k < 65) {
-            p.enter();
-        } else if (k < 68) {
-            p.esc();
-        } else if (k < 90) {
-            p.move(small(rng), small(rng));
-        } else if (k < 98) {
-            p.click(0);
-        } else {
-            p.click(1);
-        }
-    }
+// The list's command letters and keys, its frames' answers and the pointer.
+test::EventMix unit_editor_mix() {
+    test::EventMix mix;
+    mix.letters = "SDERTLYNsdertlyn0123456789AB ";
+    mix.specials = {keycode::UP,      keycode::DOWN,      keycode::LEFT, keycode::RIGHT,
+                    keycode::ROLL_UP, keycode::ROLL_DOWN, keycode::INS,  keycode::DEL};
+    mix.shares = {{30, test::SoakEvent::special},     {55, test::SoakEvent::letter},
+                  {65, test::SoakEvent::enter},       {68, test::SoakEvent::esc},
+                  {90, test::SoakEvent::move},        {98, test::SoakEvent::left_click},
+                  {100, test::SoakEvent::right_click}};
+    mix.move_x = mix.move_y = 30;
+    return mix;
 }
 
 TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
@@ -44,8 +31,7 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         f.add_unit(0, "A", {{0, 0}, {1, 0}});
         f.add_unit(2, "B", {{3, 3}});
         f.add_unit(998, "C", {{0, 0}, {0, 1}, {0, 2}});
-        std::mt19937 rng(seed);
-        random_script(f.p, rng, 2500);
+        test::play_random_events(f.p, unit_editor_mix(), seed, 2500);
         try {
             while (!f.p.script_done()) f.sys->unit_editor.visit();
         } catch (const ScriptExhausted&) {

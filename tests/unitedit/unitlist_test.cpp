@@ -63,7 +63,7 @@ TEST_F(UnitListTest, EntryShowsSixteenSlotsWithTheCursorOnSlotZero) {
         EXPECT_FALSE(p.mouse.visible());
     });
     p.esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(sys->planes.write_mode, GXOR);
 }
 
@@ -115,7 +115,7 @@ TEST_F(UnitListTest, CursorKeysPagesAndJumps) {
             row = highlighted_row(*f.sys);
         });
         f.p.esc();
-        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), Changed::no);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(row, c.row);
     }
@@ -141,7 +141,7 @@ TEST_F(UnitListTest, ScrollingToSlot999AndBackRestoresTheScreen) {
         EXPECT_EQ(highlighted_row(*sys), 1);
     });
     p.esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(last_row, "999 LAST           ");
     EXPECT_NE(at_entry, background);
     EXPECT_EQ(at_end, at_entry);
@@ -155,7 +155,7 @@ TEST_F(UnitListTest, ThePointerMovesTheCursorInRowsAndScrollsPastTheEnds) {
     p.move(0, 12).call(probe);    // again
     p.move(0, -300).call(probe);  // y 0 (row 0): scroll back by one, row 1
     p.esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     const std::vector<std::pair<int, int>> want = {{0, 2}, {1, 16}, {2, 16}, {1, 1}};
     EXPECT_EQ(seen, want);
 }
@@ -173,7 +173,7 @@ TEST_F(UnitListTest, ThePreviewIsErasedExactlyWhenTheCursorLeavesAUnit) {
     p.move(0, 24).call(probe);                              // slot 2 by the pointer
     p.chr('L').call(probe);                                 // slot 999
     p.esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     ASSERT_EQ(areas.size(), 9u);
     for (int i : {0, 1, 2, 7}) EXPECT_NE(areas[i], background) << i;
     for (int i : {3, 4, 5, 6, 8}) EXPECT_EQ(areas[i], background) << i;
@@ -194,7 +194,7 @@ TEST_F(UnitListTest, SetupKeptShowsTheUnitAndWritesBothFiles) {
         EXPECT_EQ(sys->planes.pixel(325, 49), 0);
     });
     p.esc();
-    EXPECT_EQ(select(), 1);
+    EXPECT_EQ(select(), Changed::yes);
     EXPECT_EQ(sys->units.UNITCTR, 1);
     EXPECT_EQ(saved_names(), "    1\r\n    0\r\nABC\r\n");
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  0  0  0  0  0  0  2  0  0  1  0  2\r\n");
@@ -211,7 +211,7 @@ TEST_F(UnitListTest, SetupAcceptsNamesThatDoNotReadAsNumbers) {
         SCOPED_TRACE(typed);
         test::UnitEditFixture f;
         f.p.chr('s').text(typed).enter().text("1").enter().enter().enter().esc().esc();
-        EXPECT_EQ(f.sys->unit_editor.visit(), 1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), Changed::yes);
         EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, 0);
         EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, stored);
     }
@@ -225,7 +225,7 @@ TEST_F(UnitListTest, SetupWith255PinsOpensTheEditorWithAllOfThem) {
         EXPECT_EQ(sys->planes.pixel(326 + 63 - 1, 50 + 270 - 1), 12);  // pin 255 at (7, 30)
     });
     p.esc().esc();
-    EXPECT_EQ(select(), -1) << "abandoned in the pin editor";
+    EXPECT_EQ(select(), Changed::no) << "abandoned in the pin editor";
     EXPECT_EQ(pins, 255);
 }
 
@@ -238,7 +238,7 @@ TEST_F(UnitListTest, SetupAbandonedInThePinEditorLeavesTheSlotEmpty) {
         EXPECT_EQ(test::status_units(*sys), "    0");
     });
     p.esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(area, background);
     EXPECT_EQ(sys->units.UNITNAME[0].TYP, -1);
     EXPECT_EQ(sys->units.unit_position(0), UNIT_NONE);
@@ -300,7 +300,7 @@ TEST_F(UnitListTest, EveryRefusalShowsItsMessageAndChangesNothing) {
         f.p.call([&] { area = unit_area(*f.sys); });
         f.p.esc();
         const std::vector<uint8_t> before = unit_area(*f.sys);
-        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), Changed::no);
         EXPECT_EQ(seen, c.message);
         EXPECT_EQ(f.sys->units.UNITCTR, units);
         EXPECT_EQ(f.sys->units.uname_file_bytes(), names);
@@ -323,7 +323,7 @@ TEST_F(UnitListTest, TheMemoryTestOfSetupAllowsTheLastFreeBytesAndTheThousandthU
         std::string prompt;
         f.p.chr('S').call([&] { prompt = prompt_text(*f.sys, "ENTER UNIT NAME  : "); });
         f.p.esc().esc();
-        EXPECT_EQ(f.sys->unit_editor.visit(), -1);
+        EXPECT_EQ(f.sys->unit_editor.visit(), Changed::no);
         EXPECT_EQ(prompt, "ENTER UNIT NAME  : ");
     }
 }
@@ -342,7 +342,7 @@ TEST_F(UnitListTest, ANewUnitTheStoreCannotHoldIsNotCreated) {
     p.enter().enter().esc();  // a put-down attempted: the editor keeps the pattern
     p.call([&] { seen = message_text(*sys); }).chr(' ');
     p.call([&] { last_row = row_text(*sys, 16); }).esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(seen, "ERROR OUT OF MEMORY...  ENTER ANYKEY");
     EXPECT_EQ(last_row, "999 -------------- ");
     EXPECT_EQ(sys->units.UNITNAME[999].TYP, -1);
@@ -387,11 +387,11 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             row = row_text(*f.sys, 1);
         });
         f.p.esc();
-        const int16_t result = f.sys->unit_editor.visit();
+        const Changed result = f.sys->unit_editor.visit();
         EXPECT_EQ(question, "DELETE UNIT   OK ?   [Y]es or [N]o :");
         EXPECT_EQ(pointer, std::make_pair(180, 190)) << "the pointer starts on N O";
         if (c.deleted) {
-            EXPECT_EQ(result, 1);
+            EXPECT_EQ(result, Changed::yes);
             EXPECT_EQ(row, "  0 -------------- ");
             EXPECT_EQ(f.sys->units.UNITNAME[0].TYP, -1);
             EXPECT_EQ(f.sys->units.UNITNAME[0].SYM, "ABC") << "the name text stays";
@@ -401,7 +401,7 @@ TEST_F(UnitListTest, DeleteAnsweredEveryWay) {
             EXPECT_EQ(f.saved_names(), "    1\r\n    3\r\nDEF\r\n");
             EXPECT_EQ(f.saved_units(), "    1\r\n  1  0  3  0  0  0  0  0  0  0\r\n");
         } else {
-            EXPECT_EQ(result, -1);
+            EXPECT_EQ(result, Changed::no);
             EXPECT_EQ(row, "  0 ABC            ");
             EXPECT_EQ(after, with_preview) << "the preview stays";
             EXPECT_EQ(f.sys->units.UNITCTR, 2);
@@ -413,7 +413,7 @@ TEST_F(UnitListTest, DeletingRemovesThePreviewExactly) {
     add_unit(0, "ABC", {{0, 0}, {1, 1}});
     std::vector<uint8_t> after;
     p.chr('D').chr('Y').call([&] { after = unit_area(*sys); }).esc();
-    EXPECT_EQ(select(), 1);
+    EXPECT_EQ(select(), Changed::yes);
     EXPECT_EQ(after, background);
 }
 
@@ -440,10 +440,10 @@ TEST_F(UnitListTest, RenameSetsTheNameOrRefusesIt) {
         f.p.text(c.typed).enter();
         if (c.message) f.p.call([&] { seen = message_text(*f.sys); }).chr(' ');
         f.p.call([&] { row = row_text(*f.sys, 1); }).esc();
-        const int16_t result = f.sys->unit_editor.visit();
+        const Changed result = f.sys->unit_editor.visit();
         EXPECT_EQ(prompt, "ENTER UNIT NAME : ");
         EXPECT_EQ(row, c.row);
-        EXPECT_EQ(result, c.message ? -1 : 1);
+        EXPECT_EQ(result, c.message ? Changed::no : Changed::yes);
         if (c.message) {
             EXPECT_EQ(seen, c.message);
         }
@@ -459,7 +459,7 @@ TEST_F(UnitListTest, TheVisitReportsAChangeAfterLaterCancelledCommands) {
     p.chr('E').esc();       // edit left at once
     p.chr('S').chr(' ');    // set-up refused on a slot in use
     p.esc();
-    EXPECT_EQ(select(), 1);
+    EXPECT_EQ(select(), Changed::yes);
     EXPECT_EQ(sys->units.UNITNAME[1].SYM, "NEW");
     EXPECT_EQ(sys->units.UNITNAME[0].SYM, "ABC");
 }
@@ -475,7 +475,7 @@ TEST_F(UnitListTest, EditWithAPinMovedByTheKeysReplacesTheRecord) {
         EXPECT_EQ(sys->planes.pixel(325, 58), 4);
     });
     p.esc();
-    EXPECT_EQ(select(), 1);
+    EXPECT_EQ(select(), Changed::yes);
     EXPECT_EQ(row, "  0 ABC            ");
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  0  0  0  0  0  0  1  0  0  1  2  1\r\n");
     BYTETYP rec{};
@@ -491,7 +491,7 @@ TEST_F(UnitListTest, EditFromTheFunctionMenuWithAPinMovedByThePointer) {
     p.move(9, 9).click(0);             // put it down at (1, 2)
     p.click(1);                        // leave the editor
     p.esc();
-    EXPECT_EQ(select(), 1);
+    EXPECT_EQ(select(), Changed::yes);
     EXPECT_EQ(saved_units(), "    1\r\n  3  0  2  0  0  0  0  0  0  0  1  2  2  1\r\n");
 }
 
@@ -503,7 +503,7 @@ TEST_F(UnitListTest, EditLeftAtOnceKeepsTheRecordAndRebuildsTheScreenAsItWas) {
     p.call([&] { at_entry = sys->planes.plane; });
     p.chr('E').call([&] { in_editor = sys->planes.plane; }).esc();
     p.call([&] { after = sys->planes.plane; }).esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     EXPECT_EQ(sys->units.unit_position(0), index);
     EXPECT_NE(in_editor, at_entry);
     EXPECT_TRUE(after == at_entry) << "rows, bar, preview and title band rebuilt";
@@ -520,7 +520,7 @@ TEST_F(UnitListTest, CommandsOnAnEmptySlotAskNothing) {
     };
     p.call(snap(0)).chr('E').call(snap(1)).chr('D').call(snap(2)).chr('R').call(snap(3));
     p.esc();
-    EXPECT_EQ(select(), -1);
+    EXPECT_EQ(select(), Changed::no);
     EXPECT_TRUE(p.script_done());
     EXPECT_EQ(planes[1], planes[0]);
     EXPECT_EQ(planes[2], planes[0]);
@@ -542,7 +542,7 @@ TEST_F(UnitListTest, ASlotInUseWithoutARecordIsListedAndEditedAsNoPins) {
     });
     p.enter().esc();
     p.chr('D').chr('Y').esc();
-    EXPECT_EQ(select(), 1);
+    EXPECT_EQ(select(), Changed::yes);
     EXPECT_EQ(row, "  0 NOREC          ");
     EXPECT_EQ(entry_area, background);
     EXPECT_EQ(pins, 0);

@@ -16,6 +16,7 @@
 #include "platform/notice_overlay.h"
 #include "platform/sdl/desktop_notify.h"
 #include "platform/sdl/display_watch.h"
+#include "platform/sdl/key_table.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/window_icon.h"
 
@@ -28,12 +29,7 @@ constexpr const char* kStateCaptured = "mouse captured, Ctrl+F10 releases";
 constexpr const char* kStateFree = "click to capture the mouse";
 constexpr const char* kStateFreeByKey = "Ctrl+F10 captures the mouse";
 
-// Key codes of the old keyboard for the keys with a character. Nobody reads the key code
-// of such a key (the character decides), but the pair should look like the old one.
-constexpr uint8_t kKeyEsc = 0x00;
-constexpr uint8_t kKeyBs = 0x0E;
-constexpr uint8_t kKeyTab = 0x0F;
-constexpr uint8_t kKeyReturn = 0x1C;
+// The key code of a character key (the character decides; see key_table.cpp).
 constexpr uint8_t kKeyCharacter = 0x20;
 
 // Decodes one UTF-8 sequence at s; returns its length (at least 1) and the code point.
@@ -834,97 +830,9 @@ void SdlPlatform::handle_key(const SDL_KeyboardEvent& key) {
         return;
     }
 
-    switch (sym) {
-        case SDLK_UP:
-            keyboard.push(keycode::UP, 0);
-            return;
-        case SDLK_LEFT:
-            keyboard.push(keycode::LEFT, 0);
-            return;
-        case SDLK_RIGHT:
-            keyboard.push(keycode::RIGHT, 0);
-            return;
-        case SDLK_DOWN:
-            keyboard.push(keycode::DOWN, 0);
-            return;
-        case SDLK_PAGEDOWN:
-            keyboard.push(keycode::ROLL_UP, 0);
-            return;
-        case SDLK_HOME:
-            keyboard.push(keycode::HOME, 0);
-            return;
-        case SDLK_END:
-            keyboard.push(keycode::HELP, 0);  // the key in End's place on the old keyboard
-            return;
-        case SDLK_F3:
-            keyboard.push(keycode::F3, 0);
-            return;
-        case SDLK_PAGEUP:
-            keyboard.push(keycode::ROLL_DOWN, 0);
-            return;
-        case SDLK_INSERT:
-            keyboard.push(keycode::INS, 0);
-            return;
-        case SDLK_DELETE:
-            keyboard.push(keycode::DEL, 0);
-            return;
-        case SDLK_F12:
-            keyboard.push(keycode::ESC_NOCHAR, 0);
-            return;
-        case SDLK_ESCAPE:
-            keyboard.push(kKeyEsc, 27);
-            return;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            keyboard.push(kKeyReturn, 13);
-            return;
-        case SDLK_BACKSPACE:
-            keyboard.push(kKeyBs, 8);
-            return;
-        case SDLK_TAB:
-            keyboard.push(kKeyTab, 9);
-            return;
-        default:
-            break;
-    }
-
-    // The keypad's second meanings when Num Lock is off (with it on, the digits come as
-    // text input).
-    if (!numlock) {
-        switch (sym) {
-            case SDLK_KP_8:
-                keyboard.push(keycode::UP, 0);
-                return;
-            case SDLK_KP_4:
-                keyboard.push(keycode::LEFT, 0);
-                return;
-            case SDLK_KP_6:
-                keyboard.push(keycode::RIGHT, 0);
-                return;
-            case SDLK_KP_2:
-                keyboard.push(keycode::DOWN, 0);
-                return;
-            case SDLK_KP_3:
-                keyboard.push(keycode::ROLL_UP, 0);
-                return;
-            case SDLK_KP_9:
-                keyboard.push(keycode::ROLL_DOWN, 0);
-                return;
-            case SDLK_KP_7:
-                keyboard.push(keycode::HOME, 0);
-                return;
-            case SDLK_KP_1:
-                keyboard.push(keycode::HELP, 0);
-                return;
-            case SDLK_KP_0:
-                keyboard.push(keycode::INS, 0);
-                return;
-            case SDLK_KP_PERIOD:
-                keyboard.push(keycode::DEL, 0);
-                return;
-            default:
-                break;
-        }
+    if (const std::optional<OldKey> old = old_key_for(sym, numlock)) {
+        keyboard.push(old->code, old->character);
+        return;
     }
 
     // Undo and redo come as keys of their own, which the old keyboard did not have; Ctrl+Z

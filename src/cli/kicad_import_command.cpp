@@ -1,0 +1,352 @@
+#include "cli/kicad_import_command.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "base/quote.h"
+#include "cli/dataset.h"
+#include "cli/export.h"
+#include "cli/paths.h"
+#include "kicad/kicad_import.h"
+#include "kicad/link_file.h"
+#include "store/safesave.h"
+#include "store/textfile.h"
+
+namespace korv {
+
+namespace {
+
+constexpr const char* kCommand = "korvlib import kicad";
+
+// A path or name from outside as it is shown: as it is when it holds only printable
+// characters, else quoted with its odd bytes as \xNN.
+std::string shown_text(const std::string& s) {
+    const bool plain = std::all_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 32 && u < 127 && c != '"' && c != '\\';
+    });
+    return plain ? s : quoted_text(s);
+}
+
+std::string plural(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Bytes the records in use take in the unit store.
+std::size_t store_bytes_in_use(const UnitStore& units) {
+    std::size_t total = 0;
+    for (int s = 0; s < UINXMAX; ++s) {
+        if (const uint8_t* rec = units.record_of_slot(static_cast<int16_t>(s))) {
+            total += unit_record_size(rec[0]);
+        }
+    }
+    return total;
+}
+
+// The first library entry that names each slot.
+std::map<int, int> slots_named_by_entries(const DataSet& data) {
+    std::map<int, int> named;
+    for (int n = SYSTEMSYM; n < data.library.SYMCTRM; ++n) {
+        SYMREC r;
+        r.PAT = -1;
+        data.library.get_entry(static_cast<int16_t>(n), r);
+        if (r.PAT >= 0 && r.PAT < UINXMAX) named.emplace(r.PAT, n);
+    }
+    return named;
+}
+
+// The one way this command writes the data set: the unit files, as the editor saves them
+// at its exit question, then the link file. False with the reason in error.
+bool save_import(DataSet& data, const LinkFile& link, std::string& error) {
+    if (data.units.unit_files_changed_on_disk(IDSTR)) {
+        error = data_file_name(DataFile::units) + " or " + data_file_name(DataFile::names) +
+                " changed on disk while the footprints were read; nothing was saved, run the "
+                "import again";
+        return false;
+    }
+    // The unit pair and the link file that records where the new units came from commit as
+    // one group: a kill leaves all three old or all three new.
+    const FileImage link_image[] = {{kLinkFileName, link_file_bytes(link)}};
+    SaveReport report;
+    if (!data.units.save_unit_files(IDSTR, &report, link_image)) {
+        error = report.failed.empty() ? std::string("the unit files could not be saved")
+                                      : report.failed + " could not be written" +
+                                            (report.reason.empty() ? "" : ": " + report.reason);
+        if (!report.kept.empty()) error += "; its old bytes are kept in " + report.kept;
+        return false;
+    }
+    return true;
+}
+
+struct Source {
+    std::string path;   // absolute, for reading
+    std::string shown;  // as the operator named it, for messages
+    std::string file;   // the name of the .kicad_mod file
+};
+
+bool ends_with(const std::string& s, const char* tail) {
+    const std::size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The KiCad library a footprint file lies in: its folder's name without ".pretty".
+std::string library_of(const std::string& file_path) {
+    std::string folder =
+        file_path.substr(0, file_path.rfind('/') == std::string::npos ? 0 : file_path.rfind('/'));
+    const std::size_t slash = folder.rfind('/');
+    if (slash != std::string::npos) folder = folder.substr(slash + 1);
+    if (ends_with(folder, ".pretty")) folder.resize(folder.size() - 7);
+    return folder;
+}
+
+// The footprint files SOURCE names; false after saying why there are none.
+bool footprint_files(const std::string& source, const std::string& shown,
+                     std::vector<Source>& files, std::ostream& err) {
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0) {
+        err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        const std::size_t slash = source.rfind('/');
+        files.push_back(
+            {source, shown, slash == std::string::npos ? source : source.substr(slash + 1)});
+        return true;
+    }
+    DIR* dir = ::opendir(source.c_str());
+    if (dir == nullptr) {
+        err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() > 10 && name[0] != '.' && ends_with(name, ".kicad_mod")) {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names)
+        files.push_back({join_path(source, n), join_path(shown, n), n});
+    if (files.empty()) {
+        err << kCommand << ": " << shown_text(shown)
+            << " holds no footprint (no file NAME.kicad_mod)\n";
+        return false;
+    }
+    return true;
+}
+
+const char* dry_run_word(bool dry_run, bool replacing) {
+    if (replacing) return dry_run ? "would replace" : "replaced";
+    return dry_run ? "would add" : "added";
+}
+
+std::string joined(const std::vector<std::string>& reasons) {
+    std::string out;
+    for (const std::string& r : reasons) out += (out.empty() ? "" : "; ") + r;
+    return out;
+}
+
+}  // namespace
+
+int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string source = absolute_path(options.source);
+    std::vector<Source> files;
+    if (!footprint_files(source, options.source, files, err)) return 2;
+    if (!options.name.empty() && files.size() != 1) {
+        err << kCommand << ": --name names one unit, and " << shown_text(options.source)
+            << " holds " << files.size() << " footprints; nothing was imported\n";
+        return 2;
+    }
+    if (!options.name.empty()) {
+        const std::string problem = unit_name_problem(options.name);
+        if (!problem.empty()) {
+            err << kCommand << ": --name: " << problem << "; nothing was imported\n";
+            return 2;
+        }
+    }
+
+    FolderVisit visit;
+    const std::unique_ptr<DataSet> data = load_data_in("import kicad", options.dir, visit, err);
+    if (!data) {
+        err << kCommand << ": nothing was imported\n";
+        return kCannotRead;
+    }
+    LinkFile link;
+    std::string link_error;
+    if (!load_link_file(link, link_error)) {
+        err << kCommand << ": " << link_error << "; nothing was imported\n";
+        return 2;
+    }
+    double pitch_mm = options.pitch_mm;
+    if (pitch_mm <= 0) {
+        pitch_mm = link.pitch_mm > 0 ? link.pitch_mm : kDefaultPitch_mm;
+    } else if (link.pitch_mm > 0 && std::fabs(link.pitch_mm - pitch_mm) > 1e-9) {
+        err << kCommand << ": note: the pitch " << mm_text(pitch_mm) << " mm is not the "
+            << mm_text(link.pitch_mm) << " mm the data set was imported with\n";
+    }
+    if (link.units.empty() || link.pitch_mm <= 0) link.pitch_mm = pitch_mm;
+
+    int added = 0;
+    int refused = 0;
+    std::map<std::string, int> names_taken;  // unit names in use, with their slots
+    for (int s = 0; s < UINXMAX; ++s) {
+        if (data->units.slot_in_use(s)) names_taken.emplace(data->units.slot_name(s), s);
+    }
+    const std::map<int, int> named = slots_named_by_entries(*data);
+    std::set<int> skipped_said;
+    // The lowest slot without a unit and without a record that no library entry names.
+    auto free_slot = [&]() {
+        for (int s = 0; s < UINXMAX; ++s) {
+            if (data->units.slot_in_use(s) ||
+                data->units.unit_position(static_cast<int16_t>(s)) != UNIT_NONE) {
+                continue;
+            }
+            const auto it = named.find(s);
+            if (it == named.end()) return s;
+            if (skipped_said.insert(s).second) {
+                SYMREC r;
+                data->library.get_entry(static_cast<int16_t>(it->second), r);
+                // Entries are numbered as the editor shows them, 1 for the first part.
+                out << kCommand << ": slot " << s << " skipped: library entry "
+                    << it->second - (SYSTEMSYM - 1) << " " << quoted_text(r.WOD)
+                    << " still names it\n";
+            }
+        }
+        return -1;
+    };
+    std::string bytes;  // one buffer for every file: most are refused and not kept
+    for (const Source& f : files) {
+        auto refuse = [&](const std::string& why) {
+            err << kCommand << ": " << shown_text(f.shown) << ": refused: " << why << "\n";
+            ++refused;
+        };
+        if (!read_regular_file(f.path, KICAD_MOD_MAX, bytes)) {
+            refuse(is_folder(f.path) ? "a folder, not a footprint file"
+                                     : "not a readable file of at most 8 MiB");
+            continue;
+        }
+        std::string why;
+        std::optional<KicadFootprint> fp;
+        try {
+            fp = read_kicad_footprint(bytes, why);
+        } catch (const std::bad_alloc&) {
+            why = "there is not enough memory to read it";
+        }
+        if (!fp) {
+            refuse("not a KiCad footprint: " + why);
+            continue;
+        }
+        const PinPattern pat = footprint_pattern(*fp, pitch_mm);
+        std::vector<std::string> reasons = pat.reasons;
+        const std::string library = library_of(f.path);
+        const std::string footprint =
+            ends_with(f.file, ".kicad_mod") ? f.file.substr(0, f.file.size() - 10) : fp->name;
+        // --replace: the unit that came from the same footprint.
+        int slot = -1;
+        std::string name;
+        if (options.replace) {
+            for (const auto& [s, u] : link.units) {
+                if (u.library == library && u.footprint == footprint &&
+                    linked_unit(link, data->units, s) != nullptr) {
+                    slot = s;
+                    name = u.name;
+                }
+            }
+        }
+        const bool replacing = slot >= 0;
+        if (!replacing) {
+            for (const auto& [s, u] : link.units) {
+                if (u.library == library && u.footprint == footprint &&
+                    linked_unit(link, data->units, s) != nullptr) {
+                    reasons.push_back("it is unit " + std::to_string(s) + " " +
+                                      quoted_text(u.name) +
+                                      " already (--replace imports it into that unit again)");
+                }
+            }
+        }
+        if (!replacing) {
+            if (!options.name.empty()) {
+                name = options.name;
+                if (const auto it = names_taken.find(name); it != names_taken.end()) {
+                    reasons.push_back("a unit named " + quoted_text(name) + " is in slot " +
+                                      std::to_string(it->second) + " already");
+                }
+            } else {
+                name = unit_name_from_footprint(
+                    footprint, [&](const std::string& n) { return names_taken.count(n) != 0; });
+            }
+        }
+        if (!reasons.empty()) {
+            refuse(joined(reasons));
+            continue;
+        }
+        for (const std::string& line : pat.left_out) {
+            err << kCommand << ": " << shown_text(f.shown) << ": " << line << "\n";
+        }
+        if (!replacing) slot = free_slot();
+        if (slot < 0) {
+            refuse("every one of the " + std::to_string(UINXMAX) +
+                   " unit slots is in use or named by a library entry");
+            continue;
+        }
+        BYTETYP record{};
+        record[0] = static_cast<uint8_t>(pat.pins.size());
+        record[2] = static_cast<uint8_t>(slot & 0xFF);  // the head the pin editor stores
+        for (std::size_t k = 0; k < pat.pins.size(); ++k) {
+            record[8 + 2 * k] = pat.pins[k].X;
+            record[9 + 2 * k] = pat.pins[k].Y;
+        }
+        const bool stored = replacing
+                                ? data->units.put_unit(static_cast<int16_t>(slot), record)
+                                : data->units.create_unit(static_cast<int16_t>(slot), name, record);
+        if (!stored) {
+            refuse("the unit store is full: its units take " +
+                   std::to_string(store_bytes_in_use(data->units)) + " of " +
+                   std::to_string(UNITMAX) + " bytes, and this one needs " +
+                   std::to_string(unit_record_size(record[0])) + " more");
+            continue;
+        }
+        LinkedUnit linked;
+        linked.name = name;
+        linked.library = library;
+        linked.footprint = footprint;
+        linked.origin_x_mm = pat.origin_x_mm;
+        linked.origin_y_mm = pat.origin_y_mm;
+        linked.pins = pat.pins;
+        linked.original = bytes;
+        link.units[slot] = std::move(linked);
+        names_taken.emplace(name, slot);
+        ++added;
+        out << kCommand << ": " << (dry_run_word(options.dry_run, replacing)) << " unit " << slot
+            << " " << quoted_text(name) << " ("
+            << plural(static_cast<long>(pat.pins.size()), "pin", "pins") << ") from "
+            << shown_text(f.shown) << "\n";
+    }
+
+    const std::string where = absolute_path(".");
+    std::string error;
+    if (added > 0 && !options.dry_run && !save_import(*data, link, error)) {
+        err << kCommand << ": " << quoted_for_terminal(error) << "\n"
+            << kCommand << ": nothing was imported\n";
+        return 2;
+    }
+    out << kCommand << ": " << plural(added, "unit", "units")
+        << (options.dry_run ? " would be" : "") << " added to " << shown_text(where) << ", "
+        << plural(refused, "footprint", "footprints") << " refused"
+        << (options.dry_run ? "; nothing was written (--dry-run)" : "") << "\n";
+    // A refused footprint is a finding, as an error of check is: 1, never a usage error's 2.
+    return refused == 0 ? 0 : 1;
+}
+
+}  // namespace korv

@@ -1,0 +1,363 @@
+#include "kicad/kicad_mod.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/quote.h"
+
+namespace korv {
+
+namespace {
+
+// Lists nest this deep at most; KiCad's own files stay below 10.
+constexpr int kDeepest = 64;
+
+// A number as KiCad writes one: a decimal with an optional sign, point and exponent.
+bool number_of(std::string_view atom, double& value) {
+    if (atom.empty() || atom.size() > 64) return false;
+    char buf[72];
+    atom.copy(buf, atom.size());
+    buf[atom.size()] = '\0';
+    char* end = nullptr;
+    value = std::strtod(buf, &end);
+    return end == buf + atom.size() && std::isfinite(value);
+}
+
+using Token = SexprCursor::Token;
+
+// The footprint reader proper: one pass over the cursor's tokens.
+class FootprintReader {
+  public:
+    explicit FootprintReader(std::string_view text) : m_text(text), m_cur(text) {}
+
+    std::optional<KicadFootprint> read(std::string& error) {
+        Token t = m_cur.next();
+        if (t != Token::open) {
+            error = t == Token::bad ? m_cur.error() : "it does not begin with a list";
+            return std::nullopt;
+        }
+        t = m_cur.next();
+        const std::string head(t == Token::atom ? m_cur.atom() : std::string_view());
+        if (t == Token::atom && head != "footprint" && head != "module") {
+            error = "it is not a footprint (its list is headed " + quoted_text(head) + ")";
+            return std::nullopt;
+        }
+        if (t != Token::atom) {
+            if (!rest_of_list(t, 1, error)) return std::nullopt;
+            error = "it is not a footprint (its list is headed \"\")";
+            return std::nullopt;
+        }
+        KicadFootprint fp;
+        t = m_cur.next();
+        bool named = false;
+        if (t == Token::atom) {
+            fp.name = std::string(m_cur.atom());
+            named = true;
+            t = m_cur.next();
+        }
+        for (;; t = m_cur.next()) {
+            if (t == Token::close) break;
+            if (!named && t != Token::end && t != Token::bad) {
+                // The second item is a list: read on for a text that does not close first.
+                if (!rest_of_list(t, 1, error)) return std::nullopt;
+                error = "the footprint has no name";
+                return std::nullopt;
+            }
+            if (t == Token::end) {
+                error = "a list does not close before the end of the file";
+                return std::nullopt;
+            }
+            if (t == Token::bad) {
+                error = m_cur.error();
+                return std::nullopt;
+            }
+            if (t == Token::atom) continue;
+            // A list inside the footprint: a pad is read, any other is skipped.
+            const std::size_t begin = m_cur.token_start();
+            Token h = m_cur.next();
+            if (h == Token::atom && m_cur.atom() == "pad" && !m_cur.quoted()) {
+                KicadPad pad;
+                pad.begin = begin;
+                if (!read_pad(pad, fp.pads.size() + 1, error)) return std::nullopt;
+                pad.end = m_cur.position();
+                if (fp.pads.size() < KICAD_PADS_KEPT) {
+                    fp.pads.push_back(std::move(pad));
+                } else {
+                    ++fp.pads_not_kept;
+                }
+                continue;
+            }
+            if (!rest_of_list(h, 2, error)) return std::nullopt;
+        }
+        if (!named) {
+            error = "the footprint has no name";
+            return std::nullopt;
+        }
+        // What follows the footprint's list is not read, as KiCad does not read it either.
+        return fp;
+    }
+
+  private:
+    // The rest of a list whose first token after "(" is t, depth lists deep.
+    bool rest_of_list(Token t, int depth, std::string& error) {
+        int open = 1;
+        switch (t) {
+            case Token::close:
+                return true;
+            case Token::open:
+                if (depth + 1 > kDeepest) {
+                    error = "lists nest deeper than " + std::to_string(kDeepest);
+                    return false;
+                }
+                open = 2;
+                break;
+            case Token::end:
+                error = "a list does not close before the end of the file";
+                return false;
+            case Token::bad:
+                error = m_cur.error();
+                return false;
+            case Token::atom:
+                break;
+        }
+        if (m_cur.skip_lists(open, kDeepest - depth + 1)) return true;
+        error = m_cur.error();
+        return false;
+    }
+
+    // The items of a pad after its head "pad".
+    bool read_pad(KicadPad& pad, std::size_t index, std::string& error) {
+        const std::string where = "pad " + std::to_string(index) + " of the file";
+        std::vector<std::string> atoms;  // the number, the kind and the shape
+        bool have_at = false, at_ok = false;
+        bool list_first = false;  // a list where the number or the kind should be
+        for (Token t = m_cur.next();; t = m_cur.next()) {
+            if (t == Token::close) break;
+            if (t == Token::end || t == Token::bad) {
+                error = t == Token::bad ? m_cur.error()
+                                        : "a list does not close before the end of the file";
+                return false;
+            }
+            if (t == Token::atom) {
+                if (atoms.size() < 3) atoms.emplace_back(m_cur.atom());
+                continue;
+            }
+            if (atoms.size() < 2) list_first = true;
+            const std::size_t begin = m_cur.token_start();
+            Token h = m_cur.next();
+            const std::string name(h == Token::atom ? m_cur.atom() : std::string_view());
+            if (h == Token::atom && (name == "at" || name == "size" || name == "drill")) {
+                std::vector<std::string> values;
+                for (Token v = m_cur.next();; v = m_cur.next()) {
+                    if (v == Token::close) break;
+                    if (v == Token::atom) {
+                        if (values.size() < 4) values.emplace_back(m_cur.atom());
+                        continue;
+                    }
+                    if (v == Token::open) {
+                        if (!rest_of_list(m_cur.next(), 4, error)) return false;
+                        continue;
+                    }
+                    error = v == Token::bad ? m_cur.error()
+                                            : "a list does not close before the end of the file";
+                    return false;
+                }
+                if (name == "at" && !have_at) {
+                    have_at = true;
+                    pad.at_begin = begin;
+                    pad.at_end = m_cur.position();
+                    at_ok = values.size() >= 2 && number_of(values[0], pad.x_mm) &&
+                            number_of(values[1], pad.y_mm);
+                } else if (name == "size" && values.size() >= 2) {
+                    if (!number_of(values[0], pad.width_mm)) pad.width_mm = 0;
+                    if (!number_of(values[1], pad.height_mm)) pad.height_mm = 0;
+                } else if (name == "drill" && !values.empty()) {
+                    const std::size_t i = values[0] == "oval" ? 1 : 0;
+                    if (i >= values.size() || !number_of(values[i], pad.drill_mm)) {
+                        pad.drill_mm = 0;
+                    }
+                }
+                continue;
+            }
+            if (!rest_of_list(h, 3, error)) return false;
+        }
+        if (atoms.size() < 2 || list_first) {
+            error = where + " has no number or no kind";
+            return false;
+        }
+        pad.number = std::move(atoms[0]);
+        pad.kind = std::move(atoms[1]);
+        if (atoms.size() >= 3) pad.shape = std::move(atoms[2]);
+        if (!at_ok) {
+            error = where + " (number " + quoted_text(pad.number) + ") has no position";
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view m_text;
+    SexprCursor m_cur;
+};
+
+}  // namespace
+
+void SexprCursor::skip_blanks() {
+    while (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) <= 32) ++m_pos;
+}
+
+SexprCursor::Token SexprCursor::next() {
+    skip_blanks();
+    m_start = m_pos;
+    m_quoted = false;
+    if (m_pos >= m_text.size()) return Token::end;
+    const char c = m_text[m_pos];
+    if (c == '(') {
+        ++m_pos;
+        return Token::open;
+    }
+    if (c == ')') {
+        ++m_pos;
+        return Token::close;
+    }
+    if (c == '"') {
+        m_quoted = true;
+        const std::size_t from = ++m_pos;
+        // Most quoted texts hold no escape: the atom is then the text between the quotes.
+        const std::size_t end = m_text.find_first_of("\"\\", from);
+        if (end != std::string_view::npos && m_text[end] == '"') {
+            m_atom = m_text.substr(from, end - from);
+            m_pos = end + 1;
+            return Token::atom;
+        }
+        m_unescaped.clear();
+        for (;;) {
+            if (m_pos >= m_text.size()) {
+                m_error = "a quoted text does not end before the end of the file";
+                return Token::bad;
+            }
+            char d = m_text[m_pos++];
+            if (d == '"') break;
+            if (d == '\\' && m_pos < m_text.size()) {
+                d = m_text[m_pos++];
+                if (d == 'n') d = '\n';
+                if (d == 'r') d = '\r';
+                if (d == 't') d = '\t';
+            }
+            m_unescaped += d;
+        }
+        m_atom = m_unescaped;
+        return Token::atom;
+    }
+    const std::size_t from = m_pos;
+    while (m_pos < m_text.size()) {
+        const char d = m_text[m_pos];
+        if (static_cast<unsigned char>(d) <= 32 || d == '(' || d == ')' || d == '"') break;
+        ++m_pos;
+    }
+    m_atom = m_text.substr(from, m_pos - from);
+    return Token::atom;
+}
+
+bool SexprCursor::skip_lists(int open, int deepest) {
+    // Byte by byte: the lists skipped are most of a footprint (lines, texts, models), and
+    // their atoms are never looked at.
+    const char* p = m_text.data() + m_pos;
+    const char* const end = m_text.data() + m_text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '(') {
+            if (++open > deepest) {
+                m_error = "lists nest deeper than " + std::to_string(kDeepest);
+                return false;
+            }
+        } else if (c == ')') {
+            if (--open == 0) {
+                m_pos = static_cast<std::size_t>(p - m_text.data());
+                return true;
+            }
+        } else if (c == '"') {
+            for (;;) {
+                if (p >= end) {
+                    m_error = "a quoted text does not end before the end of the file";
+                    return false;
+                }
+                const char d = *p++;
+                if (d == '"') break;
+                if (d == '\\' && p < end) ++p;
+            }
+        }
+    }
+    m_error = "a list does not close before the end of the file";
+    return false;
+}
+
+bool SexprCursor::skip_list() {
+    int open = 1;
+    for (;;) {
+        switch (next()) {
+            case Token::open:
+                ++open;
+                break;
+            case Token::close:
+                if (--open == 0) return true;
+                break;
+            case Token::atom:
+                break;
+            case Token::end:
+                m_error = "a list does not close before the end of the file";
+                return false;
+            case Token::bad:
+                return false;
+        }
+    }
+}
+
+std::optional<KicadFootprint> read_kicad_footprint(std::string_view text, std::string& error) {
+    return FootprintReader(text).read(error);
+}
+
+std::string quoted_text(std::string_view text) {
+    // A text from outside may be as long as its file; a line shows its start.
+    constexpr std::size_t kShown = 64;
+    if (text.size() <= kShown) return quoted_in_marks(text);
+    std::string out = quoted_in_marks(text.substr(0, kShown));
+    out.insert(out.size() - 1, "...");
+    return out;
+}
+
+std::string mm_text(double mm) {
+    double rounded = std::round(mm * 1e6) / 1e6;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6f", rounded);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string sexpr_quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 16 + 2);
+    out += '"';
+    // Runs without a byte to escape are copied whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const char* escaped = c == '"'    ? "\\\""
+                              : c == '\\' ? "\\\\"
+                              : c == '\n' ? "\\n"
+                              : c == '\r' ? "\\r"
+                              : c == '\t' ? "\\t"
+                                          : nullptr;
+        if (escaped == nullptr) continue;
+        out.append(s, from, i - from);
+        out += escaped;
+        from = i + 1;
+    }
+    out.append(s, from, s.size() - from);
+    return out + '"';
+}
+
+}  // namespace korv
