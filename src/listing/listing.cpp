@@ -27,16 +27,16 @@ void Listings::send_byte(uint8_t data) {
     m_platform.printer().put(data);
 }
 
-int16_t Listings::put_byte(uint8_t c) {
+bool Listings::put_byte(uint8_t c) {
     // The ports decide their readiness once per job, so these polls cost nothing when
     // the printer is missing.
     for (int i = 0; i < kReadyPolls; ++i) {
         if (printer_status() != 0) {
             send_byte(c);
-            return 0;
+            return true;
         }
     }
-    return -1;
+    return false;
 }
 
 // ---- listings ----
@@ -46,14 +46,14 @@ void Listings::show_printer_error() {
                  kMessageColour);
 }
 
-int16_t Listings::write_text(const std::string& s) {
+bool Listings::write_text(const std::string& s) {
     for (char c : s) {
-        if (put_byte(static_cast<uint8_t>(c)) == -1) {
+        if (!put_byte(static_cast<uint8_t>(c))) {
             show_printer_error();
-            return -1;
+            return false;
         }
     }
-    return 0;
+    return true;
 }
 
 void Listings::finish_job(bool error_shown) {
@@ -110,7 +110,7 @@ void Listings::print_listing(const char* job_name, const std::string& header, co
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         std::size_t end = header.find('\n', start) + 1;
-        if (write_text(header.substr(start, end - start)) == -1) {
+        if (!write_text(header.substr(start, end - start))) {
             finish_job(true);
             return;
         }
@@ -120,8 +120,8 @@ void Listings::print_listing(const char* job_name, const std::string& header, co
     m_frames.open_notice(kNoticeEntry, notice);
     bool error = false;
     std::string line;
-    while (!error && lines(line)) error = write_text(line) == -1;
-    if (!error) error = write_text(footer) == -1;
+    while (!error && lines(line)) error = !write_text(line);
+    if (!error) error = !write_text(footer);
     // Handed over while the notice is still up: a print server may take a moment.
     finish_job(error);
     m_frames.close_notice();

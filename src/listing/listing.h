@@ -52,18 +52,18 @@ class Listings {
     // Text of the printer error frame (icon entry 6).
     std::string PRTERR = "PRINTER NOT READY... ENTER ANYKEY";
 
-    // Waits (up to kReadyPolls readiness tests) and sends one byte: 0 when sent, -1 when
-    // the printer did not become ready.
-    int16_t put_byte(uint8_t c);  // PUTPRT
+    // Waits (up to kReadyPolls readiness tests) and sends one byte: false when the printer
+    // did not become ready.
+    bool put_byte(uint8_t c);  // PUTPRT
     // 4 when the printer can take a byte, 0 otherwise (bit 2 of the old status port).
     uint16_t printer_status();  // PRTSTAT
     // Puts one byte out without waiting.
     void send_byte(uint8_t data);  // PRTPUT
 
     // --- listings -------------------------------------------------------------------------
-    // Sends the characters of S in order: 0 when all were sent, -1 after a printer error,
-    // which has then been shown (the rest of S is not sent).
-    int16_t write_text(const std::string& s);  // WRITEPRT
+    // Sends the characters of S in order: false after a printer error, which has then
+    // been shown (the rest of S is not sent).
+    bool write_text(const std::string& s);  // WRITEPRT
     // The library listing: entries 50 to next_entry() - 1.
     void print_library_list();  // SYMLIST
     // The unit listing: the slots in use, in ascending order.

@@ -79,8 +79,8 @@ int MainMenu::question(const std::string& text) {
     return ask_question(m_pointer, m_placement, m_frames, text, icon::YES_BUTTON);
 }
 
-int16_t MainMenu::run_item(int y) {
-    int16_t result = 0;
+bool MainMenu::run_item(int y) {
+    bool exit_chosen = false;
     switch (y) {
         case WEMLIBEDIT:
             m_library_saved_in_visit = false;
@@ -113,24 +113,24 @@ int16_t MainMenu::run_item(int y) {
             }
             break;
         case WEMFINE:
-            result = -1;
+            exit_chosen = true;
             break;
         default:
             break;
     }
     m_title.draw();
-    return result;
+    return exit_chosen;
 }
 
 void MainMenu::select() {
-    m_result = run_item(m_highlight.row);
+    m_exit_chosen = run_item(m_highlight.row);
     update_title();
     init_screen();
     m_title.repaint_all = true;
     m_title.draw();
     m_highlight.paint_menu();
     m_highlight.paint_highlight(m_highlight.row, m_highlight.row);
-    if (m_result == -1) m_leaving = true;
+    if (m_exit_chosen) m_leaving = true;
 }
 
 MainMenu::Saved MainMenu::save_library(SaveReport& report) {
@@ -309,13 +309,13 @@ void MainMenu::look_at_data_files() {
     tell_read_only();
 }
 
-int16_t MainMenu::run() {
+void MainMenu::run() {
     look_at_data_files();
     units_changed = -1;
     library_changed = -1;
     m_library_saved = false;
     m_units_saved = false;
-    m_result = -1;
+    m_exit_chosen = false;
     m_changed = false;
     m_folder = data_folder.empty() ? current_folder_name() : data_folder;
     update_title();
@@ -367,7 +367,6 @@ int16_t MainMenu::run() {
             });
         if (exit_questions()) break;
     }
-    return m_result;
 }
 
 }  // namespace korv

@@ -57,8 +57,8 @@ class MainMenu {
           m_listings(listings),
           m_highlight(kit.icons, kit.menus, kit.placement, {3, 4}) {}
 
-    // Runs until the operator leaves; returns m_result.
-    int16_t run();  // WEMMAINMENU
+    // Runs until the operator leaves (EXIT, then the exit questions).
+    void run();  // WEMMAINMENU
 
     // The change flags of the run (-1 nothing reported, 1 changed).
     int16_t library_changed = -1;  // LIBRARYFLAG
@@ -86,7 +86,8 @@ class MainMenu {
     LibraryHistory* const library_history;
     UnitHistory* const unit_history;
 
-    int16_t run_item(int y);  // EXECSELECT
+    // Runs the item in row y; true when it was EXIT.
+    bool run_item(int y);  // EXECSELECT
     void select();
     void message(const std::string& text);
     int question(const std::string& text);
@@ -135,9 +136,9 @@ class MainMenu {
     const UnitListScreen& m_unit_editor;
     Listings& m_listings;
     HighlightMenu m_highlight;
-    int16_t m_result = -1;   // EXT
-    bool m_leaving = false;  // ESCAPE
-    bool m_changed = false;  // an editor reported a change during this run
+    bool m_exit_chosen = false;  // EXT: the item EXIT was chosen
+    bool m_leaving = false;      // ESCAPE
+    bool m_changed = false;      // an editor reported a change during this run
     std::string m_folder;
     bool m_title_given = false;
     TitleDetail m_title_shown;

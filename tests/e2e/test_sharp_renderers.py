@@ -37,6 +37,11 @@ def pictures(d, korvlib, folder, env):
             for w, h in SIZES:
                 d.xdotool("windowsize", app.window, w, h)
                 harness.wait_until(lambda: app.geometry()[2:] == (w, h), "the size %dx%d" % (w, h))
+                # A loaded machine may grab the window before the picture at its new size
+                # is drawn: wait for the picture, then for it to settle.
+                harness.wait_until(lambda: app.grab().width == w and
+                                   len(app.grab().colours_in(0, 0, w - 1, h // 4)) >= 4,
+                                   "the picture at %dx%d" % (w, h))
                 out[(shape, (w, h), "")] = app.wait_still()
             # A key that changes some rows only: the bar moves to the next item.
             out[(shape, SIZES[-1], " after a cursor down")] = app.key_and_wait("Down")

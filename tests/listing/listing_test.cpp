@@ -334,12 +334,12 @@ TEST(PrinterNotice, ThePrintIsToldWithItsPlaceOrWithTheReasonAndTheOtherWays) {
 TEST(PrinterError, EmptyTextSendsNothingAndNeedsNoPrinter) {
     ListingRig r;
     r.p.memory_printer.set_ready(false);
-    EXPECT_EQ(r.sys.listings.write_text(""), 0);
-    EXPECT_EQ(r.sys.listings.put_byte('A'), -1);
+    EXPECT_TRUE(r.sys.listings.write_text(""));
+    EXPECT_FALSE(r.sys.listings.put_byte('A'));
     EXPECT_EQ(r.sys.listings.printer_status(), 0);
     r.p.memory_printer.set_ready(true);
     EXPECT_EQ(r.sys.listings.printer_status(), 4);
-    EXPECT_EQ(r.sys.listings.put_byte('A'), 0);
+    EXPECT_TRUE(r.sys.listings.put_byte('A'));
     EXPECT_EQ(bytes_of(r.p.memory_printer), "A");
 }
 
