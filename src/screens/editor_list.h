@@ -63,6 +63,9 @@ class EditorList : public List, public Commands {
     // After an undo or a redo of DONE: the cursor onto what it changed (before finish_jump
     // draws the page again).
     virtual void place_after_undo(const HistoryMove& done) = 0;
+    // After a command: true when it took back steps of its own with Ctrl+Z or Ctrl+Y (the
+    // pin editor does), so that whether it changed anything is for the history to say.
+    virtual bool took_back_steps() { return false; }
 
     // Whether a command changed something during the visit.
     Changed visit_result() const { return m_changed ? Changed::yes : Changed::no; }
@@ -92,10 +95,13 @@ class EditorList : public List, public Commands {
     void run_item(int item) {
         this->run_menu_item(item, static_cast<Commands&>(*this), m_commands, m_changed,
                             [&] { leave(); });
+        const bool took_back = took_back_steps();
         if (m_links.history == nullptr) return;
         const bool listed = item >= 0 && item < static_cast<int>(N);
         m_links.history->record(listed ? m_commands[static_cast<std::size_t>(item)].history_label
                                        : "");
+        // Every step it made may have been taken back, the data left as they were.
+        if (took_back) follow_history();
     }
 
     // Ctrl+Z (REDO false) or Ctrl+Y: the step taken back or made again, the cursor onto
@@ -114,12 +120,16 @@ class EditorList : public List, public Commands {
         place_after_undo(done);
         this->finish_jump();
         m_title.draw();
-        // Back where the data were loaded or last saved, nothing is left to save: the visit's
-        // change flag follows the history.
-        const bool modified = history->modified();
+        m_keys.notify((redo ? "redone: " : "undone: ") + done.label);
+        follow_history();
+    }
+
+    // After the history moved: back where the data were loaded or last saved, nothing is
+    // left to save, so the visit's change flag follows the history.
+    void follow_history() {
+        const bool modified = m_links.history->modified();
         m_changed = modified;
         m_change_reported = modified;
-        m_keys.notify((redo ? "redone: " : "undone: ") + done.label);
         if (m_links.on_history) m_links.on_history(modified);
     }
 

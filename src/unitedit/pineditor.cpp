@@ -95,6 +95,12 @@ void PinEditor::marker(int x, int y, int c) {
     m_drawing.grid_box(x, y, x, y, marker_margin, c);
 }
 
+std::string PinEditor::pin_name(int k) {
+    char label[4];
+    UnitDrawing::pin_label(k + 1, label);
+    return std::string(label, 4);
+}
+
 void PinEditor::move_marker(int old_index, int new_index, int c) {
     SavedMode saved_mode(m_planes);
     m_planes.set_mode(GXOR);
@@ -105,9 +111,7 @@ void PinEditor::move_marker(int old_index, int new_index, int c) {
     }
     if (new_index != -1 && valid_pin(new_index)) {
         marker(pin_buffer[new_index].X, pin_buffer[new_index].Y, c);
-        char label[4];
-        UnitDrawing::pin_label(new_index + 1, label);
-        m_font.text(std::string(label, 4), kPinNoX, kPinNoY, GLRED, GBLUE);
+        m_font.text(pin_name(new_index), kPinNoX, kPinNoY, GLRED, GBLUE);
     }
 }
 
@@ -160,8 +164,9 @@ int16_t PinEditor::run_menu() {
             if (m_drawing.map_at(cursor_x, cursor_y) == -1) {
                 carrying = false;
                 marker(cursor_x, cursor_y, kCarryColour);
-                pin_buffer[carried_pin] = {static_cast<uint8_t>(cursor_x),
-                                           static_cast<uint8_t>(cursor_y)};
+                const LOCATION to{static_cast<uint8_t>(cursor_x), static_cast<uint8_t>(cursor_y)};
+                pin_steps.push({carried_pin, pin_buffer[carried_pin], to}, sizeof(PinStep));
+                pin_buffer[carried_pin] = to;
                 build_map();
                 marker(cursor_x, cursor_y, kCurrentPinColour);
             }
@@ -179,6 +184,77 @@ int16_t PinEditor::run_menu() {
         m_title.draw();
     }
     return result;
+}
+
+void PinEditor::put_back() {
+    const LOCATION home = pin_buffer[carried_pin];
+    {
+        SavedMode saved_mode(m_planes);
+        m_planes.set_mode(GXOR);
+        ErasedPointer hidden(m_pointer);
+        const int c = pin_colour(carried_pin);
+        m_planes.begin_lines();
+        m_drawing.pin_mark(cursor_x, cursor_y, c);
+        m_drawing.pin_mark(home.X, home.Y, c);
+        m_planes.end_lines();
+        marker(cursor_x, cursor_y, kCarryColour);
+        // As before the pick-up: the current-pin marker around the pin, its label shown.
+        marker(home.X, home.Y, kCurrentPinColour);
+    }
+    carrying = false;
+    const int16_t r = m_drawing.map_at(cursor_x, cursor_y);
+    if (r != pin_under_cursor) {
+        move_marker(pin_under_cursor, r, kCurrentPinColour);
+        pin_under_cursor = r;
+    }
+}
+
+void PinEditor::move_pin(int k, LOCATION to) {
+    if (pin_under_cursor != -1) {
+        move_marker(pin_under_cursor, -1, kCurrentPinColour);
+        pin_under_cursor = -1;
+    }
+    {
+        SavedMode saved_mode(m_planes);
+        m_planes.set_mode(GXOR);
+        ErasedPointer hidden(m_pointer);
+        const int c = pin_colour(k);
+        m_planes.begin_lines();
+        m_drawing.pin_mark(pin_buffer[k].X, pin_buffer[k].Y, c);
+        m_drawing.pin_mark(to.X, to.Y, c);
+        m_planes.end_lines();
+    }
+    pin_buffer[k] = to;
+    build_map();
+    const int16_t r = m_drawing.map_at(cursor_x, cursor_y);
+    if (r != -1) {
+        move_marker(-1, r, kCurrentPinColour);
+        pin_under_cursor = r;
+    }
+}
+
+void PinEditor::history_key(bool redo) {
+    if (carrying) {
+        put_back();
+        if (!redo) {
+            m_keys.notify("undone: PICK UP " + pin_name(carried_pin));
+            return;
+        }
+    }
+    if (redo ? !pin_steps.can_redo() : !pin_steps.can_undo()) {
+        m_keys.notify(redo ? "nothing to redo" : "nothing to undo");
+        return;
+    }
+    // The steps after this one are undone, so its pin's other point is free again.
+    const PinStep step = redo ? pin_steps.to_redo() : pin_steps.to_undo();
+    move_pin(step.pin, redo ? step.to : step.from);
+    if (redo) {
+        pin_steps.redone();
+    } else {
+        pin_steps.undone();
+    }
+    m_history_moved = true;
+    m_keys.notify((redo ? "redone: MOVE " : "undone: MOVE ") + pin_name(step.pin));
 }
 
 int16_t PinEditor::run() {
@@ -212,6 +288,8 @@ int16_t PinEditor::run() {
     mouse.show();
     carrying = false;
     leaving = false;
+    pin_steps.clear();
+    m_history_moved = false;
 
     poll_until(
         m_pointer, m_keys, [&] { return leaving; },
@@ -255,6 +333,10 @@ int16_t PinEditor::run() {
                 case KEY_DOWN:
                     map_y += 1;
                     move_cursor();
+                    break;
+                case KEY_UNDO:
+                case KEY_REDO:
+                    history_key(key == KEY_REDO);
                     break;
                 default:
                     break;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "gfx/font.h"
 #include "gfx/graph98.h"
@@ -12,6 +15,7 @@
 #include "screens/screen_kit.h"
 #include "screens/titleband.h"
 #include "screens/unitdraw.h"
+#include "store/history.h"
 #include "store/unitlib.h"
 #include "ui/keylib.h"
 #include "ui/menutable.h"
@@ -76,6 +80,18 @@ class PinEditor {
     bool leaving = false;            // ESCAPE
     uint16_t key = 0;                // CH
 
+    // The put-downs of the run, for Ctrl+Z and Ctrl+Y: each moved one pin. They start
+    // afresh with every run; on leaving, the unit list's history takes the whole run as one
+    // step, as it does for any command.
+    struct PinStep {
+        int16_t pin = 0;
+        LOCATION from{}, to{};
+        std::size_t bytes = 0;
+    };
+    StepList<PinStep> pin_steps;
+    // True when Ctrl+Z or Ctrl+Y changed the pins during the last run; cleared by reading.
+    bool take_history_moved() { return std::exchange(m_history_moved, false); }
+
   private:
     // pins_set kept to what a record and pin_buffer can hold.
     int pin_count() const;
@@ -87,6 +103,17 @@ class PinEditor {
     void move_cursor();  // MOVECURSOR
     int16_t run_menu();  // EXECMENU
     void update_menu_state();
+    // Ctrl+Z (REDO false) or Ctrl+Y. A carried pin is first put back where it was picked
+    // up (for Ctrl+Z that is the whole step); then one put-down is taken back or made again.
+    void history_key(bool redo);
+    // Ends the carry with the pin where it was picked up, the marks drawn as if it had
+    // never been picked up.
+    void put_back();
+    // Moves pin K to TO on the screen and in the buffer, the current-pin marker and the
+    // "PIN No" field following.
+    void move_pin(int k, LOCATION to);
+    // "P001" for pin index 0.
+    static std::string pin_name(int k);
 
     Planes& m_planes;
     Font& m_font;
@@ -98,6 +125,7 @@ class PinEditor {
     UnitDrawing& m_drawing;
     UnitStore& m_units;
     const WorkScreen& m_work;
+    bool m_history_moved = false;
 };
 
 }  // namespace korv

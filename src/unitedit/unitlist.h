@@ -65,6 +65,8 @@ class UnitListScreen
     void paint_bar() override;  // UNITBAR
     MenuTable function_menu_table() override { return m_menus.UNITMENU; }
     void place_after_undo(const HistoryMove& done) override;
+    // The pin editor keeps the steps of its run apart; the run is one step of the list.
+    bool took_back_steps() override { return m_pins.take_history_moved(); }
 
     // Commands (unitcommands.cpp).
     Changed edit_unit() override;    // EDITUNIT

@@ -1,7 +1,8 @@
 """Undo and nothing lost, in the real window: a deletion taken back with Ctrl+Z brings the
-entry back, "modified" leaves the title and Escape leaves without a question; N at the exit
-question leaves a dated set in the backup folder that the editor loads; in a read-only data
-folder the start says so and a save that fails ends in recovery files named on stderr."""
+entry back, "modified" leaves the title and Escape leaves without a question, and so does a
+pin put down and taken back in the pin editor; N at the exit question leaves a dated set in
+the backup folder that the editor loads; in a read-only data folder the start says so and a
+save that fails ends in recovery files named on stderr."""
 
 import glob
 import os
@@ -46,6 +47,35 @@ def delete_then_undo(d, check):
             check.equal(app.wait_exit(), 0, "left without a question, exit code 0")
         check.equal(harness.snapshot_files(tmp), before, "the data files as they were")
 
+
+def pin_move_then_undo(d, check):
+    with harness.temp_folder() as tmp, harness.temp_folder() as state:
+        harness.write_data_set(tmp)
+        before = harness.snapshot_files(tmp)
+        with start(d, tmp, state) as app:
+            app.key_and_wait("Down")
+            app.key_and_wait("Return")  # the unit list, the cursor on slot 0
+            app.key_and_wait("e")       # the pin editor, the cursor on pin 1
+            shown = app.grab_screen()
+            app.key_and_wait("Return")  # picked up
+            app.key_and_wait("Right")
+            app.key_and_wait("Return")  # put down one to the right
+            check.that(app.grab_screen().rows != shown.rows, "pins: the pin moved")
+            app.key("ctrl+z")
+            harness.wait_until(lambda: "undone: MOVE P001" in app.title(),
+                               "pins: the undo told in the title")
+            app.wait_no_notice()
+            app.key_and_wait("Left")    # the cursor back on pin 1
+            check.equal(app.grab_screen().rows == shown.rows, True,
+                        "pins: the editor as it opened, the pin back in its place")
+            app.key_and_wait("Escape")  # the unit list
+            app.key_and_wait("Escape")  # the main menu
+            # The highlight back on the first item: the desktop pointer follows it, and the
+            # next start here takes the highlight from where that pointer stands.
+            app.key_and_wait("Up")
+            app.key("Escape")           # no question: the unit is as loaded
+            check.equal(app.wait_exit(), 0, "pins: left without a question, exit code 0")
+        check.equal(harness.snapshot_files(tmp), before, "pins: the data files as they were")
 
 def n_keeps_a_set(d, check):
     with harness.temp_folder() as tmp, harness.temp_folder() as state:
@@ -133,6 +163,7 @@ def main():
     check = harness.Checks()
     with harness.Display(1280, 1024) as d:
         delete_then_undo(d, check)
+        pin_move_then_undo(d, check)
         n_keeps_a_set(d, check)
         read_only_folder(d, check)
     check.finish()

@@ -143,5 +143,66 @@ TEST(Undo, ReachesAcrossVisitsAndANewChangeDropsTheRedo) {
     EXPECT_EQ(r.dir.read("tezo.lib"), loaded.lib);
 }
 
+// The pin editor on U2, pins (0, 0), (1, 0), (0, 1): pin 1 to (2, 0), then pin 2 to (1, 2).
+void two_pin_moves(ScriptedPlatform& p) {
+    p.down().down().chr('e');  // slot 2
+    p.enter().right().right().enter();
+    p.left().enter().down().down().enter();
+}
+
+TEST(Undo, PinMovesAreTakenBackInsideThePinEditorAndItsRunIsOneStepOfTheList) {
+    // Every move taken back in the editor: the unit as loaded, no question at the end.
+    {
+        ProgramRun r;
+        Data loaded, after_run;
+        r.p.call([&] { loaded = data_of(*r.sys); });
+        r.p.down().enter();
+        two_pin_moves(r.p);
+        r.p.undo().call([&] { EXPECT_EQ(r.p.last_notice(), "undone: MOVE P002"); });
+        r.p.redo().call([&] { EXPECT_EQ(r.p.last_notice(), "redone: MOVE P002"); });
+        r.p.undo().undo().call([&] { EXPECT_EQ(r.p.last_notice(), "undone: MOVE P001"); });
+        r.p.undo().call([&] { EXPECT_EQ(r.p.last_notice(), "nothing to undo"); });
+        r.p.esc().call([&] {
+            after_run = data_of(*r.sys);
+            EXPECT_FALSE(r.p.title_detail().modified);
+        });
+        r.p.esc().esc();  // no exit question
+        r.run();
+        EXPECT_EQ(after_run, loaded);
+        EXPECT_EQ(r.dir.read("tezo.unt"), loaded.unt);
+    }
+    // One of two moves taken back: the unit saved as after the other alone; in the list the
+    // run is one step.
+    Data loaded, one_move, after_undo, after_redo;
+    std::string saved_with_keys;
+    {
+        ProgramRun r;
+        r.p.call([&] { loaded = data_of(*r.sys); });
+        r.p.down().enter();
+        two_pin_moves(r.p);
+        r.p.undo().esc();
+        r.p.undo().call([&] {
+            after_undo = data_of(*r.sys);
+            EXPECT_EQ(r.p.last_notice(), "undone: EDIT U2");
+        });
+        r.p.redo().call([&] { after_redo = data_of(*r.sys); });
+        r.p.esc().esc().chr('Y');
+        r.run();
+        saved_with_keys = r.dir.read("tezo.unt");
+    }
+    {
+        ProgramRun r;
+        r.p.down().enter();
+        r.p.down().down().chr('e').enter().right().right().enter().esc();
+        r.p.call([&] { one_move = data_of(*r.sys); });
+        r.p.esc().esc().chr('Y');
+        r.run();
+        EXPECT_EQ(saved_with_keys, r.dir.read("tezo.unt"));
+    }
+    EXPECT_NE(one_move, loaded);
+    EXPECT_EQ(after_undo, loaded);
+    EXPECT_EQ(after_redo, one_move);
+}
+
 }  // namespace
 }  // namespace korv

@@ -2,8 +2,11 @@
 // the pointer, the refusals, the cursor limits and the fields of the title line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "unitedit/unitedit_fixture.h"
 
@@ -251,6 +254,157 @@ TEST_F(PinEditorTest, AUnitWithoutARecordOpensWithNoPinsAndDrawsNothing) {
     p.call([&] { seen = test::unit_area(*sys); }).enter().esc();
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(seen, area);
+}
+
+// Ctrl+Z and Ctrl+Y on the pins of one run: each script with undo keys must leave the pins,
+// the edit map, the cursor state and every pixel as the same pins reached without them do,
+// the cursor at the same point. Pins of a 3-pin unit at (0, 0), (0, 1), (0, 2).
+TEST(PinEditorUndo, EveryStepTakenBackOrMadeAgainLeavesWhatAFreshRunShows) {
+    using Script = std::function<void(ScriptedPlatform&)>;
+    struct Case {
+        const char* what;
+        Script with_keys;
+        Script without;
+        const char* notice;  // the last notice of the run with the keys
+    };
+    // Pin 1 to (1, 0), then pin 2 to (2, 1): the cursor ends at (2, 1).
+    const Script two_moves = [](ScriptedPlatform& p) {
+        p.enter().right().enter();
+        p.left().down().enter().right().right().enter();
+    };
+    const Case cases[] = {
+        {"a move taken back", [](ScriptedPlatform& p) { p.enter().right().right().enter().undo(); },
+         [](ScriptedPlatform& p) { p.right().right(); }, "undone: MOVE P001"},
+        {"the second of two moves taken back",
+         [&](ScriptedPlatform& p) {
+             two_moves(p);
+             p.undo();
+         },
+         [](ScriptedPlatform& p) { p.enter().right().enter().down().right(); },
+         "undone: MOVE P002"},
+        {"both taken back, the cursor moved on",
+         [&](ScriptedPlatform& p) {
+             two_moves(p);
+             p.undo().undo().left().left();
+         },
+         [](ScriptedPlatform& p) { p.down(); }, "undone: MOVE P001"},
+        {"taken back and made again",
+         [&](ScriptedPlatform& p) {
+             two_moves(p);
+             p.undo().undo().redo().redo();
+         },
+         two_moves, "redone: MOVE P002"},
+        {"made again once of two",
+         [&](ScriptedPlatform& p) {
+             two_moves(p);
+             p.undo().undo().redo();
+         },
+         [](ScriptedPlatform& p) { p.enter().right().enter().down().right(); },
+         "redone: MOVE P001"},
+        {"a carried pin put back",
+         [](ScriptedPlatform& p) { p.down().enter().right().right().down().undo(); },
+         [](ScriptedPlatform& p) { p.down().right().right().down(); }, "undone: PICK UP P002"},
+        {"a carried pin put back over another pin",
+         [](ScriptedPlatform& p) { p.enter().down().undo(); },
+         [](ScriptedPlatform& p) { p.down(); }, "undone: PICK UP P001"},
+        {"Ctrl+Y while carrying puts the pin back and makes the move again",
+         [](ScriptedPlatform& p) {
+             p.enter().right().enter().undo();
+             p.left().enter().down().down().redo();
+         },
+         [](ScriptedPlatform& p) { p.enter().right().enter().left().down().down(); },
+         "redone: MOVE P001"},
+        {"a new move drops the step taken back",
+         [](ScriptedPlatform& p) {
+             p.enter().right().enter().undo();
+             p.left().enter().right().right().enter().redo();
+         },
+         [](ScriptedPlatform& p) { p.enter().right().right().enter(); }, "nothing to redo"},
+        {"nothing to take back at the start", [](ScriptedPlatform& p) { p.undo().down(); },
+         [](ScriptedPlatform& p) { p.down(); }, "nothing to undo"},
+    };
+    struct Seen {
+        std::array<LOCATION, 3> pins{};
+        std::vector<int16_t> map;
+        std::array<std::array<uint8_t, PLANESIZE>, 4> planes{};
+        int16_t pin_under_cursor = 0;
+        bool carrying = false;
+        int mouse_x = 0, mouse_y = 0;
+        std::string notice;
+    };
+    auto run_script = [](const Script& script) {
+        test::UnitEditFixture f;
+        f.add_unit(2, "U3", {{0, 0}, {0, 1}, {0, 2}});
+        f.sys->title.draw();  // its unit count, as the unit list leaves it
+        PinEditor& pins = f.sys->pin_editor;
+        pins.load_pins(2);
+        Seen seen;
+        script(f.p);
+        f.p.call([&] {
+            std::copy_n(pins.pin_buffer.begin(), 3, seen.pins.begin());
+            seen.map.assign(std::begin(f.sys->unit_drawing.LANDMAP),
+                            std::end(f.sys->unit_drawing.LANDMAP));
+            seen.planes = f.sys->planes.plane;
+            seen.pin_under_cursor = pins.pin_under_cursor;
+            seen.carrying = pins.carrying;
+            seen.mouse_x = f.p.mouse.x();
+            seen.mouse_y = f.p.mouse.y();
+            seen.notice = f.p.last_notice();
+        });
+        f.p.esc();
+        f.sys->planes.set_mode(GXOR);
+        pins.run();
+        EXPECT_TRUE(f.p.script_done());
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Seen got = run_script(c.with_keys);
+        const Seen want = run_script(c.without);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.pins[k].X, want.pins[k].X) << "pin " << k;
+            EXPECT_EQ(got.pins[k].Y, want.pins[k].Y) << "pin " << k;
+        }
+        EXPECT_EQ(got.map, want.map);
+        EXPECT_EQ(got.pin_under_cursor, want.pin_under_cursor);
+        EXPECT_EQ(got.carrying, want.carrying);
+        EXPECT_EQ(got.mouse_x, want.mouse_x);
+        EXPECT_EQ(got.mouse_y, want.mouse_y);
+        EXPECT_EQ(got.notice, c.notice);
+        int differing = 0;
+        for (int k = 0; k < 4; ++k) {
+            for (std::size_t i = 0; i < got.planes[k].size(); ++i)
+                differing += got.planes[k][i] != want.planes[k][i];
+        }
+        EXPECT_EQ(differing, 0) << "bytes of the planes that differ from the fresh run";
+    }
+}
+
+// After a run with the keys, the pins go on as if the steps taken back had never been made:
+// a later move and leaving while carrying behave as the old keys alone.
+TEST(PinEditorUndo, TheRunGoesOnNormallyAfterTheKeys) {
+    test::UnitEditFixture f;
+    f.add_unit(2, "U3", {{0, 0}, {0, 1}, {0, 2}});
+    PinEditor& pins = f.sys->pin_editor;
+    pins.load_pins(2);
+    // Pin 1 to (1, 0) and back; picked up again and carried to (0, 1) over pin 2, Ctrl+Z
+    // there; pin 3 then moved to (3, 3); pin 2 picked up and the run left while carrying.
+    f.p.enter().right().enter().undo();
+    f.p.left().enter().down().undo();
+    f.p.down().enter().right().right().right().down().enter();
+    f.p.left().left().left().up().up().enter().right().esc();
+    f.sys->planes.set_mode(GXOR);
+    EXPECT_EQ(pins.run(), 1);
+    EXPECT_EQ(pins.pin_buffer[0].X, 0);
+    EXPECT_EQ(pins.pin_buffer[0].Y, 0);
+    EXPECT_EQ(pins.pin_buffer[1].X, 0) << "leaving while carrying keeps the pin";
+    EXPECT_EQ(pins.pin_buffer[1].Y, 1);
+    EXPECT_EQ(pins.pin_buffer[2].X, 3);
+    EXPECT_EQ(pins.pin_buffer[2].Y, 3);
+    EXPECT_EQ(f.sys->unit_drawing.map_at(3, 3), 2);
+    EXPECT_EQ(f.sys->unit_drawing.map_at(0, 2), -1);
+    EXPECT_EQ(pins.pin_steps.position(), 1u) << "one put-down after the undone one";
+    EXPECT_EQ(pins.pin_steps.size(), 1u) << "the undone step was dropped by the new one";
 }
 
 }  // namespace
