@@ -155,9 +155,9 @@ void PinEditor::update_menu_state() {
     }
 }
 
-int16_t PinEditor::run_menu() {
+Changed PinEditor::run_menu() {
     update_menu_state();
-    int16_t result = outcome;
+    Changed result = outcome;
     if (carrying) {
         {
             ErasedPointer hidden(m_pointer);
@@ -171,7 +171,7 @@ int16_t PinEditor::run_menu() {
                 marker(cursor_x, cursor_y, kCurrentPinColour);
             }
         }
-        result = 1;
+        result = Changed::yes;
         m_title.draw();
     } else if (pin_under_cursor != -1 && valid_pin(pin_under_cursor)) {
         {
@@ -257,7 +257,7 @@ void PinEditor::history_key(bool redo) {
     m_keys.notify((redo ? "redone: MOVE " : "undone: MOVE ") + pin_name(step.pin));
 }
 
-int16_t PinEditor::run() {
+Changed PinEditor::run() {
     Pointer& mouse = m_pointer;
     PointerPlacement& scr = m_placement;
     MenuTables& menus = m_menus;
@@ -269,7 +269,7 @@ int16_t PinEditor::run() {
     m_planes.set_mode(GXOR);
     draw_pins();
     build_map();
-    outcome = -1;
+    outcome = Changed::no;
     pin_under_cursor = -1;
     marker_margin =
         static_cast<int16_t>(UnitDrawing::BOXW[std::clamp(m_work.scale_index, 0, 4)] + 2);

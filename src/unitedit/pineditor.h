@@ -18,6 +18,7 @@
 #include "store/history.h"
 #include "store/unitlib.h"
 #include "ui/keylib.h"
+#include "ui/list_commands.h"
 #include "ui/menutable.h"
 #include "ui/mousen.h"
 #include "ui/wemscren.h"
@@ -50,8 +51,8 @@ class PinEditor {
     // Lays out N new pins in columns of 32: pin k at (k div 32, k mod 32). Does not set
     // pins_set.
     void new_pins(int n);  // PININIT
-    // Runs the editor on pin_buffer; 1 when a put-down was attempted during the run, else -1.
-    int16_t run();  // PINMENU
+    // Runs the editor on pin_buffer; yes when a put-down was attempted during the run.
+    Changed run();  // PINMENU
     // Writes pin_buffer back as unit N's record. Does nothing for an empty slot. False when
     // nothing was stored (empty slot, or the store refused the record: its old record
     // stays).
@@ -76,7 +77,7 @@ class PinEditor {
     bool carrying = false;           // SELECT: a pin is being carried
     int16_t carried_pin = 0;         // PN: the carried pin
     int16_t marker_margin = 3;       // W
-    int16_t outcome = -1;            // EXT
+    Changed outcome = Changed::no;   // EXT
     bool leaving = false;            // ESCAPE
     uint16_t key = 0;                // CH
 
@@ -101,7 +102,7 @@ class PinEditor {
     void move_marker(int old_index, int new_index, int c);  // PINCHANGE
     void cursor_step();
     void move_cursor();  // MOVECURSOR
-    int16_t run_menu();  // EXECMENU
+    Changed run_menu();  // EXECMENU
     void update_menu_state();
     // Ctrl+Z (REDO false) or Ctrl+Y. A carried pin is first put back where it was picked
     // up (for Ctrl+Z that is the whole step); then one put-down is taken back or made again.

@@ -52,10 +52,10 @@ Changed UnitListScreen::edit_unit() {
     PinEditor& pins = m_pins;
     pins.load_pins(s);
     preview(s);
-    const int16_t answer = pins.run();
+    const Changed answer = pins.run();
     Changed result = Changed::no;
     bool refused = false;
-    if (answer > -1) {
+    if (answer == Changed::yes) {
         if (pins.store_pins(s)) {
             result = Changed::yes;
         } else {
@@ -96,9 +96,9 @@ Changed UnitListScreen::set_up_unit() {
         PinEditor& pins = m_pins;
         pins.new_pins(m_pin_count);
         pins.pins_set = m_pin_count;
-        const int16_t answer = pins.run();
+        const Changed answer = pins.run();
         bool refused = false;
-        if (answer > -1) {
+        if (answer == Changed::yes) {
             // A store that refuses the record creates no unit.
             if (m_units.create_unit(static_cast<int16_t>(s), m_new_name, pins.unit_record(s))) {
                 result = Changed::yes;

@@ -30,7 +30,7 @@ TEST(UnitReach, TheEditorTheCheckAndTheImportAgreeAtTheCorner) {
     f.p.click(0);
     f.p.press(1);
     f.sys->planes.set_mode(GXOR);
-    EXPECT_EQ(f.sys->pin_editor.run(), 1);
+    EXPECT_EQ(f.sys->pin_editor.run(), Changed::yes);
     const int corner_x = f.sys->pin_editor.pin_buffer[0].X;
     const int corner_y = f.sys->pin_editor.pin_buffer[0].Y;
     EXPECT_EQ(corner_x, reach.last_column);

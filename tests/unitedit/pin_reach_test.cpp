@@ -20,7 +20,7 @@ TEST(PinEditorReach, ThePointerCarriesAPinToTheCornerTheCheckCallsReachable) {
     f.p.click(0);
     f.p.press(1);
     f.sys->planes.set_mode(GXOR);
-    EXPECT_EQ(f.sys->pin_editor.run(), 1);
+    EXPECT_EQ(f.sys->pin_editor.run(), Changed::yes);
     EXPECT_EQ(f.sys->pin_editor.pin_buffer[0].X, kPinEditorMaxX);
     EXPECT_EQ(f.sys->pin_editor.pin_buffer[0].Y, kPinEditorMaxY);
     EXPECT_EQ(f.sys->unit_drawing.map_at(kPinEditorMaxX, kPinEditorMaxY), 0);

@@ -23,7 +23,7 @@ class PinEditorTest : public ::testing::Test, public test::UnitEditFixture {
         sys->pin_editor.new_pins(n);
         sys->pin_editor.pins_set = static_cast<int16_t>(n);
     }
-    int16_t run() {
+    Changed run() {
         sys->planes.set_mode(GXOR);
         return sys->pin_editor.run();
     }
@@ -77,7 +77,7 @@ TEST_F(PinEditorTest, NewUnitOfFortyPinsIsDrawnWithTheCursorOnPinOne) {
     });
     p.esc();
     const auto before = sys->pin_editor.pin_buffer;
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Changed::no);
     EXPECT_TRUE(probed);
     EXPECT_EQ(0, std::memcmp(before.data(), sys->pin_editor.pin_buffer.data(), sizeof before));
 }
@@ -94,7 +94,7 @@ TEST_F(PinEditorTest, PickUpMoveRightTwiceAndPutDownByKeys) {
         EXPECT_EQ(p.mouse.x(), 327 + 18) << "the pointer followed the keys";
     });
     p.esc();
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), Changed::yes);
     EXPECT_EQ(pin(0).X, 2);
     EXPECT_EQ(pin(0).Y, 0);
     EXPECT_EQ(sys->unit_drawing.map_at(2, 0), 0);
@@ -113,7 +113,7 @@ TEST_F(PinEditorTest, CarriedPinShowsTheCarryMarkerAndFollowsTheCursor) {
         EXPECT_TRUE(ring(0, 2, 12));
     });
     p.esc();
-    EXPECT_EQ(run(), -1) << "no put-down was tried";
+    EXPECT_EQ(run(), Changed::no) << "no put-down was tried";
     EXPECT_EQ(pin(0).Y, 0) << "leaving while carrying keeps the pin where it was";
     EXPECT_EQ(sys->unit_drawing.map_at(0, 0), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(PinEditorTest, PutDownOnAnOccupiedPointIsRefusedAndThePinStaysCarried) {
         EXPECT_TRUE(ring(0, 1, 9 ^ 12)) << "the carried mark over pin 2's mark";
     });
     p.esc();
-    EXPECT_EQ(run(), 1) << "a put-down was attempted";
+    EXPECT_EQ(run(), Changed::yes) << "a put-down was attempted";
     EXPECT_EQ(pin(0).Y, 0);
     EXPECT_EQ(pin(1).Y, 1);
     EXPECT_EQ(sys->unit_drawing.map_at(0, 1), 1);
@@ -193,7 +193,7 @@ TEST_F(PinEditorTest, PointerOverAPinShowsItsLabelAndMarkerAndRemovesThemWhenLea
         EXPECT_EQ(marker_colour(1, 0), 0);
     });
     p.esc();
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Changed::no);
 }
 
 TEST_F(PinEditorTest, PointerPicksUpAndPutsDownWithTheLeftButtonAndLeavesWithTheRight) {
@@ -202,7 +202,7 @@ TEST_F(PinEditorTest, PointerPicksUpAndPutsDownWithTheLeftButtonAndLeavesWithThe
     p.move(18, 27).click(0);  // (3, 3)
     p.move(9, 0).click(0);    // (4, 3): nothing to pick up there
     p.press(1);               // the release belongs to whatever screen comes next
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), Changed::yes);
     EXPECT_EQ(pin(32).X, 3);
     EXPECT_EQ(pin(32).Y, 3);
     EXPECT_EQ(sys->unit_drawing.map_at(3, 3), 32);
@@ -221,7 +221,7 @@ TEST_F(PinEditorTest, TheOutlineIsDrawnOnceAndDoesNotFollowMovedPins) {
         EXPECT_EQ(sys->planes.pixel(376, 45), 0);
     });
     p.esc();
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), Changed::yes);
 }
 
 TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
@@ -234,7 +234,7 @@ TEST_F(PinEditorTest, PinsBeyondTheMapAreShownWhereTheyCanBeAndKeptAsTheyAre) {
         EXPECT_EQ(sys->planes.pixel(321, 398), 15);
     });
     p.enter().right().enter().esc();
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), Changed::yes);
     int cells = 0;
     for (int16_t c : sys->unit_drawing.LANDMAP) cells += c != -1;
     EXPECT_EQ(cells, 2) << "only the pins inside the map are on it";
@@ -252,7 +252,7 @@ TEST_F(PinEditorTest, AUnitWithoutARecordOpensWithNoPinsAndDrawsNothing) {
     const auto area = test::unit_area(*sys);
     std::vector<uint8_t> seen;
     p.call([&] { seen = test::unit_area(*sys); }).enter().esc();
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Changed::no);
     EXPECT_EQ(seen, area);
 }
 
@@ -394,7 +394,7 @@ TEST(PinEditorUndo, TheRunGoesOnNormallyAfterTheKeys) {
     f.p.down().enter().right().right().right().down().enter();
     f.p.left().left().left().up().up().enter().right().esc();
     f.sys->planes.set_mode(GXOR);
-    EXPECT_EQ(pins.run(), 1);
+    EXPECT_EQ(pins.run(), Changed::yes);
     EXPECT_EQ(pins.pin_buffer[0].X, 0);
     EXPECT_EQ(pins.pin_buffer[0].Y, 0);
     EXPECT_EQ(pins.pin_buffer[1].X, 0) << "leaving while carrying keeps the pin";
