@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "libedit/partselect.h"
+#include "libedit/unit_picker.h"
 #include "list_rig.h"
 
 namespace {

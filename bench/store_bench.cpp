@@ -15,9 +15,9 @@
 
 #include "beside.h"
 #include "store/folder.h"
+#include "store/library.h"
 #include "store/safesave.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "temp_dir.h"
 
 namespace {

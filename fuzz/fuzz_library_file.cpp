@@ -1,7 +1,7 @@
 // The library loader on any bytes; an accepted file round-trips byte for byte, and the
 // token reader can search the loaded library.
 #include "fuzz_common.h"
-#include "store/symbol.h"
+#include "store/library.h"
 
 using namespace korv;
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "fuzz_common.h"
-#include "store/layout.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/library.h"
+#include "store/load_problem.h"
+#include "store/unit_store.h"
 
 using namespace korv;
 

@@ -1,6 +1,6 @@
 // The unit-name loader on any bytes; an accepted file round-trips byte for byte.
 #include "fuzz_common.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 
 using namespace korv;
 

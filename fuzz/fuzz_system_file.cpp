@@ -1,6 +1,6 @@
 // The system-file loader on any bytes.
 #include "fuzz_common.h"
-#include "store/comlib.h"
+#include "store/system_file.h"
 
 using namespace korv;
 

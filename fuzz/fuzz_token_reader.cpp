@@ -2,8 +2,8 @@
 // character, and then returns the end token on every call. The first lines of the input, up to a
 // line holding only "%%", are a library that the words are looked up in.
 #include "fuzz_common.h"
-#include "store/symbol.h"
-#include "store/wemtoken.h"
+#include "store/library.h"
+#include "store/token_reader.h"
 
 using namespace korv;
 

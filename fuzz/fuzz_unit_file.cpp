@@ -1,7 +1,7 @@
 // The unit-file loader on any bytes; a file it accepts is saved, loaded and saved again
 // with the same bytes, and the store never reaches past its buffer.
 #include "fuzz_common.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 
 using namespace korv;
 

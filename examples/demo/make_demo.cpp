@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "store/library.h"
 #include "store/safesave.h"
-#include "store/symbol.h"
 #include "store/textfile.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 
 using namespace korv;
 

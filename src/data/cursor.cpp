@@ -1,7 +1,7 @@
 // The pointer image: a crosshair one pixel thick, 15 pixels wide and high, hot spot 8, 8.
 #include <cstdint>
 
-#include "ui/wemscren.h"
+#include "ui/pointer_placement.h"
 
 namespace korv {
 

@@ -1,5 +1,5 @@
 // The program's menu tables: title plate, items, frame, each pointing into the icon table.
-#include "ui/menutable.h"
+#include "ui/menu_tables.h"
 
 namespace korv {
 

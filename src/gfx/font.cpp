@@ -1,6 +1,6 @@
 #include "gfx/font.h"
 
-#include "gfx/graph98.h"
+#include "gfx/planes.h"
 
 namespace korv {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "store/dataset.h"
+#include "store/token_reader.h"  // why_import_never_matches
 #include "store/unit_geometry.h"
-#include "store/wemtoken.h"  // why_import_never_matches
 
 namespace korv {
 

@@ -9,7 +9,7 @@
 
 #include "kicad/kicad_mod.h"
 #include "store/unit_geometry.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 
 namespace korv {
 

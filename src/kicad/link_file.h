@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "store/dataset.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 
 namespace korv {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/library.h"
+#include "store/unit_store.h"
 #include "ui/frames.h"
-#include "ui/mousen.h"
-#include "ui/wemscren.h"
+#include "ui/pointer.h"
+#include "ui/pointer_placement.h"
 
 namespace korv {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/library.h"
+#include "store/unit_store.h"
 
 namespace korv {
 

@@ -10,12 +10,12 @@
 #include <functional>
 #include <utility>
 
-#include "screens/titleband.h"
+#include "screens/title_band.h"
 #include "store/history.h"
-#include "ui/keylib.h"
+#include "ui/function_menu.h"
+#include "ui/keyboard.h"
 #include "ui/list_commands.h"
-#include "ui/menutable.h"
-#include "ui/submenu.h"
+#include "ui/menu_tables.h"
 
 namespace korv {
 

@@ -3,18 +3,18 @@
 #pragma once
 
 #include "gfx/font.h"
-#include "gfx/graph98.h"
-#include "gfx/wemgrapn.h"
-#include "screens/listfind.h"
-#include "screens/titleband.h"
-#include "screens/unitdraw.h"
+#include "gfx/planes.h"
+#include "gfx/work_screen.h"
+#include "screens/list_finder.h"
+#include "screens/title_band.h"
+#include "screens/unit_drawing.h"
 #include "ui/frames.h"
-#include "ui/iconlib.h"
-#include "ui/keylib.h"
-#include "ui/menutable.h"
-#include "ui/mousen.h"
-#include "ui/submenu.h"
-#include "ui/wemscren.h"
+#include "ui/function_menu.h"
+#include "ui/icon_table.h"
+#include "ui/keyboard.h"
+#include "ui/menu_tables.h"
+#include "ui/pointer.h"
+#include "ui/pointer_placement.h"
 
 namespace korv {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/quote.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/dataset.h"
 #include "store/discarded.h"
 #include "store/folder.h"

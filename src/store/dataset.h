@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "store/comlib.h"
-#include "store/layout.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/library.h"
+#include "store/load_problem.h"
+#include "store/system_file.h"
+#include "store/unit_store.h"
 
 namespace korv {
 

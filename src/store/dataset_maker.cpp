@@ -13,9 +13,9 @@
 #include "base/folders.h"
 #include "base/quote.h"
 #include "base/text.h"
-#include "store/comlib.h"
 #include "store/dataset.h"
 #include "store/folder.h"
+#include "store/system_file.h"
 #include "store/textfile.h"
 
 namespace korv {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/library.h"
+#include "store/unit_store.h"
 
 namespace korv {
 

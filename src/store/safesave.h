@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/file_writer.h"
-#include "store/layout.h"
+#include "store/load_problem.h"
 #include "store/textfile.h"
 
 namespace korv {

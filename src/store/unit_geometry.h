@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 
 namespace korv {
 

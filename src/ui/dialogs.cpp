@@ -1,7 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "base/text.h"
-#include "ui/keylib.h"
+#include "ui/keyboard.h"
 #include "ui/messages.h"
 
 namespace korv {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "ui/frames.h"
-#include "ui/iconlib.h"
-#include "ui/mousen.h"
-#include "ui/wemscren.h"
+#include "ui/icon_table.h"
+#include "ui/pointer.h"
+#include "ui/pointer_placement.h"
 
 namespace korv {
 

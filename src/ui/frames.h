@@ -7,10 +7,10 @@
 #include <string>
 
 #include "gfx/font.h"
-#include "gfx/graph98.h"
-#include "ui/iconlib.h"
-#include "ui/keylib.h"
-#include "ui/mousen.h"
+#include "gfx/planes.h"
+#include "ui/icon_table.h"
+#include "ui/keyboard.h"
+#include "ui/pointer.h"
 
 namespace korv {
 

@@ -3,10 +3,10 @@
 // key (wrapping at both ends), the pointer following the keys.
 #pragma once
 
-#include "ui/iconlib.h"
-#include "ui/menutable.h"
+#include "ui/icon_table.h"
+#include "ui/menu_tables.h"
+#include "ui/pointer_placement.h"
 #include "ui/poll.h"
-#include "ui/wemscren.h"
 
 namespace korv {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/iconlib.h"
-#include "ui/keylib.h"
+#include "ui/icon_table.h"
+#include "ui/keyboard.h"
 
 namespace korv {
 

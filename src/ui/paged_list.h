@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/keylib.h"
+#include "ui/keyboard.h"
 #include "ui/list_commands.h"
-#include "ui/mousen.h"
-#include "ui/paging.h"
+#include "ui/paging_cursor.h"
+#include "ui/pointer.h"
 #include "ui/poll.h"
 
 namespace korv {

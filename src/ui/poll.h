@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "ui/keylib.h"
-#include "ui/mousen.h"
+#include "ui/keyboard.h"
+#include "ui/pointer.h"
 
 namespace korv {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
-#include "store/wemtoken.h"
+#include "store/token_reader.h"
 
 namespace korv {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "gfx/graph98.h"
-#include "gfx/wemgrapn.h"
+#include "gfx/planes.h"
+#include "gfx/work_screen.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace korv::gfxtest {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "libedit/partselect.h"
+#include "libedit/unit_picker.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
-#include "ui/keylib.h"
+#include "ui/keyboard.h"
 
 namespace korv {
 namespace {

@@ -2,7 +2,7 @@
 // always was (ESC gives up the new entry), and a notice says how to make a unit first.
 #include <gtest/gtest.h>
 
-#include "libedit/libscreen.h"
+#include "libedit/library_screen.h"
 #include "support/test_support.h"
 
 namespace korv {

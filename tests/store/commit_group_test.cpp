@@ -14,7 +14,7 @@
 
 #include "base/file_writer.h"
 #include "store/dataset.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 
 namespace korv::test {

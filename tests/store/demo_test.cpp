@@ -2,10 +2,10 @@
 // it, and its error list yields the part names it reports.
 #include <gtest/gtest.h>
 
-#include "store/comlib.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
-#include "store/wemtoken.h"
+#include "store/library.h"
+#include "store/system_file.h"
+#include "store/token_reader.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "store/symbol.h"
+#include "store/library.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -1,8 +1,9 @@
+#include "store/library.h"
+
 #include <gtest/gtest.h>
 
 #include "store/folder.h"
 #include "store/safesave.h"
-#include "store/symbol.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -2,6 +2,8 @@
 // and the advice of start-up show; a loader that takes it can say where each entry, unit
 // and pin lies, also when numbers run over lines. A file that cannot be read at all (not
 // there, a FIFO, a device, a folder, too large) is refused at once, on no line.
+#include "store/load_problem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <memory>
 
 #include "store/dataset.h"
-#include "store/layout.h"
 #include "store_fixture.h"
 
 namespace korv {

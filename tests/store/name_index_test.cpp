@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/symbol.h"
-#include "store/wemtoken.h"
+#include "store/library.h"
+#include "store/token_reader.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 
 namespace korv::test {

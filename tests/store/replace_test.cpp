@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "store/folder.h"
+#include "store/library.h"
 #include "store/safesave.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 #include "support/ordinary_user.h"
 

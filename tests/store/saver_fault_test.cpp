@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "store/folder.h"
+#include "store/library.h"
 #include "store/safesave.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "store/comlib.h"
-#include "store/symbol.h"
-#include "store/unitlib.h"
-#include "store/wemtoken.h"
+#include "store/library.h"
+#include "store/system_file.h"
+#include "store/token_reader.h"
+#include "store/unit_store.h"
 #include "support/temp_folder.h"
 
 namespace korv::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/comlib.h"
+#include "store/system_file.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/symbol.h"
-#include "store/wemtoken.h"
+#include "store/library.h"
+#include "store/token_reader.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -2,7 +2,7 @@
 
 #include "store/folder.h"
 #include "store/safesave.h"
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "store/unitlib.h"
+#include "store/unit_store.h"
 #include "store_fixture.h"
 
 namespace korv::test {

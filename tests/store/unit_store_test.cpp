@@ -1,8 +1,9 @@
+#include "store/unit_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "store/unitlib.h"
 #include "store_fixture.h"
 
 namespace korv::test {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "store/symbol.h"
-#include "store/unitlib.h"
+#include "store/library.h"
+#include "store/unit_store.h"
 #include "support/temp_folder.h"
 
 namespace korv::test {

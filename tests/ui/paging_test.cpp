@@ -1,11 +1,11 @@
 // The paging cursor of every list: the four jumps and the edge rule, on lists shorter than a
 // page, exactly a page, longer, and empty.
-#include "ui/paging.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "ui/paging_cursor.h"
 
 namespace korv {
 namespace {
