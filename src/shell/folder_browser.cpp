@@ -45,19 +45,19 @@ class FolderBrowser {
         : m_sys(sys), m_home(std::move(home)), m_documents(std::move(documents)) {}
 
     std::string run(const std::string& start) {
-        Pointer& m = m_sys.pointer;
-        SavedPointer saved(m);
-        m.limit_x(kLeft, kRight);
-        m.limit_y(kRowsTop, kRowsTop + kRows * kRowHeight - 1);
+        Pointer& pointer = m_sys.pointer;
+        SavedPointer saved(pointer);
+        pointer.limit_x(kLeft, kRight);
+        pointer.limit_y(kRowsTop, kRowsTop + kRows * kRowHeight - 1);
         show(start);
         {
-            ShownPointer shown(m);
-            m.clear_event();
+            ShownPointer shown(pointer);
+            pointer.clear_event();
             poll_until(
-                m, m_sys.keys, [&] { return m_done; }, [&](const PollEvent& ev) { on_event(ev); },
-                [&](uint16_t code) { on_key(code); });
+                pointer, m_sys.keys, [&] { return m_done; },
+                [&](const PollEvent& ev) { on_event(ev); }, [&](uint16_t code) { on_key(code); });
         }
-        ErasedPointer hidden(m);
+        ErasedPointer hidden(pointer);
         m_sys.work_screen.draw(ON);
         return m_chosen;
     }
