@@ -1,10 +1,16 @@
 #include "kicad/kicad_mod.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/quote.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korv {
 
@@ -13,9 +19,59 @@ namespace {
 // Lists nest this deep at most; KiCad's own files stay below 10.
 constexpr int kDeepest = 64;
 
+// The first byte from p on that is one of Cs, or end. Footprint files and the link file's
+// copies of them are mostly bytes none of the readers and writers here look at one by one
+// (coordinates, layer names), so they are passed over 16 at a time where the processor can.
+template <char... Cs>
+const char* find_first(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hits = _mm_setzero_si128();
+        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Cs)))), ...);
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (((*p == Cs) || ...)) return p;
+    }
+    return end;
+}
+
 // A number as KiCad writes one: a decimal with an optional sign, point and exponent.
+// The usual form (a sign, at most 15 digits, a point) is worked out here: its digits as a
+// whole number are exact in a double, and so is the power of ten, so one division gives
+// the correctly rounded value, the same that strtod gives. Every other form goes to strtod.
 bool number_of(std::string_view atom, double& value) {
     if (atom.empty() || atom.size() > 64) return false;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = atom[0] == '-';
+    if (atom[0] == '-' || atom[0] == '+') ++i;
+    uint64_t digits = 0;
+    int count = 0;      // digits read
+    int decimals = -1;  // digits after the point; -1: no point yet
+    for (; i < atom.size(); ++i) {
+        const char c = atom[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == atom.size() && count > 0 && count <= 15) {
+        const double whole = static_cast<double>(digits);
+        const double v = decimals > 0 ? whole / kPowersOfTen[decimals] : whole;
+        value = negative ? -v : v;
+        return true;
+    }
     char buf[72];
     atom.copy(buf, atom.size());
     buf[atom.size()] = '\0';
@@ -128,8 +184,7 @@ class FootprintReader {
 
     // The items of a pad after its head "pad".
     bool read_pad(KicadPad& pad, std::size_t index, std::string& error) {
-        const std::string where = "pad " + std::to_string(index) + " of the file";
-        std::vector<std::string> atoms;  // the number, the kind and the shape
+        int atoms = 0;  // atoms read: the number, the kind and the shape are kept
         bool have_at = false, at_ok = false;
         bool list_first = false;  // a list where the number or the kind should be
         for (Token t = m_cur.next();; t = m_cur.next()) {
@@ -140,19 +195,40 @@ class FootprintReader {
                 return false;
             }
             if (t == Token::atom) {
-                if (atoms.size() < 3) atoms.emplace_back(m_cur.atom());
+                if (atoms < 3)
+                    (atoms == 0 ? pad.number : atoms == 1 ? pad.kind : pad.shape) = m_cur.atom();
+                ++atoms;
                 continue;
             }
-            if (atoms.size() < 2) list_first = true;
+            if (atoms < 2) list_first = true;
             const std::size_t begin = m_cur.token_start();
             Token h = m_cur.next();
-            const std::string name(h == Token::atom ? m_cur.atom() : std::string_view());
-            if (h == Token::atom && (name == "at" || name == "size" || name == "drill")) {
-                std::vector<std::string> values;
+            enum class Item { at, size, drill, other };
+            Item item = Item::other;
+            if (h == Token::atom) {
+                const std::string_view name = m_cur.atom();
+                item = name == "at"      ? Item::at
+                       : name == "size"  ? Item::size
+                       : name == "drill" ? Item::drill
+                                         : Item::other;
+            }
+            if (item != Item::other) {
+                // The first four atoms of the list; one that had escapes resolved is kept
+                // here, as the cursor's copy of it lasts only until the next token.
+                std::array<std::string_view, 4> values;
+                std::array<std::string, 4> resolved;
+                std::size_t count = 0;
                 for (Token v = m_cur.next();; v = m_cur.next()) {
                     if (v == Token::close) break;
                     if (v == Token::atom) {
-                        if (values.size() < 4) values.emplace_back(m_cur.atom());
+                        if (count < values.size()) {
+                            values[count] = m_cur.atom();
+                            if (!inside_text(values[count])) {
+                                resolved[count] = values[count];
+                                values[count] = resolved[count];
+                            }
+                            ++count;
+                        }
                         continue;
                     }
                     if (v == Token::open) {
@@ -163,37 +239,38 @@ class FootprintReader {
                                             : "a list does not close before the end of the file";
                     return false;
                 }
-                if (name == "at" && !have_at) {
+                if (item == Item::at && !have_at) {
                     have_at = true;
                     pad.at_begin = begin;
                     pad.at_end = m_cur.position();
-                    at_ok = values.size() >= 2 && number_of(values[0], pad.x_mm) &&
+                    at_ok = count >= 2 && number_of(values[0], pad.x_mm) &&
                             number_of(values[1], pad.y_mm);
-                } else if (name == "size" && values.size() >= 2) {
+                } else if (item == Item::size && count >= 2) {
                     if (!number_of(values[0], pad.width_mm)) pad.width_mm = 0;
                     if (!number_of(values[1], pad.height_mm)) pad.height_mm = 0;
-                } else if (name == "drill" && !values.empty()) {
+                } else if (item == Item::drill && count > 0) {
                     const std::size_t i = values[0] == "oval" ? 1 : 0;
-                    if (i >= values.size() || !number_of(values[i], pad.drill_mm)) {
-                        pad.drill_mm = 0;
-                    }
+                    if (i >= count || !number_of(values[i], pad.drill_mm)) pad.drill_mm = 0;
                 }
                 continue;
             }
             if (!rest_of_list(h, 3, error)) return false;
         }
-        if (atoms.size() < 2 || list_first) {
-            error = where + " has no number or no kind";
+        auto where = [&] { return "pad " + std::to_string(index) + " of the file"; };
+        if (atoms < 2 || list_first) {
+            error = where() + " has no number or no kind";
             return false;
         }
-        pad.number = std::move(atoms[0]);
-        pad.kind = std::move(atoms[1]);
-        if (atoms.size() >= 3) pad.shape = std::move(atoms[2]);
         if (!at_ok) {
-            error = where + " (number " + quoted_text(pad.number) + ") has no position";
+            error = where() + " (number " + quoted_text(pad.number) + ") has no position";
             return false;
         }
         return true;
+    }
+
+    // Whether an atom points into the text read (rather than at a resolved copy).
+    bool inside_text(std::string_view atom) const {
+        return atom.data() >= m_text.data() && atom.data() <= m_text.data() + m_text.size();
     }
 
     std::string_view m_text;
@@ -224,8 +301,10 @@ SexprCursor::Token SexprCursor::next() {
         m_quoted = true;
         const std::size_t from = ++m_pos;
         // Most quoted texts hold no escape: the atom is then the text between the quotes.
-        const std::size_t end = m_text.find_first_of("\"\\", from);
-        if (end != std::string_view::npos && m_text[end] == '"') {
+        const char* const text_end = m_text.data() + m_text.size();
+        const char* const stop = find_first<'"', '\\'>(m_text.data() + from, text_end);
+        if (stop != text_end && *stop == '"') {
+            const auto end = static_cast<std::size_t>(stop - m_text.data());
             m_atom = m_text.substr(from, end - from);
             m_pos = end + 1;
             return Token::atom;
@@ -260,11 +339,11 @@ SexprCursor::Token SexprCursor::next() {
 }
 
 bool SexprCursor::skip_lists(int open, int deepest) {
-    // Byte by byte: the lists skipped are most of a footprint (lines, texts, models), and
-    // their atoms are never looked at.
+    // Only brackets and quotes are looked at: the lists skipped are most of a footprint
+    // (lines, texts, models), and their atoms are never read.
     const char* p = m_text.data() + m_pos;
     const char* const end = m_text.data() + m_text.size();
-    while (p < end) {
+    while ((p = find_first<'(', ')', '"'>(p, end)) < end) {
         const char c = *p++;
         if (c == '(') {
             if (++open > deepest) {
@@ -278,13 +357,14 @@ bool SexprCursor::skip_lists(int open, int deepest) {
             }
         } else if (c == '"') {
             for (;;) {
+                p = find_first<'"', '\\'>(p, end);
                 if (p >= end) {
                     m_error = "a quoted text does not end before the end of the file";
                     return false;
                 }
                 const char d = *p++;
                 if (d == '"') break;
-                if (d == '\\' && p < end) ++p;
+                if (p < end) ++p;  // the byte after a backslash
             }
         }
     }
@@ -342,21 +422,20 @@ std::string sexpr_quoted(std::string_view s) {
     out.reserve(s.size() + s.size() / 16 + 2);
     out += '"';
     // Runs without a byte to escape are copied whole.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
+    const char* from = s.data();
+    const char* const end = s.data() + s.size();
+    for (const char* p = from; (p = find_first<'"', '\\', '\n', '\r', '\t'>(p, end)) < end; ++p) {
+        const char c = *p;
         const char* escaped = c == '"'    ? "\\\""
                               : c == '\\' ? "\\\\"
                               : c == '\n' ? "\\n"
                               : c == '\r' ? "\\r"
-                              : c == '\t' ? "\\t"
-                                          : nullptr;
-        if (escaped == nullptr) continue;
-        out.append(s, from, i - from);
+                                          : "\\t";
+        out.append(from, static_cast<std::size_t>(p - from));
         out += escaped;
-        from = i + 1;
+        from = p + 1;
     }
-    out.append(s, from, s.size() - from);
+    out.append(from, static_cast<std::size_t>(end - from));
     return out + '"';
 }
 
