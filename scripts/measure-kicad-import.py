@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """`korvlib import kicad` of every .pretty folder of KiCad's stock footprint library, each
 into a fresh data set (`korvlib init`, not timed), beside two references started the same
-way in the same run: `korvlib --version` once for each folder (the program's start) and
-`cat` of each folder's footprint files to /dev/null (reading the same bytes). A small C
+way in the same run: `korvlib --version` once for each folder (the program's start) and a
+small C reader of each folder's footprint files (stat, open, fstat, read to the end, close
+for each, as the import reads them: reading the same bytes). A small C
 runner (compiled here with cc) starts each program with posix_spawn and sums the wall
 clock of the runs, so Python's own start-up is not in the figures. Each round times all
 folders once; the figures are the best round's totals. Also prints the five folders that
-took longest in the best round and the counts of footprints accepted and refused. Exits 0,
-or 2 when there is no stock library.
+took longest in the best round and the counts of footprints accepted and refused. With
+--beside OTHER (an older build), OTHER's imports are timed in the same rounds too. The data
+sets are made in a temporary folder, in --work DIR when given: on a tmpfs such as /dev/shm
+the flushes of each save cost nothing, so the figure is the program's work without the
+disk's. Exits 0, or 2 when there is no stock library.
 
-    scripts/measure-kicad-import.py --korvlib build/korvlib [--rounds 3] [FOOTPRINTS]
+    scripts/measure-kicad-import.py --korvlib build/korvlib [--beside OLD] [--rounds 3]
+                                    [--work DIR] [FOOTPRINTS]
     (FOOTPRINTS: default /usr/share/kicad/footprints, scripts/setup-deps.sh kicad)
 """
 
@@ -49,6 +54,26 @@ int main(int argc, char **argv) {
 """
 
 
+READER = r"""
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+static char buf[1 << 16];
+int main(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        struct stat st;
+        if (stat(argv[i], &st) != 0) return 1;
+        int fd = open(argv[i], O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0 || fstat(fd, &st) != 0) return 1;
+        while (read(fd, buf, sizeof buf) > 0) {
+        }
+        close(fd);
+    }
+    return 0;
+}
+"""
+
+
 def timed(runner, argv):
     out = subprocess.run([runner] + argv, capture_output=True, text=True, check=True).stdout
     ms, status = out.split()
@@ -58,7 +83,9 @@ def timed(runner, argv):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--korvlib", required=True)
+    ap.add_argument("--beside", help="another korvlib timed in the same rounds")
     ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--work", help="the folder the data sets are made in")
     ap.add_argument("footprints", nargs="?", default="/usr/share/kicad/footprints")
     args = ap.parse_args()
     korvlib = os.path.abspath(args.korvlib)
@@ -69,13 +96,13 @@ def main():
                      if f.endswith(".pretty"))
     files = {f: sorted(os.path.join(f, n) for n in os.listdir(f) if n.endswith(".kicad_mod"))
              for f in folders}
-    cat = "/bin/cat"
-    with tempfile.TemporaryDirectory() as tmp:
+    with tempfile.TemporaryDirectory(dir=args.work) as tmp:
         runner = os.path.join(tmp, "runner")
-        src = runner + ".c"
-        with open(src, "w") as fh:
-            fh.write(RUNNER)
-        subprocess.run(["cc", "-O2", "-o", runner, src], check=True)
+        reader = os.path.join(tmp, "reader")
+        for program, text in ((runner, RUNNER), (reader, READER)):
+            with open(program + ".c", "w") as fh:
+                fh.write(text)
+            subprocess.run(["cc", "-O2", "-o", program, program + ".c"], check=True)
         # The counts, from one untimed run with the output kept.
         accepted = refused = 0
         data = os.path.join(tmp, "counts")
@@ -88,22 +115,31 @@ def main():
                 accepted += int(m.group(1))
                 refused += int(m.group(2))
             subprocess.run(["rm", "-rf", data], check=True)
+        other = os.path.abspath(args.beside) if args.beside else None
         best = None
+        best_other = None
         for round_no in range(args.rounds):
-            imports, version, reads = {}, 0.0, 0.0
+            imports, version, reads, others = {}, 0.0, 0.0, 0.0
             for i, f in enumerate(folders):
-                data = os.path.join(tmp, "set%d-%d" % (round_no, i))
-                subprocess.run([korvlib, "init", data], capture_output=True, check=True)
-                imports[f], status = timed(runner, [korvlib, "import", "kicad", f, data])
-                if status not in (0, 1):
-                    print("import of %s ended with %d" % (f, status))
-                    return 1
+                for program in [korvlib] + ([other] if other else []):
+                    data = os.path.join(tmp, "set%d-%d" % (round_no, i))
+                    subprocess.run([program, "init", data], capture_output=True, check=True)
+                    ms, status = timed(runner, [program, "import", "kicad", f, data])
+                    if status not in (0, 1):
+                        print("import of %s by %s ended with %d" % (f, program, status))
+                        return 1
+                    if program == korvlib:
+                        imports[f] = ms
+                    else:
+                        others += ms
+                    subprocess.run(["rm", "-rf", data], check=True)
                 version += timed(runner, [korvlib, "--version"])[0]
-                reads += timed(runner, [cat] + files[f])[0]
-                subprocess.run(["rm", "-rf", data], check=True)
+                reads += timed(runner, [reader] + files[f])[0]
             total = sum(imports.values())
             if best is None or total < best[0]:
                 best = (total, version, reads, imports)
+            if other and (best_other is None or others < best_other):
+                best_other = others
     total, version, reads, imports = best
     footprints = sum(len(v) for v in files.values())
     print("%d folders, %d footprints: %d accepted, %d refused" %
@@ -111,8 +147,11 @@ def main():
     print("import kicad of every folder into a fresh data set: %.3f s in all "
           "(the best of %d rounds)" % (total / 1e3, args.rounds))
     print("reference, the same round: korvlib --version once a folder %.3f s; "
-          "cat of the same files %.3f s; import less both: %.3f s" %
+          "reading the same files %.3f s; import less both: %.3f s" %
           (version / 1e3, reads / 1e3, (total - version - reads) / 1e3))
+    if best_other is not None:
+        print("%s in the same rounds: %.3f s in all (its best round)" %
+              (args.beside, best_other / 1e3))
     print("slowest folders:")
     for f in sorted(imports, key=imports.get, reverse=True)[:5]:
         print("  %8.1f ms  %s (%d footprints)" % (imports[f], os.path.basename(f), len(files[f])))

@@ -80,6 +80,14 @@ bool number_of(std::string_view atom, double& value) {
     return end == buf + atom.size() && std::isfinite(value);
 }
 
+// The bytes an atom ends at: blanks and control bytes, brackets and a quote.
+constexpr std::array<bool, 256> kEndsAtom = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c <= 32; ++c) ends[static_cast<std::size_t>(c)] = true;
+    ends['('] = ends[')'] = ends['"'] = true;
+    return ends;
+}();
+
 using Token = SexprCursor::Token;
 
 // The footprint reader proper: one pass over the cursor's tokens.
@@ -329,11 +337,7 @@ SexprCursor::Token SexprCursor::next() {
         return Token::atom;
     }
     const std::size_t from = m_pos;
-    while (m_pos < m_text.size()) {
-        const char d = m_text[m_pos];
-        if (static_cast<unsigned char>(d) <= 32 || d == '(' || d == ')' || d == '"') break;
-        ++m_pos;
-    }
+    while (m_pos < m_text.size() && !kEndsAtom[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
     m_atom = m_text.substr(from, m_pos - from);
     return Token::atom;
 }
@@ -343,30 +347,55 @@ bool SexprCursor::skip_lists(int open, int deepest) {
     // (lines, texts, models), and their atoms are never read.
     const char* p = m_text.data() + m_pos;
     const char* const end = m_text.data() + m_text.size();
-    while ((p = find_first<'(', ')', '"'>(p, end)) < end) {
-        const char c = *p++;
+    enum class Step { on, after_quote, closed, failed };
+    // The bracket or quote at q; after a quoted text p is past it.
+    auto take = [&](const char* q) {
+        const char c = *q;
         if (c == '(') {
-            if (++open > deepest) {
-                m_error = "lists nest deeper than " + std::to_string(kDeepest);
-                return false;
-            }
-        } else if (c == ')') {
-            if (--open == 0) {
-                m_pos = static_cast<std::size_t>(p - m_text.data());
-                return true;
-            }
-        } else if (c == '"') {
-            for (;;) {
-                p = find_first<'"', '\\'>(p, end);
-                if (p >= end) {
-                    m_error = "a quoted text does not end before the end of the file";
-                    return false;
-                }
-                const char d = *p++;
-                if (d == '"') break;
-                if (p < end) ++p;  // the byte after a backslash
-            }
+            if (++open <= deepest) return Step::on;
+            m_error = "lists nest deeper than " + std::to_string(kDeepest);
+            return Step::failed;
         }
+        if (c == ')') {
+            if (--open != 0) return Step::on;
+            m_pos = static_cast<std::size_t>(q + 1 - m_text.data());
+            return Step::closed;
+        }
+        p = q + 1;
+        for (;;) {
+            p = find_first<'"', '\\'>(p, end);
+            if (p >= end) {
+                m_error = "a quoted text does not end before the end of the file";
+                return Step::failed;
+            }
+            if (*p++ == '"') return Step::after_quote;
+            if (p < end) ++p;  // the byte after a backslash
+        }
+    };
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each bracket among them taken in turn; after a quoted text
+    // the scan goes on from its end.
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('(')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(')'))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        const char* const block = p;
+        p += 16;
+        for (; mask != 0; mask &= mask - 1) {
+            const Step step = take(block + __builtin_ctz(mask));
+            if (step == Step::closed) return true;
+            if (step == Step::failed) return false;
+            if (step == Step::after_quote) break;
+        }
+    }
+#endif
+    while ((p = find_first<'(', ')', '"'>(p, end)) < end) {
+        const char* const q = p++;
+        const Step step = take(q);
+        if (step == Step::closed) return true;
+        if (step == Step::failed) return false;
     }
     m_error = "a list does not close before the end of the file";
     return false;
