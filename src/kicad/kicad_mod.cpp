@@ -436,7 +436,39 @@ std::string quoted_text(std::string_view text) {
 }
 
 std::string mm_text(double mm) {
-    double rounded = std::round(mm * 1e6) / 1e6;
+    const double micro = std::round(mm * 1e6);
+    if (std::fabs(micro) < 1e15) {
+        // Below a billion millimetres the double nearest to micro / 1e6 lies far closer to
+        // it than half a millionth, so printing it with six decimals gives the digits of
+        // micro: they are written directly.
+        auto n = static_cast<int64_t>(micro);
+        if (n == 0) return "0";
+        char buf[32];
+        char* p = buf + sizeof buf;
+        const bool negative = n < 0;
+        uint64_t u = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+        uint64_t fraction = u % 1000000;
+        u /= 1000000;
+        if (fraction != 0) {
+            int digits = 6;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            for (; digits > 0; --digits) {
+                *--p = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            *--p = '.';
+        }
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (negative) *--p = '-';
+        return std::string(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    }
+    double rounded = micro / 1e6;
     if (rounded == 0) rounded = 0;  // no "-0"
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.6f", rounded);
