@@ -288,7 +288,10 @@ class FootprintReader {
 }  // namespace
 
 void SexprCursor::skip_blanks() {
-    while (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) <= 32) ++m_pos;
+    std::size_t pos = m_pos;  // in a local, so that the loop keeps it in a register
+    const std::size_t size = m_text.size();
+    while (pos < size && static_cast<unsigned char>(m_text[pos]) <= 32) ++pos;
+    m_pos = pos;
 }
 
 SexprCursor::Token SexprCursor::next() {
@@ -317,28 +320,35 @@ SexprCursor::Token SexprCursor::next() {
             m_pos = end + 1;
             return Token::atom;
         }
-        m_unescaped.clear();
-        for (;;) {
-            if (m_pos >= m_text.size()) {
-                m_error = "a quoted text does not end before the end of the file";
-                return Token::bad;
-            }
-            char d = m_text[m_pos++];
-            if (d == '"') break;
-            if (d == '\\' && m_pos < m_text.size()) {
-                d = m_text[m_pos++];
-                if (d == 'n') d = '\n';
-                if (d == 'r') d = '\r';
-                if (d == 't') d = '\t';
-            }
-            m_unescaped += d;
-        }
-        m_atom = m_unescaped;
-        return Token::atom;
+        return escaped_atom();
     }
     const std::size_t from = m_pos;
-    while (m_pos < m_text.size() && !kEndsAtom[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
+    std::size_t pos = m_pos;  // in a local, so that the loop keeps it in a register
+    const std::size_t size = m_text.size();
+    while (pos < size && !kEndsAtom[static_cast<unsigned char>(m_text[pos])]) ++pos;
+    m_pos = pos;
     m_atom = m_text.substr(from, m_pos - from);
+    return Token::atom;
+}
+
+SexprCursor::Token SexprCursor::escaped_atom() {
+    m_unescaped.clear();
+    for (;;) {
+        if (m_pos >= m_text.size()) {
+            m_error = "a quoted text does not end before the end of the file";
+            return Token::bad;
+        }
+        char d = m_text[m_pos++];
+        if (d == '"') break;
+        if (d == '\\' && m_pos < m_text.size()) {
+            d = m_text[m_pos++];
+            if (d == 'n') d = '\n';
+            if (d == 'r') d = '\r';
+            if (d == 't') d = '\t';
+        }
+        m_unescaped += d;
+    }
+    m_atom = m_unescaped;
     return Token::atom;
 }
 
