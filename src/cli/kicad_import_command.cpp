@@ -227,8 +227,10 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
     };
     std::string bytes;  // one buffer for every file: most are refused and not kept
     for (const Source& f : files) {
+        // Each line goes out whole: the error stream is unbuffered, and most footprints of
+        // a library are refused.
         auto refuse = [&](const std::string& why) {
-            err << kCommand << ": " << shown_text(f.shown) << ": refused: " << why << "\n";
+            err << std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why + "\n";
             ++refused;
         };
         if (!read_regular_file(f.path, KICAD_MOD_MAX, bytes)) {
@@ -292,7 +294,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
             continue;
         }
         for (const std::string& line : pat.left_out) {
-            err << kCommand << ": " << shown_text(f.shown) << ": " << line << "\n";
+            err << std::string(kCommand) + ": " + shown_text(f.shown) + ": " + line + "\n";
         }
         if (!replacing) slot = free_slot();
         if (slot < 0) {

@@ -1,7 +1,8 @@
 #include "inspect/check.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <string_view>
 
 #include "base/quote.h"
 #include "base/text.h"
@@ -21,6 +22,44 @@ std::string folded(const std::string& s) {
     return out;
 }
 
+// The first value recorded under each name: an open-addressing table over names kept
+// elsewhere, so that a search through every entry of the library stays linear.
+class FirstByName {
+  public:
+    explicit FirstByName(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+    }
+
+    // The value recorded under name before, or -1 after recording value under it.
+    int first_or_add(std::string_view name, int value) {
+        std::size_t at = hash(name) & m_mask;
+        while (m_slots[at].value >= 0) {
+            if (m_slots[at].name == name) return m_slots[at].value;
+            at = (at + 1) & m_mask;
+        }
+        m_slots[at] = {name, value};
+        return -1;
+    }
+
+  private:
+    struct Slot {
+        std::string_view name;
+        int value = -1;
+    };
+
+    static std::size_t hash(std::string_view s) {  // FNV-1a
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
+
 // Entry n as the editor numbers it: the library proper from 1, the reserved words apart.
 std::string entry_name(int n, const std::string& wod) {
     if (n >= SYSTEMSYM)
@@ -30,9 +69,17 @@ std::string entry_name(int n, const std::string& wod) {
 
 class Checker {
   public:
-    Checker(const DataSet& data, const DataLayout& layout) : m_data(data), m_layout(layout) {
-        for (const UnitPlace& u : layout.units.units) m_unit_place[u.slot] = &u;
-        for (const NamePlace& e : layout.names.entries) m_name_place[e.slot] = &e;
+    Checker(const DataSet& data, const DataLayout& layout)
+        : m_data(data),
+          m_layout(layout),
+          m_unit_place(UINXMAX, nullptr),
+          m_name_place(UINXMAX, nullptr) {
+        for (const UnitPlace& u : layout.units.units) {
+            if (in_slots(u.slot)) m_unit_place[static_cast<std::size_t>(u.slot)] = &u;
+        }
+        for (const NamePlace& e : layout.names.entries) {
+            if (in_slots(e.slot)) m_name_place[static_cast<std::size_t>(e.slot)] = &e;
+        }
     }
 
     std::vector<Finding> run() {
@@ -50,6 +97,12 @@ class Checker {
     }
 
   private:
+    static bool in_slots(int slot) { return slot >= 0 && slot < UINXMAX; }
+
+    const UnitPlace* unit_place(int slot) const {
+        return in_slots(slot) ? m_unit_place[static_cast<std::size_t>(slot)] : nullptr;
+    }
+
     void add(DataFile file, int line, Severity severity, const char* check, std::string message) {
         m_found.push_back({file, line, severity, check, std::move(message)});
     }
@@ -69,8 +122,9 @@ class Checker {
     }
 
     int name_line(int slot) const {
-        const auto it = m_name_place.find(slot);
-        return it == m_name_place.end() ? 0 : it->second->slot_line;
+        const NamePlace* place =
+            in_slots(slot) ? m_name_place[static_cast<std::size_t>(slot)] : nullptr;
+        return place == nullptr ? 0 : place->slot_line;
     }
 
     SYMREC entry(int n) const {
@@ -117,23 +171,30 @@ class Checker {
 
     // A slot that a file gives twice: the later one is used, the count line counts both.
     void repeated_slots() {
-        std::map<int, int> first;
+        // The line of the first unit or name given for each slot; -1: none yet.
+        std::vector<int> first(UINXMAX, -1);
+        auto first_line = [&](int slot, int line) {
+            if (!in_slots(slot)) return -1;
+            int& seen = first[static_cast<std::size_t>(slot)];
+            if (seen >= 0) return seen;
+            seen = line;
+            return -1;
+        };
         for (const UnitPlace& u : m_layout.units.units) {
-            auto [it, fresh] = first.emplace(u.slot, u.line);
-            if (!fresh) {
+            const int before = first_line(u.slot, u.line);
+            if (before >= 0) {
                 add(DataFile::units, u.line, Severity::warning, "slot-repeated",
                     "a second unit for slot " + std::to_string(u.slot) + " (the first on line " +
-                        std::to_string(it->second) +
-                        "): this one is used, the count line counts both");
+                        std::to_string(before) + "): this one is used, the count line counts both");
             }
         }
-        first.clear();
+        std::fill(first.begin(), first.end(), -1);
         for (const NamePlace& e : m_layout.names.entries) {
-            auto [it, fresh] = first.emplace(e.slot, e.slot_line);
-            if (!fresh) {
+            const int before = first_line(e.slot, e.slot_line);
+            if (before >= 0) {
                 add(DataFile::names, e.slot_line, Severity::warning, "slot-repeated",
                     "slot " + std::to_string(e.slot) + " is named a second time (first on line " +
-                        std::to_string(it->second) +
+                        std::to_string(before) +
                         "): this name is used, the count line counts both");
             }
         }
@@ -173,24 +234,29 @@ class Checker {
     // entry. Names that differ only in case are told apart by the editor but not by an
     // error list, which is read in upper case.
     void duplicate_names() {
-        std::map<std::string, int> exact;
-        std::map<std::string, int> by_case;
-        for (int n = 1; n < m_data.library.next_entry(); ++n) {
-            const SYMREC r = entry(n);
-            const auto [e, fresh_exact] = exact.emplace(r.WOD, n);
-            const auto [c, fresh_case] = by_case.emplace(folded(r.WOD), n);
+        const int end = std::max(m_data.library.next_entry(), 1);
+        // The names and their folded forms live here while the tables point into them.
+        std::vector<std::string> names(static_cast<std::size_t>(end));
+        std::vector<std::string> folded_names(static_cast<std::size_t>(end));
+        FirstByName exact(names.size());
+        FirstByName by_case(names.size());
+        for (int n = 1; n < end; ++n) {
+            const auto at = static_cast<std::size_t>(n);
+            names[at] = entry(n).WOD;
+            folded_names[at] = folded(names[at]);
+            const int same = exact.first_or_add(names[at], n);
+            const int same_case = by_case.first_or_add(folded_names[at], n);
             if (n < SYSTEMSYM) continue;  // the reserved words are the family's own
-            if (!fresh_exact) {
-                const SYMREC first = entry(e->second);
+            if (same >= 0) {
                 add(DataFile::library, entry_line(n), Severity::error, "name-duplicate",
-                    entry_name(n, r.WOD) + " has the name of " + entry_name(e->second, first.WOD) +
-                        " (line " + std::to_string(entry_line(e->second)) + ")");
-            } else if (!fresh_case) {
-                const SYMREC first = entry(c->second);
+                    entry_name(n, names[at]) + " has the name of " +
+                        entry_name(same, names[static_cast<std::size_t>(same)]) + " (line " +
+                        std::to_string(entry_line(same)) + ")");
+            } else if (same_case >= 0) {
                 add(DataFile::library, entry_line(n), Severity::warning, "name-case-duplicate",
-                    entry_name(n, r.WOD) + " differs only in case from " +
-                        entry_name(c->second, first.WOD) + " (line " +
-                        std::to_string(entry_line(c->second)) + ")");
+                    entry_name(n, names[at]) + " differs only in case from " +
+                        entry_name(same_case, names[static_cast<std::size_t>(same_case)]) +
+                        " (line " + std::to_string(entry_line(same_case)) + ")");
             }
         }
     }
@@ -205,9 +271,9 @@ class Checker {
                     "slot " + std::to_string(s) + " " + quoted_name(m_data.units.slot_name(s)) +
                         " is named, but " + m_layout.file_name[2] + " holds no unit for it");
             } else if (!named && has_unit) {
-                const auto it = m_unit_place.find(s);
-                add(DataFile::units, it == m_unit_place.end() ? 0 : it->second->line,
-                    Severity::warning, "unit-without-name",
+                const UnitPlace* place = unit_place(s);
+                add(DataFile::units, place == nullptr ? 0 : place->line, Severity::warning,
+                    "unit-without-name",
                     "the unit of slot " + std::to_string(s) + " is not named in " +
                         m_layout.file_name[3] + ", so the editor does not show it");
             }
@@ -215,32 +281,41 @@ class Checker {
     }
 
     int pin_line(int slot, int k) const {
-        const auto it = m_unit_place.find(slot);
-        if (it == m_unit_place.end()) return 0;
-        const auto& lines = it->second->pin_line;
+        const UnitPlace* place = unit_place(slot);
+        if (place == nullptr) return 0;
+        const auto& lines = place->pin_line;
         return static_cast<std::size_t>(k) < lines.size() ? lines[static_cast<std::size_t>(k)]
-                                                          : it->second->line;
+                                                          : place->line;
     }
 
     // Pins on one grid point, and pins the pin editor cannot reach.
     void pins() {
+        // The number of the first pin of the unit at hand on each grid point (a pin's x and
+        // y are bytes, a unit has at most 255 pins); 0: none. Emptied again after each unit
+        // by its own pins.
+        std::vector<uint8_t> first_at(256 * 256, 0);
+        std::vector<int> outside;
         for (int s = 0; s < UINXMAX; ++s) {
             const uint8_t* rec = m_data.units.record_of_slot(static_cast<int16_t>(s));
             if (rec == nullptr) continue;
             const int count = rec[0];
-            std::map<std::pair<int, int>, int> at;
-            std::vector<int> outside;
+            outside.clear();
             for (int k = 0; k < count; ++k) {
                 const int x = rec[8 + 2 * k];
                 const int y = rec[9 + 2 * k];
-                const auto [it, fresh] = at.emplace(std::make_pair(x, y), k);
-                if (!fresh) {
+                uint8_t& first = first_at[static_cast<std::size_t>(x * 256 + y)];
+                if (first == 0) {
+                    first = static_cast<uint8_t>(k + 1);
+                } else {
                     add(DataFile::units, pin_line(s, k), Severity::error, "pins-same-point",
                         unit_label(s) + ": pin " + std::to_string(k + 1) +
                             " is on the grid point (" + std::to_string(x) + ", " +
-                            std::to_string(y) + ") of pin " + std::to_string(it->second + 1));
+                            std::to_string(y) + ") of pin " + std::to_string(first));
                 }
                 if (!unit_reach().contains(x, y)) outside.push_back(k);
+            }
+            for (int k = 0; k < count; ++k) {
+                first_at[static_cast<std::size_t>(rec[8 + 2 * k] * 256 + rec[9 + 2 * k])] = 0;
             }
             if (outside.empty()) continue;
             std::string list;
@@ -263,8 +338,8 @@ class Checker {
 
     const DataSet& m_data;
     const DataLayout& m_layout;
-    std::map<int, const UnitPlace*> m_unit_place;  // the unit line the loader kept, by slot
-    std::map<int, const NamePlace*> m_name_place;  // the name entry the loader kept, by slot
+    std::vector<const UnitPlace*> m_unit_place;  // the unit line the loader kept, by slot
+    std::vector<const NamePlace*> m_name_place;  // the name entry the loader kept, by slot
     std::vector<Finding> m_found;
 };
 

@@ -65,15 +65,19 @@ std::optional<DataFile> data_file_kind_by_content(std::string_view bytes) {
 }
 
 int conflict_marker_line(std::string_view bytes) {
+    // One pass over the bytes: a line is looked at only when it begins with a marker's
+    // character, as every check of a data set reads each file through here.
+    const std::size_t size = bytes.size();
     int line = 1;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = bytes.size();
-        if (conflict_marker_meaning(bytes.substr(at, end - at)) != nullptr) return line;
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
-            bytes[end + 1] == '\n') {
-            ++end;
+    for (std::size_t at = 0; at < size;) {
+        std::size_t end = at;
+        while (end < size && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        const char c = bytes[at];
+        if ((c == '<' || c == '|' || c == '=' || c == '>') &&
+            conflict_marker_meaning(bytes.substr(at, end - at)) != nullptr) {
+            return line;
         }
+        if (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
         at = end + 1;
         ++line;
     }

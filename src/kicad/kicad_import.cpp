@@ -146,20 +146,21 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
         min_y = std::min(min_y, fp.pads[i].y_mm);
     }
     std::vector<std::pair<long, long>> steps;
-    std::vector<std::string> off_grid;
+    std::size_t off_grid = 0;                  // pads off the grid
+    const KicadPad* first_off_grid = nullptr;  // the first of them, which is named
     for (std::size_t i : ordered) {
         const KicadPad& p = fp.pads[i];
         long sx = 0, sy = 0;
         if (!on_grid(p.x_mm - min_x, pitch_mm, sx) || !on_grid(p.y_mm - min_y, pitch_mm, sy)) {
-            off_grid.push_back(p.number + " at " + at_text(p.x_mm - min_x, p.y_mm - min_y));
+            if (off_grid++ == 0) first_off_grid = &p;
         }
         steps.emplace_back(sx, sy);
     }
-    if (!off_grid.empty()) {
+    if (first_off_grid != nullptr) {
+        const KicadPad& p = *first_off_grid;
         pat.reasons.push_back(
-            "pad " + off_grid.front() +
-            (off_grid.size() > 1 ? " (and " + std::to_string(off_grid.size() - 1) + " more)"
-                                 : std::string()) +
+            "pad " + p.number + " at " + at_text(p.x_mm - min_x, p.y_mm - min_y) +
+            (off_grid > 1 ? " (and " + std::to_string(off_grid - 1) + " more)" : std::string()) +
             " from the grid anchor " + at_text(min_x, min_y) + " (the leftmost and topmost pads)" +
             " is not on the grid of " + mm_text(pitch_mm) + " mm (within " +
             mm_text(kGridTolerance_mm) + " mm)");
@@ -172,9 +173,8 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     const UnitReach reach = unit_reach();
     long ox = 0, oy = 0;
     const bool origin_kept =
-        off_grid.empty() && on_grid(min_x, pitch_mm, ox) && on_grid(min_y, pitch_mm, oy) &&
-        ox >= 0 && oy >= 0 &&
-        reach.contains(static_cast<int>(max_x + ox), static_cast<int>(max_y + oy));
+        off_grid == 0 && on_grid(min_x, pitch_mm, ox) && on_grid(min_y, pitch_mm, oy) && ox >= 0 &&
+        oy >= 0 && reach.contains(static_cast<int>(max_x + ox), static_cast<int>(max_y + oy));
     if (!origin_kept) {
         ox = oy = 0;
         pat.origin_x_mm = min_x;
@@ -187,9 +187,7 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
                               " mm; the pin editor reaches " + std::to_string(reach.columns()) +
                               " x " + std::to_string(reach.rows()));
     }
-    if (!off_grid.empty() || !pat.reasons.empty()) {
-        if (!pat.reasons.empty()) return pat;
-    }
+    if (!pat.reasons.empty()) return pat;
     std::map<std::pair<long, long>, std::size_t> taken;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const auto point = std::make_pair(steps[k].first + ox, steps[k].second + oy);

@@ -1,8 +1,12 @@
 #include "kicad/kicad_mod.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/quote.h"
 
@@ -13,9 +17,65 @@ namespace {
 // Lists nest this deep at most; KiCad's own files stay below 10.
 constexpr int kDeepest = 64;
 
+// The first byte from p on that is one of Cs, or end. Footprint files and the link file's
+// copies of them are mostly bytes none of the readers and writers here look at one by one
+// (coordinates, layer names), so they are passed over eight at a time: a word's bytes equal
+// to C become zero after an exclusive or, and the lowest zero byte of a word is found
+// exactly by the borrow of a subtraction (a false hit can only lie above a true one).
+template <char... Cs>
+const char* find_first(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            uint64_t hits = 0;
+            ((hits |= ((word ^ (kOnes * static_cast<unsigned char>(Cs))) - kOnes) &
+                      ~(word ^ (kOnes * static_cast<unsigned char>(Cs))) & kHighs),
+             ...);
+            if (hits != 0) return p + (std::countr_zero(hits) >> 3);
+            p += 8;
+        }
+    }
+    for (; p < end; ++p) {
+        if (((*p == Cs) || ...)) return p;
+    }
+    return end;
+}
+
 // A number as KiCad writes one: a decimal with an optional sign, point and exponent.
+// The usual form (a sign, at most 15 digits, a point) is worked out here: its digits as a
+// whole number are exact in a double, and so is the power of ten, so one division gives
+// the correctly rounded value, the same that strtod gives. Every other form goes to strtod.
 bool number_of(std::string_view atom, double& value) {
     if (atom.empty() || atom.size() > 64) return false;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = atom[0] == '-';
+    if (atom[0] == '-' || atom[0] == '+') ++i;
+    uint64_t digits = 0;
+    int count = 0;      // digits read
+    int decimals = -1;  // digits after the point; -1: no point yet
+    for (; i < atom.size(); ++i) {
+        const char c = atom[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == atom.size() && count > 0 && count <= 15) {
+        const double whole = static_cast<double>(digits);
+        const double v = decimals > 0 ? whole / kPowersOfTen[decimals] : whole;
+        value = negative ? -v : v;
+        return true;
+    }
     char buf[72];
     atom.copy(buf, atom.size());
     buf[atom.size()] = '\0';
@@ -23,6 +83,14 @@ bool number_of(std::string_view atom, double& value) {
     value = std::strtod(buf, &end);
     return end == buf + atom.size() && std::isfinite(value);
 }
+
+// The bytes an atom ends at: blanks and control bytes, brackets and a quote.
+constexpr std::array<bool, 256> kEndsAtom = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c <= 32; ++c) ends[static_cast<std::size_t>(c)] = true;
+    ends['('] = ends[')'] = ends['"'] = true;
+    return ends;
+}();
 
 using Token = SexprCursor::Token;
 
@@ -128,8 +196,7 @@ class FootprintReader {
 
     // The items of a pad after its head "pad".
     bool read_pad(KicadPad& pad, std::size_t index, std::string& error) {
-        const std::string where = "pad " + std::to_string(index) + " of the file";
-        std::vector<std::string> atoms;  // the number, the kind and the shape
+        int atoms = 0;  // atoms read: the number, the kind and the shape are kept
         bool have_at = false, at_ok = false;
         bool list_first = false;  // a list where the number or the kind should be
         for (Token t = m_cur.next();; t = m_cur.next()) {
@@ -140,19 +207,40 @@ class FootprintReader {
                 return false;
             }
             if (t == Token::atom) {
-                if (atoms.size() < 3) atoms.emplace_back(m_cur.atom());
+                if (atoms < 3)
+                    (atoms == 0 ? pad.number : atoms == 1 ? pad.kind : pad.shape) = m_cur.atom();
+                ++atoms;
                 continue;
             }
-            if (atoms.size() < 2) list_first = true;
+            if (atoms < 2) list_first = true;
             const std::size_t begin = m_cur.token_start();
             Token h = m_cur.next();
-            const std::string name(h == Token::atom ? m_cur.atom() : std::string_view());
-            if (h == Token::atom && (name == "at" || name == "size" || name == "drill")) {
-                std::vector<std::string> values;
+            enum class Item { at, size, drill, other };
+            Item item = Item::other;
+            if (h == Token::atom) {
+                const std::string_view name = m_cur.atom();
+                item = name == "at"      ? Item::at
+                       : name == "size"  ? Item::size
+                       : name == "drill" ? Item::drill
+                                         : Item::other;
+            }
+            if (item != Item::other) {
+                // The first four atoms of the list; one that had escapes resolved is kept
+                // here, as the cursor's copy of it lasts only until the next token.
+                std::array<std::string_view, 4> values;
+                std::array<std::string, 4> resolved;
+                std::size_t count = 0;
                 for (Token v = m_cur.next();; v = m_cur.next()) {
                     if (v == Token::close) break;
                     if (v == Token::atom) {
-                        if (values.size() < 4) values.emplace_back(m_cur.atom());
+                        if (count < values.size()) {
+                            values[count] = m_cur.atom();
+                            if (!inside_text(values[count])) {
+                                resolved[count] = values[count];
+                                values[count] = resolved[count];
+                            }
+                            ++count;
+                        }
                         continue;
                     }
                     if (v == Token::open) {
@@ -163,37 +251,38 @@ class FootprintReader {
                                             : "a list does not close before the end of the file";
                     return false;
                 }
-                if (name == "at" && !have_at) {
+                if (item == Item::at && !have_at) {
                     have_at = true;
                     pad.at_begin = begin;
                     pad.at_end = m_cur.position();
-                    at_ok = values.size() >= 2 && number_of(values[0], pad.x_mm) &&
+                    at_ok = count >= 2 && number_of(values[0], pad.x_mm) &&
                             number_of(values[1], pad.y_mm);
-                } else if (name == "size" && values.size() >= 2) {
+                } else if (item == Item::size && count >= 2) {
                     if (!number_of(values[0], pad.width_mm)) pad.width_mm = 0;
                     if (!number_of(values[1], pad.height_mm)) pad.height_mm = 0;
-                } else if (name == "drill" && !values.empty()) {
+                } else if (item == Item::drill && count > 0) {
                     const std::size_t i = values[0] == "oval" ? 1 : 0;
-                    if (i >= values.size() || !number_of(values[i], pad.drill_mm)) {
-                        pad.drill_mm = 0;
-                    }
+                    if (i >= count || !number_of(values[i], pad.drill_mm)) pad.drill_mm = 0;
                 }
                 continue;
             }
             if (!rest_of_list(h, 3, error)) return false;
         }
-        if (atoms.size() < 2 || list_first) {
-            error = where + " has no number or no kind";
+        auto where = [&] { return "pad " + std::to_string(index) + " of the file"; };
+        if (atoms < 2 || list_first) {
+            error = where() + " has no number or no kind";
             return false;
         }
-        pad.number = std::move(atoms[0]);
-        pad.kind = std::move(atoms[1]);
-        if (atoms.size() >= 3) pad.shape = std::move(atoms[2]);
         if (!at_ok) {
-            error = where + " (number " + quoted_text(pad.number) + ") has no position";
+            error = where() + " (number " + quoted_text(pad.number) + ") has no position";
             return false;
         }
         return true;
+    }
+
+    // Whether an atom points into the text read (rather than at a resolved copy).
+    bool inside_text(std::string_view atom) const {
+        return atom.data() >= m_text.data() && atom.data() <= m_text.data() + m_text.size();
     }
 
     std::string_view m_text;
@@ -203,7 +292,10 @@ class FootprintReader {
 }  // namespace
 
 void SexprCursor::skip_blanks() {
-    while (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) <= 32) ++m_pos;
+    std::size_t pos = m_pos;  // in a local, so that the loop keeps it in a register
+    const std::size_t size = m_text.size();
+    while (pos < size && static_cast<unsigned char>(m_text[pos]) <= 32) ++pos;
+    m_pos = pos;
 }
 
 SexprCursor::Token SexprCursor::next() {
@@ -224,69 +316,81 @@ SexprCursor::Token SexprCursor::next() {
         m_quoted = true;
         const std::size_t from = ++m_pos;
         // Most quoted texts hold no escape: the atom is then the text between the quotes.
-        const std::size_t end = m_text.find_first_of("\"\\", from);
-        if (end != std::string_view::npos && m_text[end] == '"') {
+        const char* const text_end = m_text.data() + m_text.size();
+        const char* const stop = find_first<'"', '\\'>(m_text.data() + from, text_end);
+        if (stop != text_end && *stop == '"') {
+            const auto end = static_cast<std::size_t>(stop - m_text.data());
             m_atom = m_text.substr(from, end - from);
             m_pos = end + 1;
             return Token::atom;
         }
-        m_unescaped.clear();
-        for (;;) {
-            if (m_pos >= m_text.size()) {
-                m_error = "a quoted text does not end before the end of the file";
-                return Token::bad;
-            }
-            char d = m_text[m_pos++];
-            if (d == '"') break;
-            if (d == '\\' && m_pos < m_text.size()) {
-                d = m_text[m_pos++];
-                if (d == 'n') d = '\n';
-                if (d == 'r') d = '\r';
-                if (d == 't') d = '\t';
-            }
-            m_unescaped += d;
-        }
-        m_atom = m_unescaped;
-        return Token::atom;
+        return escaped_atom();
     }
     const std::size_t from = m_pos;
-    while (m_pos < m_text.size()) {
-        const char d = m_text[m_pos];
-        if (static_cast<unsigned char>(d) <= 32 || d == '(' || d == ')' || d == '"') break;
-        ++m_pos;
-    }
+    std::size_t pos = m_pos;  // in a local, so that the loop keeps it in a register
+    const std::size_t size = m_text.size();
+    while (pos < size && !kEndsAtom[static_cast<unsigned char>(m_text[pos])]) ++pos;
+    m_pos = pos;
     m_atom = m_text.substr(from, m_pos - from);
     return Token::atom;
 }
 
+SexprCursor::Token SexprCursor::escaped_atom() {
+    m_unescaped.clear();
+    for (;;) {
+        if (m_pos >= m_text.size()) {
+            m_error = "a quoted text does not end before the end of the file";
+            return Token::bad;
+        }
+        char d = m_text[m_pos++];
+        if (d == '"') break;
+        if (d == '\\' && m_pos < m_text.size()) {
+            d = m_text[m_pos++];
+            if (d == 'n') d = '\n';
+            if (d == 'r') d = '\r';
+            if (d == 't') d = '\t';
+        }
+        m_unescaped += d;
+    }
+    m_atom = m_unescaped;
+    return Token::atom;
+}
+
 bool SexprCursor::skip_lists(int open, int deepest) {
-    // Byte by byte: the lists skipped are most of a footprint (lines, texts, models), and
-    // their atoms are never looked at.
+    // Only brackets and quotes are looked at: the lists skipped are most of a footprint
+    // (lines, texts, models), and their atoms are never read.
     const char* p = m_text.data() + m_pos;
     const char* const end = m_text.data() + m_text.size();
-    while (p < end) {
-        const char c = *p++;
+    enum class Step { on, after_quote, closed, failed };
+    // The bracket or quote at q; after a quoted text p is past it.
+    auto take = [&](const char* q) {
+        const char c = *q;
         if (c == '(') {
-            if (++open > deepest) {
-                m_error = "lists nest deeper than " + std::to_string(kDeepest);
-                return false;
-            }
-        } else if (c == ')') {
-            if (--open == 0) {
-                m_pos = static_cast<std::size_t>(p - m_text.data());
-                return true;
-            }
-        } else if (c == '"') {
-            for (;;) {
-                if (p >= end) {
-                    m_error = "a quoted text does not end before the end of the file";
-                    return false;
-                }
-                const char d = *p++;
-                if (d == '"') break;
-                if (d == '\\' && p < end) ++p;
-            }
+            if (++open <= deepest) return Step::on;
+            m_error = "lists nest deeper than " + std::to_string(kDeepest);
+            return Step::failed;
         }
+        if (c == ')') {
+            if (--open != 0) return Step::on;
+            m_pos = static_cast<std::size_t>(q + 1 - m_text.data());
+            return Step::closed;
+        }
+        p = q + 1;
+        for (;;) {
+            p = find_first<'"', '\\'>(p, end);
+            if (p >= end) {
+                m_error = "a quoted text does not end before the end of the file";
+                return Step::failed;
+            }
+            if (*p++ == '"') return Step::after_quote;
+            if (p < end) ++p;  // the byte after a backslash
+        }
+    };
+    while ((p = find_first<'(', ')', '"'>(p, end)) < end) {
+        const char* const q = p++;
+        const Step step = take(q);
+        if (step == Step::closed) return true;
+        if (step == Step::failed) return false;
     }
     m_error = "a list does not close before the end of the file";
     return false;
@@ -327,7 +431,39 @@ std::string quoted_text(std::string_view text) {
 }
 
 std::string mm_text(double mm) {
-    double rounded = std::round(mm * 1e6) / 1e6;
+    const double micro = std::round(mm * 1e6);
+    if (std::fabs(micro) < 1e15) {
+        // Below a billion millimetres the double nearest to micro / 1e6 lies far closer to
+        // it than half a millionth, so printing it with six decimals gives the digits of
+        // micro: they are written directly.
+        auto n = static_cast<int64_t>(micro);
+        if (n == 0) return "0";
+        char buf[32];
+        char* p = buf + sizeof buf;
+        const bool negative = n < 0;
+        uint64_t u = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+        uint64_t fraction = u % 1000000;
+        u /= 1000000;
+        if (fraction != 0) {
+            int digits = 6;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            for (; digits > 0; --digits) {
+                *--p = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            *--p = '.';
+        }
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (negative) *--p = '-';
+        return std::string(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    }
+    double rounded = micro / 1e6;
     if (rounded == 0) rounded = 0;  // no "-0"
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.6f", rounded);
@@ -342,21 +478,20 @@ std::string sexpr_quoted(std::string_view s) {
     out.reserve(s.size() + s.size() / 16 + 2);
     out += '"';
     // Runs without a byte to escape are copied whole.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
+    const char* from = s.data();
+    const char* const end = s.data() + s.size();
+    for (const char* p = from; (p = find_first<'"', '\\', '\n', '\r', '\t'>(p, end)) < end; ++p) {
+        const char c = *p;
         const char* escaped = c == '"'    ? "\\\""
                               : c == '\\' ? "\\\\"
                               : c == '\n' ? "\\n"
                               : c == '\r' ? "\\r"
-                              : c == '\t' ? "\\t"
-                                          : nullptr;
-        if (escaped == nullptr) continue;
-        out.append(s, from, i - from);
+                                          : "\\t";
+        out.append(from, static_cast<std::size_t>(p - from));
         out += escaped;
-        from = i + 1;
+        from = p + 1;
     }
-    out.append(s, from, s.size() - from);
+    out.append(from, static_cast<std::size_t>(end - from));
     return out + '"';
 }
 

@@ -87,6 +87,9 @@ class SexprCursor {
 
   private:
     void skip_blanks();
+    // The rest of a quoted text that holds an escape, from after its quote; kept out of
+    // next() so that the common tokens take a short path.
+    [[gnu::noinline]] Token escaped_atom();
     std::string_view m_text;
     std::size_t m_pos = 0;
     std::size_t m_start = 0;
