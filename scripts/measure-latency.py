@@ -88,6 +88,14 @@ def main():
                 shutil.copytree(args.data, data)
                 if args.paging:
                     write_full_library(data)
+                # The mouse as the old system had it (captured on a click): with the free
+                # mouse the menu's bar would follow wherever the desktop pointer stands when
+                # the window opens or goes full screen, and RETURN would choose that item.
+                config = os.path.join(tmp, "config")
+                os.makedirs(os.path.join(config, "korvlib"))
+                with open(os.path.join(config, "korvlib", "korvlib.conf"), "w") as f:
+                    f.write("capture = click\n")
+                env["XDG_CONFIG_HOME"] = config
                 t0 = time.monotonic()
                 with d.start(pin + [korvlib], cwd=data, env=env) as app:
                     harness.wait_until(lambda: lines(app, "first frame"), "the first frame",
