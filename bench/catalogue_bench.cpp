@@ -13,18 +13,14 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "pattern_data_set.h"
 #include "temp_dir.h"
 
 namespace {
 
 using namespace korv;
 using bench::InTempDir;
-
-std::string field(long v, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, v);
-    return buf;
-}
+using bench::write_pattern_data_set;
 
 constexpr int kUnits = 1000;
 constexpr int kParts = 1948;
@@ -32,31 +28,7 @@ constexpr int kParts = 1948;
 // The largest data set in folder data/: 1,000 units of 12 pins (32,000 of the store's
 // 32,768 bytes) and 1,948 parts, each bound to a unit.
 void write_largest() {
-    std::filesystem::create_directories("data");
-    auto put = [](const char* name, const std::string& bytes) {
-        std::FILE* f = std::fopen((std::string("data/") + name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    };
-    put("tezo.sys", "KORVANEX BENCH\r\nboard\\\r\nerr\\\r\nnet\\\r\n");
-    std::string lib = field(50 + kParts, 8) + "\r\n";
-    for (int i = 1; i <= 49; ++i)
-        lib += field(27, 8) + field(i, 8) + "     W" + std::to_string(i) + "\r\n";
-    for (int i = 0; i < kParts; ++i)
-        lib += field(28, 8) + field(i % kUnits, 8) + "     P" + std::to_string(i) + "\r\n";
-    put("tezo.lib", lib);
-    std::string unt = field(kUnits, 5) + "\r\n";
-    std::string nam = field(kUnits, 5) + "\r\n";
-    for (int s = 0; s < kUnits; ++s) {
-        auto num = [](int v) { return (v >= 100 ? " " : "") + field(v, 3); };
-        std::string line = num(12) + num(0) + num(s) + num(0) + num(0) + num(0) + num(0) + num(0);
-        for (int k = 0; k < 12; ++k)
-            line += num((k * 7 + s) % 35) + num((k * 3 + s) % 39 / 3 * 3 + k % 3);
-        unt += line + "\r\n";
-        nam += field(s, 5) + "\r\nDIP" + std::to_string(s) + "\r\n";
-    }
-    put("tezo.unt", unt);
-    put("tezo.nam", nam);
+    write_pattern_data_set(kUnits, kParts, "DIP");
 }
 
 void run_catalogue(const char* output) {

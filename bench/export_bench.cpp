@@ -19,6 +19,7 @@
 #include "cli/dataset.h"
 #include "cli/export.h"
 #include "cli/paths.h"
+#include "pattern_data_set.h"
 #include "store/safesave.h"
 #include "store/textfile.h"
 #include "temp_dir.h"
@@ -27,38 +28,11 @@ namespace {
 
 using namespace korv;
 using bench::InTempDir;
-
-std::string field(long v, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, v);
-    return buf;
-}
+using bench::write_pattern_data_set;
 
 // A data set in folder data/ of count units, 12 pins each, as a full unit store has them.
 void write_units(int count) {
-    std::filesystem::create_directories("data");
-    auto put = [](const char* name, const std::string& bytes) {
-        std::FILE* f = std::fopen((std::string("data/") + name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    };
-    put("tezo.sys", "KORVANEX BENCH\r\nboard\\\r\nerr\\\r\nnet\\\r\n");
-    std::string lib = field(50, 8) + "\r\n";
-    for (int i = 1; i <= 49; ++i)
-        lib += field(27, 8) + field(i, 8) + "     W" + std::to_string(i) + "\r\n";
-    put("tezo.lib", lib);
-    std::string unt = field(count, 5) + "\r\n";
-    std::string nam = field(count, 5) + "\r\n";
-    for (int s = 0; s < count; ++s) {
-        auto num = [](int v) { return (v >= 100 ? " " : "") + field(v, 3); };
-        std::string line = num(12) + num(0) + num(s) + num(0) + num(0) + num(0) + num(0) + num(0);
-        for (int k = 0; k < 12; ++k)
-            line += num((k * 7 + s) % 35) + num((k * 3 + s) % 39 / 3 * 3 + k % 3);
-        unt += line + "\r\n";
-        nam += field(s, 5) + "\r\nFP" + std::to_string(s) + "\r\n";
-    }
-    put("tezo.unt", unt);
-    put("tezo.nam", nam);
+    write_pattern_data_set(count, 0, "FP");
 }
 
 // The footprint files the export writes for the data set of data/.
