@@ -63,19 +63,24 @@ void refuse_errno(FileRefusal* refusal, int error) {
 
 bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes,
                        FileRefusal* refusal) {
+    return read_regular_file_at(AT_FDCWD, path, max_bytes, bytes, refusal);
+}
+
+bool read_regular_file_at(int folder, const std::string& path, std::size_t max_bytes,
+                          std::string& bytes, FileRefusal* refusal) {
     using Kind = FileRefusal::Kind;
     bytes.clear();
     if (refusal != nullptr) *refusal = FileRefusal{};
     // What the name is, before it is opened: a device is never opened at all.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::fstatat(folder, path.c_str(), &st, 0) != 0) {
         refuse_errno(refusal, errno);
         return false;
     }
     if (!acceptable(st, max_bytes, refusal)) return false;
     // O_NONBLOCK: should the name have become a FIFO meanwhile, opening it does not wait
     // for a writer (it is refused below); O_NOCTTY: a terminal never becomes the program's.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         refuse_errno(refusal, errno);
         return false;

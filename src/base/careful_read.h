@@ -25,5 +25,9 @@ struct FileRefusal {
 // or does not fit into memory, with refusal, when given, saying which.
 bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes,
                        FileRefusal* refusal = nullptr);
+// The same for path taken relative to the open folder descriptor folder (AT_FDCWD: the
+// current directory; an absolute path is taken as it is).
+bool read_regular_file_at(int folder, const std::string& path, std::size_t max_bytes,
+                          std::string& bytes, FileRefusal* refusal = nullptr);
 
 }  // namespace korv
