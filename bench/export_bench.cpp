@@ -20,7 +20,7 @@
 #include "cli/export.h"
 #include "cli/paths.h"
 #include "pattern_data_set.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/textfile.h"
 #include "temp_dir.h"
 
@@ -37,10 +37,11 @@ void write_units(int count) {
 
 // The footprint files the export writes for the data set of data/.
 std::vector<ExportFile> footprint_files() {
-    FolderVisit visit;
     std::string error;
-    if (!visit.enter("data", error)) std::abort();
+    std::optional<DataFolder> folder = DataFolder::open("data", error);
+    if (!folder) std::abort();
     auto data = std::make_unique<DataSet>();
+    data->folder = std::move(*folder);
     if (data->load()) std::abort();
     std::vector<ExportFile> files;
     for (const auto& [slot, name] : footprint_names(*data)) {

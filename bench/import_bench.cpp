@@ -14,8 +14,8 @@
 #include "beside.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
+#include "store/disk_copy.h"
 #include "store/folder.h"
-#include "store/safesave.h"
 #include "temp_dir.h"
 
 namespace {
@@ -68,7 +68,7 @@ void BM_Import(benchmark::State& state) {
     sys->icons.load(CADICON.data(), 0, 199);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!sys->library.load_library_file()) std::abort();
+        if (!sys->data.load_library()) std::abort();
         state.ResumeTiming();
         if (!sys->library_editor.load_error_list("list.err")) std::abort();
     }

@@ -14,9 +14,10 @@
 #include <string>
 
 #include "beside.h"
+#include "store/dataset.h"
+#include "store/disk_copy.h"
 #include "store/folder.h"
 #include "store/library.h"
-#include "store/safesave.h"
 #include "store/unit_store.h"
 #include "temp_dir.h"
 
@@ -27,8 +28,9 @@ using bench::InTempDir;
 
 // The stores that the three files fill.
 struct Rig {
-    std::unique_ptr<UnitStore> units = std::make_unique<UnitStore>();
-    std::unique_ptr<Library> library = std::make_unique<Library>();
+    std::unique_ptr<DataSet> data = std::make_unique<DataSet>();
+    UnitStore* units = &data->units;
+    Library* library = &data->library;
 };
 
 void write_plain(const char* name, const std::string& bytes) {
@@ -145,11 +147,11 @@ const std::string& file_bytes(File f) {
 bool load(Rig& rig, File f) {
     switch (f) {
         case File::library:
-            return rig.library->load_library_file();
+            return rig.data->load_library();
         case File::units:
-            return rig.units->load_unit_file("tezo");
+            return rig.data->load_units();
         case File::names:
-            return rig.units->load_name_file();
+            return rig.data->load_names();
     }
     return false;
 }
@@ -157,11 +159,11 @@ bool load(Rig& rig, File f) {
 bool save(Rig& rig, File f) {
     switch (f) {
         case File::library:
-            return rig.library->save_library_file();
+            return rig.data->save_library();
         case File::units:
-            return rig.units->save_unit_file("tezo");
+            return rig.data->save_unit_file();
         case File::names:
-            return rig.units->save_name_file();
+            return rig.data->save_name_file();
     }
     return false;
 }

@@ -8,7 +8,6 @@
 #include "base/quote.h"
 #include "cli/cli.h"
 #include "cli/init.h"
-#include "cli/paths.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/first_run.h"
@@ -32,13 +31,12 @@ void report_failure(const std::string& console_text, const std::string& advice) 
 }
 
 int run_editor(const korv::Command& cmd, bool folder_named) {
-    // The data files, and the work folder of the error lists, are read relative to the
-    // current folder: the editor works in the data folder.
-    // A data file named (a launcher given tezo.lib) stands for its folder.
+    // The data files, and the work folder of the error lists, are taken from the data
+    // folder. A data file named (a launcher given tezo.lib) stands for its folder.
     const std::string folder = korv::data_folder_of(cmd.dir);
-    korv::FolderVisit visit;
     std::string error;
-    if (!visit.enter(folder, error)) {
+    std::optional<korv::DataFolder> data_folder = korv::DataFolder::open(folder, error);
+    if (!data_folder) {
         const std::string dir = korv::absolute_path(folder);
         // The folder's name is the operator's, but may hold any byte: shown quoted.
         report_failure(
@@ -49,6 +47,7 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
     }
     korv::SdlPlatform platform;
     korv::System sys(platform);
+    sys.use_folder(std::move(*data_folder));
     // Started from the desktop menu without a data set here: the folder opened last, or
     // the operator's choice in a frame (shell/first_run.h).
     if (korv::first_run(sys, folder_named, korv::started_from_terminal(), korv::process_env(),
@@ -58,7 +57,7 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
     const int status = korv::run_program(sys, &failure);
     if (status != 0) {
         report_failure(failure.console_text(),
-                       korv::startup_advice(failure, korv::absolute_path(".")));
+                       korv::startup_advice(failure, sys.data.folder.absolute()));
     }
     return status;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "store/disk_copy.h"
 #include "store/library.h"
-#include "store/safesave.h"
 #include "store/textfile.h"
 #include "store/unit_store.h"
 
@@ -172,7 +172,11 @@ int main() {
     }
     for (const auto& [name, slot] : kParts) lib.add_entry({CAMPAT, slot, name});
 
-    if (!lib.save_library_file() || !u.save_name_file() || !u.save_unit_file("tezo")) return 1;
+    if (!replace_file("tezo.lib", lib.lib_file_bytes()) ||
+        !replace_file("tezo.nam", u.uname_file_bytes()) ||
+        !replace_file("tezo.unt", u.unit_file_bytes())) {
+        return 1;
+    }
 
     // The system file is shared by the family and never written by this program; its lines
     // end in CR LF like every file of the set.

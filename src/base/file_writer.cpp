@@ -50,6 +50,33 @@ std::string folder_of(const std::string& prefix) {
     return prefix.empty() ? std::string(".") : prefix;
 }
 
+// The folder prefix (relative to at) open for reading its entries; null when it cannot be.
+DIR* open_folder(int at, const std::string& prefix) {
+    const int fd = ::openat(at, folder_of(prefix).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) ::close(fd);
+    return dir;
+}
+
+// The full path of the current directory, or empty when the system does not tell it.
+std::string current_folder() {
+    std::string here(4096, '\0');
+    if (::getcwd(here.data(), here.size()) == nullptr) return std::string();
+    here.resize(std::strlen(here.c_str()));
+    return here;
+}
+
+// The full path of the folder an open descriptor stands for, or empty.
+std::string folder_of_descriptor(int fd) {
+    std::string path(4096, '\0');
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size() || path[0] != '/') return {};
+    path.resize(static_cast<std::size_t>(n));
+    return path;
+}
+
 // The name of a side file of a save beside base: .NAME.KINDPID-N@HOST (.NAME.KINDPID@HOST
 // with attempt < 0). The process and the machine in the name tell a stale one from one
 // still being written.
@@ -66,11 +93,11 @@ std::string side_name(const std::string& prefix, const std::string& base, std::s
 
 // The file that path names, links followed; the path itself when it names nothing (yet).
 // False for a loop of links or a link that cannot be read.
-bool follow_links(const std::string& path, std::string& target) {
+bool follow_links(int at, const std::string& path, std::string& target) {
     std::string p = path;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) {
+        if (::fstatat(at, p.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) return false;
             target = p;
             return true;
@@ -80,7 +107,7 @@ bool follow_links(const std::string& path, std::string& target) {
             return true;
         }
         std::string link(4096, '\0');
-        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        const ssize_t n = ::readlinkat(at, p.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
         link.resize(static_cast<std::size_t>(n));
         p = link[0] == '/' ? link : prefix_of(p) + link;
@@ -111,8 +138,8 @@ bool write_over(int fd, std::string_view bytes) {
            ::fsync(fd) == 0;
 }
 
-void sync_folder(const std::string& prefix) {
-    const int dfd = ::open(folder_of(prefix).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_folder(int at, const std::string& prefix) {
+    const int dfd = ::openat(at, folder_of(prefix).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         (void)::fsync(dfd);
         ::close(dfd);
@@ -157,7 +184,7 @@ std::string keep_old_bytes(const std::string& base, std::string_view bytes) {
         const std::string path = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
         std::string reason;
         if (create_new_file(path, bytes, 0600, reason)) {
-            sync_folder(folder + "/");
+            sync_folder(AT_FDCWD, folder + "/");
             return path;
         }
         if (errno != EEXIST) return std::string();
@@ -168,6 +195,7 @@ std::string keep_old_bytes(const std::string& base, std::string_view bytes) {
 // One file of a save on its way.
 struct Replacement {
     const FileImage* image = nullptr;
+    int at = AT_FDCWD;   // the folder the paths are taken from
     std::string target;  // the file the path names, links followed
     std::string prefix;  // its folder, with the final separator
     std::string base;    // its name
@@ -206,7 +234,8 @@ bool write_temporary(Replacement& r, WriteMode mode, bool& use_in_place, std::st
         r.tmp = side_name(r.prefix, r.base, kTmpMark, careful ? attempt : -1);
         // Private while it is written; it gets its mode when it is whole. Never over
         // anything, never through a link planted at the name.
-        fd = ::open(r.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = ::openat(r.at, r.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
         if (fd >= 0) break;
         if (errno == EEXIST && careful) continue;
         const int error = errno;
@@ -214,7 +243,10 @@ bool write_temporary(Replacement& r, WriteMode mode, bool& use_in_place, std::st
         if (error == EEXIST) {
             // Something of someone else's is in the way: it is left as it is.
             struct stat st {};
-            errno = ::lstat(r.tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+            errno =
+                ::fstatat(r.at, r.tmp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)
+                    ? EISDIR
+                    : EEXIST;
         } else {
             errno = error;
         }
@@ -251,7 +283,7 @@ bool write_temporary(Replacement& r, WriteMode mode, bool& use_in_place, std::st
     }
     const int error = errno;
     ::close(fd);
-    ::unlink(r.tmp.c_str());
+    ::unlinkat(r.at, r.tmp.c_str(), 0);
     r.tmp.clear();
     failed_path = r.target;
     errno = error;
@@ -281,7 +313,7 @@ bool flush_temporaries(std::vector<Replacement>& plan, Replacement*& failed) {
 // the backup folder, flushed, before anything of it is touched.
 bool prepare_in_place(Replacement& r) {
     r.in_place = true;
-    r.fd = ::open(r.target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    r.fd = ::openat(r.at, r.target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (r.fd < 0) return false;
     struct stat now {};
     // The file opened must be the one looked at, still a regular file.
@@ -299,8 +331,8 @@ bool prepare_in_place(Replacement& r) {
 bool put_back(Replacement& r) {
     if (!r.done) return true;
     if (r.in_place) return write_over(r.fd, r.old_bytes);
-    if (!r.existed) return ::unlink(r.target.c_str()) == 0;
-    return !r.keep.empty() && ::rename(r.keep.c_str(), r.target.c_str()) == 0;
+    if (!r.existed) return ::unlinkat(r.at, r.target.c_str(), 0) == 0;
+    return !r.keep.empty() && ::renameat(r.at, r.keep.c_str(), r.at, r.target.c_str()) == 0;
 }
 
 // Everything a save leaves behind apart from the files: temporary files, second names,
@@ -309,8 +341,8 @@ void clean_up(std::vector<Replacement>& plan, bool keep_backups) {
     for (Replacement& r : plan) {
         if (r.tmp_fd >= 0) ::close(r.tmp_fd);
         r.tmp_fd = -1;
-        if (!r.tmp.empty()) ::unlink(r.tmp.c_str());
-        if (!r.keep.empty()) ::unlink(r.keep.c_str());
+        if (!r.tmp.empty()) ::unlinkat(r.at, r.tmp.c_str(), 0);
+        if (!r.keep.empty()) ::unlinkat(r.at, r.keep.c_str(), 0);
         r.keep.clear();
         if (r.fd >= 0) ::close(r.fd);
         r.fd = -1;
@@ -328,22 +360,21 @@ bool fail(std::vector<Replacement>& plan) {
 
 // A path as a record holds it: the bare name for a file of the record's folder, otherwise
 // the full path, so that a data folder moved elsewhere keeps its records.
-std::string recorded_path(const std::string& path, const std::string& record_prefix) {
+std::string recorded_path(int at, const std::string& path, const std::string& record_prefix) {
     if (prefix_of(path) == record_prefix) return path.substr(record_prefix.size());
     if (!path.empty() && path[0] == '/') return path;
-    std::string here(4096, '\0');
-    if (::getcwd(here.data(), here.size()) == nullptr) return path;
-    here.resize(std::strlen(here.c_str()));
-    return here + "/" + path;
+    const std::string here = at == AT_FDCWD ? current_folder() : folder_of_descriptor(at);
+    return here.empty() ? path : here + "/" + path;
 }
 
 // The bytes of a record: the head, then for each file its temporary and its name, each as
 // its length, a blank and the path, then the end line.
-std::string record_bytes(const std::vector<Replacement*>& renamed, const std::string& prefix) {
+std::string record_bytes(int at, const std::vector<Replacement*>& renamed,
+                         const std::string& prefix) {
     std::string out(kRecordHead);
     for (const Replacement* r : renamed) {
         for (const std::string* p : {&r->tmp, &r->target}) {
-            const std::string path = recorded_path(*p, prefix);
+            const std::string path = recorded_path(at, *p, prefix);
             out += std::to_string(path.size()) + " " + path + "\n";
         }
     }
@@ -383,16 +414,16 @@ bool parse_record(std::string_view bytes, const std::string& prefix,
 // Writes the intent record of a group into the folder of its first file, flushed, and the
 // folders of the group flushed, so that the new names are durable with it. The record's
 // path, or empty with errno set.
-std::string write_record(const std::vector<Replacement*>& renamed) {
+std::string write_record(int at, const std::vector<Replacement*>& renamed) {
     const std::string& prefix = renamed.front()->prefix;
-    const std::string bytes = record_bytes(renamed, prefix);
+    const std::string bytes = record_bytes(at, renamed, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = side_name(prefix, renamed.front()->base, kCommitMark, attempt);
         std::string reason;
-        if (create_new_file(path, bytes, 0600, reason)) {
+        if (create_new_file_at(at, path, bytes, 0600, reason)) {
             std::set<std::string> folders;
             for (const Replacement* r : renamed) folders.insert(r->prefix);
-            for (const std::string& f : folders) sync_folder(f);
+            for (const std::string& f : folders) sync_folder(at, f);
             return path;
         }
         if (errno != EEXIST) return std::string();
@@ -419,14 +450,15 @@ bool stale_side_file(const std::string& entry, std::string_view kind, const std:
 
 // Removes the second names of old files that the ended process pid left beside the files
 // of a finished group.
-void remove_old_names(const std::set<std::string>& targets, long pid, const std::string& host) {
+void remove_old_names(int at, const std::set<std::string>& targets, long pid,
+                      const std::string& host) {
     std::map<std::string, std::set<std::string>> by_folder;
     for (const std::string& t : targets) {
         const std::string prefix = prefix_of(t);
         by_folder[prefix].insert(t.substr(prefix.size()));
     }
     for (const auto& [prefix, bases] : by_folder) {
-        DIR* dir = ::opendir(folder_of(prefix).c_str());
+        DIR* dir = open_folder(at, prefix);
         if (dir == nullptr) continue;
         std::vector<std::string> old;
         while (const dirent* e = ::readdir(dir)) {
@@ -438,7 +470,7 @@ void remove_old_names(const std::set<std::string>& targets, long pid, const std:
             }
         }
         ::closedir(dir);
-        for (const std::string& p : old) ::unlink(p.c_str());
+        for (const std::string& p : old) ::unlinkat(at, p.c_str(), 0);
     }
 }
 
@@ -447,11 +479,11 @@ void remove_old_names(const std::set<std::string>& targets, long pid, const std:
 // names of old files go, then the record. A record cut short goes at once.
 // records: the records of ended processes found there, with their processes. named gets the
 // temporaries the complete records name.
-void roll_forward(const std::string& prefix, const std::string& host,
+void roll_forward(int at, const std::string& prefix, const std::string& host,
                   const std::vector<std::pair<std::string, long>>& records,
                   std::set<std::string>& named) {
     for (const auto& [record, pid] : records) {
-        const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::openat(at, record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         std::string bytes;
         const bool read = fd >= 0 && read_open_file(fd, kRecordMax, bytes);
         if (fd >= 0) ::close(fd);
@@ -462,20 +494,23 @@ void roll_forward(const std::string& prefix, const std::string& host,
             for (const auto& [tmp, target] : pairs) {
                 named.insert(tmp);
                 struct stat st {};
-                if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                    (void)::rename(tmp.c_str(), target.c_str());
+                if (::fstatat(at, tmp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(st.st_mode)) {
+                    (void)::renameat(at, tmp.c_str(), at, target.c_str());
                 }
                 folders.insert(prefix_of(target));
                 targets.insert(target);
             }
-            for (const std::string& f : folders) sync_folder(f);
-            remove_old_names(targets, pid, host);
+            for (const std::string& f : folders) sync_folder(at, f);
+            remove_old_names(at, targets, pid, host);
         }
         // Only a regular file of ours goes; anything else at the name is left as it is.
         struct stat st {};
-        if (::lstat(record.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(record.c_str());
+        if (::fstatat(at, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(at, record.c_str(), 0);
+        }
     }
-    if (!records.empty()) sync_folder(prefix);
+    if (!records.empty()) sync_folder(at, prefix);
 }
 
 }  // namespace
@@ -533,7 +568,13 @@ std::string make_backup_folder() {
 
 bool create_new_file(const std::string& path, std::string_view bytes, mode_t mode,
                      std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return create_new_file_at(AT_FDCWD, path, bytes, mode, reason);
+}
+
+bool create_new_file_at(int folder, const std::string& path, std::string_view bytes, mode_t mode,
+                        std::string& reason) {
+    const int fd =
+        ::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         reason = std::strerror(errno);
         return false;
@@ -545,7 +586,7 @@ bool create_new_file(const std::string& path, std::string_view bytes, mode_t mod
         error = errno;
     }
     if (!ok) {
-        ::unlink(path.c_str());
+        ::unlinkat(folder, path.c_str(), 0);
         reason = std::strerror(error != 0 ? error : EIO);
         errno = error;
     }
@@ -554,6 +595,12 @@ bool create_new_file(const std::string& path, std::string_view bytes, mode_t mod
 
 bool replace_files(std::span<const FileImage> files, SaveReport* report, WriteMode mode,
                    const std::function<bool(std::string_view)>& also_clean) {
+    return replace_files_at(AT_FDCWD, files, report, mode, also_clean);
+}
+
+bool replace_files_at(int folder, std::span<const FileImage> files, SaveReport* report,
+                      WriteMode mode, const std::function<bool(std::string_view)>& also_clean) {
+    const int at = folder;
     std::vector<Replacement> plan(files.size());
     // What each file is, and whether it may be replaced at all.
     std::vector<std::string> targets;
@@ -561,27 +608,28 @@ bool replace_files(std::span<const FileImage> files, SaveReport* report, WriteMo
     for (std::size_t i = 0; i < files.size(); ++i) {
         Replacement& r = plan[i];
         r.image = &files[i];
+        r.at = at;
         const std::string& path = files[i].path;
-        if (path.empty() || path.back() == '/' || !follow_links(path, r.target)) {
+        if (path.empty() || path.back() == '/' || !follow_links(at, path, r.target)) {
             fail_on(report, path);
             return fail(plan);
         }
         r.prefix = prefix_of(r.target);
         r.base = r.target.substr(r.prefix.size());
-        r.existed = ::lstat(r.target.c_str(), &r.old) == 0;
+        r.existed = ::fstatat(at, r.target.c_str(), &r.old, AT_SYMLINK_NOFOLLOW) == 0;
         // Only a regular file is replaced; one the user may not write is left as it is, as
         // opening it for writing would have failed.
         if (r.existed && !S_ISREG(r.old.st_mode)) {
             fail_on(report, r.target, "not a regular file");
             return fail(plan);
         }
-        if (r.existed && ::access(r.target.c_str(), W_OK) != 0) {
+        if (r.existed && ::faccessat(at, r.target.c_str(), W_OK, 0) != 0) {
             fail_on(report, r.target);
             return fail(plan);
         }
         targets.push_back(r.target);
     }
-    finish_and_clean(targets, also_clean);
+    finish_and_clean_at(at, targets, also_clean);
 
     // Every new file complete on disk, or the old bytes of a file to be written in place
     // kept, before any old file is touched.
@@ -618,7 +666,7 @@ bool replace_files(std::span<const FileImage> files, SaveReport* report, WriteMo
     }
     std::string record;
     if (renamed.size() > 1) {
-        record = write_record(renamed);
+        record = write_record(at, renamed);
         if (record.empty()) {
             fail_on(report, renamed.front()->target);
             return fail(plan);
@@ -643,13 +691,13 @@ bool replace_files(std::span<const FileImage> files, SaveReport* report, WriteMo
         if (r->existed && plan.size() > 1 && mode == WriteMode::careful) {
             for (int attempt = 0; attempt < 100; ++attempt) {
                 r->keep = side_name(r->prefix, r->base, kOldMark, attempt);
-                if (::link(r->target.c_str(), r->keep.c_str()) == 0) break;
+                if (::linkat(at, r->target.c_str(), at, r->keep.c_str(), 0) == 0) break;
                 const bool taken = errno == EEXIST;
                 r->keep.clear();
                 if (!taken) break;
             }
         }
-        if (::rename(r->tmp.c_str(), r->target.c_str()) != 0) {
+        if (::renameat(at, r->tmp.c_str(), at, r->target.c_str()) != 0) {
             ok = false;
             failed = r;
             break;
@@ -661,7 +709,7 @@ bool replace_files(std::span<const FileImage> files, SaveReport* report, WriteMo
         fail_on(report, failed->target);
         // The new files not yet in place go first, so that no later run finishes the group.
         for (Replacement* r : renamed) {
-            if (!r->tmp.empty()) ::unlink(r->tmp.c_str());
+            if (!r->tmp.empty()) ::unlinkat(at, r->tmp.c_str(), 0);
             r->tmp.clear();
         }
         bool all_back = true;
@@ -672,19 +720,19 @@ bool replace_files(std::span<const FileImage> files, SaveReport* report, WriteMo
             }
         }
         clean_up(plan, !all_back);
-        if (!record.empty()) ::unlink(record.c_str());
+        if (!record.empty()) ::unlinkat(at, record.c_str(), 0);
         return false;
     }
     // Make the renames themselves durable; the new files are in place whatever this says.
     std::set<std::string> folders;
     for (const Replacement* r : renamed) folders.insert(r->prefix);
-    for (const std::string& f : folders) sync_folder(f);
+    for (const std::string& f : folders) sync_folder(at, f);
     // The second names of the old files go before the record, so a run that finds the
     // record still finds what to remove.
     clean_up(plan, false);
     if (!record.empty()) {
-        ::unlink(record.c_str());
-        sync_folder(prefix_of(record));
+        ::unlinkat(at, record.c_str(), 0);
+        sync_folder(at, prefix_of(record));
     }
     return true;
 }
@@ -701,12 +749,18 @@ bool process_ended(long pid) {
 
 void finish_and_clean(std::span<const std::string> paths,
                       const std::function<bool(std::string_view)>& also_clean) {
+    finish_and_clean_at(AT_FDCWD, paths, also_clean);
+}
+
+void finish_and_clean_at(int folder, std::span<const std::string> paths,
+                         const std::function<bool(std::string_view)>& also_clean) {
+    const int at = folder;
     const std::string host = host_name();
     // The names whose temporaries may go, by folder.
     std::map<std::string, std::set<std::string>> by_folder;
     for (const std::string& path : paths) {
         std::string target;
-        if (!follow_links(path, target)) continue;
+        if (!follow_links(at, path, target)) continue;
         const std::string prefix = prefix_of(target);
         by_folder[prefix].insert(target.substr(prefix.size()));
     }
@@ -717,7 +771,7 @@ void finish_and_clean(std::span<const std::string> paths,
     };
     std::map<std::string, Found> found;
     for (const auto& [prefix, bases] : by_folder) {
-        DIR* dir = ::opendir(folder_of(prefix).c_str());
+        DIR* dir = open_folder(at, prefix);
         if (dir == nullptr) continue;
         Found& f = found[prefix];
         while (const dirent* e = ::readdir(dir)) {
@@ -735,10 +789,10 @@ void finish_and_clean(std::span<const std::string> paths,
     // Every half-done group first: its temporaries are new versions, not leftovers, and
     // once renamed into place they are no longer there to be removed.
     std::set<std::string> named;
-    for (const auto& [prefix, f] : found) roll_forward(prefix, host, f.records, named);
+    for (const auto& [prefix, f] : found) roll_forward(at, prefix, host, f.records, named);
     for (const auto& entry : found) {
         for (const std::string& name : entry.second.stale) {
-            if (named.count(name) == 0) ::unlink(name.c_str());
+            if (named.count(name) == 0) ::unlinkat(at, name.c_str(), 0);
         }
     }
 }

@@ -66,6 +66,12 @@ enum class WriteMode {
 bool replace_files(std::span<const FileImage> files, SaveReport* report = nullptr,
                    WriteMode mode = WriteMode::careful,
                    const std::function<bool(std::string_view)>& also_clean = {});
+// replace_files with every path taken relative to the open folder descriptor folder
+// (AT_FDCWD: the current directory; absolute paths as they are). The data files of a data
+// folder are written so, and an intent record names them relative to that folder.
+bool replace_files_at(int folder, std::span<const FileImage> files, SaveReport* report = nullptr,
+                      WriteMode mode = WriteMode::careful,
+                      const std::function<bool(std::string_view)>& also_clean = {});
 // replace_files for one file.
 bool replace_file(const std::string& path, std::string_view bytes, SaveReport* report = nullptr);
 
@@ -73,6 +79,9 @@ bool replace_file(const std::string& path, std::string_view bytes, SaveReport* r
 // flushed, with mode (less the umask). False with the reason when it cannot.
 bool create_new_file(const std::string& path, std::string_view bytes, mode_t mode,
                      std::string& reason);
+// create_new_file with path relative to the open folder descriptor folder.
+bool create_new_file_at(int folder, const std::string& path, std::string_view bytes, mode_t mode,
+                        std::string& reason);
 
 // The folder where the old bytes of a file written in place are kept while it is written:
 // $XDG_STATE_HOME/korvlib/backup, or ~/.local/state/korvlib/backup. Empty when there is no
@@ -103,6 +112,9 @@ bool parse_side_tail(std::string_view tail, long& pid, std::string& host);
 // whose stale temporaries go too.
 void finish_and_clean(std::span<const std::string> paths,
                       const std::function<bool(std::string_view)>& also_clean = {});
+// finish_and_clean with the paths relative to the open folder descriptor folder.
+void finish_and_clean_at(int folder, std::span<const std::string> paths,
+                         const std::function<bool(std::string_view)>& also_clean = {});
 // finish_and_clean for one file.
 void remove_stale_temporaries(const std::string& path);
 

@@ -41,11 +41,12 @@ bool ends_with(const std::string& s, const std::string& end) {
 
 // The newest modification time of the data set's files (in the current folder), as
 // local "YYYY-MM-DD HH:MM".
-std::string files_date(const DataLayout& layout) {
+std::string files_date(const DataFolder& folder, const DataLayout& layout) {
     std::time_t newest = 0;
     for (const std::string& name : layout.file_name) {
         struct stat st {};
-        if (!name.empty() && ::stat(name.c_str(), &st) == 0 && st.st_mtime > newest) {
+        if (!name.empty() && ::fstatat(folder.descriptor(), name.c_str(), &st, 0) == 0 &&
+            st.st_mtime > newest) {
             newest = st.st_mtime;
         }
     }
@@ -57,13 +58,13 @@ std::string files_date(const DataLayout& layout) {
     return buf;
 }
 
-// One grid step of the data set in the current folder: the pitch its link file records
-// (a set imported from KiCad), else the export's default, at which the units draw parts
-// of 0.1 inch spacing at their real size. The same pitch export kicad writes at.
-double data_set_pitch_mm() {
+// One grid step of the data set of folder: the pitch its link file records (a set imported
+// from KiCad), else the export's default, at which the units draw parts of 0.1 inch spacing
+// at their real size. The same pitch export kicad writes at.
+double data_set_pitch_mm(const DataFolder& folder) {
     LinkFile link;
     std::string error;
-    if (load_link_file(link, error) && link.pitch_mm > 0) return link.pitch_mm;
+    if (load_link_file(folder, link, error) && link.pitch_mm > 0) return link.pitch_mm;
     return kDefaultPitch_mm;
 }
 
@@ -108,17 +109,16 @@ int run_catalogue(const Command& cmd, std::ostream& out, std::ostream& err) {
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? "" : absolute_path(cmd.output);
 
-    FolderVisit visit;
     DataLayout layout;
-    const std::unique_ptr<DataSet> data = load_data_in(command, cmd.dir, visit, err, &layout);
+    const std::unique_ptr<DataSet> data = load_data_in(command, cmd.dir, err, &layout);
     if (!data) return kCannotRead;
     CatalogueSource source;
-    source.folder = absolute_path(".");
-    source.date = files_date(layout);
-    source.pitch_mm = data_set_pitch_mm();
+    source.folder = data->folder.absolute();
+    source.date = files_date(data->folder, layout);
+    source.pitch_mm = data_set_pitch_mm(data->folder);
     add_check_findings(*data, layout, source);
     const Catalogue catalogue = make_catalogue(*data, std::move(source));
-    const std::string where = absolute_path(".");
+    const std::string where = data->folder.absolute();
 
     if (folder) {
         std::vector<ExportFile> files;

@@ -18,7 +18,7 @@
 #include "inspect/check.h"
 #include "inspect/data_file.h"
 #include "listtext/listtext.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 
 namespace korv {
 
@@ -119,10 +119,10 @@ void print_findings(const std::vector<Reported>& found, bool json, std::ostream&
 
 // A file left with a version control system's conflict markers is refused by its loader at
 // some number; the finding names the conflict and the line of its first marker instead.
-void name_merge_conflict(LoadFailure& failure) {
+void name_merge_conflict(const DataFolder& folder, LoadFailure& failure) {
     if (failure.problem.missing) return;
     std::string bytes;
-    if (!read_regular_file(failure.name, DATA_FILE_MAX, bytes)) return;
+    if (!folder.read(failure.name, DATA_FILE_MAX, bytes)) return;
     int line = 0;
     if (std::string conflict = merge_conflict_reason(bytes, line); !conflict.empty()) {
         failure.problem.line = line;
@@ -136,8 +136,7 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
     const char* command = cmd.action == Action::list_library ? "list library" : "list units";
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? "" : absolute_path(cmd.output);
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_data_in(command, cmd.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in(command, cmd.dir, err);
     if (!data) return kCannotRead;
     std::string bytes;
     if (cmd.action == Action::list_library) {
@@ -154,18 +153,17 @@ int run_list(const Command& cmd, std::ostream& out, std::ostream& err) {
         bytes = unitlist_text(data->units);
     }
     if (to_stdout) return write_standard_output(command, bytes, out, err) ? 0 : 1;
-    return write_output_file(command, output, absolute_path("."), bytes, err) ? 0 : 1;
+    return write_output_file(command, output, data->folder.absolute(), bytes, err) ? 0 : 1;
 }
 
 int run_export_csv(const Command& cmd, std::ostream& out, std::ostream& err) {
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? "" : absolute_path(cmd.output);
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_data_in("export csv", cmd.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in("export csv", cmd.dir, err);
     if (!data) return kCannotRead;
     const std::string csv = library_csv(*data);
     if (to_stdout) return write_standard_output("export csv", csv, out, err) ? 0 : 1;
-    if (!write_output_file("export csv", output, absolute_path("."), csv, err)) return 1;
+    if (!write_output_file("export csv", output, data->folder.absolute(), csv, err)) return 1;
     const int entries = std::max(0, data->library.next_entry() - SYSTEMSYM);
     out << "korvlib export csv: " << plural(entries, "entry", "entries") << " in "
         << quoted_for_terminal(output) << "\n";
@@ -468,9 +466,9 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
                     found.end());
         return found;
     };
-    FolderVisit visit;
     std::string error;
-    if (!visit.enter(dir, error)) {
+    std::optional<DataFolder> folder = DataFolder::open(dir, error);
+    if (!folder) {
         err << "korvlib check: cannot enter the folder " << quoted_for_terminal(dir) << ": "
             << error << "\n";
         if (json) {
@@ -482,11 +480,12 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
         finish_standard_output("check", out, err);
         return kCannotRead;
     }
-    const std::string where = absolute_path(".");
+    const std::string where = folder->absolute();
     auto data = std::make_unique<DataSet>();
+    data->folder = std::move(*folder);
     DataLayout layout;
     std::optional<LoadFailure> failed = data->load({}, &layout);
-    if (failed) name_merge_conflict(*failed);
+    if (failed) name_merge_conflict(data->folder, *failed);
     auto file_of = [&](DataFile f) {
         return join_path(dir, layout.file_name[static_cast<int>(f)]);
     };
@@ -499,7 +498,7 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
         print_findings(found, json, out, &summary);
         if (!json && !cmd.quiet)
             out << "checked " << quoted_for_terminal(where) << ": the data set cannot be loaded\n";
-        err << load_failure_text("check", *failed, where);
+        err << load_failure_text("check", *failed, data->folder);
         finish_standard_output("check", out, err);
         return kCannotRead;
     }
@@ -509,7 +508,7 @@ int run_check(const Command& cmd, std::ostream& out, std::ostream& err) {
     for (DataFile f : kDataFileOrder) {
         std::string bytes;
         int line = 0;
-        if (!read_regular_file(layout.file_name[static_cast<int>(f)], DATA_FILE_MAX, bytes))
+        if (!data->folder.read(layout.file_name[static_cast<int>(f)], DATA_FILE_MAX, bytes))
             continue;
         const std::string conflict = merge_conflict_reason(bytes, line);
         if (conflict.empty()) continue;

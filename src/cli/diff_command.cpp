@@ -24,19 +24,20 @@ std::optional<Side> load_side(const std::string& given, std::ostream& err) {
     Side side;
     const std::string path = absolute_path(given);
     if (given != "-" && is_folder(path)) {
-        FolderVisit visit;
         std::string error;
-        if (!visit.enter(path, error)) {
+        std::optional<DataFolder> folder = DataFolder::open(path, error);
+        if (!folder) {
             err << "korvlib diff: cannot enter the folder " << quoted_for_terminal(given) << ": "
                 << error << "\n";
             return std::nullopt;
         }
+        side.data->folder = std::move(*folder);
         if (const std::optional<LoadFailure> failed = side.data->load()) {
             // A missing file is told by the start-up text, which names no folder: say which
             // side it is; a file that does not load is named by its path already.
             err << load_failure_text(
                 failed->problem.missing ? "diff: " + quoted_for_terminal(given) : "diff", *failed,
-                path);
+                side.data->folder);
             return std::nullopt;
         }
         side.kinds = {DataFile::system, DataFile::library, DataFile::units, DataFile::names};

@@ -17,7 +17,7 @@
 
 #include "kicad/kicad_import.h"
 #include "kicad/link_file.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/unit_geometry.h"
 
 namespace korv {
@@ -369,10 +369,10 @@ std::string kicad_footprint(const DataSet& data, int slot, const std::string& na
 
 std::string library_csv(const DataSet& data) {
     // The footprint names of export kicad, those of imported units from the link file of
-    // the data set's folder (the current one).
+    // the data set's folder.
     LinkFile link;
     std::string link_error;
-    const bool linked = load_link_file(link, link_error);
+    const bool linked = load_link_file(data.folder, link, link_error);
     const std::map<int, std::string> footprints = footprint_names(data, linked ? &link : nullptr);
     std::string out = "entry,name,type,unit_slot,unit_name,footprint\r\n";
     for (int n = SYSTEMSYM; n < data.library.next_entry(); ++n) {

@@ -13,7 +13,7 @@
 #include "cli/paths.h"
 #include "inspect/check.h"
 #include "kicad/link_file.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/unit_geometry.h"
 
 namespace korv {
@@ -23,10 +23,10 @@ namespace {
 // The link file of the data set (the current folder) and the sizes to export at: the pitch
 // recorded there unless --pitch is given, a different one said on err. False after saying
 // why the link file cannot be read.
-bool kicad_link_of(const char* command, const Command& cmd, LinkFile& link, FootprintSizes& sizes,
-                   std::ostream& err) {
+bool kicad_link_of(const char* command, const Command& cmd, const DataFolder& folder,
+                   LinkFile& link, FootprintSizes& sizes, std::ostream& err) {
     std::string error;
-    if (!load_link_file(link, error)) {
+    if (!load_link_file(folder, link, error)) {
         err << "korvlib " << command << ": " << quoted_for_terminal(error) << "\n";
         return false;
     }
@@ -45,12 +45,11 @@ bool kicad_link_of(const char* command, const Command& cmd, LinkFile& link, Foot
 
 int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
     const std::string folder = absolute_path(cmd.output);
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_data_in("export kicad", cmd.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in("export kicad", cmd.dir, err);
     if (!data) return kCannotRead;
     LinkFile link;
     FootprintSizes sizes;
-    if (!kicad_link_of("export kicad", cmd, link, sizes, err)) return kCannotRead;
+    if (!kicad_link_of("export kicad", cmd, data->folder, link, sizes, err)) return kCannotRead;
     if (folder.size() < 7 || folder.compare(folder.size() - 7, 7, ".pretty") != 0) {
         err << "korvlib export kicad: note: KiCad takes a folder as a footprint library only "
                "when its name ends in .pretty\n";
@@ -124,12 +123,11 @@ int run_export_kicad(const Command& cmd, std::ostream& out, std::ostream& err) {
 int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
     const bool to_stdout = is_standard_output(cmd.output);
     const std::string output = to_stdout ? std::string() : absolute_path(cmd.output);
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_data_in("export equ", cmd.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in("export equ", cmd.dir, err);
     if (!data) return kCannotRead;
     LinkFile link;
     FootprintSizes sizes;
-    if (!kicad_link_of("export equ", cmd, link, sizes, err)) return kCannotRead;
+    if (!kicad_link_of("export equ", cmd, data->folder, link, sizes, err)) return kCannotRead;
     const EquText equ = equ_text(*data, cmd.library, &link);
     for (const std::string& name : equ.refused) {
         err << "korvlib export equ: the part name " << quoted_name(name)
@@ -142,7 +140,7 @@ int run_export_equ(const Command& cmd, std::ostream& out, std::ostream& err) {
             << " without a unit (or bound to a unit without pins) left out\n";
     }
     if (to_stdout) return write_standard_output("export equ", equ.text, out, err) ? 0 : 1;
-    if (!write_output_file("export equ", output, absolute_path("."), equ.text, err)) return 1;
+    if (!write_output_file("export equ", output, data->folder.absolute(), equ.text, err)) return 1;
     out << "korvlib export equ: "
         << plural(static_cast<long>(equ.lines), "association", "associations") << " in "
         << quoted_for_terminal(output) << "\n";

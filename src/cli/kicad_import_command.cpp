@@ -18,7 +18,7 @@
 #include "cli/paths.h"
 #include "kicad/kicad_import.h"
 #include "kicad/link_file.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -67,7 +67,7 @@ std::map<int, int> slots_named_by_entries(const DataSet& data) {
 // The one way this command writes the data set: the unit files, as the editor saves them
 // at its exit question, then the link file. False with the reason in error.
 bool save_import(DataSet& data, const LinkFile& link, std::string& error) {
-    if (data.units.unit_files_changed_on_disk(IDSTR)) {
+    if (data.units_changed_on_disk()) {
         error = data_file_name(DataFile::units) + " or " + data_file_name(DataFile::names) +
                 " changed on disk while the footprints were read; nothing was saved, run the "
                 "import again";
@@ -77,7 +77,7 @@ bool save_import(DataSet& data, const LinkFile& link, std::string& error) {
     // one group: a kill leaves all three old or all three new.
     const FileImage link_image[] = {{kLinkFileName, link_file_bytes(link)}};
     SaveReport report;
-    if (!data.units.save_unit_files(IDSTR, &report, link_image)) {
+    if (!data.save_units(&report, link_image)) {
         error = report.failed.empty() ? std::string("the unit files could not be saved")
                                       : report.failed + " could not be written" +
                                             (report.reason.empty() ? "" : ": " + report.reason);
@@ -176,15 +176,14 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         }
     }
 
-    FolderVisit visit;
-    const std::unique_ptr<DataSet> data = load_data_in("import kicad", options.dir, visit, err);
+    const std::unique_ptr<DataSet> data = load_data_in("import kicad", options.dir, err);
     if (!data) {
         err << kCommand << ": nothing was imported\n";
         return kCannotRead;
     }
     LinkFile link;
     std::string link_error;
-    if (!load_link_file(link, link_error)) {
+    if (!load_link_file(data->folder, link, link_error)) {
         err << kCommand << ": " << quoted_for_terminal(link_error) << "; nothing was imported\n";
         return 2;
     }
@@ -336,7 +335,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
             << shown_text(f.shown) << "\n";
     }
 
-    const std::string where = absolute_path(".");
+    const std::string where = data->folder.absolute();
     std::string error;
     if (added > 0 && !options.dry_run && !save_import(*data, link, error)) {
         err << kCommand << ": " << quoted_for_terminal(error) << "\n"

@@ -8,7 +8,7 @@
 #include "cli/show.h"
 #include "cli/subcommands.h"
 #include "inspect/merge.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 
 namespace korv {
 

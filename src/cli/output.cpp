@@ -7,7 +7,7 @@
 
 #include "base/quote.h"
 #include "cli/paths.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/textfile.h"
 
 namespace korv {

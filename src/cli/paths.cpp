@@ -20,24 +20,6 @@ bool same_file(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-FolderVisit::FolderVisit() : m_home(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-
-FolderVisit::~FolderVisit() {
-    if (m_home >= 0) {
-        (void)::fchdir(m_home);
-        ::close(m_home);
-    }
-}
-
-bool FolderVisit::enter(const std::string& dir, std::string& error) {
-    if (dir.empty() || dir == ".") return true;
-    if (::chdir(dir.c_str()) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 bool names_a_data_file(const std::string& path, const std::string& dir) {
     const std::string full = absolute_path(path);
     const std::size_t slash = full.rfind('/');

@@ -12,7 +12,7 @@
 #include "cli/output.h"
 #include "cli/paths.h"
 #include "inspect/check.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -237,10 +237,11 @@ int run_show(const std::string& file, const ShowOptions& options, std::ostream& 
     if (options.unit_names && file != "-" &&
         (*kind == DataFile::library || *kind == DataFile::units)) {
         // The names of the folder's tezo.nam, looked up as the editor finds it.
-        FolderVisit visit;
         std::string error;
-        if (visit.enter(folder_of(absolute_path(file)), error)) {
-            names_known = data->units.load_name_file();
+        if (std::optional<DataFolder> folder =
+                DataFolder::open(folder_of(absolute_path(file)), error)) {
+            data->folder = std::move(*folder);
+            names_known = data->load_names();
         }
         if (!names_known) data->units.clear_names();
     }

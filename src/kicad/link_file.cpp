@@ -1,5 +1,6 @@
 #include "kicad/link_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,7 +8,7 @@
 #include <cstring>
 
 #include "kicad/kicad_mod.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -137,13 +138,16 @@ bool parse_link_file(std::string_view bytes, LinkFile& link, std::string& error)
     }
 }
 
-bool load_link_file(LinkFile& link, std::string& error) {
+bool load_link_file(const DataFolder& folder, LinkFile& link, std::string& error) {
     link = LinkFile{};
     struct stat st {};
-    if (::lstat(kLinkFileName, &st) != 0 && errno == ENOENT) return true;
+    if (::fstatat(folder.descriptor(), kLinkFileName, &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno == ENOENT) {
+        return true;
+    }
     std::string bytes;
     FileRefusal refusal;
-    if (!read_regular_file(kLinkFileName, kLinkFileMax, bytes, &refusal)) {
+    if (!folder.read(kLinkFileName, kLinkFileMax, bytes, &refusal)) {
         error = std::string(kLinkFileName) + " cannot be read";
         return false;
     }
@@ -154,10 +158,11 @@ bool load_link_file(LinkFile& link, std::string& error) {
     return true;
 }
 
-bool save_link_file(const LinkFile& link, std::string& error) {
+bool save_link_file(const DataFolder& folder, const LinkFile& link, std::string& error) {
     // The data files' careful writer: the old file stays whole until the new one is.
     SaveReport report;
-    if (replace_file(kLinkFileName, link_file_bytes(link), &report)) return true;
+    const FileImage image{kLinkFileName, link_file_bytes(link)};
+    if (folder.replace(std::span<const FileImage>(&image, 1), &report)) return true;
     error = std::string(kLinkFileName) + " could not be written" +
             (report.reason.empty() ? "" : ": " + report.reason);
     return false;

@@ -43,11 +43,11 @@ struct LinkFile {
 std::string link_file_bytes(const LinkFile& link);
 // Reads the bytes of a link file; false with the reason in error when they are not one.
 bool parse_link_file(std::string_view bytes, LinkFile& link, std::string& error);
-// The link file of the current directory: true with an empty link when there is none;
-// false with the reason when it is there but cannot be read.
-bool load_link_file(LinkFile& link, std::string& error);
-// Writes the link file of the current directory through the data files' careful writer.
-bool save_link_file(const LinkFile& link, std::string& error);
+// The link file of the data folder: true with an empty link when there is none; false with
+// the reason when it is there but cannot be read.
+bool load_link_file(const DataFolder& folder, LinkFile& link, std::string& error);
+// Writes the link file of the data folder through the data files' careful writer.
+bool save_link_file(const DataFolder& folder, const LinkFile& link, std::string& error);
 
 // The linked unit of slot when the unit there is still the one imported (same name); else
 // nullptr.

@@ -95,6 +95,10 @@ class Platform {
     // discarded set looked at once is not where the desktop's next start goes.
     void set_keep_folder(bool keep) { m_keep_folder = keep; }
     bool keep_folder() const { return m_keep_folder; }
+    // The data folder the program works on, absolute (what is remembered of it, where the
+    // screenshots go by default); empty: the current directory.
+    void set_data_folder(const std::string& folder) { m_data_folder = folder; }
+    const std::string& data_folder() const { return m_data_folder; }
     // A warning that stays in the title until it is replaced ("read-only: changes will go
     // to PATH"); empty: none. The title is shown again as set_title_detail does.
     void set_title_warning(const std::string& text) {
@@ -134,6 +138,7 @@ class Platform {
     uint64_t m_wake_at = 0;  // 0: no deadline
     bool m_display_lost = false;
     bool m_keep_folder = true;
+    std::string m_data_folder;
 };
 
 }  // namespace korv

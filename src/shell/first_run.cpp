@@ -17,8 +17,8 @@
 #include "shell/folder_browser.h"
 #include "store/dataset.h"
 #include "store/dataset_maker.h"
+#include "store/disk_copy.h"
 #include "store/folder.h"
-#include "store/safesave.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
 
@@ -154,9 +154,10 @@ bool in_backup_folder(const std::string& folder) {
     return true;
 }
 
-FirstRunPlaces first_run_places(const EnvLookup& env, const std::string& exe) {
+FirstRunPlaces first_run_places(const EnvLookup& env, const std::string& exe,
+                                const std::string& here) {
     FirstRunPlaces p;
-    p.here = absolute_path(".");
+    p.here = here.empty() ? absolute_path(".") : here;
     const char* home = env("HOME");
     if (home != nullptr && home[0] == '/') p.home = absolute_path(home);
     p.demo_source = find_template(demo_candidates(exe));  // the first whole data set
@@ -322,22 +323,31 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
 
 namespace {
 
-// The step's end when the editor goes on: a folder in the backup folder (a discarded set
-// looked at) is not remembered as a data folder opened.
+// The step's end when the editor goes on in the data folder: a folder in the backup folder
+// (a discarded set looked at) is not remembered as a data folder opened.
 FirstRunOutcome go_on(System& sys) {
-    sys.platform.set_keep_folder(!in_backup_folder(absolute_path(".")));
+    sys.platform.set_keep_folder(!in_backup_folder(sys.data.folder.absolute()));
     return FirstRunOutcome::as_usual;
+}
+
+// Makes folder the data folder; false when it cannot be opened.
+bool enter(System& sys, const std::string& folder) {
+    std::string error;
+    std::optional<DataFolder> opened = DataFolder::open(folder, error);
+    if (!opened) return false;
+    sys.use_folder(std::move(*opened));
+    return true;
 }
 
 }  // namespace
 
 FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, const EnvLookup& env,
                           const std::string& exe) {
-    if (from_terminal || holds_data_file(".")) return go_on(sys);
+    if (from_terminal || holds_data_file(sys.data.folder.absolute())) return go_on(sys);
     if (!folder_named) {
         const Settings settings = load_settings(settings_path(env));
         if (holds_data_file(settings.last_folder) && !in_backup_folder(settings.last_folder) &&
-            ::chdir(settings.last_folder.c_str()) == 0) {
+            enter(sys, settings.last_folder)) {
             return go_on(sys);
         }
     }
@@ -349,7 +359,7 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
         ErasedPointer hidden(sys.pointer);
         sys.work_screen.draw(ON);
     }
-    const FirstRunPlaces places = first_run_places(env, exe);
+    const FirstRunPlaces places = first_run_places(env, exe, sys.data.folder.absolute());
     const FirstRunFrame frame =
         folder_named ? FirstRunFrame::no_data_named : FirstRunFrame::first_start;
     for (;;) {
@@ -369,7 +379,7 @@ FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, co
         } else {
             folder = carry_out(answer.choice, places, &why);
         }
-        if (why.empty() && !folder.empty() && ::chdir(folder.c_str()) == 0) return go_on(sys);
+        if (why.empty() && !folder.empty() && enter(sys, folder)) return go_on(sys);
         if (why.empty()) {
             std::fprintf(stderr, "korvlib: cannot enter %s\n", quoted_for_terminal(folder).c_str());
             why = message_text::kFileReading;

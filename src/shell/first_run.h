@@ -41,8 +41,10 @@ struct FirstRunPlaces {
     std::vector<std::string> recent;
 };
 // exe is the program's own path: the demo and the template are looked for beside it
-// (share/korvlib/demo, share/korvlib/template), then in the source tree.
-FirstRunPlaces first_run_places(const EnvLookup& env, const std::string& exe);
+// (share/korvlib/demo, share/korvlib/template), then in the source tree. here is the data
+// folder named, absolute (empty: the current directory).
+FirstRunPlaces first_run_places(const EnvLookup& env, const std::string& exe,
+                                const std::string& here = std::string());
 
 // Which frame asks.
 enum class FirstRunFrame {
@@ -72,15 +74,15 @@ std::string carry_out(FirstRunChoice choice, const FirstRunPlaces& places, std::
 
 // What the editor does after the first-run step.
 enum class FirstRunOutcome {
-    as_usual,  // run in the current folder (which now may be another one)
+    as_usual,  // run in the data folder (which now may be another one)
     quit,      // the operator chose Quit: end with status 0
 };
 
 // The first-run step of the editor: does nothing when started from a terminal, or when the
-// current folder holds a data file. Otherwise, with no folder named, it enters the last
-// data folder of the settings when that holds one, else asks (the window opens for the
-// frame) and enters the folder of the choice; with a folder named, it asks what to do
-// instead. When no window can be opened it does nothing either: start-up then fails as it
+// data folder (sys.data.folder) holds a data file. Otherwise, with no folder named, it makes
+// the last data folder of the settings the data folder when that holds one, else asks (the
+// window opens for the frame) and takes the folder of the choice; with a folder named, it asks what
+// to do instead. When no window can be opened it does nothing either: start-up then fails as it
 // always did. A data folder in the backup folder is not remembered as one opened.
 FirstRunOutcome first_run(System& sys, bool folder_named, bool from_terminal, const EnvLookup& env,
                           const std::string& exe);

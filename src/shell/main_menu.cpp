@@ -4,7 +4,7 @@
 
 #include "base/quote.h"
 #include "store/discarded.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
@@ -14,13 +14,11 @@ namespace korv {
 namespace {
 constexpr int kItems = 5;  // items 1 .. 5; entry 6 is the frame
 
-// The name of the current folder ("/" for the root); empty when it cannot be told.
-std::string current_folder_name() {
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    if (ec) return {};
-    const std::string name = cwd.filename().string();
-    return name.empty() ? cwd.string() : name;
+// The last name of the data folder ("/" for the root).
+std::string folder_name(const DataFolder& folder) {
+    const std::filesystem::path path(folder.absolute());
+    const std::string name = path.filename().string();
+    return name.empty() ? path.string() : name;
 }
 const char* const kAskLibrary = "REPLACE LIBRARY FILE  [Y] or [N]";
 const char* const kAskUnits = "REPLACE UNIT FILE  [Y] or [N]";
@@ -29,12 +27,6 @@ const char* const kAskUnits = "REPLACE UNIT FILE  [Y] or [N]";
 const char* const kAskLibraryChanged = "LIBRARY FILE CHANGED  REPLACE [Y] or [N]";
 const char* const kAskUnitsChanged = "UNIT FILE CHANGED  REPLACE [Y] or [N]";
 const char* const kFileWriteError = message_text::kFileWrite;
-
-std::string full_path(const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(name, ec);
-    return ec ? name : p.lexically_normal().string();
-}
 
 // After an editor's visit that changed something: whether its file now differs from what
 // was saved. Only a Ctrl+S during the visit makes the history the judge; otherwise the
@@ -135,20 +127,20 @@ void MainMenu::select() {
 }
 
 MainMenu::Saved MainMenu::save_library(SaveReport& report) {
-    if (m_library.changed_on_disk() && question(kAskLibraryChanged) != 0) {
+    if (m_data.library_changed_on_disk() && question(kAskLibraryChanged) != 0) {
         return Saved::other_version_kept;
     }
-    if (!m_library.save_library_file(&report)) return Saved::failed;
+    if (!m_data.save_library(&report)) return Saved::failed;
     m_library_saved = true;
     if (library_history != nullptr) library_history->mark_saved();
     return Saved::yes;
 }
 
 MainMenu::Saved MainMenu::save_units(SaveReport& report) {
-    if (m_units.unit_files_changed_on_disk(IDSTR) && question(kAskUnitsChanged) != 0) {
+    if (m_data.units_changed_on_disk() && question(kAskUnitsChanged) != 0) {
         return Saved::other_version_kept;
     }
-    if (!m_units.save_unit_files(IDSTR, &report)) return Saved::failed;
+    if (!m_data.save_units(&report)) return Saved::failed;
     m_units_saved = true;
     if (unit_history != nullptr) unit_history->mark_saved();
     return Saved::yes;
@@ -172,7 +164,7 @@ void MainMenu::save_now() {
         if (outcome == Saved::yes) {
             library_changed = -1;
             m_library_saved_in_visit = true;
-            written = DataSet::saved_files(true, false).front();
+            written = m_data.saved_files(true, false).front();
         }
     }
     if (outcome == Saved::yes && units) {
@@ -180,7 +172,7 @@ void MainMenu::save_now() {
         if (outcome == Saved::yes) {
             units_changed = -1;
             m_units_saved_in_visit = true;
-            for (const std::string& f : DataSet::saved_files(false, true))
+            for (const std::string& f : m_data.saved_files(false, true))
                 written += (written.empty() ? "" : ", ") + f;
         }
     }
@@ -259,7 +251,7 @@ bool MainMenu::rescue() {
     m_rescued.clear();
     auto tell = [&](bool written, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            if (written) m_rescued.push_back(full_path(name));
+            if (written) m_rescued.push_back(m_data.folder.full_path(name));
             m_platform.console_write((written ? "[ NOTICE ]  Recovery File Written .. "
                                               : "[ ERROR ]  Recovery File Not Written .. ") +
                                      quoted_for_terminal(name) + "\n");
@@ -267,7 +259,7 @@ bool MainMenu::rescue() {
     };
     // The files of one session share a suffix that is free in the folder they go to.
     auto suffix_in = [&](const std::string& folder) {
-        return recovery_suffix(DataSet::saved_files(library, units, folder));
+        return m_data.recovery_suffix(library, units, folder);
     };
     const std::string suffix = suffix_in(std::string());
     std::string elsewhere;  // the backup folder, once it is needed
@@ -280,20 +272,20 @@ bool MainMenu::rescue() {
         return !elsewhere.empty();
     };
     if (library) {
-        std::string name;
-        bool written = m_library.save_recovery(suffix, name);
+        std::vector<std::string> names;
+        bool written = m_data.save_library_recovery(suffix, names);
         if (!written && fall_back()) {
-            tell(false, {name});
-            written = m_library.save_recovery(suffix_there, name, elsewhere);
+            tell(false, names);
+            written = m_data.save_library_recovery(suffix_there, names, elsewhere);
         }
-        tell(written, {name});
+        tell(written, names);
     }
     if (units) {
         std::vector<std::string> names;
-        bool written = m_units.save_recovery(IDSTR, suffix, names);
+        bool written = m_data.save_units_recovery(suffix, names);
         if (!written && fall_back()) {
             tell(false, names);
-            written = m_units.save_recovery(IDSTR, suffix_there, names, elsewhere);
+            written = m_data.save_units_recovery(suffix_there, names, elsewhere);
         }
         tell(written, names);
     }
@@ -301,11 +293,10 @@ bool MainMenu::rescue() {
 }
 
 void MainMenu::look_at_data_files() {
-    const std::vector<std::string> data = DataSet::saved_files(true, true);
     // A save that a kill cut short is finished first, then its leftovers go.
-    finish_and_clean(data);
+    m_data.finish_saves();
     remove_incomplete_discarded_sets();
-    for (const std::string& name : find_recovery_files(data)) {
+    for (const std::string& name : m_data.recovery_files()) {
         m_platform.console_write("[ NOTICE ]  Recovery File Found .. " + quoted_for_terminal(name) +
                                  "\n");
     }
@@ -320,7 +311,7 @@ void MainMenu::run() {
     m_units_saved = false;
     m_exit_chosen = false;
     m_changed = false;
-    m_folder = data_folder.empty() ? current_folder_name() : data_folder;
+    m_folder = data_folder.empty() ? folder_name(m_data.folder) : data_folder;
     update_title();
     SavedPointer saved_pointer(m_pointer);
     m_pointer.hide();

@@ -35,7 +35,7 @@ constexpr int WEMTOP = 0, WEMLIBEDIT = 1, WEMUNITEDIT = 2, WEMLIBLIST = 3, WEMUN
 // The main module: the main menu and its dispatch.
 class MainMenu {
   public:
-    MainMenu(Platform& platform, const ScreenKit& kit, Library& library, UnitStore& units,
+    MainMenu(Platform& platform, const ScreenKit& kit, DataSet& data,
              const LibraryScreen& library_editor, const UnitListScreen& unit_editor,
              Listings& listings)
         : library_history(library_editor.history()),
@@ -50,8 +50,9 @@ class MainMenu {
           m_frames(kit.frames),
           m_title(kit.title),
           m_work(kit.work),
-          m_library(library),
-          m_units(units),
+          m_data(data),
+          m_library(data.library),
+          m_units(data.units),
           m_library_editor(library_editor),
           m_unit_editor(unit_editor),
           m_listings(listings),
@@ -130,6 +131,7 @@ class MainMenu {
     Frames& m_frames;
     TitleBand& m_title;
     WorkScreen& m_work;
+    DataSet& m_data;  // the files of the set are saved through it
     Library& m_library;
     UnitStore& m_units;
     const LibraryScreen& m_library_editor;

@@ -38,6 +38,12 @@ System::System(Platform& p)
                       [this](bool modified) { main_menu.note_undo(true, modified); },
                       [this] { main_menu.save_now(); }}),
       listings(platform, pointer, placement, frames, library, units),
-      main_menu(platform, kit, library, units, library_editor, unit_editor, listings) {}
+      main_menu(platform, kit, data, library_editor, unit_editor, listings) {}
+
+void System::use_folder(DataFolder folder) {
+    data.folder = std::move(folder);
+    file_selector.set_base_folder(data.folder.absolute());
+    platform.set_data_folder(data.folder.absolute());
+}
 
 }  // namespace korv

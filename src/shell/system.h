@@ -38,6 +38,10 @@ struct System {
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
+    // Makes folder the data folder: the data set's files, the error lists of the work
+    // folder and what the platform remembers are taken from it.
+    void use_folder(DataFolder folder);
+
     Platform& platform;
 
     // Graphics and text output.
@@ -102,7 +106,7 @@ int run_program(System& sys, StartupFailure* failure = nullptr);
 const char* start_devices(System& sys);
 
 // The line said after a failed start-up, naming what failed and what to do; folder is the
-// data folder (the current one) as the advice names it.
+// data folder (absolute) as the advice names it.
 std::string startup_advice(const StartupFailure& failure, const std::string& folder);
 
 // The text of the message box that says the same when no terminal shows the console: the

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "store/disk_copy.h"
 #include "store/folder.h"
-#include "store/safesave.h"
 #include "store/textfile.h"
 
 namespace korv {

@@ -102,10 +102,6 @@ fs::path folder_ignoring_case(const fs::path& path) {
 
 }  // namespace
 
-std::string find_data_file(const std::string& name) {
-    return find_data_file_in(".", name);
-}
-
 std::string find_data_file_in(const std::string& folder, const std::string& name) {
     struct stat st {};
     if (::stat(join_path(folder, name).c_str(), &st) == 0) return name;
@@ -120,11 +116,10 @@ std::string find_data_file_in(const std::string& folder, const std::string& name
     return best.empty() ? name : best;
 }
 
-FolderSearch search_folder(const std::string& pattern_given) {
+FolderSearch search_folder(const std::string& base, const std::string& pattern_given) {
     FolderSearch result;
     // The pattern as the operator's paths give it, folders separated by "\" or "/", cut
-    // to what a search pattern holds; a relative pattern is searched from the current
-    // folder.
+    // to what a search pattern holds; a relative pattern is searched from base.
     std::string pattern = pattern_given;
     std::replace(pattern.begin(), pattern.end(), '\\', '/');
     if (pattern.size() > kPatternMax) pattern.resize(kPatternMax);
@@ -135,8 +130,13 @@ FolderSearch search_folder(const std::string& pattern_given) {
         slash == std::string::npos ? pattern : pattern.substr(slash + 1);
 
     std::error_code ec;
-    fs::path dir_path = dir.empty() ? fs::current_path(ec) : fs::path(dir);
-    if (ec) return result;
+    fs::path dir_path;
+    if (dir.empty()) {
+        dir_path = base.empty() ? fs::current_path(ec) : fs::path(base);
+        if (ec) return result;
+    } else {
+        dir_path = base.empty() ? fs::path(dir) : fs::path(base) / dir;
+    }
     dir_path = fs::absolute(dir_path, ec);
     if (ec) return result;
     if (!fs::is_directory(dir_path, ec)) dir_path = folder_ignoring_case(dir_path);

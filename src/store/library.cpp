@@ -5,9 +5,7 @@
 #include <new>
 
 #include "base/text.h"
-#include "store/dataset.h"
-#include "store/folder.h"
-#include "store/safesave.h"
+#include "store/disk_copy.h"
 
 namespace korv {
 
@@ -314,11 +312,6 @@ bool Library::lib_load_from(TextReader& in, LoadProblem* problem, LibraryLayout*
     return true;
 }
 
-bool Library::load_library_file(LoadProblem* problem, LibraryLayout* layout) {
-    return load_data_file(data_file_name(DataFile::library), problem, &m_disk,
-                          [&](TextReader& in) { return lib_load_from(in, problem, layout); });
-}
-
 std::string Library::lib_file_bytes() const {
     TextWriter out;
     out.write_int(m_next_entry, 8);
@@ -335,24 +328,6 @@ std::string Library::lib_file_bytes() const {
         out.end_line();
     }
     return out.bytes();
-}
-
-std::string Library::file_name() {
-    return find_data_file(data_file_name(DataFile::library));
-}
-
-bool Library::save_library_file(SaveReport* report) {
-    return save_data_file(file_name(), lib_file_bytes(), m_disk, report);
-}
-
-bool Library::changed_on_disk() const {
-    return m_disk.changed(file_name());
-}
-
-bool Library::save_recovery(const std::string& suffix, std::string& name,
-                            const std::string& folder) const {
-    name = (folder.empty() ? std::string() : folder + "/") + file_name() + suffix;
-    return replace_file(name, lib_file_bytes());
 }
 
 }  // namespace korv

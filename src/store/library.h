@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "store/load_problem.h"
-#include "store/safesave.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -138,27 +137,12 @@ class Library {
     // The entries of the library proper (from SYSTEMSYM on) bound to unit slot SLOT.
     int entries_using_unit(int16_t slot) const;
 
-    // Loads tezo.lib; false when it cannot be opened or does not hold what its count line
-    // says, with problem, when given, saying where and why; layout, when given, gets where
-    // each entry lies.
-    bool load_library_file(LoadProblem* problem = nullptr,
-                           LibraryLayout* layout = nullptr);  // LIBLOADM
-    // Writes tezo.lib (replace_file); false when it could not be written whole, with report
-    // saying how the failure left things.
-    bool save_library_file(SaveReport* report = nullptr);  // LIBSAVEM
-    // True when tezo.lib on disk holds other bytes than those this library last loaded or
-    // saved (DiskCopy::changed).
-    bool changed_on_disk() const;
-    // Writes the library to the recovery file tezo.lib + suffix beside tezo.lib, or in folder
-    // when one is given; name := that file's name. Never touches tezo.lib itself.
-    bool save_recovery(const std::string& suffix, std::string& name,
-                       const std::string& folder = std::string()) const;
-    // The name tezo.lib is used under in the current directory (find_data_file).
-    static std::string file_name();
-    // The loader's work on a file already opened (also used by tests and fuzzing).
+    // The loader's work on tezo.lib, already opened (the data set loads it so; tests and
+    // fuzzing too): false when it does not hold what its count line says, with problem,
+    // when given, saying where and why; layout, when given, gets where each entry lies.
     bool lib_load_from(TextReader& in, LoadProblem* problem = nullptr,
                        LibraryLayout* layout = nullptr);
-    // The bytes save_library_file writes.
+    // The bytes of tezo.lib as a save writes them.
     std::string lib_file_bytes() const;
 
   private:
@@ -209,7 +193,6 @@ class Library {
     void index_erased(int16_t n, bool had_record, const std::string& name);
 
     mutable NameIndex m_names;
-    DiskCopy m_disk;  // tezo.lib as last loaded or saved
 };
 
 }  // namespace korv

@@ -3,9 +3,7 @@
 #include <new>
 
 #include "base/text.h"
-#include "store/dataset.h"
 #include "store/load_problem.h"
-#include "store/safesave.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -32,11 +30,6 @@ bool SystemFile::sys_load_from(TextReader& in) {
     for (std::string& line : PARADATA) line = in.read_line(PARADATA_MAX);
     take_paths();
     return true;
-}
-
-bool SystemFile::load_system_file(LoadProblem* problem) {
-    return load_data_file(data_file_name(DataFile::system), problem, nullptr,
-                          [&](TextReader& in) { return sys_load_from(in); });
 }
 
 std::string SystemFile::host_path(const std::string& path) {

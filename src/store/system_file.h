@@ -23,9 +23,6 @@ class SystemFile {
     std::string WORKPATH;   // line 3: where error lists are read; the text as read
     std::string NETPATH;    // line 4, not used by this system
 
-    // Reads tezo.sys; true on success, false when it cannot be opened (problem, when given,
-    // says why).
-    bool load_system_file(LoadProblem* problem = nullptr);  // SYSLOAD
     // The loader's work on a file already opened (also used by tests and fuzzing). Lines
     // the file lacks are empty.
     bool sys_load_from(TextReader& in);

@@ -11,8 +11,7 @@
 #include <functional>
 #include <new>
 
-#include "store/folder.h"
-#include "store/safesave.h"
+#include "base/file_writer.h"
 
 namespace korv {
 
@@ -58,22 +57,19 @@ uint64_t fingerprint_of(std::string_view bytes) {
 // --- TextReader ---------------------------------------------------------------------------
 
 bool TextReader::open(const std::string& path, std::size_t max_bytes) {
+    return open_in(AT_FDCWD, path, max_bytes);
+}
+
+bool TextReader::open_in(int folder, const std::string& path, std::size_t max_bytes) {
     close();
     std::string bytes;
-    if (!read_regular_file(path, max_bytes, bytes, &m_refusal)) return false;
+    if (!read_regular_file_at(folder, path, max_bytes, bytes, &m_refusal)) return false;
     m_fingerprint = fingerprint_of(bytes);
     // A character 26 ends the file: nothing after it is ever seen.
     const std::size_t end = bytes.find(kEndOfFile);
     if (end != std::string::npos) bytes.resize(end);
     m_bytes = std::move(bytes);
     return true;
-}
-
-bool TextReader::open_data_file(const std::string& name) {
-    if (open(name)) return true;
-    // Only a name that does not open is looked for in another case.
-    const std::string found = find_data_file(name);
-    return found != name && open(found);
 }
 
 void TextReader::open_bytes(std::string_view bytes) {

@@ -17,7 +17,7 @@
 //   number; it is consumed all the same.
 // - Past the end a line is empty and a character is 26.
 // Writing (TextWriter): every line ends with CR LF; the file is put in place by
-// replace_file (store/safesave.h).
+// replace_file (store/disk_copy.h).
 #pragma once
 
 #include <cstddef>
@@ -53,9 +53,8 @@ class TextReader {
     // Reads the whole file by read_regular_file, at most max_bytes of it; false when it is
     // refused or cannot be read (refusal() says why).
     bool open(const std::string& path, std::size_t max_bytes = DATA_FILE_MAX);
-    // Opens the data file of the current directory that find_data_file names: the exact
-    // name when it opens, otherwise the name that differs only in case.
-    bool open_data_file(const std::string& name);
+    // The same for path relative to the open folder descriptor folder.
+    bool open_in(int folder, const std::string& path, std::size_t max_bytes = DATA_FILE_MAX);
     // Takes the bytes of a file directly (tests, fuzzing, benchmarks).
     void open_bytes(std::string_view bytes);
     void close();

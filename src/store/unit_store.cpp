@@ -4,9 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "store/dataset.h"
-#include "store/folder.h"
-
 namespace korv {
 
 namespace {
@@ -170,22 +167,6 @@ std::string UnitStore::unit_file_bytes() const {
     return out.bytes();
 }
 
-std::string UnitStore::unit_file_name(const std::string& NAME) {
-    return find_data_file(NAME + ".unt");
-}
-
-bool UnitStore::save_unit_file(const std::string& NAME, SaveReport* report) {
-    return save_data_file(unit_file_name(NAME), unit_file_bytes(), m_unit_disk, report);
-}
-
-bool UnitStore::load_unit_file(const std::string& NAME, LoadProblem* problem,
-                               UnitFileLayout* layout) {
-    // A failed load leaves no old data behind; a shortage of memory is a failed load.
-    clear_units();
-    return load_data_file(NAME + ".unt", problem, &m_unit_disk,
-                          [&](TextReader& in) { return unit_load_from(in, problem, layout); });
-}
-
 bool UnitStore::unit_load_from(TextReader& in, LoadProblem* problem, UnitFileLayout* layout) {
     if (layout != nullptr) *layout = UnitFileLayout{};
     clear_units();
@@ -295,20 +276,6 @@ std::string UnitStore::uname_file_bytes() const {
     return out.bytes();
 }
 
-std::string UnitStore::name_file_name() {
-    return find_data_file(data_file_name(DataFile::names));
-}
-
-bool UnitStore::save_name_file(SaveReport* report) {
-    return save_data_file(name_file_name(), uname_file_bytes(), m_name_disk, report);
-}
-
-bool UnitStore::load_name_file(LoadProblem* problem, NameFileLayout* layout) {
-    clear_names();
-    return load_data_file(data_file_name(DataFile::names), problem, &m_name_disk,
-                          [&](TextReader& in) { return uname_load_from(in, problem, layout); });
-}
-
 bool UnitStore::uname_load_from(TextReader& in, LoadProblem* problem, NameFileLayout* layout) {
     if (layout != nullptr) *layout = NameFileLayout{};
     clear_names();
@@ -362,31 +329,6 @@ bool UnitStore::name_in_use(const std::string& name) const {
         if (slot_in_use(s) && slot_name(s) == name) return true;
     }
     return false;
-}
-
-bool UnitStore::save_unit_files(const std::string& NAME, SaveReport* report,
-                                std::span<const FileImage> with) {
-    // The name file first, as the old saves wrote it.
-    std::vector<FileImage> files = {{name_file_name(), uname_file_bytes()},
-                                    {unit_file_name(NAME), unit_file_bytes()}};
-    files.insert(files.end(), with.begin(), with.end());
-    if (!replace_files(files, report)) return false;
-    m_name_disk.seen(files[0].bytes);
-    m_unit_disk.seen(files[1].bytes);
-    return true;
-}
-
-bool UnitStore::unit_files_changed_on_disk(const std::string& NAME) const {
-    return m_name_disk.changed(name_file_name()) || m_unit_disk.changed(unit_file_name(NAME));
-}
-
-bool UnitStore::save_recovery(const std::string& NAME, const std::string& suffix,
-                              std::vector<std::string>& names, const std::string& folder) const {
-    const std::string prefix = folder.empty() ? std::string() : folder + "/";
-    const FileImage files[] = {{prefix + name_file_name() + suffix, uname_file_bytes()},
-                               {prefix + unit_file_name(NAME) + suffix, unit_file_bytes()}};
-    names = {files[0].path, files[1].path};
-    return replace_files(files);
 }
 
 int16_t UnitStore::units_in_use() const {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "store/load_problem.h"
-#include "store/safesave.h"
 #include "store/textfile.h"
 
 namespace korv {
@@ -126,26 +125,20 @@ class UnitStore {
     // A slot not in use is treated the same way; nothing for a slot outside 0 to 999.
     void delete_unit(int16_t slot);
 
-    // --- unit file NAME + ".unt" ----------------------------------------------------------
-    // Writes the file from the store; false when it could not be written whole.
-    bool save_unit_file(const std::string& NAME, SaveReport* report = nullptr);  // UNITSAVE
-    // Empties the store, then loads the file into it; false when it cannot be opened or
-    // does not hold what its count line says, with problem, when given, saying where and
-    // why; layout, when given, gets where each unit and pin lies.
-    bool load_unit_file(const std::string& NAME, LoadProblem* problem = nullptr,
-                        UnitFileLayout* layout = nullptr);  // UNITLOAD
-    // The loader's work on a file already opened (also used by tests and fuzzing).
+    // --- the unit file, tezo.unt ----------------------------------------------------------
+    // Empties the store, then loads the file, already opened (the data set loads it so;
+    // tests and fuzzing too); false when it does not hold what its count line says, with
+    // problem, when given, saying where and why; layout, when given, gets where each unit
+    // and pin lies.
     bool unit_load_from(TextReader& in, LoadProblem* problem = nullptr,
                         UnitFileLayout* layout = nullptr);
-    // The bytes save_unit_file writes.
+    // The bytes of the unit file as a save writes them.
     std::string unit_file_bytes() const;
 
     // --- unit-name table, file tezo.nam ---------------------------------------------------
-    void clear_names();                                 // UNAMEINIT
-    bool save_name_file(SaveReport* report = nullptr);  // UNAMESAVE
-    // Empties the table, then loads tezo.nam into it; problem and layout as for load_unit_file.
-    bool load_name_file(LoadProblem* problem = nullptr,
-                        NameFileLayout* layout = nullptr);  // UNAMELOAD
+    void clear_names();  // UNAMEINIT
+    // Empties the table, then loads tezo.nam, already opened, into it; problem and layout
+    // as for unit_load_from.
     bool uname_load_from(TextReader& in, LoadProblem* problem = nullptr,
                          NameFileLayout* layout = nullptr);
     std::string uname_file_bytes() const;
@@ -153,26 +146,6 @@ class UnitStore {
     bool name_in_use(const std::string& name) const;  // UNITCHECK
     // Number of slots in use.
     int16_t units_in_use() const;  // UNITCOUNT
-
-    // --- the two unit files together ------------------------------------------------------
-    // Writes tezo.nam and the unit file NAME + ".unt" as one save (replace_files): both new
-    // files are complete on disk before either replaces its old file, so the pair on disk is
-    // the old one or the new one, never one of each. Files that belong with them (the link
-    // file of an import) commit in the same group. False when they could not be written.
-    bool save_unit_files(const std::string& NAME, SaveReport* report = nullptr,
-                         std::span<const FileImage> with = {});
-    // True when tezo.nam or the unit file on disk holds other bytes than those last loaded
-    // or saved (DiskCopy::changed).
-    bool unit_files_changed_on_disk(const std::string& NAME) const;
-    // Writes the pair to the recovery files tezo.nam + suffix and NAME + ".unt" + suffix
-    // beside the data files, or in folder when one is given, as one save; names := their
-    // names. Never touches the data files.
-    bool save_recovery(const std::string& NAME, const std::string& suffix,
-                       std::vector<std::string>& names,
-                       const std::string& folder = std::string()) const;
-    // The names the two files are used under in the current directory (find_data_file).
-    static std::string name_file_name();
-    static std::string unit_file_name(const std::string& NAME);
 
   private:
     friend class UnitHistory;  // puts slots and the unit count back as they were
@@ -189,9 +162,6 @@ class UnitStore {
     void compact(int skip);
     // Bytes of the current records, leaving out slot skip's record.
     std::size_t live_bytes(int skip) const;
-
-    DiskCopy m_unit_disk;  // the unit file as last loaded or saved
-    DiskCopy m_name_disk;  // tezo.nam as last loaded or saved
 };
 
 }  // namespace korv

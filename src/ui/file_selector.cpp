@@ -33,7 +33,7 @@ std::string FileSelector::row_name(int i) const {
 
 void FileSelector::find_files() {
     name_count = 0;
-    const FolderSearch found = search_folder(m_folder + "*." + m_extension);
+    const FolderSearch found = search_folder(m_base, m_folder + "*." + m_extension);
     m_dir = found.folder;
     for (const std::string& file : found.files) {
         if (name_count >= kMaxFiles) break;

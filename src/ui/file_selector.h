@@ -25,6 +25,10 @@ class FileSelector : private PagedList {  // FILELIB (file selector)
           m_icons(icons),
           m_plates(plates) {}
 
+    // The folder a relative FOLDER of select() is taken from: the data folder (empty: the
+    // current directory).
+    void set_base_folder(const std::string& base) { m_base = base; }
+
     static constexpr int kMaxFiles = 99;            // FILEMAX
     static constexpr std::size_t kNameLength = 12;  // NAMEMAX: characters of a listed name
 
@@ -49,6 +53,7 @@ class FileSelector : private PagedList {  // FILELIB (file selector)
     std::string chosen_real_path() const { return real_path(m_chosen); }
 
   private:
+    std::string m_base;
     void find_files();  // FILEFIND
     // The frame, the title and every row (the scroll repaints the whole list).
     void paint_rows() override;  // FILELIST

@@ -199,10 +199,10 @@ TEST(Diff, TheDemoAndAnEditedCopy) {
     std::filesystem::copy(test::demo_folder(), copy.path(),
                           std::filesystem::copy_options::recursive);
     {
-        FolderVisit visit;
         std::string error;
-        ASSERT_TRUE(visit.enter(copy.path(), error)) << error;
-        auto data = std::make_unique<DataSet>();
+        std::optional<DataFolder> folder = DataFolder::open(copy.path(), error);
+        ASSERT_TRUE(folder.has_value()) << error;
+        auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
         ASSERT_FALSE(data->load().has_value());
         SYMREC r;
         data->library.get_entry(SYSTEMSYM + 3, r);  // entry 4, 74LS08
@@ -215,8 +215,8 @@ TEST(Diff, TheDemoAndAnEditedCopy) {
         rec.LOC[2] = {4, 2};
         ASSERT_TRUE(data->units.put_unit(20, unitrec_to_bytes(rec)));
         data->units.delete_unit(53);  // VR3
-        ASSERT_TRUE(data->library.save_library_file());
-        ASSERT_TRUE(data->units.save_unit_files("tezo"));
+        ASSERT_TRUE(data->save_library());
+        ASSERT_TRUE(data->save_units());
     }
     const auto r = run_korvlib({"diff", test::demo_folder(), copy.path()});
     EXPECT_EQ(r.out,

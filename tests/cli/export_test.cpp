@@ -103,10 +103,10 @@ Footprint read_footprint(const std::string& text) {
 
 // The pins of every slot in use, from the data set of dir as the editor loads it.
 std::map<int, std::vector<std::pair<int, int>>> pins_of(const std::string& dir) {
-    FolderVisit visit;
     std::string error;
-    EXPECT_TRUE(visit.enter(dir, error));
-    auto data = std::make_unique<DataSet>();
+    std::optional<DataFolder> folder = DataFolder::open(dir, error);
+    EXPECT_TRUE(folder.has_value()) << error;
+    auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
     EXPECT_EQ(data->load(), std::nullopt);
     std::map<int, std::vector<std::pair<int, int>>> all;
     for (int s = 0; s < UINXMAX; ++s) {
@@ -273,10 +273,10 @@ TEST(ExportKicad, TheDemoUnitsAllWithEveryPadOnItsPin) {
     ASSERT_EQ(pins.size(), 34u);
     EXPECT_EQ(r.out, "korvlib export kicad: 34 footprints in " + (out / "demo.pretty") +
                          ": 0 replaced, 34 added\n");
-    FolderVisit visit;
     std::string error;
-    ASSERT_TRUE(visit.enter(test::demo_folder(), error));
-    auto data = std::make_unique<DataSet>();
+    std::optional<DataFolder> folder = DataFolder::open(test::demo_folder(), error);
+    ASSERT_TRUE(folder.has_value()) << error;
+    auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
     ASSERT_EQ(data->load(), std::nullopt);
     const auto names = footprint_names(*data);
     ASSERT_EQ(names.size(), 34u);

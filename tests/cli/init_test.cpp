@@ -55,10 +55,10 @@ TEST(Init, WritesTheTemplateThatTheEditorLoadsWithTheReservedWordsAlone) {
 
     // Loaded as the editor loads it: 49 reserved words, no part, no unit; nothing to find.
     {
-        FolderVisit visit;
         std::string error;
-        ASSERT_TRUE(visit.enter(dir, error));
-        auto data = std::make_unique<DataSet>();
+        std::optional<DataFolder> folder = DataFolder::open(dir, error);
+        ASSERT_TRUE(folder.has_value()) << error;
+        auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
         EXPECT_EQ(data->load(), std::nullopt);
         EXPECT_EQ(data->library.next_entry(), 50);
         EXPECT_EQ(data->units.unit_count(), 0);

@@ -31,10 +31,10 @@ struct Unit {
     bool operator==(const Unit&) const = default;
 };
 std::map<std::string, Unit> units_of(const std::string& dir) {
-    FolderVisit visit;
     std::string error;
-    EXPECT_TRUE(visit.enter(dir, error)) << error;
-    auto data = std::make_unique<DataSet>();
+    std::optional<DataFolder> folder = DataFolder::open(dir, error);
+    EXPECT_TRUE(folder.has_value()) << error;
+    auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
     EXPECT_EQ(data->load(), std::nullopt);
     std::map<std::string, Unit> all;
     for (int s = 0; s < UINXMAX; ++s) {

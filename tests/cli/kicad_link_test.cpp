@@ -32,10 +32,10 @@ std::string file_bytes(const std::string& path) {
 
 // The slot and pins of the unit named name in dir, or slot -1.
 std::pair<int, Pins> unit_named(const std::string& dir, const std::string& name) {
-    FolderVisit visit;
     std::string error;
-    EXPECT_TRUE(visit.enter(dir, error)) << error;
-    auto data = std::make_unique<DataSet>();
+    std::optional<DataFolder> folder = DataFolder::open(dir, error);
+    EXPECT_TRUE(folder.has_value()) << error;
+    auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
     EXPECT_EQ(data->load(), std::nullopt);
     for (int s = 0; s < UINXMAX; ++s) {
         if (!data->units.slot_in_use(s) || data->units.slot_name(s) != name) continue;
@@ -51,17 +51,17 @@ std::pair<int, Pins> unit_named(const std::string& dir, const std::string& name)
 // Moves pin k of the unit in slot of dir's data set to (x, y) and saves the unit files, as
 // the pin editor would.
 void move_pin(const std::string& dir, int slot, int k, int x, int y) {
-    FolderVisit visit;
     std::string error;
-    ASSERT_TRUE(visit.enter(dir, error)) << error;
-    auto data = std::make_unique<DataSet>();
+    std::optional<DataFolder> folder = DataFolder::open(dir, error);
+    ASSERT_TRUE(folder.has_value()) << error;
+    auto data = std::make_unique<DataSet>(folder ? std::move(*folder) : DataFolder());
     ASSERT_EQ(data->load(), std::nullopt);
     BYTETYP rec{};
     ASSERT_TRUE(data->units.get_unit(static_cast<int16_t>(slot), rec));
     rec[8 + 2 * k] = static_cast<uint8_t>(x);
     rec[9 + 2 * k] = static_cast<uint8_t>(y);
     ASSERT_TRUE(data->units.put_unit(static_cast<int16_t>(slot), rec));
-    ASSERT_TRUE(data->units.save_unit_files(IDSTR));
+    ASSERT_TRUE(data->save_units());
 }
 
 std::optional<KicadFootprint> footprint_of(const std::string& text) {

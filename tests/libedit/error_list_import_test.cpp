@@ -221,7 +221,7 @@ TEST(LibEditImport, AWorkFolderLinePaddedWithBlanksFindsItsLists) {
         SCOPED_TRACE(testing::PrintToString(line3));
         Workbench wb(1, 1);
         wb.folder.write("tezo.sys", "KORVANEX\r\nboard\\\r\n" + line3 + "\r\nnet\\\r\n");
-        ASSERT_TRUE(wb.sys->system_file.load_system_file());
+        ASSERT_TRUE(wb.sys->data.load_system());
         EXPECT_EQ(wb.sys->system_file.WORKPATH, "err\\");
         wb.folder.write("err/list.err", "X ERROR PARTS : PADDED\r\n");
         wb.plat.chr('E').enter().esc();

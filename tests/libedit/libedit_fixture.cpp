@@ -49,7 +49,7 @@ Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat
     s.units.clear_units();
 
     folder.write("tezo.sys", "KORVANEX\r\nboard\\\r\nerr\\\r\nnet\\\r\n");
-    EXPECT_TRUE(s.system_file.load_system_file());
+    EXPECT_TRUE(s.data.load_system());
     std::vector<std::string> lines;
     for (int i = 0; i < entries; ++i) {
         lines.push_back(lib_line(28, units > 0 ? i % units : -1, "PART" + std::to_string(i)));
@@ -68,7 +68,7 @@ Workbench::Workbench(int entries, int units) : sys(std::make_unique<System>(plat
 
 void Workbench::load_library(const std::vector<std::string>& entry_lines) {
     folder.write("tezo.lib", lib_file(entry_lines));
-    ASSERT_TRUE(sys->library.load_library_file());
+    ASSERT_TRUE(sys->data.load_library());
 }
 
 void Workbench::add_unit(int slot, const std::string& name) {
@@ -117,7 +117,7 @@ std::vector<int> Workbench::units() const {
 }
 
 std::string Workbench::saved_library() {
-    EXPECT_TRUE(sys->library.save_library_file());
+    EXPECT_TRUE(sys->data.save_library());
     return folder.read("tezo.lib");
 }
 

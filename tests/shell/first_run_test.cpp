@@ -1,7 +1,7 @@
 // A start from the desktop menu (no folder named, no terminal) in a folder without a data
 // set: the last data folder of the settings is opened again, else the frame offers the demo,
 // a new data set, a data set chosen in the folder browser, the last ones opened, or Quit, and
-// the choice's folder becomes the current folder. A folder named from the desktop without a
+// the choice's folder becomes the data folder. A folder named from the desktop without a
 // data set offers a new one there, another or Quit. Every other start is left alone.
 #include "shell/first_run.h"
 
@@ -59,7 +59,8 @@ struct Desktop {
     // From the desktop menu: no folder named, no terminal. The demo and the template come
     // from the source tree (no installed program).
     FirstRunOutcome start() { return first_run(sys, false, false, env(), ""); }
-    fs::path here() const { return fs::current_path(); }
+    // The data folder the editor goes on in; the current directory never changes.
+    fs::path here() const { return fs::path(sys.data.folder.absolute()); }
 };
 
 const char* const kDataFiles[] = {"tezo.sys", "tezo.lib", "tezo.unt", "tezo.nam"};
@@ -133,10 +134,11 @@ TEST(FirstRun, TheChoiceInTheFrameBecomesTheDataFolder) {
         EXPECT_TRUE(same_data_set(d.here(), *c.like));
         EXPECT_FALSE(fs::exists(d.here() / "make_demo.cpp")) << "only the data set is copied";
         if (c.like == &demo) {
-            EXPECT_EQ(read("err/sample.err"), read(demo / "err/sample.err"));
+            EXPECT_EQ(read(d.here() / "err/sample.err"), read(demo / "err/sample.err"));
         }
         if (c.like == &templ) {
-            EXPECT_TRUE(fs::is_directory("err")) << "the work folder";
+            EXPECT_TRUE(fs::is_directory(d.here() / "err")) << "the work folder";
+            EXPECT_EQ(fs::current_path(), d.home) << "the current directory stays";
         }
     }
 }

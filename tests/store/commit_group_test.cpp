@@ -151,8 +151,8 @@ TEST_F(CommitGroup, LoadingTheDataSetFinishesAGroupFirstSoTheNewPairIsWhatLoads)
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n    4\r\nNEW\r\n");
     EXPECT_EQ(dir_names(), (std::vector<std::string>{"tezo.nam", "tezo.unt"}));
     // The stores then read the pair that was committed.
-    EXPECT_TRUE(data.units.load_unit_file("tezo"));
-    EXPECT_TRUE(data.units.load_name_file());
+    EXPECT_TRUE(data.load_units());
+    EXPECT_TRUE(data.load_names());
     EXPECT_TRUE(data.units.slot_in_use(4));
     EXPECT_EQ(data.units.slot_name(4), "NEW");
     EXPECT_NE(data.units.record_of_slot(4), nullptr);

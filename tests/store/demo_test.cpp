@@ -28,10 +28,10 @@ class DemoSet : public StoreTest {
 
 TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
     units.clear_names();
-    ASSERT_TRUE(sysfile.load_system_file());
-    ASSERT_TRUE(library.load_library_file());
-    ASSERT_TRUE(units.load_unit_file("tezo"));
-    ASSERT_TRUE(units.load_name_file());
+    ASSERT_TRUE(data.load_system());
+    ASSERT_TRUE(data.load_library());
+    ASSERT_TRUE(data.load_units());
+    ASSERT_TRUE(data.load_names());
 
     EXPECT_EQ(sysfile.WORKPATH, "err\\");
     const Library& lib = library;
@@ -58,9 +58,9 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
         }
     }
 
-    ASSERT_TRUE(library.save_library_file());
-    ASSERT_TRUE(units.save_name_file());
-    ASSERT_TRUE(units.save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_library());
+    ASSERT_TRUE(data.save_name_file());
+    ASSERT_TRUE(data.save_unit_file());
     for (const char* f : {"tezo.lib", "tezo.unt", "tezo.nam"}) {
         EXPECT_EQ(read_file(f), read_file(kDemo + f)) << f;
     }
@@ -75,8 +75,8 @@ TEST_F(DemoSet, LoadsInTheStartUpOrderAndIsAsTheSaversWriteIt) {
 }
 
 TEST_F(DemoSet, TheSampleErrorListIsReadFromTheWorkDirectory) {
-    ASSERT_TRUE(sysfile.load_system_file());
-    ASSERT_TRUE(library.load_library_file());
+    ASSERT_TRUE(data.load_system());
+    ASSERT_TRUE(data.load_library());
     TokenReader& tok = tokens;
     ASSERT_TRUE(tok.open_token_file(sysfile.WORKPATH + "sample" + ".err"));
     std::vector<std::string> texts;

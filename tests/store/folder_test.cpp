@@ -31,7 +31,7 @@ TEST_F(FolderSearchTest, MatchesAndSortsWithoutRegardToCase) {
         {"*.PDF", {}},
     };
     for (const Case& c : cases) {
-        const FolderSearch found = search_folder(c.pattern);
+        const FolderSearch found = search_folder("", c.pattern);
         EXPECT_EQ(found.files, c.files) << c.pattern;
         EXPECT_EQ(found.folder, dir().string()) << "a relative pattern: the current folder";
     }
@@ -41,17 +41,17 @@ TEST_F(FolderSearchTest, AFolderIsFoundInAnyCaseAndAMissingOneGivesNothing) {
     std::filesystem::create_directories("Work/Lists");
     test::write_file("Work/Lists/x.err", "x");
     for (const char* pattern : {"WORK\\LISTS\\*.ERR", "work/lists/*.err", "Work\\Lists\\*.err"}) {
-        const FolderSearch found = search_folder(pattern);
+        const FolderSearch found = search_folder("", pattern);
         EXPECT_TRUE(std::filesystem::equivalent(found.folder, dir() / "Work" / "Lists"))
             << pattern << ": " << found.folder;
         EXPECT_EQ(found.files, std::vector<std::string>{"x.err"}) << pattern;
     }
-    const FolderSearch nowhere = search_folder("NOWHERE\\*.ERR");
+    const FolderSearch nowhere = search_folder("", "NOWHERE\\*.ERR");
     EXPECT_EQ(nowhere.folder, "");
     EXPECT_TRUE(nowhere.files.empty());
     // A pattern holds 79 characters: what is past them is not part of the search.
     test::write_file(std::string(79, 'a'), "x");
-    const FolderSearch cut = search_folder(std::string(80, 'a') + "/*.ERR");
+    const FolderSearch cut = search_folder("", std::string(80, 'a') + "/*.ERR");
     EXPECT_EQ(cut.files, std::vector<std::string>{std::string(79, 'a')});
 }
 

@@ -33,10 +33,10 @@ class LibraryEntries : public StoreTest {
   protected:
     void load(const std::string& file) {
         write_file("tezo.lib", file);
-        ASSERT_TRUE(library.load_library_file());
+        ASSERT_TRUE(data.load_library());
     }
     std::string saved() {
-        EXPECT_TRUE(library.save_library_file());
+        EXPECT_TRUE(data.save_library());
         return read_file("tezo.lib");
     }
     // Everything the library holds, to see that a refusal changes nothing.

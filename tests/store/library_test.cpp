@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/disk_copy.h"
 #include "store/folder.h"
-#include "store/safesave.h"
 #include "store_fixture.h"
 
 namespace korv::test {
@@ -22,7 +22,7 @@ class LibraryTest : public StoreTest {
         std::string f = std::to_string(count) + "\r\n";
         for (int n = 1; n < count; ++n) f += lib_line(28, n % 1000, "N" + std::to_string(n));
         write_file("tezo.lib", f);
-        ASSERT_TRUE(lib().load_library_file());
+        ASSERT_TRUE(data.load_library());
     }
 };
 
@@ -30,23 +30,23 @@ TEST_F(LibraryTest, AnEntryLineIsKindUnitAndNameInFieldsOf8And8And15) {
     const std::string file = "       3\r\n" + lib_line(24, 0, "LABEL") + lib_line(28, 12, "74LS00");
     EXPECT_EQ(lib_line(28, 12, "74LS00"), "      28      12         74LS00\r\n");
     write_file("tezo.lib", file);
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(lib().next_entry(), 3);
     EXPECT_EQ(entry(2).TYP, CAMPAT);
     EXPECT_EQ(entry(2).PAT, 12);
     EXPECT_EQ(entry(2).WOD, "74LS00");
     EXPECT_EQ(entry(1).WOD, "LABEL");
     ::unlink("tezo.lib");
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(read_file("tezo.lib"), file);
 }
 
 TEST_F(LibraryTest, ACountOfZeroOrOneIsAnEmptyLibrary) {
     for (const char* count : {"0", "       1"}) {
         write_file("tezo.lib", std::string(count) + "\r\n");
-        ASSERT_TRUE(lib().load_library_file()) << count;
+        ASSERT_TRUE(data.load_library()) << count;
         EXPECT_EQ(lib().next_entry(), 1);
-        ASSERT_TRUE(lib().save_library_file());
+        ASSERT_TRUE(data.save_library());
         EXPECT_EQ(read_file("tezo.lib"), "       1\r\n");
     }
 }
@@ -64,39 +64,39 @@ TEST_F(LibraryTest, TheNameFieldDropsLeadingBlanksAndKeepsFifteenCharacters) {
     };
     for (const auto& c : cases) {
         write_file("tezo.lib", "2\r\n28 5" + c.rest + "\r\n");
-        ASSERT_TRUE(lib().load_library_file()) << c.rest;
+        ASSERT_TRUE(data.load_library()) << c.rest;
         EXPECT_EQ(entry(1).WOD, c.name) << c.rest;
     }
 }
 
 TEST_F(LibraryTest, NamesOfFifteenCharactersKeepOneBlankSoTheFileLoadsAgain) {
     write_file("tezo.lib", "3\r\n28 1 ABCDEFGHIJKLMNO\r\n28 -1 ABCDEFGHIJKLMN\r\n");
-    ASSERT_TRUE(lib().load_library_file());
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.load_library());
+    ASSERT_TRUE(data.save_library());
     const std::string written =
         "       3\r\n      28       1 ABCDEFGHIJKLMNO\r\n      28      -1 ABCDEFGHIJKLMN\r\n";
     EXPECT_EQ(read_file("tezo.lib"), written);
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(entry(1).WOD, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(entry(1).PAT, 1);
     // A name of 16 characters made in memory is read back as its first 15.
     lib().put_entry(2, {28, 7, "ABCDEFGHIJKLMNOP"});
     EXPECT_EQ(entry(2).WOD, "ABCDEFGHIJKLMNOP");
-    ASSERT_TRUE(lib().save_library_file());
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.save_library());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(entry(2).WOD, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(entry(2).PAT, 7);
 }
 
 TEST_F(LibraryTest, KindKeepsItsLowByteAndTheUnitIsKeptAsRead) {
     write_file("tezo.lib", "5\r\n300 5000 A\r\n28 -1 B\r\n28 -32768 C\r\n1 1000 D\r\n");
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(entry(1).TYP, 44);
     EXPECT_EQ(entry(1).PAT, 5000);
     EXPECT_EQ(entry(2).PAT, -1);
     EXPECT_EQ(entry(3).PAT, -32768);
     EXPECT_EQ(entry(4).PAT, 1000);
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(read_file("tezo.lib"), "       5\r\n" + lib_line(44, 5000, "A") +
                                          lib_line(28, -1, "B") + lib_line(28, -32768, "C") +
                                          lib_line(1, 1000, "D"));
@@ -119,13 +119,13 @@ TEST_F(LibraryTest, LoadsThatFail) {
     };
     for (const auto& c : cases) {
         write_file("tezo.lib", c.bytes);
-        EXPECT_FALSE(lib().load_library_file()) << c.what;
+        EXPECT_FALSE(data.load_library()) << c.what;
         int16_t pin = 0;
         SYMBOL_SET kind = UNKNOWN;
         EXPECT_EQ(lib().search_name("", pin, kind), -1) << c.what << ": no entry the file lacks";
     }
     ::unlink("tezo.lib");
-    EXPECT_FALSE(lib().load_library_file());
+    EXPECT_FALSE(data.load_library());
 }
 
 TEST_F(LibraryTest, TheLargestLibraryLoadsAndSavesTheSameBytes) {
@@ -133,14 +133,14 @@ TEST_F(LibraryTest, TheLargestLibraryLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(lib().next_entry(), 1998);
     EXPECT_EQ(entry(1997).WOD, "N1997");
     const std::string first = read_file("tezo.lib");
-    ASSERT_TRUE(lib().save_library_file());
-    ASSERT_TRUE(lib().load_library_file());
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
+    ASSERT_TRUE(data.load_library());
+    ASSERT_TRUE(data.save_library());
     const std::string second = read_file("tezo.lib");
     EXPECT_EQ(second.substr(0, 10), "    1998\r\n");
     EXPECT_EQ(second.size(), 10 + 1997 * 33u);
-    ASSERT_TRUE(lib().load_library_file());
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.load_library());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(read_file("tezo.lib"), second);
 }
 
@@ -151,7 +151,7 @@ TEST_F(LibraryTest, SearchFindsTheHighestEntryWithExactlyThatName) {
             lib_line(n == 7 ? 24 : 28, n, (n == 7 || n == 60) ? "74LS00" : "X" + std::to_string(n));
     }
     write_file("tezo.lib", f);
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     int16_t pin = -5;
     SYMBOL_SET kind = UNKNOWN;
     EXPECT_EQ(lib().search_name("74LS00", pin, kind), 60);
@@ -165,20 +165,20 @@ TEST_F(LibraryTest, SearchFindsTheHighestEntryWithExactlyThatName) {
         EXPECT_EQ(kind, UNKNOWN);
     }
     write_file("tezo.lib", "1\r\n");
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(lib().search_name("74LS00", pin, kind), -1);
 }
 
 TEST_F(LibraryTest, NamesWithBytesAbove127AreFoundAndKeptByteForByte) {
     const std::string kanji = "\x83\x41\x83\x93\x83\x76";  // Shift_JIS text
     write_file("tezo.lib", "3\r\n" + lib_line(28, 4, kanji) + lib_line(28, 5, "\xd7X"));
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     int16_t pin = 0;
     SYMBOL_SET kind = UNKNOWN;
     EXPECT_EQ(lib().search_name(kanji, pin, kind), 1);
     EXPECT_EQ(pin, 4);
     EXPECT_EQ(lib().search_name("\xd7X", pin, kind), 2);
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(read_file("tezo.lib"),
               "       3\r\n" + lib_line(28, 4, kanji) + lib_line(28, 5, "\xd7X"));
 }
@@ -216,7 +216,7 @@ TEST_F(LibraryTest, PutOverwritesInPlaceAndAppendTakesTheNextNumber) {
     }
     ASSERT_TRUE(lib().append_entry(1, {28, 4, "FIRST"}));
     EXPECT_EQ(lib().next_entry(), 5);
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(read_file("tezo.lib"), "       5\r\n" + lib_line(28, 4, "FIRST") +
                                          lib_line(28, 1, "N1") + lib_line(28, 9, "NE555") +
                                          lib_line(28, -1, "R12"));
@@ -242,15 +242,15 @@ TEST_F(LibraryTest, ALibraryFilledToTheLastEntryIsSavedAsAFileThatLoads) {
     while (lib().add_entry({28, 7, "FILL"}) != -1) {
     }
     ASSERT_EQ(lib().next_entry(), 1998);
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     const std::string file = read_file("tezo.lib");
     EXPECT_EQ(file.substr(0, 10), "    1998\r\n");
     EXPECT_EQ(file.substr(file.size() - 33), lib_line(28, 7, "FILL"));
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(lib().next_entry(), 1998);
     EXPECT_EQ(entry(1997).WOD, "FILL");
     EXPECT_EQ(entry(999).WOD, "N999");
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(read_file("tezo.lib"), file);
 }
 
@@ -274,16 +274,16 @@ TEST_F(LibraryTest, UsedUpRecordStorageRefusesAppendsAndChangesNothing) {
     EXPECT_EQ(lib().entry_positions(), index);
     EXPECT_EQ(lib().next_entry(), count);
     // Saving and loading again reclaims the space.
-    ASSERT_TRUE(lib().save_library_file());
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.save_library());
+    ASSERT_TRUE(data.load_library());
     EXPECT_TRUE(lib().can_append());
 }
 
 TEST_F(LibraryTest, AFileNamedInUpperCaseIsReadAndWrittenUnderThatName) {
     write_file("TEZO.LIB", "2\r\n" + lib_line(28, 1, "A"));
-    ASSERT_TRUE(lib().load_library_file());
+    ASSERT_TRUE(data.load_library());
     lib().add_entry({28, 2, "B"});
-    ASSERT_TRUE(lib().save_library_file());
+    ASSERT_TRUE(data.save_library());
     EXPECT_EQ(dir_names(), std::vector<std::string>{"TEZO.LIB"});
     EXPECT_EQ(read_file("TEZO.LIB"), "       3\r\n" + lib_line(28, 1, "A") + lib_line(28, 2, "B"));
 }

@@ -254,16 +254,16 @@ TEST_F(LoadFileTest, AFileThatCannotBeReadIsRefusedAtOnceWithItsReason) {
             bool loaded = true;
             switch (f) {
                 case DataFile::system:
-                    loaded = sysfile.load_system_file(&problem);
+                    loaded = data.load_system(&problem);
                     break;
                 case DataFile::library:
-                    loaded = library.load_library_file(&problem);
+                    loaded = data.load_library(&problem);
                     break;
                 case DataFile::units:
-                    loaded = units.load_unit_file(IDSTR, &problem);
+                    loaded = data.load_units(&problem);
                     break;
                 case DataFile::names:
-                    loaded = units.load_name_file(&problem);
+                    loaded = data.load_names(&problem);
                     break;
             }
             EXPECT_FALSE(loaded) << name;

@@ -55,7 +55,7 @@ class NameIndex : public StoreTest {
             f += entry;
         }
         write_file("tezo.lib", f);
-        ASSERT_TRUE(library.load_library_file());
+        ASSERT_TRUE(data.load_library());
     }
 
     // One change of the kinds the store and its users make.

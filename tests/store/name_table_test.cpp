@@ -22,7 +22,7 @@ class NameTable : public StoreTest {
 
 TEST_F(NameTable, TheTwoNameExampleLoadsAndSavesByteForByte) {
     write_file("tezo.nam", kTwoNames);
-    ASSERT_TRUE(u().load_name_file());
+    ASSERT_TRUE(data.load_names());
     EXPECT_EQ(slots_in_use(), (std::vector<int>{7, 12}));
     EXPECT_EQ(u().slot_name(7), "ABC");
     EXPECT_EQ(u().slot_name(12), "74LS00");
@@ -32,34 +32,34 @@ TEST_F(NameTable, TheTwoNameExampleLoadsAndSavesByteForByte) {
     EXPECT_FALSE(u().name_in_use("ABC "));
     EXPECT_FALSE(u().name_in_use(""));
     u().set_unit_count(2);
-    ASSERT_TRUE(u().save_name_file());
+    ASSERT_TRUE(data.save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), kTwoNames);
 }
 
 TEST_F(NameTable, ADeletedUnitIsNoLongerFoundNorWritten) {
     write_file("tezo.nam", kTwoNames);
-    ASSERT_TRUE(u().load_name_file());
+    ASSERT_TRUE(data.load_names());
     u().set_name_entry(7, {u().slot_name(7), -1});
     u().set_unit_count(u().units_in_use());
     EXPECT_FALSE(u().name_in_use("ABC"));
-    ASSERT_TRUE(u().save_name_file());
+    ASSERT_TRUE(data.save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n   12\r\n74LS00\r\n");
 }
 
 TEST_F(NameTable, NoSlotInUseIsTheCountLineAloneAndLoadsEmpty) {
     u().clear_names();
     u().set_unit_count(0);
-    ASSERT_TRUE(u().save_name_file());
+    ASSERT_TRUE(data.save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    0\r\n");
     u().set_name_entry(3, {"OLD", 0});
-    ASSERT_TRUE(u().load_name_file());
+    ASSERT_TRUE(data.load_names());
     EXPECT_TRUE(slots_in_use().empty());
     EXPECT_EQ(u().slot_name(3), "") << "the load empties the table first";
 }
 
 TEST_F(NameTable, AnEmptyNameIsFoundOnlyWhenASlotInUseHasIt) {
     write_file("tezo.nam", "1\r\n5\r\n\r\n");
-    ASSERT_TRUE(u().load_name_file());
+    ASSERT_TRUE(data.load_names());
     EXPECT_EQ(slots_in_use(), std::vector<int>{5});
     EXPECT_TRUE(u().name_in_use(""));
 }
@@ -76,16 +76,16 @@ TEST_F(NameTable, NameLinesKeepTheirFirstTwelveCharactersBlanksIncluded) {
     };
     for (const auto& c : cases) {
         write_file("tezo.nam", "1\r\n  9\r\n" + c.line + "\r\n");
-        ASSERT_TRUE(u().load_name_file()) << c.line;
+        ASSERT_TRUE(data.load_names()) << c.line;
         EXPECT_EQ(u().slot_name(9), c.name);
     }
 }
 
 TEST_F(NameTable, LineEndsOfEveryKindAndAMissingLastEndAreRead) {
     write_file("tezo.nam", "2\n7\nABC\n12\r\n74LS00");
-    ASSERT_TRUE(u().load_name_file());
+    ASSERT_TRUE(data.load_names());
     u().set_unit_count(2);
-    ASSERT_TRUE(u().save_name_file());
+    ASSERT_TRUE(data.save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), kTwoNames);
 }
 
@@ -109,20 +109,20 @@ TEST_F(NameTable, LoadsThatFailMarkNoSlotTheFileDoesNotName) {
     };
     for (const Case& c : cases) {
         write_file("tezo.nam", c.bytes);
-        EXPECT_FALSE(u().load_name_file()) << c.what;
+        EXPECT_FALSE(data.load_names()) << c.what;
         EXPECT_EQ(slots_in_use(), c.in_use) << c.what;
     }
     ::unlink("tezo.nam");
-    EXPECT_FALSE(u().load_name_file());
+    EXPECT_FALSE(data.load_names());
 }
 
 TEST_F(NameTable, ALaterEntryForTheSameSlotReplacesTheEarlier) {
     write_file("tezo.nam", "2\r\n7\r\nABC\r\n7\r\nXYZ\r\n");
-    ASSERT_TRUE(u().load_name_file());
+    ASSERT_TRUE(data.load_names());
     EXPECT_EQ(u().slot_name(7), "XYZ");
     EXPECT_EQ(u().units_in_use(), 1);
     u().set_unit_count(2);  // the count said 2; the file written says what follows
-    ASSERT_TRUE(u().save_name_file());
+    ASSERT_TRUE(data.save_name_file());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n    7\r\nXYZ\r\n");
 }
 

@@ -12,8 +12,8 @@
 #include <future>
 #include <new>
 
+#include "store/disk_copy.h"
 #include "store/folder.h"
-#include "store/safesave.h"
 #include "store_fixture.h"
 
 // Allocations of at least g_refuse_from bytes fail while it is set, after g_big_served of
@@ -76,14 +76,14 @@ namespace fs = std::filesystem;
 
 struct Loader {
     const char* file;
-    std::function<bool(SystemFile&, Library&, UnitStore&)> load;
+    std::function<bool(DataSet&)> load;
 };
 
 const Loader kLoaders[] = {
-    {"tezo.sys", [](SystemFile& s, Library&, UnitStore&) { return s.load_system_file(); }},
-    {"tezo.lib", [](SystemFile&, Library& l, UnitStore&) { return l.load_library_file(); }},
-    {"tezo.unt", [](SystemFile&, Library&, UnitStore& u) { return u.load_unit_file("tezo"); }},
-    {"tezo.nam", [](SystemFile&, Library&, UnitStore& u) { return u.load_name_file(); }},
+    {"tezo.sys", [](DataSet& data) { return data.load_system(); }},
+    {"tezo.lib", [](DataSet& data) { return data.load_library(); }},
+    {"tezo.unt", [](DataSet& data) { return data.load_units(); }},
+    {"tezo.nam", [](DataSet& data) { return data.load_names(); }},
 };
 
 // What stands under the data file's name.
@@ -126,8 +126,7 @@ TEST_F(OddFiles, AreRefusedAtOnceByEveryLoader) {
             }
             // A load that waits on the file would never end: it runs aside, and a FIFO that
             // held it up gets a writer so that the test ends.
-            auto result =
-                std::async(std::launch::async, [&] { return l.load(sysfile, library, units); });
+            auto result = std::async(std::launch::async, [&] { return l.load(data); });
             const bool ended =
                 result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
             if (!ended) {
@@ -144,7 +143,7 @@ TEST_F(OddFiles, AFileAtTheBoundStillLoads) {
     // Padded to the bound by hand: one unit, then blanks to the last byte allowed.
     const std::string unit = "    1\r\n  1  0  7  0  0  0  0  0  2  3\r\n";
     write_file("tezo.unt", unit + std::string(DATA_FILE_MAX - unit.size(), ' '));
-    ASSERT_TRUE(units.load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_NE(units.record_of_slot(7), nullptr);
 }
 
@@ -156,11 +155,11 @@ TEST_F(OddFiles, AShortageOfMemoryIsAFailedLoadAndTheNextLoadWorks) {
         SCOPED_TRACE(served == 0 ? "reading the file" : "taking the line out");
         g_big_served = served;
         g_refuse_from = std::size_t{1} << 20;
-        const bool loaded = library.load_library_file();
+        const bool loaded = data.load_library();
         g_refuse_from = SIZE_MAX;
         EXPECT_FALSE(loaded);
     }
-    ASSERT_TRUE(library.load_library_file());
+    ASSERT_TRUE(data.load_library());
     EXPECT_EQ(library.next_entry(), 3);
     SYMREC r;
     library.get_entry(2, r);

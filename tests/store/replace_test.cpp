@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "store/disk_copy.h"
 #include "store/folder.h"
 #include "store/library.h"
-#include "store/safesave.h"
 #include "store/unit_store.h"
 #include "store_fixture.h"
 #include "support/ordinary_user.h"
@@ -82,7 +82,7 @@ class Replace : public StoreTest {
     // bytes that a save of it writes.
     std::string load_and_change_library() {
         write_file("tezo.lib", kLibrary);
-        EXPECT_TRUE(library.load_library_file());
+        EXPECT_TRUE(data.load_library());
         SYMREC r;
         library.get_entry(2, r);
         r.WOD = "CHANGED";
@@ -141,12 +141,12 @@ TEST_F(Replace, ALinkOrAHardLinkToASharedLibraryInAnotherFolderSeesTheSave) {
         const ino_t inode = stat_of((shared / "tezo.lib").string()).st_ino;
 
         fs::current_path(here);
-        ASSERT_TRUE(library.load_library_file());
+        ASSERT_TRUE(data.load_library());
         SYMREC r;
         library.get_entry(2, r);
         r.WOD = "CHANGED";
         library.put_entry(2, r);
-        ASSERT_TRUE(library.save_library_file());
+        ASSERT_TRUE(data.save_library());
         fs::current_path(dir());
 
         const std::string want =
@@ -408,12 +408,12 @@ TEST_F(Replace, TheUnitFilesAreReplacedTogetherOrNotAtAll) {
     units.set_name_entry(4, {"NEW", 0});
     units.set_unit_count(1);
     ::mkdir("tezo.unt", 0755);
-    EXPECT_FALSE(units.save_unit_files("tezo"));
+    EXPECT_FALSE(data.save_units());
     EXPECT_EQ(read_file("tezo.nam"), "    0\r\n");
     EXPECT_EQ(dir_names(), (std::vector<std::string>{"tezo.nam", "tezo.unt"}));
     ::rmdir("tezo.unt");
     write_file("tezo.unt", "    0\r\n");
-    ASSERT_TRUE(units.save_unit_files("tezo"));
+    ASSERT_TRUE(data.save_units());
     EXPECT_EQ(read_file("tezo.nam"), "    1\r\n    4\r\nNEW\r\n");
     EXPECT_EQ(read_file("tezo.unt"), "    0\r\n");
 }
@@ -454,7 +454,7 @@ TEST_F(Replace, AFullDiskBetweenTheTwoUnitFilesLeavesTheOldPairWhole) {
         if (c.unit_file_hard_linked) fs::create_hard_link(folder / "tezo.unt", folder / "copy.unt");
         fs::current_path(folder);
         SaveReport report;
-        EXPECT_FALSE(units.save_unit_files("tezo", &report));
+        EXPECT_FALSE(data.save_units(&report));
         fs::current_path(dir());
         EXPECT_EQ(report.failed, "tezo.unt");
         EXPECT_EQ(read_file((folder / "tezo.nam").string()), old_nam);
@@ -468,47 +468,47 @@ TEST_F(Replace, AFullDiskBetweenTheTwoUnitFilesLeavesTheOldPairWhole) {
 
 TEST_F(Replace, AStoreTellsWhenItsFileWasChangedOnDiskSinceItWasLoadedOrSaved) {
     const std::string mine = load_and_change_library();
-    EXPECT_FALSE(library.changed_on_disk()) << "as loaded";
+    EXPECT_FALSE(data.library_changed_on_disk()) << "as loaded";
     // The same bytes written anew (another copy that saved without a change): nothing lost.
     write_file("tezo.lib.new", kLibrary);
     fs::rename("tezo.lib.new", "tezo.lib");
-    EXPECT_FALSE(library.changed_on_disk());
+    EXPECT_FALSE(data.library_changed_on_disk());
     // Another program's save.
     write_file("tezo.lib", kLibrary + lib_line(28, 3, "THEIRS"));
-    EXPECT_TRUE(library.changed_on_disk());
-    ASSERT_TRUE(library.save_library_file());
-    EXPECT_FALSE(library.changed_on_disk()) << "as saved";
+    EXPECT_TRUE(data.library_changed_on_disk());
+    ASSERT_TRUE(data.save_library());
+    EXPECT_FALSE(data.library_changed_on_disk()) << "as saved";
     EXPECT_EQ(read_file("tezo.lib"), mine);
     // Gone, or no longer a file: writing loses nothing of another's.
     ::unlink("tezo.lib");
-    EXPECT_FALSE(library.changed_on_disk());
+    EXPECT_FALSE(data.library_changed_on_disk());
 
     write_file("tezo.nam", "    1\r\n    0\r\nA\r\n");
     write_file("tezo.unt", "    0\r\n");
-    ASSERT_TRUE(units.load_name_file());
-    ASSERT_TRUE(units.load_unit_file("tezo"));
-    EXPECT_FALSE(units.unit_files_changed_on_disk("tezo"));
+    ASSERT_TRUE(data.load_names());
+    ASSERT_TRUE(data.load_units());
+    EXPECT_FALSE(data.units_changed_on_disk());
     for (const char* other : {"tezo.nam", "tezo.unt"}) {
         SCOPED_TRACE(other);
         const std::string before = read_file(other);
         write_file(other, before + "\r\n");
-        EXPECT_TRUE(units.unit_files_changed_on_disk("tezo"));
+        EXPECT_TRUE(data.units_changed_on_disk());
         write_file(other, before);
-        EXPECT_FALSE(units.unit_files_changed_on_disk("tezo"));
+        EXPECT_FALSE(data.units_changed_on_disk());
     }
     units.rename_slot(0, "B");
     write_file("tezo.unt", "    0\r\n\r\n");
-    ASSERT_TRUE(units.save_unit_files("tezo"));
-    EXPECT_FALSE(units.unit_files_changed_on_disk("tezo"));
+    ASSERT_TRUE(data.save_units());
+    EXPECT_FALSE(data.units_changed_on_disk());
 }
 
 TEST_F(Replace, RecoveryFilesLieBesideTheDataFilesUnderANameNotYetTaken) {
     const std::string mine = load_and_change_library();
-    std::string name;
-    ASSERT_TRUE(library.save_recovery(recovery_suffix({"tezo.lib"}), name));
-    EXPECT_EQ(name, "tezo.lib.rec");
-    ASSERT_TRUE(library.save_recovery(recovery_suffix({"tezo.lib"}), name));
-    EXPECT_EQ(name, "tezo.lib.rec2");
+    std::vector<std::string> name;
+    ASSERT_TRUE(data.save_library_recovery(data.recovery_suffix(true, false), name));
+    EXPECT_EQ(name, std::vector<std::string>{"tezo.lib.rec"});
+    ASSERT_TRUE(data.save_library_recovery(data.recovery_suffix(true, false), name));
+    EXPECT_EQ(name, std::vector<std::string>{"tezo.lib.rec2"});
     EXPECT_EQ(read_file("tezo.lib.rec"), mine);
     EXPECT_EQ(read_file("tezo.lib.rec2"), mine);
     EXPECT_EQ(read_file("tezo.lib"), kLibrary) << "the data file is never written";
@@ -519,7 +519,7 @@ TEST_F(Replace, RecoveryFilesLieBesideTheDataFilesUnderANameNotYetTaken) {
     write_file("tezo.unt.rec", "an earlier session's");
     units.set_name_entry(9, {"NINE", 0});
     std::vector<std::string> names;
-    ASSERT_TRUE(units.save_recovery("tezo", recovery_suffix({"TEZO.NAM", "tezo.unt"}), names));
+    ASSERT_TRUE(data.save_units_recovery(data.recovery_suffix(false, true), names));
     EXPECT_EQ(names, (std::vector<std::string>{"TEZO.NAM.rec2", "tezo.unt.rec2"}));
     EXPECT_EQ(read_file("TEZO.NAM.rec2"), units.uname_file_bytes());
     EXPECT_EQ(read_file("tezo.unt.rec2"), units.unit_file_bytes());
@@ -527,7 +527,7 @@ TEST_F(Replace, RecoveryFilesLieBesideTheDataFilesUnderANameNotYetTaken) {
 
     write_file("tezo.lib.recent", "not a recovery file");
     write_file("tezo.sys.rec", "not one of the files asked for");
-    EXPECT_EQ(find_recovery_files({"tezo.lib", "tezo.nam", "tezo.unt"}),
+    EXPECT_EQ(data.recovery_files(),
               (std::vector<std::string>{"TEZO.NAM.rec2", "tezo.lib.rec", "tezo.lib.rec2",
                                         "tezo.unt.rec", "tezo.unt.rec2"}));
 }

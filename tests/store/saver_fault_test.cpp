@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "store/disk_copy.h"
 #include "store/folder.h"
 #include "store/library.h"
-#include "store/safesave.h"
 #include "store/unit_store.h"
 #include "store_fixture.h"
 
@@ -38,13 +38,13 @@ class ScopedTmpfs {
 
 struct Saver {
     const char* file;
-    std::function<bool(Library&, UnitStore&)> save;
+    std::function<bool(DataSet&)> save;
 };
 
 const Saver kSavers[] = {
-    {"tezo.lib", [](Library& lib, UnitStore&) { return lib.save_library_file(); }},
-    {"tezo.nam", [](Library&, UnitStore& u) { return u.save_name_file(); }},
-    {"tezo.unt", [](Library&, UnitStore& u) { return u.save_unit_file("tezo"); }},
+    {"tezo.lib", [](DataSet& data) { return data.save_library(); }},
+    {"tezo.nam", [](DataSet& data) { return data.save_name_file(); }},
+    {"tezo.unt", [](DataSet& data) { return data.save_unit_file(); }},
 };
 
 const std::string kOld = "    1\r\nthe old file, which must survive\r\n";
@@ -58,7 +58,7 @@ class SaverFaults : public StoreTest {
         for (int n = 1; n < 1998; ++n)
             lib += "      28      " + std::to_string(n % 90 + 10) + " NAME\r\n";
         write_file("tezo.lib", lib);
-        ASSERT_TRUE(library.load_library_file());
+        ASSERT_TRUE(data.load_library());
         ::unlink("tezo.lib");
         UnitStore& u = units;
         u.clear_units();
@@ -80,7 +80,7 @@ class SaverFaults : public StoreTest {
 TEST_F(SaverFaults, TheStoresAreWrittenWholeWhenNothingFails) {
     for (const Saver& s : kSavers) {
         write_file(s.file, kOld);
-        ASSERT_TRUE(s.save(library, units)) << s.file;
+        ASSERT_TRUE(s.save(data)) << s.file;
         EXPECT_GT(read_file(s.file).size(), 10000u) << s.file;
     }
     EXPECT_EQ(dir_names(), (std::vector<std::string>{"tezo.lib", "tezo.nam", "tezo.unt"}));
@@ -102,7 +102,7 @@ TEST_F(SaverFaults, AFolderThatCannotBeWritten) {
             ::chmod(folder.c_str(), 0555);
         }
         std::filesystem::current_path(folder);
-        EXPECT_FALSE(s.save(library, units)) << s.file;
+        EXPECT_FALSE(s.save(data)) << s.file;
         std::filesystem::current_path(dir());
         expect_untouched(folder.string(), s.file);
     }
@@ -116,7 +116,7 @@ TEST_F(SaverFaults, AFullDisk) {
         if (!fs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
         write_file((folder / s.file).string(), kOld);
         std::filesystem::current_path(folder);
-        EXPECT_FALSE(s.save(library, units)) << s.file;
+        EXPECT_FALSE(s.save(data)) << s.file;
         std::filesystem::current_path(dir());
         expect_untouched(folder.string(), s.file);
     }
@@ -126,7 +126,7 @@ TEST_F(SaverFaults, ARenameThatFailsBecauseTheTargetIsAFolder) {
     for (const Saver& s : kSavers) {
         ::mkdir(s.file, 0755);
         write_file(std::string(s.file) + "/inside", kOld);
-        EXPECT_FALSE(s.save(library, units)) << s.file;
+        EXPECT_FALSE(s.save(data)) << s.file;
         EXPECT_EQ(read_file(std::string(s.file) + "/inside"), kOld);
         EXPECT_EQ(dir_names(s.file), std::vector<std::string>{"inside"});
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "store/dataset.h"
 #include "store/library.h"
 #include "store/system_file.h"
 #include "store/token_reader.h"
@@ -66,10 +67,12 @@ class StoreTest : public ::testing::Test {
 
     const std::filesystem::path& dir() const { return m_folder->where(); }
 
-    UnitStore units;
-    Library library;
+    // The data set of the temporary current directory, and its stores.
+    DataSet data;
+    UnitStore& units = data.units;
+    Library& library = data.library;
+    SystemFile& sysfile = data.system;
     TokenReader tokens{library};
-    SystemFile sysfile;
 
   private:
     std::unique_ptr<TempFolder> m_folder;

@@ -29,7 +29,7 @@ TEST_F(SystemFileTest, PathsComeFromLinesTwoThreeAndFourWithoutLeadingBlanks) {
     };
     for (const auto& c : cases) {
         write_file("tezo.sys", "LINE1\r\nBOARD\\\r\n" + c.line3 + "\r\n  NET\\\r\n");
-        ASSERT_TRUE(com().load_system_file()) << c.what;
+        ASSERT_TRUE(data.load_system()) << c.what;
         EXPECT_EQ(com().WORKPATH, c.workpath) << c.what;
         EXPECT_EQ(com().BOARDPATH, "BOARD\\") << c.what;
         EXPECT_EQ(com().NETPATH, "NET\\") << c.what;
@@ -41,7 +41,7 @@ TEST_F(SystemFileTest, TenLinesOfAtMostTwentyCharactersAreKept) {
     for (int k = 1; k <= 12; ++k)
         f += "LINE" + std::to_string(k) + "-ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
     write_file("tezo.sys", f);
-    ASSERT_TRUE(com().load_system_file());
+    ASSERT_TRUE(data.load_system());
     EXPECT_EQ(com().PARADATA[0], "LINE1-ABCDEFGHIJKLMN");
     EXPECT_EQ(com().PARADATA[9], "LINE10-ABCDEFGHIJKLM");
     EXPECT_EQ(com().WORKPATH, "LINE3-ABCDEFGHI");
@@ -59,7 +59,7 @@ TEST_F(SystemFileTest, AShortFileLoadsWithTheMissingLinesEmpty) {
     for (const auto& c : cases) {
         com().PARADATA.fill("OLD");
         write_file("tezo.sys", c.bytes);
-        ASSERT_TRUE(com().load_system_file()) << c.what;
+        ASSERT_TRUE(data.load_system()) << c.what;
         EXPECT_EQ(com().WORKPATH, "W\\") << c.what;
         EXPECT_EQ(com().NETPATH, "") << c.what;
         for (int k = 3; k < 10; ++k) EXPECT_EQ(com().PARADATA[static_cast<std::size_t>(k)], "");
@@ -67,14 +67,14 @@ TEST_F(SystemFileTest, AShortFileLoadsWithTheMissingLinesEmpty) {
 }
 
 TEST_F(SystemFileTest, AMissingFileFailsTheLoad) {
-    EXPECT_FALSE(com().load_system_file());
+    EXPECT_FALSE(data.load_system());
     ::mkdir("tezo.sys", 0755);
-    EXPECT_FALSE(com().load_system_file()) << "a folder of that name is no file";
+    EXPECT_FALSE(data.load_system()) << "a folder of that name is no file";
 }
 
 TEST_F(SystemFileTest, AnUpperCaseNameIsFound) {
     write_file("TEZO.SYS", "\r\n\r\nERR\\\r\n");
-    ASSERT_TRUE(com().load_system_file());
+    ASSERT_TRUE(data.load_system());
     EXPECT_EQ(com().WORKPATH, "ERR\\");
 }
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "store/folder.h"
-#include "store/safesave.h"
+#include "store/data_folder.h"
+#include "store/disk_copy.h"
 #include "store_fixture.h"
 
 namespace korv::test {
@@ -195,14 +195,15 @@ TEST_F(ReplaceFile, AMissingFolderFails) {
 }
 
 TEST_F(ReplaceFile, DataFileNamesAreFoundRegardlessOfCase) {
-    EXPECT_EQ(find_data_file("tezo.lib"), "tezo.lib") << "absent: the exact name";
+    const DataFolder here;
+    EXPECT_EQ(here.find("tezo.lib"), "tezo.lib") << "absent: the exact name";
     write_file("TEZO.LIB", "");
-    EXPECT_EQ(find_data_file("tezo.lib"), "TEZO.LIB");
+    EXPECT_EQ(here.find("tezo.lib"), "TEZO.LIB");
     write_file("Tezo.lib", "");
-    EXPECT_EQ(find_data_file("tezo.lib"), "TEZO.LIB") << "several: the first in byte order";
+    EXPECT_EQ(here.find("tezo.lib"), "TEZO.LIB") << "several: the first in byte order";
     write_file("tezo.lib", "");
-    EXPECT_EQ(find_data_file("tezo.lib"), "tezo.lib") << "the exact name wins";
-    EXPECT_EQ(find_data_file("tezo.li"), "tezo.li");
+    EXPECT_EQ(here.find("tezo.lib"), "tezo.lib") << "the exact name wins";
+    EXPECT_EQ(here.find("tezo.li"), "tezo.li");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class TokenReaderTest : public StoreTest {
     }
     void load_library(const std::string& lines) {
         write_file("tezo.lib", lines);
-        ASSERT_TRUE(library.load_library_file());
+        ASSERT_TRUE(data.load_library());
     }
 };
 

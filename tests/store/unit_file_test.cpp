@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "store/disk_copy.h"
 #include "store/folder.h"
-#include "store/safesave.h"
 #include "store/unit_store.h"
 #include "store_fixture.h"
 
@@ -37,10 +37,10 @@ TEST_F(UnitFile, TheTwoUnitExampleIsWrittenByteForByteAndReadsBack) {
     put(12, {{2, 5}});
     put(3, {{0, 0}, {0, 1}});
     u().set_unit_count(2);
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), kTwoUnits);
 
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(u().unit_count(), 2);
     EXPECT_EQ(u().bytes_used(), 12 + 10);
     EXPECT_EQ(u().records_end(), 22) << "records lie one after the other from the start";
@@ -52,7 +52,7 @@ TEST_F(UnitFile, TheTwoUnitExampleIsWrittenByteForByteAndReadsBack) {
             ASSERT_EQ(u().unit_position(s), 0xFFFF) << s;
         }
     }
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), kTwoUnits);
 }
 
@@ -61,34 +61,34 @@ TEST_F(UnitFile, NumbersOfThreeCharactersOrMoreGetABlankBeforeThem) {
     put(150, {{1, 1}});
     put(700, {{119, 100}, {200, 255}});  // location bytes of 128 and more are signed
     u().set_unit_count(2);
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     const std::string expected =
         "    2\r\n"
         "  1  0 150  0  0  0  0  0  1  1\r\n"
         "  2  0 700  0  0  0  0  0 119 100 -56 -1\r\n";
     EXPECT_EQ(read_file("tezo.unt"), expected);
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(rec(150), (std::vector<uint8_t>{1, 0, 150, 0, 0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(rec(700), (std::vector<uint8_t>{2, 0, 188, 0, 0, 0, 0, 0, 119, 100, 200, 255}));
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), expected);
 }
 
 TEST_F(UnitFile, TheHeadWrittenIsAlwaysTheSameWhateverTheRecordHolds) {
     write_file("tezo.unt", "1\r\n1 9 3 300 4 5 6 -1 7 8\r\n");
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(rec(3), (std::vector<uint8_t>{1, 9, 3, 44, 4, 5, 6, 255, 7, 8}))
         << "DMY holds the low bytes of the head numbers";
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), "    1\r\n  1  0  3  0  0  0  0  0  7  8\r\n");
 }
 
 TEST_F(UnitFile, AnEmptyStoreIsTheCountLineAlone) {
     write_file("tezo.unt", "    0\r\n");
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(u().unit_count(), 0);
     EXPECT_EQ(u().records_end(), 0);
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), "    0\r\n");
 }
 
@@ -98,22 +98,22 @@ TEST_F(UnitFile, BlankSpaceBetweenNumbersIsFreeAndUnitsMayRunOverLines) {
         "\t2\t0   3 0 0\t0 0 0\n0 0\r\n0    1\r\n"
         "1 0 12 0 0 0 0 0 2 5 these words are skipped\r\n";
     write_file("tezo.unt", spread);
-    ASSERT_TRUE(u().load_unit_file("tezo"));
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), kTwoUnits);
 }
 
 TEST_F(UnitFile, TheRestOfAUnitLineIsSkipped) {
     write_file("tezo.unt",
                "2\r\n1 0 4 0 0 0 0 0 1 1 1 0 5 0 0 0 0 0 2 2\r\n1 0 6 0 0 0 0 0 3 3\r\n");
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(u().record_of_slot(5), nullptr) << "the second unit on line 2 is not read";
     EXPECT_EQ(rec(6), (std::vector<uint8_t>{1, 0, 6, 0, 0, 0, 0, 0, 3, 3}));
 }
 
 TEST_F(UnitFile, ALaterLineForTheSameSlotWins) {
     write_file("tezo.unt", "2\r\n1 0 4 0 0 0 0 0 1 1\r\n1 0 4 0 0 0 0 0 2 2\r\n");
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(u().unit_position(4), 10);
     EXPECT_EQ(u().bytes_used(), 20);
 }
@@ -133,14 +133,14 @@ TEST_F(UnitFile, RecordsMustStayBelowTheStoreSize) {
     std::vector<int> pins(63, 255);  // 63 x 518 = 32,634 bytes
     pins.push_back(62);              // + 132 = 32,766
     write_file("tezo.unt", units_of(pins));
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(u().bytes_used(), 32766);
     EXPECT_EQ(u().records_end(), 32766);
     EXPECT_EQ(rec(0).size(), 518u);
 
     pins.back() = 63;  // + 134 = exactly 32,768
     write_file("tezo.unt", units_of(pins));
-    EXPECT_FALSE(u().load_unit_file("tezo"));
+    EXPECT_FALSE(data.load_units());
     EXPECT_EQ(u().record_of_slot(63), nullptr);
 }
 
@@ -169,7 +169,7 @@ TEST_F(UnitFile, LoadsThatFailAndWhatTheyLeave) {
     };
     for (const Case& c : cases) {
         write_file("tezo.unt", c.bytes);
-        EXPECT_FALSE(u().load_unit_file("tezo")) << c.what;
+        EXPECT_FALSE(data.load_units()) << c.what;
         std::vector<int16_t> with;
         for (int16_t s = 0; s < UINXMAX; ++s) {
             if (u().record_of_slot(s) != nullptr) with.push_back(s);
@@ -177,14 +177,14 @@ TEST_F(UnitFile, LoadsThatFailAndWhatTheyLeave) {
         EXPECT_EQ(with, c.slots_with_records) << c.what << ": no record the file lacks";
     }
     ::unlink("tezo.unt");
-    EXPECT_FALSE(u().load_unit_file("tezo"));
+    EXPECT_FALSE(data.load_units());
 }
 
 TEST_F(UnitFile, AFailedLoadLeavesNoOldDataBehind) {
     write_file("tezo.unt", kTwoUnits);
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     ::unlink("tezo.unt");
-    EXPECT_FALSE(u().load_unit_file("tezo"));
+    EXPECT_FALSE(data.load_units());
     EXPECT_EQ(u().record_of_slot(3), nullptr);
     EXPECT_EQ(u().unit_count(), 0);
 }
@@ -196,17 +196,17 @@ TEST_F(UnitFile, TheCountLineIsTheNumberOfUnitLinesSoTheFileAlwaysLoadsAgain) {
     put(3, {{0, 0}, {0, 1}});
     put(12, {{2, 5}});
     u().set_unit_count(3);
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(read_file("tezo.unt"), kTwoUnits);
-    EXPECT_TRUE(u().load_unit_file("tezo"));
+    EXPECT_TRUE(data.load_units());
 }
 
 TEST_F(UnitFile, AFileNamedInUpperCaseIsReadAndWrittenUnderThatName) {
     write_file("TEZO.UNT", kTwoUnits);
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(rec(12).size(), 10u);
     put(12, {{4, 4}});
-    ASSERT_TRUE(u().save_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
     EXPECT_EQ(dir_names(), std::vector<std::string>{"TEZO.UNT"});
     EXPECT_EQ(
         read_file("TEZO.UNT"),

@@ -33,13 +33,13 @@ class UnitSetup : public StoreTest {
     void load(const std::string& names = kNames, const std::string& units_file = kUnits) {
         write_file("tezo.nam", names);
         write_file("tezo.unt", units_file);
-        ASSERT_TRUE(units.load_name_file());
-        ASSERT_TRUE(units.load_unit_file("tezo"));
+        ASSERT_TRUE(data.load_names());
+        ASSERT_TRUE(data.load_units());
     }
     // The name file and the unit file as the exit writes them.
     std::pair<std::string, std::string> saved() {
-        EXPECT_TRUE(units.save_name_file());
-        EXPECT_TRUE(units.save_unit_file("tezo"));
+        EXPECT_TRUE(data.save_name_file());
+        EXPECT_TRUE(data.save_unit_file());
         return {read_file("tezo.nam"), read_file("tezo.unt")};
     }
     std::vector<uint8_t> record_of(int16_t slot) {

@@ -130,8 +130,8 @@ TEST_F(UnitStoreTest, TheRecordsStayBelow32768BytesSoThatTheirFileLoads) {
     // Saved and loaded again: the same records.
     u().set_unit_count(64);
     const std::string file = u().unit_file_bytes();
-    ASSERT_TRUE(u().save_unit_file("tezo"));
-    ASSERT_TRUE(u().load_unit_file("tezo"));
+    ASSERT_TRUE(data.save_unit_file());
+    ASSERT_TRUE(data.load_units());
     EXPECT_EQ(u().bytes_used(), UNITMAX - 2);
     EXPECT_EQ(u().unit_file_bytes(), file);
 }

@@ -30,8 +30,8 @@ void write_data_set(const TempDir& dir, int library_entries, int units) {
 bool start_system(System& sys) {
     if (start_devices(sys) != nullptr) return false;
     sys.units.clear_names();
-    if (!sys.system_file.load_system_file() || !sys.library.load_library_file() ||
-        !sys.units.load_unit_file(IDSTR) || !sys.units.load_name_file()) {
+    if (!sys.data.load_system() || !sys.data.load_library() || !sys.data.load_units() ||
+        !sys.data.load_names()) {
         return false;
     }
     sys.icons.load(CADICON.data(), 0, 199);

@@ -58,11 +58,11 @@ class UnitEditFixture {
 
     // The files the main menu would write on YES.
     std::string saved_units() {
-        EXPECT_TRUE(sys->units.save_unit_file(IDSTR));
+        EXPECT_TRUE(sys->data.save_unit_file());
         return dir.read("tezo.unt");
     }
     std::string saved_names() {
-        EXPECT_TRUE(sys->units.save_name_file());
+        EXPECT_TRUE(sys->data.save_name_file());
         return dir.read("tezo.nam");
     }
 

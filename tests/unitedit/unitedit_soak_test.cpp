@@ -51,12 +51,12 @@ TEST(UnitEditorSoak, RandomInputKeepsTheStoreAndTheNamesConsistent) {
         }
         const std::string units = u.unit_file_bytes();
         const std::string names = u.uname_file_bytes();
-        ASSERT_TRUE(u.save_unit_file(IDSTR));
-        ASSERT_TRUE(u.save_name_file());
+        ASSERT_TRUE(f.sys->data.save_unit_file());
+        ASSERT_TRUE(f.sys->data.save_name_file());
         ScriptedPlatform p2;
         System again(p2);
-        ASSERT_TRUE(again.units.load_unit_file(IDSTR));
-        ASSERT_TRUE(again.units.load_name_file());
+        ASSERT_TRUE(again.data.load_units());
+        ASSERT_TRUE(again.data.load_names());
         EXPECT_EQ(again.units.unit_file_bytes(), units);
         EXPECT_EQ(again.units.uname_file_bytes(), names);
     }

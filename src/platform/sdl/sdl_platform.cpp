@@ -926,7 +926,8 @@ void SdlPlatform::remember_data_folder() {
     if (m_window == nullptr || m_folder_remembered || !keep_folder()) return;
     m_folder_remembered = true;
     std::error_code ec;
-    const std::string here = std::filesystem::current_path(ec).string();
+    const std::string here =
+        data_folder().empty() ? std::filesystem::current_path(ec).string() : data_folder();
     if (ec || here.empty()) return;
     note_opened_folder(m_settings, here);
     save_settings_now();
@@ -999,9 +1000,10 @@ bool SdlPlatform::write_screenshot() {
         conv.convert(m_frame.planes, pixels.data(), kScreenWidth);
     }
     std::error_code ec;
-    const std::string data_folder = std::filesystem::current_path(ec).string();
+    const std::string here =
+        data_folder().empty() ? std::filesystem::current_path(ec).string() : data_folder();
     std::string why;
-    const std::string folder = screenshot_folder(m_settings, process_env(), data_folder, &why);
+    const std::string folder = screenshot_folder(m_settings, process_env(), here, &why);
     if (folder.empty()) {
         std::fprintf(stderr, "korvlib: screenshot not written: %s\n", why.c_str());
         notify("screenshot not written: " + why);
