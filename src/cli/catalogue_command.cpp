@@ -39,7 +39,7 @@ bool ends_with(const std::string& s, const std::string& end) {
     return true;
 }
 
-// The newest modification time of the data set's files (in the current folder), as
+// The newest modification time of the data set's files (in folder), as
 // local "YYYY-MM-DD HH:MM".
 std::string files_date(const DataFolder& folder, const DataLayout& layout) {
     std::time_t newest = 0;

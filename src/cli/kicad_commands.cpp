@@ -20,7 +20,7 @@ namespace korv {
 
 namespace {
 
-// The link file of the data set (the current folder) and the sizes to export at: the pitch
+// The link file of the data set in folder and the sizes to export at: the pitch
 // recorded there unless --pitch is given, a different one said on err. False after saying
 // why the link file cannot be read.
 bool kicad_link_of(const char* command, const Command& cmd, const DataFolder& folder,

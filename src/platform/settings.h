@@ -77,7 +77,7 @@ std::string documents_folder(const EnvLookup& env);
 
 // Where screenshots go: the settings' folder when it names one (~/ is the home folder),
 // else the pictures folder. The folder is made when it is missing. It is refused when it is
-// the data folder (data_folder, the current folder of the program) or cannot be made:
+// the data folder (data_folder, absolute) or cannot be made:
 // the result is then "" and *why says why in a few words.
 std::string screenshot_folder(const Settings& s, const EnvLookup& env,
                               const std::string& data_folder, std::string* why);

@@ -30,7 +30,7 @@ bool in_backup_folder(const std::string& folder);
 
 // The folders the choices work with.
 struct FirstRunPlaces {
-    std::string here;             // the current folder, where no data set was found
+    std::string here;             // the data folder named, where no data set was found
     std::string home;             // the home folder, "" when unknown
     std::string documents;        // the desktop's documents folder (the home when unknown)
     std::string demo_source;      // the installed demo data set, "" when there is none

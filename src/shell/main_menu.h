@@ -65,8 +65,8 @@ class MainMenu {
     int16_t library_changed = -1;  // LIBRARYFLAG
     int16_t units_changed = -1;    // UNITFLAG
 
-    // The folder the data files come from, as the window's title names it; empty: the
-    // current folder, where the stores read them.
+    // The folder the data files come from, as the window's title names it; empty: the last
+    // name of the data set's folder.
     std::string data_folder;
     // An editor has changed something during its visit: the title shows "modified".
     void note_change();

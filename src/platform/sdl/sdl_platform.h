@@ -129,7 +129,7 @@ class SdlPlatform : public Platform {
     void refresh_geometry();
     void note_window_size();
     void save_settings_now();
-    // Keeps the current folder in the settings as the data folder opened last.
+    // Keeps the data folder in the settings as the one opened last.
     void remember_data_folder();
 
     SDL_Window* m_window = nullptr;
