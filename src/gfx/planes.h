@@ -131,7 +131,7 @@ class Palette {
         0x0444, 0x000F, 0x00F0, 0x00FF, 0x0F00, 0x0F0F, 0x0FF0, 0x0FFF};
     static constexpr std::array<uint16_t, 8> DIGITALINIT = {0, 1, 2, 3, 4, 5, 6, 7};
 
-    int analog_mode = 1;                      // ANALOGMODE: always 16 colours
+    int analog_mode = 1;                      // ANALOGMODE_: always 16 colours
     int analog_switch = 0;                    // ANALOGSW
     std::array<uint16_t, 16> analog_words{};  // PALETANALOG
     std::array<uint16_t, 8> digital_words{};  // PALETDIGITAL

@@ -34,7 +34,8 @@ class FunctionMenu {
     // The screen, the pointer set-up and the current menu table are restored on return.
     int16_t choose(MenuTable menu);  // SUBSELECT
     // One name cell: entry CODE filled with COLOUR (-1: its BCL), NAME at (TX + 8, centred).
-    void draw_name_plate(int code, int colour, const std::string& name);  // DISPPARTPLATE
+    void draw_name_plate(int code, int colour,
+                         const std::string& name);  // DISPPARTPLATE, DISPFILEPLATE
 
   private:
     // The item (its number minus 1) whose letter CODE is; none for other keys.

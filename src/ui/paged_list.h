@@ -128,7 +128,7 @@ class PagedList : protected PagingCursor {
     // new row, so that pointer and keys agree.
     void cursor_key(int step);
     // After `row` changed: scrolls at the edges, moves the bar and the preview.
-    void move_cursor();  // MOVECURSOL
+    void move_cursor();  // MOVECURSOL, LIBCURSOR, UNITCURSOR, PARTCURSOR
     // The jumps; each repaints the page, the bar and the preview and puts the pointer on
     // the cursor row. Nothing on an empty list; a page on from the last entry and a page
     // back from the first do nothing.
