@@ -1,5 +1,5 @@
-// Fresh store modules in a temporary current directory, and small file helpers, for the
-// tests of the data stores (the loaders and savers work in the current directory).
+// A fresh data set on a temporary current directory (its folder when none is named), and
+// small file helpers, for the tests of the data stores.
 #pragma once
 
 #include <gtest/gtest.h>
