@@ -1,7 +1,9 @@
 #include "cli/kicad_import_command.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <new>
 #include <set>
 
+#include "base/careful_read.h"
 #include "base/quote.h"
 #include "cli/dataset.h"
 #include "cli/export.h"
@@ -108,9 +111,31 @@ std::string library_of(const std::string& file_path) {
     return folder;
 }
 
-// The footprint files SOURCE names; false after saying why there are none.
+// An open folder, closed when the object goes.
+class OpenFolder {
+  public:
+    OpenFolder() = default;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool open(const std::string& path) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return m_fd >= 0;
+    }
+    // The descriptor, or AT_FDCWD when none is open: paths are then taken as they are.
+    int fd() const { return m_fd >= 0 ? m_fd : AT_FDCWD; }
+
+  private:
+    int m_fd = -1;
+};
+
+// The footprint files SOURCE names, and the folder they are read from when it is a folder
+// (each file is then read by its name in it: no path is looked up again for each); false
+// after saying why there are none.
 bool footprint_files(const std::string& source, const std::string& shown,
-                     std::vector<Source>& files, std::ostream& err) {
+                     std::vector<Source>& files, OpenFolder& folder, std::ostream& err) {
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0) {
         err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
@@ -122,9 +147,15 @@ bool footprint_files(const std::string& source, const std::string& shown,
             {source, shown, slash == std::string::npos ? source : source.substr(slash + 1)});
         return true;
     }
-    DIR* dir = ::opendir(source.c_str());
+    if (!folder.open(source)) {
+        err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    const int listed = ::dup(folder.fd());
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
     if (dir == nullptr) {
         err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
+        if (listed >= 0) ::close(listed);
         return false;
     }
     std::vector<std::string> names;
@@ -162,7 +193,8 @@ std::string joined(const std::vector<std::string>& reasons) {
 int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     const std::string source = absolute_path(options.source);
     std::vector<Source> files;
-    if (!footprint_files(source, options.source, files, err)) return 2;
+    OpenFolder folder;
+    if (!footprint_files(source, options.source, files, folder, err)) return 2;
     if (!options.name.empty() && files.size() != 1) {
         err << kCommand << ": --name names one unit, and " << shown_text(options.source)
             << " holds " << files.size() << " footprints; nothing was imported\n";
@@ -233,7 +265,8 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
             err << std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why + "\n";
             ++refused;
         };
-        if (!read_regular_file(f.path, KICAD_MOD_MAX, bytes)) {
+        if (!read_regular_file_at(folder.fd(), folder.fd() == AT_FDCWD ? f.path : f.file,
+                                  KICAD_MOD_MAX, bytes)) {
             refuse(is_folder(f.path) ? "a folder, not a footprint file"
                                      : "not a readable file of at most 8 MiB");
             continue;
