@@ -359,7 +359,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         linked.origin_x_mm = pat.origin_x_mm;
         linked.origin_y_mm = pat.origin_y_mm;
         linked.pins = pat.pins;
-        linked.original = bytes;
+        linked.original = std::move(bytes);  // read afresh for the next file
         link.units[slot] = std::move(linked);
         names_taken.emplace(name, slot);
         ++added;

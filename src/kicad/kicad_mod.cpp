@@ -590,9 +590,8 @@ std::string mm_text(double mm) {
     return s;
 }
 
-std::string sexpr_quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 16 + 2);
+void append_sexpr_quoted(std::string& out, std::string_view s) {
+    out.reserve(out.size() + s.size() + s.size() / 16 + 2);
     out += '"';
     // Runs without a byte to escape are copied whole.
     const char* from = s.data();
@@ -609,7 +608,13 @@ std::string sexpr_quoted(std::string_view s) {
         from = p + 1;
     }
     out.append(from, static_cast<std::size_t>(end - from));
-    return out + '"';
+    out += '"';
+}
+
+std::string sexpr_quoted(std::string_view s) {
+    std::string out;
+    append_sexpr_quoted(out, s);
+    return out;
 }
 
 }  // namespace korv
