@@ -13,7 +13,13 @@ bool on_grid(double mm, double pitch_mm, long& step) {
     step = 0;
     // Far beyond any grid the units have, and beyond what a step count holds.
     if (!(std::fabs(mm / pitch_mm) < 1e6)) return false;
-    step = std::lround(mm / pitch_mm);
+    // Rounded half away from zero, as lround does, without its library call: the quotient
+    // is below a million, so its whole part and the rest are exact.
+    const double q = mm / pitch_mm;
+    step = static_cast<long>(q);
+    const double rest = q - static_cast<double>(step);
+    if (rest >= 0.5) ++step;
+    if (rest <= -0.5) --step;
     return std::fabs(mm - static_cast<double>(step) * pitch_mm) <= kGridTolerance_mm + 1e-9;
 }
 
@@ -46,15 +52,16 @@ bool reads_as_number(const std::string& name) {
 }  // namespace
 
 const char* mounting_part(const KicadPad& p) {
-    if (p.kind == "np_thru_hole") return "a hole without copper (np_thru_hole)";
+    if (std::string_view(p.kind) == "np_thru_hole") return "a hole without copper (np_thru_hole)";
     if (p.number.empty()) return "a pad without a number";
-    if (p.number == "MP") return "a mounting pad (MP)";
+    if (std::string_view(p.number) == "MP") return "a mounting pad (MP)";
     return nullptr;
 }
 
 PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     PinPattern pat;
     std::vector<std::size_t> numbered;
+    numbered.reserve(fp.pads.size());
     for (std::size_t i = 0; i < fp.pads.size(); ++i) {
         const KicadPad& p = fp.pads[i];
         if (const char* why = mounting_part(p)) {
@@ -78,12 +85,12 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     std::vector<std::string> bad_numbers;
     for (std::size_t i : numbered) {
         const KicadPad& p = fp.pads[i];
-        if (p.kind != "thru_hole") {
+        if (std::string_view(p.kind) != "thru_hole") {
             auto it = wrong_kind.find(p.kind);
             if (it == wrong_kind.end()) it = wrong_kind.emplace(p.kind, std::make_pair(i, 0)).first;
             ++it->second.second;
         }
-        if (p.number.size() > 6 || p.number.find_first_not_of("0123456789") != std::string::npos) {
+        if (p.number.size() > 6 || !std::all_of(p.number.begin(), p.number.end(), is_digit)) {
             bad_numbers.push_back(p.number);
             continue;
         }
@@ -167,6 +174,7 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
         min_y = std::min(min_y, fp.pads[i].y_mm);
     }
     std::vector<std::pair<long, long>> steps;
+    steps.reserve(ordered.size());
     std::size_t off_grid = 0;                  // pads off the grid
     const KicadPad* first_off_grid = nullptr;  // the first of them, which is named
     for (std::size_t i : ordered) {

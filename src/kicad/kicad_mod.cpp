@@ -441,6 +441,32 @@ bool SexprCursor::skip_lists(int open, int deepest) {
         if (c == '"') in_quotes = true;
         return c == '(' || c == ')' ? bracket(q) : Step::on;
     };
+    // The brackets of a word (flags) that holds no quoted text, p at its start.
+    auto brackets_step = [&](uint64_t opens, uint64_t closes) {
+        const int opened = flags_in(opens);
+        const int closed = flags_in(closes);
+        if (closed < depth && depth + opened <= deepest) {
+            depth += opened - closed;
+            return Step::on;
+        }
+        // The last list may close, or a list nest too deep, in this word: its brackets in
+        // order.
+        for (uint64_t flags = opens | closes; flags != 0; flags &= flags - 1) {
+            const Step step = bracket(p + (std::countr_zero(flags) >> 3));
+            if (step != Step::on) return step;
+        }
+        return Step::on;
+    };
+    // Eight bytes from p on, with no quote or backslash among them and none before them
+    // open; p is then past them.
+    auto plain_word_step = [&]() {
+        const uint64_t word = word_at(p, 8);
+        const uint64_t lowest = word << 7;
+        const uint64_t brackets = zero_even_bytes((word | kOnes) ^ (kOnes * (')' | 1)));
+        const Step step = brackets_step(brackets & ~lowest, brackets & lowest);
+        p += 8;
+        return step;
+    };
     // Up to eight bytes from p on; p is then past them.
     auto word_step = [&]() {
         const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(end - p), 8);
@@ -472,22 +498,9 @@ bool SexprCursor::skip_lists(int open, int deepest) {
             return Step::on;
         }
         in_quotes = (inside >> 63) != 0;
-        const uint64_t opens = brackets & ~lowest & ~inside;
-        const uint64_t closes = brackets & lowest & ~inside;
-        const int opened = flags_in(opens);
-        const int closed = flags_in(closes);
-        if (closed < depth && depth + opened <= deepest) {
-            depth += opened - closed;
-        } else {
-            // The last list may close, or a list nest too deep, in this word: its brackets
-            // in order.
-            for (uint64_t flags = opens | closes; flags != 0; flags &= flags - 1) {
-                const Step step = bracket(p + (std::countr_zero(flags) >> 3));
-                if (step != Step::on) return step;
-            }
-        }
+        const Step step = brackets_step(brackets & ~lowest & ~inside, brackets & lowest & ~inside);
         p += count;
-        return Step::on;
+        return step;
     };
     while (p < end) {
         if (!escaped && end - p >= kBlock) {
@@ -499,8 +512,9 @@ bool SexprCursor::skip_lists(int open, int deepest) {
                 p += kBlock;
                 continue;
             }
+            const bool plain = counts.quotes == 0 && !in_quotes;
             for (const char* const stop = p + kBlock; p < stop;) {
-                const Step step = word_step();
+                const Step step = plain ? plain_word_step() : word_step();
                 if (step != Step::on) return step == Step::closed;
             }
             continue;
