@@ -237,6 +237,20 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
     }
     const std::map<int, int> named = slots_named_by_entries(*data);
     std::set<int> skipped_said;
+    // The lines of the error stream, kept until a line of the output goes out (so that on
+    // one terminal both come in the order they were made) or until they fill 64 KiB: most
+    // footprints of a library are refused, and a write for each cost more than the line.
+    std::string err_lines;
+    auto flush_err = [&]() {
+        if (err_lines.empty()) return;
+        err.write(err_lines.data(), static_cast<std::streamsize>(err_lines.size()));
+        err.flush();
+        err_lines.clear();
+    };
+    auto say_err = [&](const std::string& line) {
+        err_lines += line;
+        if (err_lines.size() >= (std::size_t{64} << 10)) flush_err();
+    };
     // The lowest slot without a unit and without a record that no library entry names.
     auto free_slot = [&]() {
         for (int s = 0; s < UINXMAX; ++s) {
@@ -250,6 +264,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
                 SYMREC r;
                 data->library.get_entry(static_cast<int16_t>(it->second), r);
                 // Entries are numbered as the editor shows them, 1 for the first part.
+                flush_err();
                 out << kCommand << ": slot " << s << " skipped: library entry "
                     << it->second - (SYSTEMSYM - 1) << " " << quoted_text(r.WOD)
                     << " still names it\n";
@@ -259,10 +274,9 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
     };
     std::string bytes;  // one buffer for every file: most are refused and not kept
     for (const Source& f : files) {
-        // Each line goes out whole: the error stream is unbuffered, and most footprints of
-        // a library are refused.
         auto refuse = [&](const std::string& why) {
-            err << std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why + "\n";
+            say_err(std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why +
+                    "\n");
             ++refused;
         };
         if (!read_regular_file_at(folder.fd(), folder.fd() == AT_FDCWD ? f.path : f.file,
@@ -310,24 +324,24 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
                 }
             }
         }
-        if (!replacing) {
-            if (!options.name.empty()) {
-                name = options.name;
-                if (const auto it = names_taken.find(name); it != names_taken.end()) {
-                    reasons.push_back("a unit named " + quoted_text(name) + " is in slot " +
-                                      std::to_string(it->second) + " already");
-                }
-            } else {
-                name = unit_name_from_footprint(
-                    footprint, [&](const std::string& n) { return names_taken.count(n) != 0; });
+        if (!replacing && !options.name.empty()) {
+            name = options.name;
+            if (const auto it = names_taken.find(name); it != names_taken.end()) {
+                reasons.push_back("a unit named " + quoted_text(name) + " is in slot " +
+                                  std::to_string(it->second) + " already");
             }
         }
         if (!reasons.empty()) {
             refuse(joined(reasons));
             continue;
         }
+        // Most footprints are refused: a name is made only for one that is taken.
+        if (!replacing && options.name.empty()) {
+            name = unit_name_from_footprint(
+                footprint, [&](const std::string& n) { return names_taken.count(n) != 0; });
+        }
         for (const std::string& line : pat.left_out) {
-            err << std::string(kCommand) + ": " + shown_text(f.shown) + ": " + line + "\n";
+            say_err(std::string(kCommand) + ": " + shown_text(f.shown) + ": " + line + "\n");
         }
         if (!replacing) slot = free_slot();
         if (slot < 0) {
@@ -363,11 +377,13 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         link.units[slot] = std::move(linked);
         names_taken.emplace(name, slot);
         ++added;
+        flush_err();
         out << kCommand << ": " << (dry_run_word(options.dry_run, replacing)) << " unit " << slot
             << " " << quoted_text(name) << " ("
             << plural(static_cast<long>(pat.pins.size()), "pin", "pins") << ") from "
             << shown_text(f.shown) << "\n";
     }
+    flush_err();
 
     const std::string where = absolute_path(".");
     std::string error;

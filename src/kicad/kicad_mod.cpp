@@ -337,7 +337,7 @@ class FootprintReader {
 
 }  // namespace
 
-void SexprCursor::skip_blanks() {
+inline void SexprCursor::skip_blanks() {
     std::size_t pos = m_pos;  // in a local, so that the loop keeps it in a register
     const std::size_t size = m_text.size();
     while (pos < size && static_cast<unsigned char>(m_text[pos]) <= 32) ++pos;

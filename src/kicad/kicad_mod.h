@@ -88,7 +88,8 @@ class SexprCursor {
     const std::string& error() const { return m_error; }
 
   private:
-    void skip_blanks();
+    // Part of every token: kept in next() (a call of its own cost a tenth of the reading).
+    [[gnu::always_inline]] inline void skip_blanks();
     // The rest of a quoted text that holds an escape, from after its quote; kept out of
     // next() so that the common tokens take a short path.
     [[gnu::noinline]] Token escaped_atom();
