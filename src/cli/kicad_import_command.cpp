@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "base/careful_read.h"
 #include "base/quote.h"
@@ -188,6 +195,146 @@ std::string joined(const std::vector<std::string>& reasons) {
     return out;
 }
 
+// What reading one footprint file gives, before anything of the data set is asked.
+struct ReadFootprint {
+    std::string bytes;
+    bool read = false;    // the file could be read (else refused with the reason below)
+    bool folder = false;  // it was a folder
+    std::string why;      // why the text is no footprint
+    std::optional<KicadFootprint> fp;
+    PinPattern pattern;
+    std::exception_ptr failure;  // what went wrong beyond a refusal, to be raised again
+};
+
+// Reads, parses and patterns a footprint file: the part of an import that is the same
+// for every file, whatever the data set holds.
+void read_footprint(int folder, const Source& f, double pitch_mm, ReadFootprint& r) {
+    r.read = false;
+    r.folder = false;
+    r.why.clear();
+    r.fp.reset();
+    r.pattern = PinPattern{};
+    r.failure = nullptr;
+    try {
+        r.read = read_regular_file_at(folder, folder == AT_FDCWD ? f.path : f.file, KICAD_MOD_MAX,
+                                      r.bytes);
+        if (!r.read) {
+            r.folder = is_folder(f.path);
+            return;
+        }
+        try {
+            r.fp = read_kicad_footprint(r.bytes, r.why);
+        } catch (const std::bad_alloc&) {
+            r.why = "there is not enough memory to read it";
+        }
+        if (r.fp) r.pattern = footprint_pattern(*r.fp, pitch_mm);
+    } catch (...) {
+        r.failure = std::current_exception();
+    }
+}
+
+// The footprint files read a few ahead of the one the import takes, by helper threads when
+// there are enough files to be worth them (reading and parsing are most of an import, and
+// each file is read alone); the import itself takes them one after another, in order, so
+// what it says and writes is the same as when it reads them itself. At most kAhead files
+// are held at once, each in a buffer of its own that is used again.
+class ReadAhead {
+  public:
+    ReadAhead(int folder, const std::vector<Source>& files, double pitch_mm)
+        : m_folder(folder), m_files(files), m_pitch_mm(pitch_mm) {
+        const unsigned cpus = std::thread::hardware_concurrency();
+        const std::size_t helpers = std::min<std::size_t>(
+            {kMostHelpers, cpus > 1 ? cpus - 1 : 0, files.size() / kFilesPerHelper});
+        if (helpers == 0) return;
+        m_ready.assign(files.size(), false);
+        try {
+            for (std::size_t k = 0; k < helpers; ++k) m_helpers.emplace_back([this] { help(); });
+        } catch (...) {
+            // No thread to be had (or no room to keep it): the helpers there are read, and
+            // when there are none the import reads each file itself.
+        }
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        for (std::thread& t : m_helpers) t.join();
+    }
+
+    // File index read; valid until the next call. Files are taken in order, each once.
+    ReadFootprint& take(std::size_t index) {
+        ReadFootprint& r = m_slots[index % kAhead];
+        if (m_helpers.empty()) {
+            read_footprint(m_folder, m_files[index], m_pitch_mm, r);
+        } else {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // The slot of the file before this one is free again for the helpers.
+            m_taken = index;
+            m_room.notify_all();
+            if (m_next <= index && m_helpers_left == 0) {
+                // The helpers are gone (a thread could not be made): read it here.
+                m_next = index + 1;
+                lock.unlock();
+                read_footprint(m_folder, m_files[index], m_pitch_mm, r);
+                return r;
+            }
+            m_done.wait(lock, [&] { return static_cast<bool>(m_ready[index]); });
+        }
+        if (r.failure) std::rethrow_exception(r.failure);
+        return r;
+    }
+
+  private:
+    static constexpr std::size_t kAhead = 32;
+    static constexpr std::size_t kMostHelpers = 3;
+    static constexpr std::size_t kFilesPerHelper = 24;
+
+    void help() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_helpers_left;
+        }
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                // A file is read when its slot is free: the file kAhead before it is taken.
+                m_room.wait(lock, [&] {
+                    return m_stop || m_next >= m_files.size() || m_next < m_taken + kAhead;
+                });
+                if (m_stop || m_next >= m_files.size()) break;
+                index = m_next++;
+            }
+            read_footprint(m_folder, m_files[index], m_pitch_mm, m_slots[index % kAhead]);
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_ready[index] = true;
+            }
+            m_done.notify_all();
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        --m_helpers_left;
+    }
+
+    int m_folder;
+    const std::vector<Source>& m_files;
+    double m_pitch_mm;
+    std::array<ReadFootprint, kAhead> m_slots;
+    std::vector<std::thread> m_helpers;
+    std::mutex m_mutex;
+    std::condition_variable m_room;  // a slot became free, or the import ends
+    std::condition_variable m_done;  // a file was read
+    std::vector<bool> m_ready;       // by file, under m_mutex
+    std::size_t m_next = 0;          // the next file to be claimed, under m_mutex
+    std::size_t m_taken = 0;         // the file the import takes now, under m_mutex
+    std::size_t m_helpers_left = 0;  // helpers still reading, under m_mutex
+    bool m_stop = false;
+};
+
 }  // namespace
 
 int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostream& err) {
@@ -272,31 +419,26 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         }
         return -1;
     };
-    std::string bytes;  // one buffer for every file: most are refused and not kept
-    for (const Source& f : files) {
+    ReadAhead ahead(folder.fd(), files, pitch_mm);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const Source& f = files[index];
         auto refuse = [&](const std::string& why) {
             say_err(std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why +
                     "\n");
             ++refused;
         };
-        if (!read_regular_file_at(folder.fd(), folder.fd() == AT_FDCWD ? f.path : f.file,
-                                  KICAD_MOD_MAX, bytes)) {
-            refuse(is_folder(f.path) ? "a folder, not a footprint file"
-                                     : "not a readable file of at most 8 MiB");
+        ReadFootprint& read = ahead.take(index);
+        if (!read.read) {
+            refuse(read.folder ? "a folder, not a footprint file"
+                               : "not a readable file of at most 8 MiB");
             continue;
         }
-        std::string why;
-        std::optional<KicadFootprint> fp;
-        try {
-            fp = read_kicad_footprint(bytes, why);
-        } catch (const std::bad_alloc&) {
-            why = "there is not enough memory to read it";
-        }
-        if (!fp) {
-            refuse("not a KiCad footprint: " + why);
+        if (!read.fp) {
+            refuse("not a KiCad footprint: " + read.why);
             continue;
         }
-        const PinPattern pat = footprint_pattern(*fp, pitch_mm);
+        const KicadFootprint* const fp = &*read.fp;
+        const PinPattern& pat = read.pattern;
         std::vector<std::string> reasons = pat.reasons;
         const std::string library = library_of(f.path);
         const std::string footprint =
@@ -373,7 +515,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         linked.origin_x_mm = pat.origin_x_mm;
         linked.origin_y_mm = pat.origin_y_mm;
         linked.pins = pat.pins;
-        linked.original = std::move(bytes);  // read afresh for the next file
+        linked.original = std::move(read.bytes);  // read afresh for the next file
         link.units[slot] = std::move(linked);
         names_taken.emplace(name, slot);
         ++added;
