@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +196,16 @@ std::string joined(const std::vector<std::string>& reasons) {
     return out;
 }
 
+// The processors this process may run on (those of its affinity), at least 1.
+std::size_t processors_to_run_on() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // What reading one footprint file gives, before anything of the data set is asked.
 struct ReadFootprint {
     std::string bytes;
@@ -242,7 +253,7 @@ class ReadAhead {
   public:
     ReadAhead(int folder, const std::vector<Source>& files, double pitch_mm)
         : m_folder(folder), m_files(files), m_pitch_mm(pitch_mm) {
-        const unsigned cpus = std::thread::hardware_concurrency();
+        const std::size_t cpus = processors_to_run_on();
         const std::size_t helpers = std::min<std::size_t>(
             {kMostHelpers, cpus > 1 ? cpus - 1 : 0, files.size() / kFilesPerHelper});
         if (helpers == 0) return;
@@ -274,7 +285,7 @@ class ReadAhead {
             std::unique_lock<std::mutex> lock(m_mutex);
             // The slot of the file before this one is free again for the helpers.
             m_taken = index;
-            m_room.notify_all();
+            if (m_waiting_for_room > 0) m_room.notify_one();  // one more file may be read
             if (m_next <= index && m_helpers_left == 0) {
                 // The helpers are gone (a thread could not be made): read it here.
                 m_next = index + 1;
@@ -282,7 +293,14 @@ class ReadAhead {
                 read_footprint(m_folder, m_files[index], m_pitch_mm, r);
                 return r;
             }
-            m_done.wait(lock, [&] { return static_cast<bool>(m_ready[index]); });
+            if (!m_ready[index]) {
+                // Woken once the next few files are all read, rather than once for each.
+                m_wait_from = index;
+                m_wait_to = std::min(index + kBatch, m_files.size());
+                m_waiting = true;
+                m_done.wait(lock, [&] { return all_read(); });
+                m_waiting = false;
+            }
         }
         if (r.failure) std::rethrow_exception(r.failure);
         return r;
@@ -292,6 +310,15 @@ class ReadAhead {
     static constexpr std::size_t kAhead = 32;
     static constexpr std::size_t kMostHelpers = 3;
     static constexpr std::size_t kFilesPerHelper = 24;
+    static constexpr std::size_t kBatch = 8;  // files the import waits for at once
+
+    // Whether the files the import waits for are all read, under m_mutex.
+    bool all_read() const {
+        for (std::size_t i = m_wait_from; i < m_wait_to; ++i) {
+            if (!m_ready[i]) return false;
+        }
+        return true;
+    }
 
     void help() {
         {
@@ -303,18 +330,22 @@ class ReadAhead {
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 // A file is read when its slot is free: the file kAhead before it is taken.
+                ++m_waiting_for_room;
                 m_room.wait(lock, [&] {
                     return m_stop || m_next >= m_files.size() || m_next < m_taken + kAhead;
                 });
+                --m_waiting_for_room;
                 if (m_stop || m_next >= m_files.size()) break;
                 index = m_next++;
             }
             read_footprint(m_folder, m_files[index], m_pitch_mm, m_slots[index % kAhead]);
+            bool waited_for = false;
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_ready[index] = true;
+                waited_for = m_waiting && all_read();
             }
-            m_done.notify_all();
+            if (waited_for) m_done.notify_one();
         }
         const std::lock_guard<std::mutex> lock(m_mutex);
         --m_helpers_left;
@@ -326,12 +357,15 @@ class ReadAhead {
     std::array<ReadFootprint, kAhead> m_slots;
     std::vector<std::thread> m_helpers;
     std::mutex m_mutex;
-    std::condition_variable m_room;  // a slot became free, or the import ends
-    std::condition_variable m_done;  // a file was read
-    std::vector<bool> m_ready;       // by file, under m_mutex
-    std::size_t m_next = 0;          // the next file to be claimed, under m_mutex
-    std::size_t m_taken = 0;         // the file the import takes now, under m_mutex
-    std::size_t m_helpers_left = 0;  // helpers still reading, under m_mutex
+    std::condition_variable m_room;      // a slot became free, or the import ends
+    std::condition_variable m_done;      // a file was read
+    std::vector<bool> m_ready;           // by file, under m_mutex
+    std::size_t m_next = 0;              // the next file to be claimed, under m_mutex
+    std::size_t m_taken = 0;             // the file the import takes now, under m_mutex
+    std::size_t m_helpers_left = 0;      // helpers still reading, under m_mutex
+    std::size_t m_waiting_for_room = 0;  // helpers waiting for a free slot, under m_mutex
+    bool m_waiting = false;  // the import waits for the files from m_wait_from, under m_mutex
+    std::size_t m_wait_from = 0, m_wait_to = 0;
     bool m_stop = false;
 };
 
