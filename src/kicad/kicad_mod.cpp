@@ -488,10 +488,10 @@ bool SexprCursor::skip_lists(int open, int deepest) {
         inside ^= inside << 32;
         if (in_quotes) inside ^= kHighs;
         if (escaped || (backslashes & inside) != 0) {
-            // A backslash inside a quoted text: this word the slow way, and the byte after
-            // a backslash at its end with it.
+            // A backslash inside a quoted text: this word the slow way (and the next one,
+            // when the word ends with a backslash).
             const char* const stop = p + count;
-            for (; p < stop || (escaped && p < end); ++p) {
+            for (; p < stop; ++p) {
                 const Step step = byte(p);
                 if (step != Step::on) return step;
             }
