@@ -3,15 +3,23 @@
 // the same run. Every report
 // names a part not yet in the library, so after the library is full each name is still
 // looked up: the slowest list of its length.
+//
+// And the footprint reader with the pattern each footprint gives, on every footprint of
+// KiCad's stock library held in memory (scripts/setup-deps.sh kicad), beside one pass over
+// the same bytes that counts their brackets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "base/careful_read.h"
 #include "beside.h"
+#include "kicad/kicad_import.h"
+#include "kicad/kicad_mod.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/system.h"
 #include "store/disk_copy.h"
@@ -86,6 +94,62 @@ BENCHMARK(BM_Import)
     ->Arg(ERROR_LIST_MAX)
     ->Unit(benchmark::kMillisecond);
 
+// Every footprint file of the stock library, read once for every benchmark that uses them.
+const std::vector<std::string>& stock_footprints() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        const std::filesystem::path root = "/usr/share/kicad/footprints";
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
+            if (e.path().extension() != ".kicad_mod") continue;
+            std::string bytes;
+            if (read_regular_file(e.path().string(), KICAD_MOD_MAX, bytes)) {
+                all.push_back(std::move(bytes));
+            }
+        }
+        return all;
+    }();
+    return texts;
+}
+
+int64_t bytes_of(const std::vector<std::string>& texts) {
+    int64_t n = 0;
+    for (const std::string& t : texts) n += static_cast<int64_t>(t.size());
+    return n;
+}
+
+void BM_ReadStockFootprints(benchmark::State& state) {
+    const std::vector<std::string>& texts = stock_footprints();
+    if (texts.empty()) state.SkipWithError("no stock library: scripts/setup-deps.sh kicad");
+    for (auto _ : state) {
+        std::size_t accepted = 0;
+        for (const std::string& t : texts) {
+            std::string error;
+            const auto fp = read_kicad_footprint(t, error);
+            // The pitch of a new data set, 1.27 mm.
+            if (fp) accepted += footprint_pattern(*fp, 1.27).accepted() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes_of(texts));
+}
+
+void BM_CountStockFootprintBrackets(benchmark::State& state) {
+    const std::vector<std::string>& texts = stock_footprints();
+    if (texts.empty()) state.SkipWithError("no stock library: scripts/setup-deps.sh kicad");
+    for (auto _ : state) {
+        std::size_t brackets = 0;
+        for (const std::string& t : texts)
+            brackets += static_cast<std::size_t>(std::count(t.begin(), t.end(), '('));
+        benchmark::DoNotOptimize(brackets);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes_of(texts));
+}
+
+BENCHMARK(BM_ReadStockFootprints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountStockFootprintBrackets)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 KORV_BESIDE(BM_Import, BM_PlainRead);
+KORV_BESIDE(BM_ReadStockFootprints, BM_CountStockFootprintBrackets);

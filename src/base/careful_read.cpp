@@ -69,46 +69,52 @@ bool read_regular_file(const std::string& path, std::size_t max_bytes, std::stri
 bool read_regular_file_at(int folder, const std::string& path, std::size_t max_bytes,
                           std::string& bytes, FileRefusal* refusal) {
     using Kind = FileRefusal::Kind;
-    bytes.clear();
     if (refusal != nullptr) *refusal = FileRefusal{};
-    // What the name is, before it is opened: a device is never opened at all.
-    struct stat st {};
-    if (::fstatat(folder, path.c_str(), &st, 0) != 0) {
-        refuse_errno(refusal, errno);
-        return false;
-    }
-    if (!acceptable(st, max_bytes, refusal)) return false;
-    // O_NONBLOCK: should the name have become a FIFO meanwhile, opening it does not wait
-    // for a writer (it is refused below); O_NOCTTY: a terminal never becomes the program's.
+    // Opened first, and then asked what it is: one look-up of the name, and what is read is
+    // what was asked about. O_NONBLOCK: a FIFO without a writer does not wait to be opened
+    // (it is refused below); O_NOCTTY: a terminal never becomes the program's.
     const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        refuse_errno(refusal, errno);
+        const int error = errno;
+        bytes.clear();
+        // What the name is says more than the error of opening it (a socket, a device
+        // that has no driver, a big file that may not be read).
+        struct stat st {};
+        if (::fstatat(folder, path.c_str(), &st, 0) == 0 && !acceptable(st, max_bytes, refusal)) {
+            return false;
+        }
+        refuse_errno(refusal, error);
         return false;
     }
+    struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
     if (!ok) {
         refuse_errno(refusal, errno);
     } else {
         ok = acceptable(st, max_bytes, refusal);
     }
+    std::size_t got = 0;
     try {
         // Room for the size the file has and one byte more, to see its end; a file that
         // grows meanwhile, or whose size the system does not tell (those of /proc say 0),
-        // is read on until its end or until it passes the bound.
-        if (ok) bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t got = 0;
+        // is read on until its end or until it passes the bound. The room bytes already
+        // has is used as it is: only what it grows by is filled before it is read into,
+        // so a caller that reads many files into one buffer fills little of it.
+        const std::size_t want = ok ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+        if (want > bytes.capacity()) bytes.clear();  // nothing old to copy when it grows
+        if (want > bytes.size()) bytes.resize(want);
         while (ok) {
-            if (got == bytes.size()) {
-                if (got > max_bytes) {
-                    refuse(refusal, Kind::too_large,
-                           "too large: more than the " + std::to_string(max_bytes) +
-                               " bytes that are read");
-                    ok = false;
-                    break;
-                }
-                bytes.resize(std::min(2 * bytes.size(), max_bytes + 1));
+            if (got > max_bytes) {
+                refuse(refusal, Kind::too_large,
+                       "too large: more than the " + std::to_string(max_bytes) +
+                           " bytes that are read");
+                ok = false;
+                break;
             }
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), max_bytes + 1));
+            // Never more than one byte past the bound, however big the room is.
+            const std::size_t room = std::min(bytes.size(), max_bytes + 1) - got;
+            const ssize_t n = ::read(fd, bytes.data() + got, room);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 refuse_errno(refusal, errno);
@@ -119,13 +125,14 @@ bool read_regular_file_at(int folder, const std::string& path, std::size_t max_b
                 got += static_cast<std::size_t>(n);
             }
         }
-        if (ok) bytes.resize(got);
     } catch (const std::bad_alloc&) {
         refuse(refusal, Kind::no_memory, "does not fit into memory");
         ok = false;
     }
     ::close(fd);
-    if (!ok) {
+    if (ok) {
+        bytes.resize(got);
+    } else {
         bytes.clear();
         bytes.shrink_to_fit();
     }

@@ -22,7 +22,9 @@ struct FileRefusal {
 
 // Reads the whole regular file path into bytes when it holds at most max_bytes; false (and
 // bytes empty) when it cannot be opened, is not a regular file, is bigger, cannot be read
-// or does not fit into memory, with refusal, when given, saying which.
+// or does not fit into memory, with refusal, when given, saying which. The room bytes has
+// is read into as it is, so that one string read into again and again is neither filled
+// nor moved each time. A file whose size changes while it is read is read to its end.
 bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& bytes,
                        FileRefusal* refusal = nullptr);
 // The same for path taken relative to the open folder descriptor folder (AT_FDCWD: the

@@ -1,17 +1,28 @@
 #include "cli/kicad_import_command.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 
+#include "base/careful_read.h"
 #include "base/quote.h"
 #include "cli/dataset.h"
 #include "cli/export.h"
@@ -108,9 +119,31 @@ std::string library_of(const std::string& file_path) {
     return folder;
 }
 
-// The footprint files SOURCE names; false after saying why there are none.
+// An open folder, closed when the object goes.
+class OpenFolder {
+  public:
+    OpenFolder() = default;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool open(const std::string& path) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return m_fd >= 0;
+    }
+    // The descriptor, or AT_FDCWD when none is open: paths are then taken as they are.
+    int fd() const { return m_fd >= 0 ? m_fd : AT_FDCWD; }
+
+  private:
+    int m_fd = -1;
+};
+
+// The footprint files SOURCE names, and the folder they are read from when it is a folder
+// (each file is then read by its name in it: no path is looked up again for each); false
+// after saying why there are none.
 bool footprint_files(const std::string& source, const std::string& shown,
-                     std::vector<Source>& files, std::ostream& err) {
+                     std::vector<Source>& files, OpenFolder& folder, std::ostream& err) {
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0) {
         err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
@@ -122,9 +155,15 @@ bool footprint_files(const std::string& source, const std::string& shown,
             {source, shown, slash == std::string::npos ? source : source.substr(slash + 1)});
         return true;
     }
-    DIR* dir = ::opendir(source.c_str());
+    if (!folder.open(source)) {
+        err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    const int listed = ::dup(folder.fd());
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
     if (dir == nullptr) {
         err << kCommand << ": " << shown_text(shown) << ": " << std::strerror(errno) << "\n";
+        if (listed >= 0) ::close(listed);
         return false;
     }
     std::vector<std::string> names;
@@ -157,12 +196,186 @@ std::string joined(const std::vector<std::string>& reasons) {
     return out;
 }
 
+// The processors this process may run on (those of its affinity), at least 1.
+std::size_t processors_to_run_on() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// What reading one footprint file gives, before anything of the data set is asked.
+struct ReadFootprint {
+    std::string bytes;
+    bool read = false;    // the file could be read (else refused with the reason below)
+    bool folder = false;  // it was a folder
+    std::string why;      // why the text is no footprint
+    std::optional<KicadFootprint> fp;
+    PinPattern pattern;
+    std::exception_ptr failure;  // what went wrong beyond a refusal, to be raised again
+};
+
+// Reads, parses and patterns a footprint file: the part of an import that is the same
+// for every file, whatever the data set holds.
+void read_footprint(int folder, const Source& f, double pitch_mm, ReadFootprint& r) {
+    r.read = false;
+    r.folder = false;
+    r.why.clear();
+    r.fp.reset();
+    r.pattern = PinPattern{};
+    r.failure = nullptr;
+    try {
+        r.read = read_regular_file_at(folder, folder == AT_FDCWD ? f.path : f.file, KICAD_MOD_MAX,
+                                      r.bytes);
+        if (!r.read) {
+            r.folder = is_folder(f.path);
+            return;
+        }
+        try {
+            r.fp = read_kicad_footprint(r.bytes, r.why);
+        } catch (const std::bad_alloc&) {
+            r.why = "there is not enough memory to read it";
+        }
+        if (r.fp) r.pattern = footprint_pattern(*r.fp, pitch_mm);
+    } catch (...) {
+        r.failure = std::current_exception();
+    }
+}
+
+// The footprint files read a few ahead of the one the import takes, by helper threads when
+// there are enough files to be worth them (reading and parsing are most of an import, and
+// each file is read alone); the import itself takes them one after another, in order, so
+// what it says and writes is the same as when it reads them itself. At most kAhead files
+// are held at once, each in a buffer of its own that is used again.
+class ReadAhead {
+  public:
+    ReadAhead(int folder, const std::vector<Source>& files, double pitch_mm)
+        : m_folder(folder), m_files(files), m_pitch_mm(pitch_mm) {
+        const std::size_t cpus = processors_to_run_on();
+        const std::size_t helpers = std::min<std::size_t>(
+            {kMostHelpers, cpus > 1 ? cpus - 1 : 0, files.size() / kFilesPerHelper});
+        if (helpers == 0) return;
+        m_ready.assign(files.size(), false);
+        try {
+            for (std::size_t k = 0; k < helpers; ++k) m_helpers.emplace_back([this] { help(); });
+        } catch (...) {
+            // No thread to be had (or no room to keep it): the helpers there are read, and
+            // when there are none the import reads each file itself.
+        }
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        for (std::thread& t : m_helpers) t.join();
+    }
+
+    // File index read; valid until the next call. Files are taken in order, each once.
+    ReadFootprint& take(std::size_t index) {
+        ReadFootprint& r = m_slots[index % kAhead];
+        if (m_helpers.empty()) {
+            read_footprint(m_folder, m_files[index], m_pitch_mm, r);
+        } else {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // The slot of the file before this one is free again for the helpers.
+            m_taken = index;
+            if (m_waiting_for_room > 0) m_room.notify_one();  // one more file may be read
+            if (m_next <= index && m_helpers_left == 0) {
+                // The helpers are gone (a thread could not be made): read it here.
+                m_next = index + 1;
+                lock.unlock();
+                read_footprint(m_folder, m_files[index], m_pitch_mm, r);
+                return r;
+            }
+            if (!m_ready[index]) {
+                // Woken once the next few files are all read, rather than once for each.
+                m_wait_from = index;
+                m_wait_to = std::min(index + kBatch, m_files.size());
+                m_waiting = true;
+                m_done.wait(lock, [&] { return all_read(); });
+                m_waiting = false;
+            }
+        }
+        if (r.failure) std::rethrow_exception(r.failure);
+        return r;
+    }
+
+  private:
+    static constexpr std::size_t kAhead = 32;
+    static constexpr std::size_t kMostHelpers = 3;
+    static constexpr std::size_t kFilesPerHelper = 24;
+    static constexpr std::size_t kBatch = 8;  // files the import waits for at once
+
+    // Whether the files the import waits for are all read, under m_mutex.
+    bool all_read() const {
+        for (std::size_t i = m_wait_from; i < m_wait_to; ++i) {
+            if (!m_ready[i]) return false;
+        }
+        return true;
+    }
+
+    void help() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_helpers_left;
+        }
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                // A file is read when its slot is free: the file kAhead before it is taken.
+                ++m_waiting_for_room;
+                m_room.wait(lock, [&] {
+                    return m_stop || m_next >= m_files.size() || m_next < m_taken + kAhead;
+                });
+                --m_waiting_for_room;
+                if (m_stop || m_next >= m_files.size()) break;
+                index = m_next++;
+            }
+            read_footprint(m_folder, m_files[index], m_pitch_mm, m_slots[index % kAhead]);
+            bool waited_for = false;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_ready[index] = true;
+                waited_for = m_waiting && all_read();
+            }
+            if (waited_for) m_done.notify_one();
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        --m_helpers_left;
+    }
+
+    int m_folder;
+    const std::vector<Source>& m_files;
+    double m_pitch_mm;
+    std::array<ReadFootprint, kAhead> m_slots;
+    std::vector<std::thread> m_helpers;
+    std::mutex m_mutex;
+    std::condition_variable m_room;      // a slot became free, or the import ends
+    std::condition_variable m_done;      // a file was read
+    std::vector<bool> m_ready;           // by file, under m_mutex
+    std::size_t m_next = 0;              // the next file to be claimed, under m_mutex
+    std::size_t m_taken = 0;             // the file the import takes now, under m_mutex
+    std::size_t m_helpers_left = 0;      // helpers still reading, under m_mutex
+    std::size_t m_waiting_for_room = 0;  // helpers waiting for a free slot, under m_mutex
+    bool m_waiting = false;  // the import waits for the files from m_wait_from, under m_mutex
+    std::size_t m_wait_from = 0, m_wait_to = 0;
+    bool m_stop = false;
+};
+
 }  // namespace
 
 int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     const std::string source = absolute_path(options.source);
     std::vector<Source> files;
-    if (!footprint_files(source, options.source, files, err)) return 2;
+    OpenFolder folder;
+    if (!footprint_files(source, options.source, files, folder, err)) return 2;
     if (!options.name.empty() && files.size() != 1) {
         err << kCommand << ": --name names one unit, and " << shown_text(options.source)
             << " holds " << files.size() << " footprints; nothing was imported\n";
@@ -204,6 +417,20 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
     }
     const std::map<int, int> named = slots_named_by_entries(*data);
     std::set<int> skipped_said;
+    // The lines of the error stream, kept until a line of the output goes out (so that on
+    // one terminal both come in the order they were made) or until they fill 64 KiB: most
+    // footprints of a library are refused, and a write for each cost more than the line.
+    std::string err_lines;
+    auto flush_err = [&]() {
+        if (err_lines.empty()) return;
+        err.write(err_lines.data(), static_cast<std::streamsize>(err_lines.size()));
+        err.flush();
+        err_lines.clear();
+    };
+    auto say_err = [&](const std::string& line) {
+        err_lines += line;
+        if (err_lines.size() >= (std::size_t{64} << 10)) flush_err();
+    };
     // The lowest slot without a unit and without a record that no library entry names.
     auto free_slot = [&]() {
         for (int s = 0; s < UINXMAX; ++s) {
@@ -217,6 +444,7 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
                 SYMREC r;
                 data->library.get_entry(static_cast<int16_t>(it->second), r);
                 // Entries are numbered as the editor shows them, 1 for the first part.
+                flush_err();
                 out << kCommand << ": slot " << s << " skipped: library entry "
                     << it->second - (SYSTEMSYM - 1) << " " << quoted_text(r.WOD)
                     << " still names it\n";
@@ -224,31 +452,26 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         }
         return -1;
     };
-    std::string bytes;  // one buffer for every file: most are refused and not kept
-    for (const Source& f : files) {
-        // Each line goes out whole: the error stream is unbuffered, and most footprints of
-        // a library are refused.
+    ReadAhead ahead(folder.fd(), files, pitch_mm);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const Source& f = files[index];
         auto refuse = [&](const std::string& why) {
-            err << std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why + "\n";
+            say_err(std::string(kCommand) + ": " + shown_text(f.shown) + ": refused: " + why +
+                    "\n");
             ++refused;
         };
-        if (!read_regular_file(f.path, KICAD_MOD_MAX, bytes)) {
-            refuse(is_folder(f.path) ? "a folder, not a footprint file"
-                                     : "not a readable file of at most 8 MiB");
+        ReadFootprint& read = ahead.take(index);
+        if (!read.read) {
+            refuse(read.folder ? "a folder, not a footprint file"
+                               : "not a readable file of at most 8 MiB");
             continue;
         }
-        std::string why;
-        std::optional<KicadFootprint> fp;
-        try {
-            fp = read_kicad_footprint(bytes, why);
-        } catch (const std::bad_alloc&) {
-            why = "there is not enough memory to read it";
-        }
-        if (!fp) {
-            refuse("not a KiCad footprint: " + why);
+        if (!read.fp) {
+            refuse("not a KiCad footprint: " + read.why);
             continue;
         }
-        const PinPattern pat = footprint_pattern(*fp, pitch_mm);
+        const KicadFootprint* const fp = &*read.fp;
+        const PinPattern& pat = read.pattern;
         std::vector<std::string> reasons = pat.reasons;
         const std::string library = library_of(f.path);
         const std::string footprint =
@@ -276,24 +499,24 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
                 }
             }
         }
-        if (!replacing) {
-            if (!options.name.empty()) {
-                name = options.name;
-                if (const auto it = names_taken.find(name); it != names_taken.end()) {
-                    reasons.push_back("a unit named " + quoted_text(name) + " is in slot " +
-                                      std::to_string(it->second) + " already");
-                }
-            } else {
-                name = unit_name_from_footprint(
-                    footprint, [&](const std::string& n) { return names_taken.count(n) != 0; });
+        if (!replacing && !options.name.empty()) {
+            name = options.name;
+            if (const auto it = names_taken.find(name); it != names_taken.end()) {
+                reasons.push_back("a unit named " + quoted_text(name) + " is in slot " +
+                                  std::to_string(it->second) + " already");
             }
         }
         if (!reasons.empty()) {
             refuse(joined(reasons));
             continue;
         }
+        // Most footprints are refused: a name is made only for one that is taken.
+        if (!replacing && options.name.empty()) {
+            name = unit_name_from_footprint(
+                footprint, [&](const std::string& n) { return names_taken.count(n) != 0; });
+        }
         for (const std::string& line : pat.left_out) {
-            err << std::string(kCommand) + ": " + shown_text(f.shown) + ": " + line + "\n";
+            say_err(std::string(kCommand) + ": " + shown_text(f.shown) + ": " + line + "\n");
         }
         if (!replacing) slot = free_slot();
         if (slot < 0) {
@@ -325,15 +548,17 @@ int run_import_kicad(const ImportOptions& options, std::ostream& out, std::ostre
         linked.origin_x_mm = pat.origin_x_mm;
         linked.origin_y_mm = pat.origin_y_mm;
         linked.pins = pat.pins;
-        linked.original = bytes;
+        linked.original = std::move(read.bytes);  // read afresh for the next file
         link.units[slot] = std::move(linked);
         names_taken.emplace(name, slot);
         ++added;
+        flush_err();
         out << kCommand << ": " << (dry_run_word(options.dry_run, replacing)) << " unit " << slot
             << " " << quoted_text(name) << " ("
             << plural(static_cast<long>(pat.pins.size()), "pin", "pins") << ") from "
             << shown_text(f.shown) << "\n";
     }
+    flush_err();
 
     const std::string where = data->folder.absolute();
     std::string error;

@@ -13,7 +13,13 @@ bool on_grid(double mm, double pitch_mm, long& step) {
     step = 0;
     // Far beyond any grid the units have, and beyond what a step count holds.
     if (!(std::fabs(mm / pitch_mm) < 1e6)) return false;
-    step = std::lround(mm / pitch_mm);
+    // Rounded half away from zero, as lround does, without its library call: the quotient
+    // is below a million, so its whole part and the rest are exact.
+    const double q = mm / pitch_mm;
+    step = static_cast<long>(q);
+    const double rest = q - static_cast<double>(step);
+    if (rest >= 0.5) ++step;
+    if (rest <= -0.5) --step;
     return std::fabs(mm - static_cast<double>(step) * pitch_mm) <= kGridTolerance_mm + 1e-9;
 }
 
@@ -46,15 +52,16 @@ bool reads_as_number(const std::string& name) {
 }  // namespace
 
 const char* mounting_part(const KicadPad& p) {
-    if (p.kind == "np_thru_hole") return "a hole without copper (np_thru_hole)";
+    if (std::string_view(p.kind) == "np_thru_hole") return "a hole without copper (np_thru_hole)";
     if (p.number.empty()) return "a pad without a number";
-    if (p.number == "MP") return "a mounting pad (MP)";
+    if (std::string_view(p.number) == "MP") return "a mounting pad (MP)";
     return nullptr;
 }
 
 PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     PinPattern pat;
     std::vector<std::size_t> numbered;
+    numbered.reserve(fp.pads.size());
     for (std::size_t i = 0; i < fp.pads.size(); ++i) {
         const KicadPad& p = fp.pads[i];
         if (const char* why = mounting_part(p)) {
@@ -71,22 +78,42 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     }
     // Pads of a kind units do not have: one reason per kind, naming the first.
     std::map<std::string, std::pair<std::size_t, int>> wrong_kind;
-    std::map<long, std::size_t> by_number;
+    // The pads numbered 1, 2, 3 ... by number, each number with the first pad that has it;
+    // sorted once all are in.
+    std::vector<std::pair<long, std::size_t>> by_number;
+    by_number.reserve(numbered.size());
     std::vector<std::string> bad_numbers;
-    std::vector<std::string> doubled;
     for (std::size_t i : numbered) {
         const KicadPad& p = fp.pads[i];
-        if (p.kind != "thru_hole") {
-            auto [it, fresh] = wrong_kind.emplace(p.kind, std::make_pair(i, 0));
+        if (std::string_view(p.kind) != "thru_hole") {
+            auto it = wrong_kind.find(p.kind);
+            if (it == wrong_kind.end()) it = wrong_kind.emplace(p.kind, std::make_pair(i, 0)).first;
             ++it->second.second;
         }
-        if (p.number.size() > 6 || p.number.find_first_not_of("0123456789") != std::string::npos) {
+        if (p.number.size() > 6 || !std::all_of(p.number.begin(), p.number.end(), is_digit)) {
             bad_numbers.push_back(p.number);
             continue;
         }
-        const long n = std::stol(p.number);
-        if (!by_number.emplace(n, i).second) doubled.push_back(p.number);
+        long n = 0;
+        for (char c : p.number) n = n * 10 + (c - '0');
+        by_number.emplace_back(n, i);
     }
+    // In number order, a number's pads in file order: the first keeps the number, and the
+    // one named as doubled is the earliest in the file of those that come after a first.
+    std::sort(by_number.begin(), by_number.end());
+    const KicadPad* doubled = nullptr;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < by_number.size(); ++k) {
+        if (kept > 0 && by_number[kept - 1].first == by_number[k].first) {
+            const std::size_t index = by_number[k].second;
+            if (doubled == nullptr || index < static_cast<std::size_t>(doubled - fp.pads.data())) {
+                doubled = &fp.pads[index];
+            }
+            continue;
+        }
+        by_number[kept++] = by_number[k];
+    }
+    by_number.resize(kept);
     for (const auto& [kind, first] : wrong_kind) {
         const KicadPad& p = fp.pads[first.first];
         const std::string which =
@@ -110,11 +137,11 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
                                    : std::string()) +
                               " not numbered 1, 2, 3 ..., so the pads cannot be put in pin order");
     }
-    if (!doubled.empty()) {
-        pat.reasons.push_back("pad number " + quoted_text(doubled.front()) +
+    if (doubled != nullptr) {
+        pat.reasons.push_back("pad number " + quoted_text(doubled->number) +
                               " is given to more than one pad");
     }
-    if (bad_numbers.empty() && doubled.empty() && fp.pads_not_kept == 0) {
+    if (bad_numbers.empty() && doubled == nullptr && fp.pads_not_kept == 0) {
         long expected = 1;
         for (const auto& [n, index] : by_number) {
             if (n != expected) {
@@ -138,6 +165,7 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
     }
     // The grid, anchored at the leftmost and topmost numbered pads.
     std::vector<std::size_t> ordered;
+    ordered.reserve(by_number.size());
     for (const auto& [n, index] : by_number) ordered.push_back(index);
     if (ordered.empty()) return pat;
     double min_x = fp.pads[ordered[0]].x_mm, min_y = fp.pads[ordered[0]].y_mm;
@@ -146,6 +174,7 @@ PinPattern footprint_pattern(const KicadFootprint& fp, double pitch_mm) {
         min_y = std::min(min_y, fp.pads[i].y_mm);
     }
     std::vector<std::pair<long, long>> steps;
+    steps.reserve(ordered.size());
     std::size_t off_grid = 0;                  // pads off the grid
     const KicadPad* first_off_grid = nullptr;  // the first of them, which is named
     for (std::size_t i : ordered) {

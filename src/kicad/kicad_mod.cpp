@@ -1,5 +1,6 @@
 #include "kicad/kicad_mod.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -17,6 +18,9 @@ namespace {
 // Lists nest this deep at most; KiCad's own files stay below 10.
 constexpr int kDeepest = 64;
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
 // The first byte from p on that is one of Cs, or end. Footprint files and the link file's
 // copies of them are mostly bytes none of the readers and writers here look at one by one
 // (coordinates, layer names), so they are passed over eight at a time: a word's bytes equal
@@ -25,8 +29,6 @@ constexpr int kDeepest = 64;
 template <char... Cs>
 const char* find_first(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHighs = 0x8080808080808080ull;
         while (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, sizeof word);
@@ -42,6 +44,50 @@ const char* find_first(const char* p, const char* end) {
         if (((*p == Cs) || ...)) return p;
     }
     return end;
+}
+
+// How many bytes of a word of flags (high bits only) are flagged: the multiplication adds
+// the flags, moved to the lowest bits, into the highest byte (popcount is a library call
+// on the processors without its instruction).
+constexpr int flags_in(uint64_t flags) {
+    return static_cast<int>(((flags >> 7) * kOnes) >> 56);
+}
+
+// The bytes a block of the skipping of lists counts at a time.
+constexpr std::ptrdiff_t kBlock = 32;
+struct BlockCounts {
+    int quotes;  // quotes and backslashes
+    int opens;
+    int closes;
+};
+// The brackets, quotes and backslashes of the kBlock bytes from p: a loop of a fixed length
+// with sums only, which the compiler does many bytes at a time.
+BlockCounts block_counts(const char* p) {
+    unsigned char quotes = 0, opens = 0, closes = 0;  // at most kBlock each
+    for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
+        quotes = static_cast<unsigned char>(quotes + ((p[i] == '"') | (p[i] == '\\')));
+        opens = static_cast<unsigned char>(opens + (p[i] == '('));
+        closes = static_cast<unsigned char>(closes + (p[i] == ')'));
+    }
+    return {quotes, opens, closes};
+}
+
+// Up to eight bytes from p as a word, the first in the lowest byte; zero past count.
+uint64_t word_at(const char* p, std::size_t count) {
+    uint64_t word = 0;
+    if (std::endian::native == std::endian::little && count == 8) {
+        std::memcpy(&word, p, 8);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    return word;
+}
+
+// The high bit of each byte of word that is zero, and no other bit, for a word whose bytes
+// are all even: the borrow out of a zero byte then never makes the next byte look zero.
+constexpr uint64_t zero_even_bytes(uint64_t word) {
+    return (word - kOnes) & ~word & kHighs;
 }
 
 // A number as KiCad writes one: a decimal with an optional sign, point and exponent.
@@ -291,7 +337,7 @@ class FootprintReader {
 
 }  // namespace
 
-void SexprCursor::skip_blanks() {
+inline void SexprCursor::skip_blanks() {
     std::size_t pos = m_pos;  // in a local, so that the loop keeps it in a register
     const std::size_t size = m_text.size();
     while (pos < size && static_cast<unsigned char>(m_text[pos]) <= 32) ++pos;
@@ -357,42 +403,127 @@ SexprCursor::Token SexprCursor::escaped_atom() {
 }
 
 bool SexprCursor::skip_lists(int open, int deepest) {
-    // Only brackets and quotes are looked at: the lists skipped are most of a footprint
-    // (lines, texts, models), and their atoms are never read.
+    // Only brackets, quotes and backslashes are looked at: the lists skipped are most of a
+    // footprint (lines, texts, models), and their atoms are never read. A block of bytes
+    // without quotes and backslashes (most of them) only changes the depth by its counts
+    // of brackets, when it neither closes the last list nor nests too deep; the others are
+    // taken eight bytes at a time, each byte's finding a flag in its high bit.
     const char* p = m_text.data() + m_pos;
     const char* const end = m_text.data() + m_text.size();
-    enum class Step { on, after_quote, closed, failed };
-    // The bracket or quote at q; after a quoted text p is past it.
-    auto take = [&](const char* q) {
-        const char c = *q;
-        if (c == '(') {
-            if (++open <= deepest) return Step::on;
+    int depth = open;
+    bool in_quotes = false;  // p lies inside a quoted text
+    bool escaped = false;    // the byte at p follows a backslash inside a quoted text
+    enum class Step { on, closed, failed };
+    // A bracket outside quoted texts at q.
+    auto bracket = [&](const char* q) {
+        if (*q == '(') {
+            if (++depth <= deepest) return Step::on;
             m_error = "lists nest deeper than " + std::to_string(kDeepest);
             return Step::failed;
         }
-        if (c == ')') {
-            if (--open != 0) return Step::on;
-            m_pos = static_cast<std::size_t>(q + 1 - m_text.data());
-            return Step::closed;
-        }
-        p = q + 1;
-        for (;;) {
-            p = find_first<'"', '\\'>(p, end);
-            if (p >= end) {
-                m_error = "a quoted text does not end before the end of the file";
-                return Step::failed;
-            }
-            if (*p++ == '"') return Step::after_quote;
-            if (p < end) ++p;  // the byte after a backslash
-        }
+        if (--depth != 0) return Step::on;
+        m_pos = static_cast<std::size_t>(q + 1 - m_text.data());
+        return Step::closed;
     };
-    while ((p = find_first<'(', ')', '"'>(p, end)) < end) {
-        const char* const q = p++;
-        const Step step = take(q);
-        if (step == Step::closed) return true;
-        if (step == Step::failed) return false;
+    // Any byte at q, the slow way.
+    auto byte = [&](const char* q) {
+        const char c = *q;
+        if (in_quotes) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_quotes = false;
+            }
+            return Step::on;
+        }
+        if (c == '"') in_quotes = true;
+        return c == '(' || c == ')' ? bracket(q) : Step::on;
+    };
+    // The brackets of a word (flags) that holds no quoted text, p at its start.
+    auto brackets_step = [&](uint64_t opens, uint64_t closes) {
+        const int opened = flags_in(opens);
+        const int closed = flags_in(closes);
+        if (closed < depth && depth + opened <= deepest) {
+            depth += opened - closed;
+            return Step::on;
+        }
+        // The last list may close, or a list nest too deep, in this word: its brackets in
+        // order.
+        for (uint64_t flags = opens | closes; flags != 0; flags &= flags - 1) {
+            const Step step = bracket(p + (std::countr_zero(flags) >> 3));
+            if (step != Step::on) return step;
+        }
+        return Step::on;
+    };
+    // Eight bytes from p on, with no quote or backslash among them and none before them
+    // open; p is then past them.
+    auto plain_word_step = [&]() {
+        const uint64_t word = word_at(p, 8);
+        const uint64_t lowest = word << 7;
+        const uint64_t brackets = zero_even_bytes((word | kOnes) ^ (kOnes * (')' | 1)));
+        const Step step = brackets_step(brackets & ~lowest, brackets & lowest);
+        p += 8;
+        return step;
+    };
+    // Up to eight bytes from p on; p is then past them.
+    auto word_step = [&]() {
+        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(end - p), 8);
+        // Past the text the bytes are zero, which is none of those looked for.
+        const uint64_t word = word_at(p, count);
+        // Or-ing in each byte's lowest bit makes an even c and c + 1 the same, and every
+        // byte odd: an exclusive or with c + 1 leaves zero bytes for both and even bytes
+        // for the rest; the lowest bit then tells the two apart.
+        const uint64_t pairs = word | kOnes;
+        const uint64_t lowest = word << 7;  // each byte's lowest bit in its high bit
+        const uint64_t brackets = zero_even_bytes(pairs ^ (kOnes * (')' | 1)));
+        const uint64_t quotes = zero_even_bytes(pairs ^ (kOnes * ('"' | 1))) & ~lowest;
+        const uint64_t backslashes = zero_even_bytes(pairs ^ (kOnes * ('\\' | 1))) & ~lowest;
+        // Inside a quoted text (from its opening quote to the byte before its closing one):
+        // an odd number of quotes up to the byte, and those before the word.
+        uint64_t inside = quotes;
+        inside ^= inside << 8;
+        inside ^= inside << 16;
+        inside ^= inside << 32;
+        if (in_quotes) inside ^= kHighs;
+        if (escaped || (backslashes & inside) != 0) {
+            // A backslash inside a quoted text: this word the slow way (and the next one,
+            // when the word ends with a backslash).
+            const char* const stop = p + count;
+            for (; p < stop; ++p) {
+                const Step step = byte(p);
+                if (step != Step::on) return step;
+            }
+            return Step::on;
+        }
+        in_quotes = (inside >> 63) != 0;
+        const Step step = brackets_step(brackets & ~lowest & ~inside, brackets & lowest & ~inside);
+        p += count;
+        return step;
+    };
+    while (p < end) {
+        if (!escaped && end - p >= kBlock) {
+            const BlockCounts counts = block_counts(p);
+            if (counts.quotes == 0 &&
+                (in_quotes || (counts.closes < depth && depth + counts.opens <= deepest))) {
+                // Inside a quoted text the block's brackets are text.
+                if (!in_quotes) depth += counts.opens - counts.closes;
+                p += kBlock;
+                continue;
+            }
+            const bool plain = counts.quotes == 0 && !in_quotes;
+            for (const char* const stop = p + kBlock; p < stop;) {
+                const Step step = plain ? plain_word_step() : word_step();
+                if (step != Step::on) return step == Step::closed;
+            }
+            continue;
+        }
+        const Step step = word_step();
+        if (step != Step::on) return step == Step::closed;
     }
-    m_error = "a list does not close before the end of the file";
+    m_error = in_quotes ? "a quoted text does not end before the end of the file"
+                        : "a list does not close before the end of the file";
     return false;
 }
 
@@ -473,9 +604,8 @@ std::string mm_text(double mm) {
     return s;
 }
 
-std::string sexpr_quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 16 + 2);
+void append_sexpr_quoted(std::string& out, std::string_view s) {
+    out.reserve(out.size() + s.size() + s.size() / 16 + 2);
     out += '"';
     // Runs without a byte to escape are copied whole.
     const char* from = s.data();
@@ -492,7 +622,13 @@ std::string sexpr_quoted(std::string_view s) {
         from = p + 1;
     }
     out.append(from, static_cast<std::size_t>(end - from));
-    return out + '"';
+    out += '"';
+}
+
+std::string sexpr_quoted(std::string_view s) {
+    std::string out;
+    append_sexpr_quoted(out, s);
+    return out;
 }
 
 }  // namespace korv

@@ -54,6 +54,8 @@ std::string mm_text(double mm);
 // A text as a quoted string of the s-expression format: " and \ escaped, a newline as \n,
 // a carriage return as \r and a tab as \t.
 std::string sexpr_quoted(std::string_view s);
+// The same, added to the end of out.
+void append_sexpr_quoted(std::string& out, std::string_view s);
 
 // An outside text (a pad number, a file name, a footprint name) as it may reach a terminal:
 // in double quotes, '"' and '\' escaped, control bytes and bytes above 126 as \xNN, a text
@@ -86,7 +88,8 @@ class SexprCursor {
     const std::string& error() const { return m_error; }
 
   private:
-    void skip_blanks();
+    // Part of every token: kept in next() (a call of its own cost a tenth of the reading).
+    [[gnu::always_inline]] inline void skip_blanks();
     // The rest of a quoted text that holds an escape, from after its quote; kept out of
     // next() so that the common tokens take a short path.
     [[gnu::noinline]] Token escaped_atom();

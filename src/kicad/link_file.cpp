@@ -54,9 +54,13 @@ std::string link_file_bytes(const LinkFile& link) {
         for (const LOCATION& p : u.pins) {
             out += " " + std::to_string(p.X) + " " + std::to_string(p.Y);
         }
-        out += ")\n    (original " + sexpr_quoted(u.original) + "))\n";
+        // The original, most of the file, quoted straight into it.
+        out += ")\n    (original ";
+        append_sexpr_quoted(out, u.original);
+        out += "))\n";
     }
-    return out + ")\n";
+    out += ")\n";
+    return out;
 }
 
 bool parse_link_file(std::string_view bytes, LinkFile& link, std::string& error) {

@@ -288,6 +288,72 @@ TEST(ImportKicad, EveryRuleRefusesWithEveryReason) {
     EXPECT_EQ(units.at("CORNER").pins.back(), (std::pair<int, int>{35, 39}));
 }
 
+TEST(ImportKicad, ALibraryOfManyFilesIsTakenInTheOrderOfItsNames) {
+    // Enough files for the reading to run ahead of the import: the units, the lines and the
+    // refusals still come file by file, in name order.
+    constexpr int kFiles = 300;
+    Folder src;
+    std::vector<std::string> expected_out, expected_err;
+    int slot = 0;
+    for (int k = 0; k < kFiles; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d", k);
+        const std::string file = src / ("lib.pretty/" + std::string(name) + ".kicad_mod");
+        const std::string shown = "korvlib import kicad: " + file + ": ";
+        switch (k % 4) {
+            case 0:  // a unit of k % 7 + 1 pins in a row
+            {
+                std::vector<std::tuple<std::string, std::string, double, double>> pads;
+                for (int n = 0; n <= k % 7; ++n)
+                    pads.emplace_back(std::to_string(n + 1), "thru_hole", 2.54 * n, 0);
+                src.write("lib.pretty/" + std::string(name) + ".kicad_mod",
+                          footprint_text("footprint", name, pads));
+                expected_out.push_back("korvlib import kicad: added unit " +
+                                       std::to_string(slot++) + " \"" + name + "\" (" +
+                                       std::to_string(k % 7 + 1) + (k % 7 == 0 ? " pin" : " pins") +
+                                       ") from " + file);
+                break;
+            }
+            case 1:
+                src.write("lib.pretty/" + std::string(name) + ".kicad_mod",
+                          footprint_text("footprint", name, {{"1", "smd", 0, 0}}));
+                expected_err.push_back(shown +
+                                       "refused: pad \"1\" at (0, 0) mm is a surface pad "
+                                       "(smd); units are through-hole patterns");
+                break;
+            case 2:
+                src.write("lib.pretty/" + std::string(name) + ".kicad_mod",
+                          "(footprint \"" + std::string(name) + "\" (pad \"1\" \"(");
+                expected_err.push_back(shown +
+                                       "refused: not a KiCad footprint: a quoted text does not "
+                                       "end before the end of the file");
+                break;
+            default:
+                std::filesystem::create_directories(file);
+                expected_err.push_back(shown + "refused: a folder, not a footprint file");
+        }
+    }
+    Folder dir;
+    write_empty(dir);
+    const auto r = run_korvlib({"import", "kicad", src / "lib.pretty", dir.path()});
+    EXPECT_EQ(r.status, 1);
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            all.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return all;
+    };
+    std::vector<std::string> out = lines(r.out);
+    ASSERT_FALSE(out.empty());
+    out.pop_back();  // the sum
+    EXPECT_EQ(out, expected_out);
+    EXPECT_EQ(lines(r.err), expected_err);
+    EXPECT_EQ(units_of(dir.path()).size(), expected_out.size());
+}
+
 TEST(ImportKicad, TheLimitsOfTheUnitStoreAndItsSlots) {
     // 63 units of 255 pins fill 63 x 518 = 32,634 bytes; one of 70 pins (148 bytes) more
     // would pass the 32,766 the store keeps its units in.
