@@ -104,7 +104,9 @@ TEST(Help, EachOptionHasOneKindWhereverItIsUsed) {
             EXPECT_EQ(o.kind == OptionKind::flag, o.value[0] == '\0');
             for (const SubcommandDoc& other : subcommand_docs()) {
                 for (const OptionDoc& p : other.options) {
-                    if (std::string(p.long_name) == o.long_name) EXPECT_EQ(p.kind, o.kind);
+                    if (std::string(p.long_name) == o.long_name) {
+                        EXPECT_EQ(p.kind, o.kind);
+                    }
                 }
             }
         }
