@@ -77,8 +77,9 @@ class SdlPlatform : public Platform {
     // since the last time are scaled and sent to the window. False (nothing shown) when
     // the surface is not one of 32-bit pixels the picture can go into as it is.
     bool present_to_surface();
-    // m_frame_pixels with the pointer over it, into m_composed, for the sharp scaler.
-    void compose_picture();
+    // m_frame_pixels with the pointer over it, into m_composed: in the textures' format
+    // when texture_order, else as ARGB (the window's surface).
+    void compose_picture(bool texture_order);
     // Puts the picture (m_frame_pixels and the pointer) into the texture it is drawn from.
     void upload_picture();
     // Sharp in one pass on a renderer: the rows of the picture that changed since the last
@@ -135,6 +136,7 @@ class SdlPlatform : public Platform {
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    uint32_t m_texture_format = 0;  // of m_texture and m_scaled: ARGB8888 or ABGR8888
     bool m_software_renderer = false;
     SDL_Texture* m_scaled = nullptr;  // sharp mode in one pass: the picture at its final size
     PixelSize m_scaled_size;
