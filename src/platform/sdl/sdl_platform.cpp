@@ -215,12 +215,6 @@ bool SdlPlatform::open_display() {
     const char* video = SDL_GetCurrentVideoDriver();
     if (video != nullptr && std::strcmp(video, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The picture is only ever copied, opaque and unblended, from textures of 8-bit
-    // channels: OpenGL's fixed pipeline does that with the same pixels as SDL's shaders, and
-    // a software OpenGL (llvmpipe) copies it in its fast path for plain blits instead of
-    // running a compiled shader on every pixel (a Page Down in full screen: 3.5 against
-    // 10 ms to draw and present). The operator's own SDL_RENDER_OPENGL_SHADERS stays.
-    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr) {
@@ -640,12 +634,6 @@ void SdlPlatform::draw_picture() {
     const SDL_Rect dest{m_fit.x, m_fit.y, m_fit.w, m_fit.h};
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);  // black around the picture
-    // Without shaders SDL's OpenGL renderer can lose track of whether texturing is on once
-    // a texture is made anew (at a new size), and the next copy fills the picture's place
-    // with white; a black dot drawn without a texture before the copy sets it again. It
-    // lies on the black field or under the picture.
-    const SDL_Rect dot{0, 0, 1, 1};
-    SDL_RenderFillRect(m_renderer, &dot);
     // The picture at its final size is copied as it is (one texel a pixel); whole
     // multiples, and a renderer that refused the scaled texture, enlarge the 640 x 400
     // texture by its nearest pixels.
