@@ -529,10 +529,8 @@ bool SdlPlatform::present_to_surface() {
     uint32_t* origin = static_cast<uint32_t*>(surface->pixels) +
                        static_cast<std::size_t>(m_fit.y) * pitch +
                        static_cast<std::size_t>(m_fit.x);
-    int dest_first = 0;
-    int dest_last = -1;
-    m_sharp.scale_rows(m_composed.data(), kScreenWidth, origin, pitch, first, last, dest_first,
-                       dest_last);
+    const SharpScaler::Area area = m_sharp.scale_area(m_composed.data(), kScreenWidth, origin,
+                                                      pitch, first, last, col_first, col_last);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     m_surface_picture = m_composed;
     m_surface_holds = true;
@@ -540,12 +538,9 @@ bool SdlPlatform::present_to_surface() {
     m_surface_size = surface_size;
     m_surface_fit = m_fit;
     if (whole) return SDL_UpdateWindowSurface(m_window) == 0;
-    int dest_left = 0;
-    int dest_right = -1;
-    m_sharp.columns_from(col_first, col_last, dest_left, dest_right);
-    if (dest_last < dest_first || dest_right < dest_left) return true;
-    const SDL_Rect changed{m_fit.x + dest_left, m_fit.y + dest_first, dest_right - dest_left + 1,
-                           dest_last - dest_first + 1};
+    if (area.empty()) return true;
+    const SDL_Rect changed{m_fit.x + area.left, m_fit.y + area.top, area.right - area.left + 1,
+                           area.bottom - area.top + 1};
     return SDL_UpdateWindowSurfaceRects(m_window, &changed, 1) == 0;
 }
 
@@ -584,29 +579,25 @@ bool SdlPlatform::upload_scaled_picture() {
     int col_first = 0;
     int col_last = kScreenWidth - 1;
     if (m_scaled_holds) {
-        // Only the rows that changed since the texture got its picture are scaled, and of
-        // them only the columns that changed are sent: a cursor step or the pointer is a
-        // band of rows, a page of a list the names and not the frame around them.
+        // Only the rectangle that changed since the texture got its picture is scaled and
+        // sent: a cursor step or the pointer is a band of rows, a page of a list the names
+        // and not the frame around them.
         if (!changed_rows(m_composed, m_scaled_source, first, last))
             return true;  // the texture already holds this picture
         changed_columns(m_composed, m_scaled_source, first, last, col_first, col_last);
     } else {
         m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
     }
-    int dest_first = 0;
-    int dest_last = -1;
-    m_sharp.scale_rows(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
-                       dest_first, dest_last);
+    const SharpScaler::Area area =
+        m_sharp.scale_area(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
+                           col_first, col_last);
     m_scaled_source = m_composed;
-    int dest_left = 0;
-    int dest_right = -1;
-    m_sharp.columns_from(col_first, col_last, dest_left, dest_right);
-    if (dest_last < dest_first || dest_right < dest_left) return true;
-    const SDL_Rect changed{dest_left, dest_first, dest_right - dest_left + 1,
-                           dest_last - dest_first + 1};
+    if (area.empty()) return true;
+    const SDL_Rect changed{area.left, area.top, area.right - area.left + 1,
+                           area.bottom - area.top + 1};
     if (SDL_UpdateTexture(m_scaled, &changed,
-                          m_scaled_pixels.data() + static_cast<std::size_t>(dest_first) * w +
-                              static_cast<std::size_t>(dest_left),
+                          m_scaled_pixels.data() + static_cast<std::size_t>(area.top) * w +
+                              static_cast<std::size_t>(area.left),
                           static_cast<int>(w * sizeof(uint32_t))) != 0) {
         m_scaled_holds = false;
         return false;
