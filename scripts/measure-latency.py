@@ -4,7 +4,9 @@ data: the time from starting the program to the first drawn frame (the main menu
 from a key to the presented frame that answers it, as the program reports them with
 KORVANEX_TIMING set, and the processor time of all its threads per key (the renderer's
 own threads included). Prints a summary (median, 99th percentile, keys over one frame,
-processor time a key), the bare program's figures beside it when asked; exits 0.
+processor time a key), the bare program's figures beside it when asked; exits 0. A run
+whose window shows no picture at its end (one colour where the program's screen should be)
+stops the script: those figures would not be the program's.
 
     scripts/measure-latency.py --korvlib build/korvlib                 cursor down, main menu
     scripts/measure-latency.py --korvlib build/korvlib --paging --fullscreen --software
@@ -65,6 +67,17 @@ def wait_answer(app, answered, what):
         return False
 
     harness.wait_until(more, what, timeout=5)
+
+
+def check_picture(app):
+    """Fails unless the window shows a picture of the program's (its texts, its frames): a
+    renderer that draws the picture's place in one colour is quick, and its figures would
+    not be the program's."""
+    g = app.grab()
+    colours = {bytes(row[i:i + 3]) for row in g.rows[::8] for i in range(0, 3 * g.width, 3)}
+    if len(colours) < 4:
+        raise RuntimeError("the window shows no picture (%d colours in %d x %d)" %
+                           (len(colours), g.width, g.height))
 
 
 def percentile(values, p):
@@ -149,6 +162,7 @@ def main():
                            if m]
                     keys += run[base:]
                     cpu.append((cpu_ms(app.proc.pid) - cpu_before) / args.keys)
+                    check_picture(app)
                     app.key("Escape")
                     if args.paging:
                         time.sleep(0.3)
