@@ -130,9 +130,9 @@ int to_pixels(int u, int drawable, int units) {
 
 // The 32-bit format of the picture's textures: the one a renderer takes as it is. Mesa
 // keeps an OpenGL texture of 8-bit channels as red, green, blue, alpha in memory and turns
-// the bytes of SDL's usual ARGB around pixel by pixel as it takes them (a fifth of the time
-// of a Page Down in full screen on llvmpipe); other drivers, and SDL's other renderers,
-// take ARGB as it is.
+// the bytes of SDL's usual ARGB around pixel by pixel as it takes them (on llvmpipe, with
+// whole rows sent, a tenth of a Page Down's processor time in full screen); other drivers,
+// and SDL's other renderers, take ARGB as it is.
 uint32_t texture_format_for(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
