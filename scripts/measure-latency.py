@@ -4,7 +4,9 @@ data: the time from starting the program to the first drawn frame (the main menu
 from a key to the presented frame that answers it, as the program reports them with
 KORVANEX_TIMING set, and the processor time of all its threads per key (the renderer's
 own threads included). Prints a summary (median, 99th percentile, keys over one frame,
-processor time a key), the bare program's figures beside it when asked; exits 0.
+processor time a key), the bare program's figures beside it when asked; exits 0. A run
+whose window shows no picture at its end (one colour where the program's screen should be)
+stops the script: those figures would not be the program's.
 
     scripts/measure-latency.py --korvlib build/korvlib                 cursor down, main menu
     scripts/measure-latency.py --korvlib build/korvlib --paging --fullscreen --software
@@ -53,6 +55,31 @@ def cpu_ms(pid):
     return ticks * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
+def wait_answer(app, answered, what):
+    """Waits for one more "key answered" line than `answered`; a program that ended meanwhile
+    is told as such, with its last lines."""
+    def more():
+        if len(lines(app, "key answered")) > answered:
+            return True
+        if app.proc.poll() is not None:
+            raise RuntimeError("the program ended (code %s) before %s; its last lines: %s" %
+                               (app.proc.returncode, what, app.errors()[-5:]))
+        return False
+
+    harness.wait_until(more, what, timeout=5)
+
+
+def check_picture(app):
+    """Fails unless the window shows a picture of the program's (its texts, its frames): a
+    renderer that draws the picture's place in one colour is quick, and its figures would
+    not be the program's."""
+    g = app.grab()
+    colours = {bytes(row[i:i + 3]) for row in g.rows[::8] for i in range(0, 3 * g.width, 3)}
+    if len(colours) < 4:
+        raise RuntimeError("the window shows no picture (%d colours in %d x %d)" %
+                           (len(colours), g.width, g.height))
+
+
 def percentile(values, p):
     s = sorted(values)
     return s[min(len(s) - 1, int(round(p / 100.0 * (len(s) - 1))))]
@@ -96,6 +123,12 @@ def main():
                 with open(os.path.join(config, "korvlib", "korvlib.conf"), "w") as f:
                     f.write("capture = click\n")
                 env["XDG_CONFIG_HOME"] = config
+                # The desktop pointer in a corner, off the window as it opens: while the
+                # mouse is free (until a click) the main menu's bar follows the pointer, and
+                # a window opening or growing under it would move the bar off EDIT LIBRARY
+                # (to EXIT, from the top of the picture). The menu is left in the window,
+                # then; full screen comes in the editor, whose pages do not follow it.
+                d.xdotool("mousemove", 0, 0)
                 t0 = time.monotonic()
                 with d.start(pin + [korvlib], cwd=data, env=env) as app:
                     harness.wait_until(lambda: lines(app, "first frame"), "the first frame",
@@ -106,12 +139,15 @@ def main():
                         m = re.search(r"first frame (\d+) ms", line)
                         if m:
                             starts.append(int(m.group(1)))
+                    if args.paging:
+                        # EDIT LIBRARY: its first page answers RETURN.
+                        opened = len(lines(app, "key answered"))
+                        app.key("Return")
+                        wait_answer(app, opened, "the library editor's first page")
+                        time.sleep(0.3)
                     if args.fullscreen:
                         app.key("alt+Return")
                         time.sleep(1.0)
-                    if args.paging:
-                        app.key("Return")  # EDIT  LIBRARY
-                        time.sleep(0.5)
                     base = len(lines(app, "key answered"))
                     cpu_before = cpu_ms(app.proc.pid)
                     for i in range(args.keys):
@@ -119,14 +155,14 @@ def main():
                         key = ("Next" if (i // 50) % 2 == 0 else "Prior") if args.paging \
                             else "Down"
                         app.key(key)
-                        harness.wait_until(lambda: len(lines(app, "key answered")) > base + i,
-                                           "the frame answering a key", timeout=5)
+                        wait_answer(app, base + i, "the frame answering key %d" % (i + 1))
                         time.sleep(0.05)
                     run = [int(m.group(1)) for m in
                            (re.search(r"key answered in (\d+) ms", l) for l in app.errors())
                            if m]
                     keys += run[base:]
                     cpu.append((cpu_ms(app.proc.pid) - cpu_before) / args.keys)
+                    check_picture(app)
                     app.key("Escape")
                     if args.paging:
                         time.sleep(0.3)
@@ -141,15 +177,17 @@ def main():
                     if args.fullscreen:
                         app.key("alt+Return")
                         time.sleep(1.0)
+                    # Every key press is answered, the Alt of Alt+Enter too: only the keys
+                    # from here on count.
+                    base = len(lines(app, "key answered"))
                     cpu_before = cpu_ms(app.proc.pid)
                     for i in range(args.keys):
                         app.key("Next")
-                        harness.wait_until(lambda: len(lines(app, "key answered")) > i,
-                                           "the bare program's frame", timeout=5)
+                        wait_answer(app, base + i, "the bare program's frame for key %d" % (i + 1))
                         time.sleep(0.05)
                     bare_keys += [int(m.group(1)) for m in
                                   (re.search(r"key answered in (\d+) ms", l)
-                                   for l in app.errors()) if m]
+                                   for l in app.errors()) if m][base:]
                     bare_cpu.append((cpu_ms(app.proc.pid) - cpu_before) / args.keys)
                     app.key("Escape")
                     app.wait_exit()

@@ -169,17 +169,29 @@ void SharpScaler::scale(const uint32_t* src, std::size_t src_pitch, uint32_t* ds
 void SharpScaler::scale_rows(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
                              std::size_t dst_pitch, int first, int last, int& dest_first,
                              int& dest_last) {
-    dest_first = 0;
-    dest_last = -1;
+    const Area area = scale_area(src, src_pitch, dst, dst_pitch, first, last, 0, kScreenWidth - 1);
+    dest_first = area.empty() ? 0 : area.top;
+    dest_last = area.empty() ? -1 : area.bottom;
+}
+
+SharpScaler::Area SharpScaler::scale_area(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
+                                          std::size_t dst_pitch, int first, int last, int left,
+                                          int right) {
+    Area area;
     first = std::max(first, 0);
     last = std::min(last, kScreenHeight - 1);
-    if (m_w == 0 || first > last) return;
+    if (m_w == 0 || first > last) return area;
+    columns_from(left, right, area.left, area.right);
+    if (area.right < area.left) return area;
     const std::size_t w = static_cast<std::size_t>(m_w);
-    // Across: the source rows at the destination's width.
+    const std::size_t x0 = static_cast<std::size_t>(area.left);
+    const std::size_t x1 = static_cast<std::size_t>(area.right) + 1;
+    // Across: the source rows at the destination's width. Columns outside x0..x1 take
+    // only from source columns that did not change: m_across keeps them.
     for (int r = first; r <= last; ++r) {
         const uint32_t* s = src + static_cast<std::size_t>(r) * src_pitch;
         uint32_t* o = m_across.data() + static_cast<std::size_t>(r) * w;
-        for (std::size_t x = 0; x < w; ++x) {
+        for (std::size_t x = x0; x < x1; ++x) {
             const Tap& t = m_cols[x];
             o[x] = t.weight_b == 0 ? s[t.a] : blend_pair(s[t.a], s[t.b], t.weight_b);
         }
@@ -189,18 +201,19 @@ void SharpScaler::scale_rows(const uint32_t* src, std::size_t src_pitch, uint32_
         const Tap& t = m_rows[static_cast<std::size_t>(y)];
         if (t.b < first) continue;
         if (t.a > last) break;  // the taps go down the picture
-        if (dest_last < 0) dest_first = y;
-        dest_last = y;
+        if (area.bottom < area.top) area.top = y;
+        area.bottom = y;
         uint32_t* o = dst + static_cast<std::size_t>(y) * dst_pitch;
         const uint32_t* a = m_across.data() + static_cast<std::size_t>(t.a) * w;
         if (t.weight_b == 0) {
-            std::memcpy(o, a, w * sizeof(uint32_t));
+            std::memcpy(o + x0, a + x0, (x1 - x0) * sizeof(uint32_t));
             continue;
         }
         const uint32_t* b = m_across.data() + static_cast<std::size_t>(t.b) * w;
         const uint32_t wb = t.weight_b;
-        for (std::size_t x = 0; x < w; ++x) o[x] = blend_pair(a[x], b[x], wb);
+        for (std::size_t x = x0; x < x1; ++x) o[x] = blend_pair(a[x], b[x], wb);
     }
+    return area;
 }
 
 void SharpScaler::columns_from(int first, int last, int& dest_first, int& dest_last) const {

@@ -71,6 +71,20 @@ class SharpScaler {
     // them are written, and their range is returned (dest_first to dest_last).
     void scale_rows(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
                     std::size_t dst_pitch, int first, int last, int& dest_first, int& dest_last);
+    // Destination pixels, rows top to bottom and columns left to right (empty when
+    // bottom < top or right < left).
+    struct Area {
+        int top = 0;
+        int bottom = -1;
+        int left = 0;
+        int right = -1;
+        bool empty() const { return bottom < top || right < left; }
+    };
+    // The same for the rectangle of source rows first to last and columns left to right,
+    // when the rest of the picture is as it was at the last scale into the same dst: the
+    // destination pixels that take anything from the rectangle are written, and returned.
+    Area scale_area(const uint32_t* src, std::size_t src_pitch, uint32_t* dst,
+                    std::size_t dst_pitch, int first, int last, int left, int right);
     // The destination columns that take anything from source columns first to last.
     void columns_from(int first, int last, int& dest_first, int& dest_last) const;
 

@@ -130,6 +130,69 @@ TEST(SharpScaler, ChangedRowsAloneGiveThePictureOfAWholeScale) {
     }
 }
 
+TEST(SharpScaler, AChangedRectangleAloneGivesThePictureOfAWholeScale) {
+    // A rectangle changes (a page of names in a list's column, a bar, the pointer): scaling
+    // only it over the last picture gives what scaling the whole new picture gives, and
+    // writes nothing outside the destination rectangle it reports.
+    const std::vector<uint32_t> before = test_picture(3);
+    const std::vector<uint32_t> other = test_picture(4);
+    const struct {
+        int first, last, left, right;
+    } rects[] = {{64, 374, 16, 101}, {0, 0, 0, 0},       {399, 399, 639, 639}, {10, 20, 0, 639},
+                 {0, 399, 320, 320}, {57, 58, 631, 639}, {100, 180, 1, 2},     {0, 399, 0, 639}};
+    for (const Aspect aspect : {Aspect::square, Aspect::four_by_three}) {
+        const PictureFit fit = fit_picture(1920, 1080, ScaleMode::sharp, aspect);
+        const std::size_t pitch = static_cast<std::size_t>(fit.w) + 5;
+        const std::size_t n = pitch * static_cast<std::size_t>(fit.h);
+        for (const auto& r : rects) {
+            SCOPED_TRACE(testing::Message()
+                         << fit.w << "x" << fit.h << ", rows " << r.first << " to " << r.last
+                         << ", columns " << r.left << " to " << r.right);
+            std::vector<uint32_t> after = before;
+            for (int y = r.first; y <= r.last; ++y)
+                for (int x = r.left; x <= r.right; ++x)
+                    after[static_cast<std::size_t>(y) * kScreenWidth + x] =
+                        other[static_cast<std::size_t>(y) * kScreenWidth + x];
+            SharpScaler scaler;
+            ASSERT_TRUE(scaler.set_size(fit.w, fit.h, fit.factor_x, fit.factor_y));
+            std::vector<uint32_t> partial(n, 0x01020304), whole(n, 0x01020304);
+            scaler.scale(before.data(), kScreenWidth, partial.data(), pitch);
+            // What lies outside the reported rectangle must be left as it was: marked here.
+            std::vector<uint32_t> marked = partial;
+            for (uint32_t& v : marked) v ^= 0x00FFFFFFu;
+            const SharpScaler::Area area = scaler.scale_area(
+                after.data(), kScreenWidth, marked.data(), pitch, r.first, r.last, r.left, r.right);
+            ASSERT_FALSE(area.empty());
+            SharpScaler fresh;
+            ASSERT_TRUE(fresh.set_size(fit.w, fit.h, fit.factor_x, fit.factor_y));
+            fresh.scale(after.data(), kScreenWidth, whole.data(), pitch);
+            std::size_t wrong = 0, written_outside = 0;
+            for (int y = 0; y < fit.h; ++y) {
+                for (int x = 0; x < fit.w; ++x) {
+                    const std::size_t i =
+                        static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x);
+                    const bool inside =
+                        y >= area.top && y <= area.bottom && x >= area.left && x <= area.right;
+                    if (inside) {
+                        wrong += marked[i] != whole[i];
+                    } else {
+                        written_outside += marked[i] != (partial[i] ^ 0x00FFFFFFu);
+                        wrong += partial[i] != whole[i];  // outside, the old picture holds
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_EQ(written_outside, 0u);
+            // The rectangle is no larger than the source's, scaled, and a blended pixel
+            // on each side.
+            EXPECT_LE(area.right - area.left + 1,
+                      (r.right - r.left + 1) * fit.w / kScreenWidth + 3);
+            EXPECT_LE(area.bottom - area.top + 1,
+                      (r.last - r.first + 1) * fit.h / kScreenHeight + 3);
+        }
+    }
+}
+
 TEST(SharpScaler, AWholeMultipleIsTheEnlargedPictureItself) {
     const std::vector<uint32_t> pic = test_picture(7);
     SharpScaler scaler;

@@ -128,6 +128,25 @@ int to_pixels(int u, int drawable, int units) {
     return static_cast<int>(static_cast<int64_t>(u) * drawable / units);
 }
 
+// The 32-bit format of the picture's textures: the one a renderer takes as it is. Mesa
+// keeps an OpenGL texture of 8-bit channels as red, green, blue, alpha in memory and turns
+// the bytes of SDL's usual ARGB around pixel by pixel as it takes them (on llvmpipe, with
+// whole rows sent, a tenth of a Page Down's processor time in full screen); other drivers,
+// and SDL's other renderers, take ARGB as it is.
+uint32_t texture_format_for(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strcmp(info.name, "opengl") != 0 || SDL_GL_GetCurrentContext() == nullptr)
+        return SDL_PIXELFORMAT_ARGB8888;
+    constexpr unsigned kGlVersion = 0x1F02;  // GL_VERSION
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* version = get_string != nullptr ? get_string(kGlVersion) : nullptr;
+    const bool mesa = version != nullptr &&
+                      std::strstr(reinterpret_cast<const char*>(version), "Mesa") != nullptr;
+    return mesa ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
 const char* scale_mode_text(ScaleMode m) {
     return m == ScaleMode::sharp ? "sharp scaling" : "whole multiples only";
 }
@@ -151,6 +170,10 @@ bool SdlPlatform::open_display() {
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "korvlib", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     m_sdl_started = true;
+    // The renderer draws in two dimensions and never tests depth. Without a depth buffer a
+    // software OpenGL (Mesa's llvmpipe) drops the clear of every tile the opaque picture
+    // then covers; with one, SDL's default, it clears the whole window at every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     // Without a desktop SDL falls back to drivers that draw nowhere; the program would
     // then run unseen. Those count only when asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -195,8 +218,9 @@ bool SdlPlatform::open_display() {
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr) {
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+        m_texture_format = texture_format_for(m_renderer);
+        m_texture = SDL_CreateTexture(m_renderer, m_texture_format, SDL_TEXTUREACCESS_STREAMING,
+                                      kScreenWidth, kScreenHeight);
     }
     if (m_renderer == nullptr || m_texture == nullptr) {
         std::fprintf(stderr, "korvlib: cannot draw in the window: %s\n", SDL_GetError());
@@ -435,12 +459,36 @@ bool changed_rows(const std::vector<uint32_t>& now, const std::vector<uint32_t>&
     return first <= last;
 }
 
+// The first and last columns in which rows first to last of two pictures differ: a list's
+// names change, its frame stays.
+void changed_columns(const std::vector<uint32_t>& now, const std::vector<uint32_t>& was, int first,
+                     int last, int& col_first, int& col_last) {
+    col_first = kScreenWidth;
+    col_last = -1;
+    for (int y = first; y <= last; ++y) {
+        const uint32_t* a = now.data() + static_cast<std::size_t>(y) * kScreenWidth;
+        const uint32_t* b = was.data() + static_cast<std::size_t>(y) * kScreenWidth;
+        int x = 0;
+        while (x < col_first && a[x] == b[x]) ++x;
+        col_first = std::min(col_first, x);
+        int r = kScreenWidth - 1;
+        while (r > col_last && a[r] == b[r]) --r;
+        col_last = std::max(col_last, r);
+    }
+}
+
+// ARGB words as ABGR: red and blue change places.
+void swap_red_blue(std::vector<uint32_t>& pixels) {
+    for (uint32_t& v : pixels) v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
+
 }  // namespace
 
-void SdlPlatform::compose_picture() {
+void SdlPlatform::compose_picture(bool texture_order) {
     m_composed = m_frame_pixels;
     // The pointer and a notice lie over the picture only; the planes never see them.
     draw_overlays(m_composed.data(), kScreenWidth);
+    if (texture_order && m_texture_format == SDL_PIXELFORMAT_ABGR8888) swap_red_blue(m_composed);
 }
 
 bool SdlPlatform::sharp_in_one_pass() const {
@@ -463,29 +511,17 @@ bool SdlPlatform::present_to_surface() {
     const bool whole = !m_surface_holds || m_must_present || surface != m_surface_seen ||
                        !(surface_size == m_surface_size) || !(m_surface_fit == m_fit);
 
-    compose_picture();
+    compose_picture(false);
     int first = 0;
     int last = kScreenHeight - 1;
     int col_first = 0;
     int col_last = kScreenWidth - 1;
     if (!whole) {
-        // Only the rows that changed since the surface got its picture.
+        // Only the rows that changed since the surface got its picture, and the columns
+        // in them.
         if (!changed_rows(m_composed, m_surface_picture, first, last))
             return true;  // the window already shows this picture
-        // And the columns in them: a list's names change, its frame stays.
-        col_first = kScreenWidth;
-        col_last = -1;
-        for (int y = first; y <= last; ++y) {
-            const uint32_t* now = m_composed.data() + static_cast<std::size_t>(y) * kScreenWidth;
-            const uint32_t* was =
-                m_surface_picture.data() + static_cast<std::size_t>(y) * kScreenWidth;
-            int x = 0;
-            while (x < col_first && now[x] == was[x]) ++x;
-            col_first = std::min(col_first, x);
-            int r = kScreenWidth - 1;
-            while (r > col_last && now[r] == was[r]) --r;
-            col_last = std::max(col_last, r);
-        }
+        changed_columns(m_composed, m_surface_picture, first, last, col_first, col_last);
     }
     if (whole) SDL_FillRect(surface, nullptr, 0);  // black around the picture
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
@@ -493,10 +529,8 @@ bool SdlPlatform::present_to_surface() {
     uint32_t* origin = static_cast<uint32_t*>(surface->pixels) +
                        static_cast<std::size_t>(m_fit.y) * pitch +
                        static_cast<std::size_t>(m_fit.x);
-    int dest_first = 0;
-    int dest_last = -1;
-    m_sharp.scale_rows(m_composed.data(), kScreenWidth, origin, pitch, first, last, dest_first,
-                       dest_last);
+    const SharpScaler::Area area = m_sharp.scale_area(m_composed.data(), kScreenWidth, origin,
+                                                      pitch, first, last, col_first, col_last);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     m_surface_picture = m_composed;
     m_surface_holds = true;
@@ -504,12 +538,9 @@ bool SdlPlatform::present_to_surface() {
     m_surface_size = surface_size;
     m_surface_fit = m_fit;
     if (whole) return SDL_UpdateWindowSurface(m_window) == 0;
-    int dest_left = 0;
-    int dest_right = -1;
-    m_sharp.columns_from(col_first, col_last, dest_left, dest_right);
-    if (dest_last < dest_first || dest_right < dest_left) return true;
-    const SDL_Rect changed{m_fit.x + dest_left, m_fit.y + dest_first, dest_right - dest_left + 1,
-                           dest_last - dest_first + 1};
+    if (area.empty()) return true;
+    const SDL_Rect changed{m_fit.x + area.left, m_fit.y + area.top, area.right - area.left + 1,
+                           area.bottom - area.top + 1};
     return SDL_UpdateWindowSurfaceRects(m_window, &changed, 1) == 0;
 }
 
@@ -530,8 +561,8 @@ bool SdlPlatform::upload_scaled_picture() {
     const bool new_size = !(m_scaled_size == size);
     if (new_size) {
         if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
-        m_scaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     size.w, size.h);
+        m_scaled = SDL_CreateTexture(m_renderer, m_texture_format, SDL_TEXTUREACCESS_STATIC, size.w,
+                                     size.h);
         m_scaled_size = m_scaled != nullptr ? size : PixelSize{};
         m_scaled_holds = false;
         if (m_scaled != nullptr) {
@@ -541,27 +572,32 @@ bool SdlPlatform::upload_scaled_picture() {
     }
     if (m_scaled == nullptr || !m_sharp.set_size(size.w, size.h, m_fit.factor_x, m_fit.factor_y))
         return false;
-    compose_picture();
+    compose_picture(true);
     const std::size_t w = static_cast<std::size_t>(size.w);
     int first = 0;
     int last = kScreenHeight - 1;
+    int col_first = 0;
+    int col_last = kScreenWidth - 1;
     if (m_scaled_holds) {
-        // Only the rows that changed since the texture got its picture are scaled and sent:
-        // a cursor step or the pointer is a band of rows, not the whole picture.
+        // Only the rectangle that changed since the texture got its picture is scaled and
+        // sent: a cursor step or the pointer is a band of rows, a page of a list the names
+        // and not the frame around them.
         if (!changed_rows(m_composed, m_scaled_source, first, last))
             return true;  // the texture already holds this picture
+        changed_columns(m_composed, m_scaled_source, first, last, col_first, col_last);
     } else {
         m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
     }
-    int dest_first = 0;
-    int dest_last = -1;
-    m_sharp.scale_rows(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
-                       dest_first, dest_last);
+    const SharpScaler::Area area =
+        m_sharp.scale_area(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
+                           col_first, col_last);
     m_scaled_source = m_composed;
-    if (dest_last < dest_first) return true;
-    const SDL_Rect rows{0, dest_first, size.w, dest_last - dest_first + 1};
-    if (SDL_UpdateTexture(m_scaled, &rows,
-                          m_scaled_pixels.data() + static_cast<std::size_t>(dest_first) * w,
+    if (area.empty()) return true;
+    const SDL_Rect changed{area.left, area.top, area.right - area.left + 1,
+                           area.bottom - area.top + 1};
+    if (SDL_UpdateTexture(m_scaled, &changed,
+                          m_scaled_pixels.data() + static_cast<std::size_t>(area.top) * w +
+                              static_cast<std::size_t>(area.left),
                           static_cast<int>(w * sizeof(uint32_t))) != 0) {
         m_scaled_holds = false;
         return false;
@@ -574,14 +610,13 @@ void SdlPlatform::upload_screen_texture() {
     void* locked = nullptr;
     int pitch_bytes = 0;
     if (SDL_LockTexture(m_texture, nullptr, &locked, &pitch_bytes) == 0) {
+        compose_picture(true);
         auto* dst = static_cast<uint8_t*>(locked);
         for (int y = 0; y < kScreenHeight; ++y) {
             std::memcpy(dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch_bytes),
-                        m_frame_pixels.data() + static_cast<std::size_t>(y) * kScreenWidth,
+                        m_composed.data() + static_cast<std::size_t>(y) * kScreenWidth,
                         kScreenWidth * sizeof(uint32_t));
         }
-        draw_overlays(static_cast<uint32_t*>(locked),
-                      static_cast<std::size_t>(pitch_bytes) / sizeof(uint32_t));
         SDL_UnlockTexture(m_texture);
     }
 }

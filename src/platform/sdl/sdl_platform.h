@@ -73,17 +73,18 @@ class SdlPlatform : public Platform {
     // (SharpScaler), on every renderer, and the renderer only copies it.
     bool sharp_in_one_pass() const;
     // Sharp in one pass on the software renderer, whose picture is the window's surface:
-    // the picture is scaled straight into that surface, and only the rows that changed
-    // since the last time are scaled and sent to the window. False (nothing shown) when
+    // the picture is scaled straight into that surface, and only the rectangle that changed
+    // since the last time is scaled and sent to the window. False (nothing shown) when
     // the surface is not one of 32-bit pixels the picture can go into as it is.
     bool present_to_surface();
-    // m_frame_pixels with the pointer over it, into m_composed, for the sharp scaler.
-    void compose_picture();
+    // m_frame_pixels with the pointer over it, into m_composed: in the textures' format
+    // when texture_order, else as ARGB (the window's surface).
+    void compose_picture(bool texture_order);
     // Puts the picture (m_frame_pixels and the pointer) into the texture it is drawn from.
     void upload_picture();
-    // Sharp in one pass on a renderer: the rows of the picture that changed since the last
-    // upload scaled into m_scaled_pixels and sent to m_scaled. False when the renderer has
-    // no texture of that size.
+    // Sharp in one pass on a renderer: the rectangle of the picture that changed since the
+    // last upload scaled into m_scaled_pixels and sent to m_scaled. False when the renderer
+    // has no texture of that size.
     bool upload_scaled_picture();
     // The 640 x 400 picture with the pointer into m_texture.
     void upload_screen_texture();
@@ -135,6 +136,7 @@ class SdlPlatform : public Platform {
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    uint32_t m_texture_format = 0;  // of m_texture and m_scaled: ARGB8888 or ABGR8888
     bool m_software_renderer = false;
     SDL_Texture* m_scaled = nullptr;  // sharp mode in one pass: the picture at its final size
     PixelSize m_scaled_size;
