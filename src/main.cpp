@@ -9,7 +9,7 @@
 #include "base/run_time_module.h"
 #include "cli/cli.h"
 #include "cli/init.h"
-#include "editor_module.h"
+#include "shell/editor_module.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
         std::fprintf(stderr, "korvlib: cannot start the editor: %s\n", error.c_str());
         return 1;
     }
-    return editor(&cmd, folder_named ? 1 : 0);
+    return editor(cmd.dir.c_str(), folder_named ? 1 : 0);
 }
 
 // What ran out of memory, for the message: "korvlib", "korvlib check", "korvlib import

@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-KEYWORDS = {"DIRS", "DEPENDS", "EXTRA"}
+KEYWORDS = {"DIRS", "DEPENDS", "EXTRA", "EXCLUDE"}
 
 
 def read_layers(cmake_file):

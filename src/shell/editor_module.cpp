@@ -1,17 +1,19 @@
 // The editor on the real window: the part of korvlib that needs SDL and, for printing, CUPS.
-#include "editor_module.h"
+// Built as the editor's run-time module, not as part of the shell layer's library.
+#include "shell/editor_module.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "base/folders.h"
 #include "base/quote.h"
-#include "cli/cli.h"
-#include "cli/init.h"
-#include "platform/sdl/message_box.h"
-#include "platform/sdl/sdl_platform.h"
+#include "base/text.h"
+#include "platform/settings.h"
+#include "platform/window.h"
 #include "shell/first_run.h"
 #include "shell/system.h"
+#include "store/dataset_maker.h"
 
 namespace {
 
@@ -30,10 +32,10 @@ void report_failure(const std::string& console_text, const std::string& advice) 
     }
 }
 
-int run_editor(const korv::Command& cmd, bool folder_named) {
+int run_editor(const std::string& dir, bool folder_named) {
     // The data files, and the work folder of the error lists, are taken from the data
     // folder. A data file named (a launcher given tezo.lib) stands for its folder.
-    const std::string folder = korv::data_folder_of(cmd.dir);
+    const std::string folder = korv::data_folder_of(dir);
     std::string error;
     std::optional<korv::DataFolder> data_folder = korv::DataFolder::open(folder, error);
     if (!data_folder) {
@@ -45,8 +47,8 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
                                           " creates a new data set there"));
         return 1;
     }
-    korv::SdlPlatform platform;
-    korv::System sys(platform);
+    const std::unique_ptr<korv::Platform> platform = korv::make_window_platform();
+    korv::System sys(*platform);
     sys.use_folder(std::move(*data_folder));
     // Started from the desktop menu without a data set here: the folder opened last, or
     // the operator's choice in a frame (shell/first_run.h).
@@ -64,6 +66,6 @@ int run_editor(const korv::Command& cmd, bool folder_named) {
 
 }  // namespace
 
-extern "C" int korv_editor_main(const korv::Command* cmd, int folder_named) {
-    return run_editor(*cmd, folder_named != 0);
+extern "C" int korv_editor_main(const char* dir, int folder_named) {
+    return run_editor(dir != nullptr ? dir : "", folder_named != 0);
 }
