@@ -59,14 +59,6 @@ DIR* open_folder(int at, const std::string& prefix) {
     return dir;
 }
 
-// The full path of the current directory, or empty when the system does not tell it.
-std::string current_folder() {
-    std::string here(4096, '\0');
-    if (::getcwd(here.data(), here.size()) == nullptr) return std::string();
-    here.resize(std::strlen(here.c_str()));
-    return here;
-}
-
 // The full path of the folder an open descriptor stands for, or empty.
 std::string folder_of_descriptor(int fd) {
     std::string path(4096, '\0');
@@ -363,7 +355,7 @@ bool fail(std::vector<Replacement>& plan) {
 std::string recorded_path(int at, const std::string& path, const std::string& record_prefix) {
     if (prefix_of(path) == record_prefix) return path.substr(record_prefix.size());
     if (!path.empty() && path[0] == '/') return path;
-    const std::string here = at == AT_FDCWD ? current_folder() : folder_of_descriptor(at);
+    const std::string here = at == AT_FDCWD ? absolute_path(".") : folder_of_descriptor(at);
     return here.empty() ? path : here + "/" + path;
 }
 

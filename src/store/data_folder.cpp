@@ -44,7 +44,9 @@ std::string DataFolder::full_path(const std::string& name) const {
 }
 
 std::string DataFolder::find(const std::string& name) const {
-    if (has(name)) return name;
+    // The exact name when it names a file, links followed.
+    struct stat st {};
+    if (::fstatat(descriptor(), name.c_str(), &st, 0) == 0) return name;
     std::string best;
     for (const std::string& entry : entries()) {
         if (same_ignoring_case(entry, name) && (best.empty() || entry < best)) best = entry;

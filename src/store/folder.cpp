@@ -1,13 +1,12 @@
 #include "store/folder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "base/text.h"
+#include "store/data_folder.h"
 
 namespace korv {
 
@@ -103,17 +102,9 @@ fs::path folder_ignoring_case(const fs::path& path) {
 }  // namespace
 
 std::string find_data_file_in(const std::string& folder, const std::string& name) {
-    struct stat st {};
-    if (::stat(join_path(folder, name).c_str(), &st) == 0) return name;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return name;
-    std::string best;
-    while (dirent* e = ::readdir(dir)) {
-        const std::string entry = e->d_name;
-        if (same_ignoring_case(entry, name) && (best.empty() || entry < best)) best = entry;
-    }
-    ::closedir(dir);
-    return best.empty() ? name : best;
+    std::string error;
+    const std::optional<DataFolder> opened = DataFolder::open(folder, error);
+    return opened ? opened->find(name) : name;
 }
 
 FolderSearch search_folder(const std::string& base, const std::string& pattern_given) {
