@@ -1,6 +1,5 @@
 #include "store/folder.h"
 
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
