@@ -161,14 +161,18 @@ class PrivateCups {
     }
     fs::path out(const std::string& queue) const { return m_dir / "out" / (queue + ".prn"); }
 
-    // Waits (at most 20 s) until the queue's output holds size bytes; returns it then.
-    std::string wait_output(const std::string& queue, std::size_t size) const {
+    // Waits (at most 20 s) until the file holds size bytes; returns it then. The backend
+    // writes the output first, then the job's title, then its kind, each when it gets to it.
+    static std::string wait_file(const fs::path& file, std::size_t size) {
         for (int i = 0; i < 400; ++i) {
             std::error_code ec;
-            if (fs::exists(out(queue)) && fs::file_size(out(queue), ec) >= size) break;
+            if (fs::exists(file) && fs::file_size(file, ec) >= size) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return read_file(out(queue));
+        return read_file(file);
+    }
+    std::string wait_output(const std::string& queue, std::size_t size) const {
+        return wait_file(out(queue), size);
     }
 
     const std::string& socket() const { return m_socket; }
@@ -282,7 +286,8 @@ TEST_F(CupsPrinter, TheListingReachesTheQueueByteForByte) {
     r.list(port);
     EXPECT_EQ(r.frames, 0);
     EXPECT_EQ(s_cups->wait_output("korvtest", kStream.size()), kStream);
-    EXPECT_EQ(read_file(s_cups->out("korvtest").string() + ".types"), "text/plain\n");
+    EXPECT_EQ(PrivateCups::wait_file(s_cups->out("korvtest").string() + ".types", 11),
+              "text/plain\n");
 }
 
 // Each listing is its own job under its own name, so a PDF printer keeps both files.
@@ -295,11 +300,8 @@ TEST_F(CupsPrinter, EachListingReachesTheSchedulerUnderItsOwnJobName) {
     r.sys.listings.print_unit_list();
     EXPECT_EQ(r.frames, 0);
     EXPECT_EQ(s_cups->wait_output("named", kStream.size()).substr(0, kStream.size()), kStream);
-    const fs::path titles = s_cups->out("named").string() + ".titles";
-    std::string got;
-    for (int i = 0; i < 400 && (got = read_file(titles)).size() < 47; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(got, "KORVANEX library listing\nKORVANEX unit listing\n");
+    EXPECT_EQ(PrivateCups::wait_file(s_cups->out("named").string() + ".titles", 47),
+              "KORVANEX library listing\nKORVANEX unit listing\n");
 }
 
 // Through the PDF printer itself: it names each job's file after the job, so the two
@@ -511,12 +513,10 @@ TEST_F(CupsPrinter, TheCatalogueReachesTheQueueAsOnePdfJob) {
     const std::string printed = s_cups->wait_output("catalogue", pdf.str().size());
     EXPECT_EQ(printed.compare(0, 5, "%PDF-"), 0);
     EXPECT_EQ(printed, pdf.str());
-    const fs::path titles = s_cups->out("catalogue").string() + ".titles";
-    std::string got;
-    for (int i = 0; i < 400 && (got = read_file(titles)).size() < 24; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(got, "KORVANEX unit catalogue\n");
-    EXPECT_EQ(read_file(s_cups->out("catalogue").string() + ".types"), "application/pdf\n");
+    EXPECT_EQ(PrivateCups::wait_file(s_cups->out("catalogue").string() + ".titles", 24),
+              "KORVANEX unit catalogue\n");
+    EXPECT_EQ(PrivateCups::wait_file(s_cups->out("catalogue").string() + ".types", 16),
+              "application/pdf\n");
 }
 
 }  // namespace
