@@ -3,7 +3,9 @@ that are no whole multiple of 640 x 400 (and one that is), in square pixels and 
 shows exactly the same pixels with SDL's OpenGL renderer (llvmpipe here) as with its
 software renderer, whose picture is the one-pass scaler's (held against the two stages
 of an enlarged image and a linear filter by tests/platform/sharp_scale_test.cpp). The
-picture is the main menu with its texts: edges of single pixels everywhere."""
+picture is the main menu with its texts: edges of single pixels everywhere. After keys
+that change a few rows, the OpenGL renderer presents only the rectangle that changed, on
+top of what the window showed; the window must still show the same pixels."""
 
 import os
 import sys
@@ -43,11 +45,15 @@ def pictures(d, korvlib, folder, env):
                                    len(app.grab().colours_in(0, 0, w - 1, h // 4)) >= 4,
                                    "the picture at %dx%d" % (w, h))
                 out[(shape, (w, h), "")] = app.wait_still()
-            # A key that changes some rows only: the bar moves to the next item.
-            out[(shape, SIZES[-1], " after a cursor down")] = app.key_and_wait("Down")
+            # Keys that change some rows only: the bar moves to the next items and back.
+            for step, key in ((" after a cursor down", "Down"),
+                              (" after two cursor downs", "Down"),
+                              (" after a cursor down and up again", "Up")):
+                out[(shape, SIZES[-1], step)] = app.key_and_wait(key)
             app.key_and_wait("Up")
         app.key("Escape")
         app.wait_exit()
+        out["presents"] = [line for line in app.errors() if "korvlib timing: renderer" in line]
     return out
 
 
@@ -57,11 +63,15 @@ def main():
     shown = []
     # A display each, with a home of its own: both start from the default settings
     # (sharp, square pixels).
-    for env in ({}, {"SDL_RENDER_DRIVER": "software"}):
+    for env in ({"KORVANEX_TIMING": "1"}, {"SDL_RENDER_DRIVER": "software"}):
         with harness.Display(1920, 1080) as d, harness.temp_folder() as tmp:
             harness.write_data_set(tmp, library_entries=10, units=5)
             shown.append(pictures(d, korvlib, tmp, env))
     gl, soft = shown
+    check.equal(gl.pop("presents"), ["korvlib timing: renderer opengl, changed rectangles "
+                                     "presented alone"],
+                "the OpenGL renderer presents the changed rectangles alone")
+    soft.pop("presents")
     for key in gl:
         shape, (w, h), step = key
         a, b = gl[key], soft[key]

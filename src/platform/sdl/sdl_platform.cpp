@@ -235,6 +235,13 @@ bool SdlPlatform::open_display() {
     SDL_RendererInfo info{};
     m_software_renderer =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!m_software_renderer) m_rect_present.open(m_window, m_renderer);
+    m_window_holds = false;
+    if (m_timing)
+        std::fprintf(stderr, "korvlib timing: renderer %s, %s\n",
+                     info.name != nullptr ? info.name : "unknown",
+                     m_rect_present.ready() ? "changed rectangles presented alone"
+                                            : "every picture presented whole");
     m_frame_pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight,
                           argb_of_palette_word(0));
     m_converted_version = m_shown_frame_version = m_shown_mouse_version = ~0ULL;
@@ -347,6 +354,8 @@ void SdlPlatform::close_display() {
     // the program (display_watch.h).
     if (display_lost()) {
         m_capture = CaptureRule(m_settings.capture);
+        m_rect_present.close();
+        m_window_holds = false;
         m_scaled = nullptr;
         m_texture = nullptr;
         m_renderer = nullptr;
@@ -364,6 +373,8 @@ void SdlPlatform::close_display() {
         save_settings_now();
     }
     m_capture = CaptureRule(m_settings.capture);
+    m_rect_present.close();
+    m_window_holds = false;
     if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
@@ -432,8 +443,13 @@ void SdlPlatform::present_if_changed() {
     refresh_geometry();
     if (!(m_software_renderer && sharp_in_one_pass() && present_to_surface())) {
         upload_picture();
-        draw_picture();
-        SDL_RenderPresent(m_renderer);
+        if (!present_changed_rectangle()) {
+            draw_picture();
+            SDL_RenderPresent(m_renderer);
+            m_window_holds = m_scaled_ready && m_rect_present.ready();
+            m_window_fit = m_fit;
+            m_window_drawable = m_drawable;
+        }
     }
     ++m_presents;
     if (m_timing) report_timing(have_frame && fv != 0);
@@ -547,6 +563,7 @@ bool SdlPlatform::present_to_surface() {
 void SdlPlatform::upload_picture() {
     m_surface_holds = false;  // the renderer draws over the window's surface
     m_scaled_ready = false;
+    m_scaled_changed = {};
     // Exposed, resized or a reset renderer: the texture is made whole again.
     if (m_must_present) m_scaled_holds = false;
     if (sharp_in_one_pass() && upload_scaled_picture()) {
@@ -582,8 +599,10 @@ bool SdlPlatform::upload_scaled_picture() {
         // Only the rectangle that changed since the texture got its picture is scaled and
         // sent: a cursor step or the pointer is a band of rows, a page of a list the names
         // and not the frame around them.
-        if (!changed_rows(m_composed, m_scaled_source, first, last))
+        if (!changed_rows(m_composed, m_scaled_source, first, last)) {
+            m_scaled_changed = {};
             return true;  // the texture already holds this picture
+        }
         changed_columns(m_composed, m_scaled_source, first, last, col_first, col_last);
     } else {
         m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
@@ -592,6 +611,7 @@ bool SdlPlatform::upload_scaled_picture() {
         m_sharp.scale_area(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
                            col_first, col_last);
     m_scaled_source = m_composed;
+    m_scaled_changed = area;
     if (area.empty()) return true;
     const SDL_Rect changed{area.left, area.top, area.right - area.left + 1,
                            area.bottom - area.top + 1};
@@ -619,6 +639,23 @@ void SdlPlatform::upload_screen_texture() {
         }
         SDL_UnlockTexture(m_texture);
     }
+}
+
+bool SdlPlatform::present_changed_rectangle() {
+    if (!m_window_holds || !m_scaled_ready || m_must_present || !m_rect_present.ready() ||
+        !(m_window_fit == m_fit) || !(m_window_drawable == m_drawable))
+        return false;
+    const SharpScaler::Area& area = m_scaled_changed;
+    if (area.empty()) return true;  // the window shows this picture already
+    const SDL_Rect from{area.left, area.top, area.right - area.left + 1,
+                        area.bottom - area.top + 1};
+    const SDL_Rect to{m_fit.x + from.x, m_fit.y + from.y, from.w, from.h};
+    if (SDL_RenderCopy(m_renderer, m_scaled, &from, &to) != 0 ||
+        !m_rect_present.present(m_renderer, to.x, to.y, to.w, to.h, m_drawable.h)) {
+        m_window_holds = false;
+        return false;
+    }
+    return true;
 }
 
 void SdlPlatform::draw_picture() {

@@ -15,6 +15,7 @@
 #include "platform/frame_convert.h"
 #include "platform/platform.h"
 #include "platform/sdl/motion_scale.h"
+#include "platform/sdl/rect_present.h"
 #include "platform/settings.h"
 #include "platform/window_fit.h"
 
@@ -88,6 +89,10 @@ class SdlPlatform : public Platform {
     bool upload_scaled_picture();
     // The 640 x 400 picture with the pointer into m_texture.
     void upload_screen_texture();
+    // Sharp in one pass on an OpenGL renderer that can present a rectangle: while the
+    // window shows the last picture at the same place, only the rectangle that changed is
+    // drawn and presented. False when a whole picture must be drawn and presented.
+    bool present_changed_rectangle();
     void report_timing(bool drawn);
     void report_first_input();
     void apply_capture(CaptureRule::Answer answer);
@@ -144,6 +149,13 @@ class SdlPlatform : public Platform {
     bool m_scaled_holds = false;            // m_scaled holds m_scaled_source scaled
     std::vector<uint32_t> m_scaled_source;  // the picture m_scaled was last scaled from
     std::vector<uint32_t> m_scaled_pixels;  // what m_scaled holds
+    SharpScaler::Area m_scaled_changed;     // of m_scaled at its last upload
+    RectPresent m_rect_present;
+    // The window shows m_scaled as it was uploaded last, placed by m_window_fit in a
+    // drawable of m_window_drawable (presented whole, then by rectangles).
+    bool m_window_holds = false;
+    PictureFit m_window_fit;
+    PixelSize m_window_drawable;
     SharpScaler m_sharp;
     std::vector<uint32_t> m_composed;  // the picture with the pointer, for the scaler
     // What the window's surface holds when present_to_surface drew it last.
