@@ -329,7 +329,8 @@ void append_wrapped(std::string& out, const std::string& text, std::size_t inden
         i = end == std::string::npos ? text.size() : end + 1;
         if (word.empty()) continue;
         if (!first_word && column + 1 + word.size() > kTextWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out += '\n';
+            out.append(indent, ' ');
             column = indent;
         } else if (!first_word) {
             out += ' ';
@@ -386,8 +387,13 @@ std::string roff_synopsis(const SubcommandDoc& doc) {
     for (const OptionDoc& o : doc.options) {
         std::string one =
             o.short_name != 0 ? "\\-" + std::string(1, o.short_name) : "\\-\\-" + roff(o.long_name);
-        if (o.value[0] != '\0') one += " " + roff(o.value);
-        rest += o.required ? " " + one : " [" + one + "]";
+        if (o.value[0] != '\0') {
+            one += ' ';
+            one += roff(o.value);
+        }
+        rest += o.required ? " " : " [";
+        rest += one;
+        if (!o.required) rest += ']';
     }
     return out + rest + "\n";
 }
@@ -486,7 +492,8 @@ std::string subcommand_help_text(const SubcommandDoc& doc) {
         if (o.value[0] != '\0') one += std::string(" ") + o.value;
         if (!o.required) one = "[" + one + "]";
         if (column + 1 + one.size() > kTextWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out += '\n';
+            out.append(indent, ' ');
             column = indent;
         } else {
             out += ' ';
