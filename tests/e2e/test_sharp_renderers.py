@@ -1,6 +1,6 @@
 """Sharp scaling gives the same picture on every renderer: the window, resized to sizes
 that are no whole multiple of 640 x 400 (and one that is), in square pixels and in 4:3,
-shows exactly the same pixels with SDL's OpenGL renderer (llvmpipe here) as with its
+then in whole multiples, shows exactly the same pixels with SDL's OpenGL renderer (llvmpipe here) as with its
 software renderer, whose picture is the one-pass scaler's (held against the two stages
 of an enlarged image and a linear filter by tests/platform/sharp_scale_test.cpp). The
 picture is the main menu with its texts: edges of single pixels everywhere. After keys
@@ -18,9 +18,18 @@ SIZES = [(1000, 600), (1366, 768), (1728, 1080), (1280, 800), (1900, 1040)]
 SHAPES = ["square", "four_by_three"]
 
 
+def steps(app, out, shape):
+    """Keys that change some rows only: the bar moves to the next items and back."""
+    for step, key in ((" after a cursor down", "Down"),
+                      (" after two cursor downs", "Down"),
+                      (" after a cursor down and up again", "Up")):
+        out[(shape, SIZES[-1], step)] = app.key_and_wait(key)
+    app.key_and_wait("Up")
+
+
 def pictures(d, korvlib, folder, env):
-    """The window's grab at every size of SIZES, in both shapes, and after a key at the last
-    size, keyed by (shape, size, what was typed)."""
+    """The window's grab at every size of SIZES, in both shapes, and after keys at the last
+    size, then in whole multiples, keyed by (shape, size, what was typed)."""
     out = {}
     with d.start([korvlib], cwd=folder, env=env) as app:
         app.wait_window()
@@ -45,12 +54,14 @@ def pictures(d, korvlib, folder, env):
                                    len(app.grab().colours_in(0, 0, w - 1, h // 4)) >= 4,
                                    "the picture at %dx%d" % (w, h))
                 out[(shape, (w, h), "")] = app.wait_still()
-            # Keys that change some rows only: the bar moves to the next items and back.
-            for step, key in ((" after a cursor down", "Down"),
-                              (" after two cursor downs", "Down"),
-                              (" after a cursor down and up again", "Up")):
-                out[(shape, SIZES[-1], step)] = app.key_and_wait(key)
-            app.key_and_wait("Up")
+            steps(app, out, shape)
+        # Whole multiples (in 4:3, the shape left on): the 640 x 400 picture enlarged.
+        before = app.grab()
+        app.key("ctrl+F11")
+        app.wait_change(before)
+        app.wait_no_notice()
+        out[("whole multiples", SIZES[-1], "")] = app.wait_still()
+        steps(app, out, "whole multiples")
         app.key("Escape")
         app.wait_exit()
         out["presents"] = [line for line in app.errors() if "korvlib timing: renderer" in line]

@@ -236,7 +236,8 @@ bool SdlPlatform::open_display() {
     m_software_renderer =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!m_software_renderer) m_rect_present.open(m_window, m_renderer);
-    m_window_holds = false;
+    m_window_shows = Shown::nothing;
+    m_texture_holds = false;
     if (m_timing)
         std::fprintf(stderr, "korvlib timing: renderer %s, %s\n",
                      info.name != nullptr ? info.name : "unknown",
@@ -355,7 +356,8 @@ void SdlPlatform::close_display() {
     if (display_lost()) {
         m_capture = CaptureRule(m_settings.capture);
         m_rect_present.close();
-        m_window_holds = false;
+        m_window_shows = Shown::nothing;
+        m_texture_holds = false;
         m_scaled = nullptr;
         m_texture = nullptr;
         m_renderer = nullptr;
@@ -374,7 +376,8 @@ void SdlPlatform::close_display() {
     }
     m_capture = CaptureRule(m_settings.capture);
     m_rect_present.close();
-    m_window_holds = false;
+    m_window_shows = Shown::nothing;
+    m_texture_holds = false;
     if (m_scaled != nullptr) SDL_DestroyTexture(m_scaled);
     if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
@@ -446,7 +449,10 @@ void SdlPlatform::present_if_changed() {
         if (!present_changed_rectangle()) {
             draw_picture();
             SDL_RenderPresent(m_renderer);
-            m_window_holds = m_scaled_ready && m_rect_present.ready();
+            m_window_shows = !m_rect_present.ready()                   ? Shown::nothing
+                             : m_scaled_ready                          ? Shown::scaled
+                             : !sharp_in_one_pass() && m_texture_holds ? Shown::screen
+                                                                       : Shown::nothing;
             m_window_fit = m_fit;
             m_window_drawable = m_drawable;
         }
@@ -564,8 +570,9 @@ void SdlPlatform::upload_picture() {
     m_surface_holds = false;  // the renderer draws over the window's surface
     m_scaled_ready = false;
     m_scaled_changed = {};
-    // Exposed, resized or a reset renderer: the texture is made whole again.
-    if (m_must_present) m_scaled_holds = false;
+    m_texture_changed = {};
+    // Exposed, resized or a reset renderer: the textures are made whole again.
+    if (m_must_present) m_scaled_holds = m_texture_holds = false;
     if (sharp_in_one_pass() && upload_scaled_picture()) {
         m_scaled_ready = true;
         return;
@@ -627,32 +634,52 @@ bool SdlPlatform::upload_scaled_picture() {
 }
 
 void SdlPlatform::upload_screen_texture() {
-    void* locked = nullptr;
-    int pitch_bytes = 0;
-    if (SDL_LockTexture(m_texture, nullptr, &locked, &pitch_bytes) == 0) {
-        compose_picture(true);
-        auto* dst = static_cast<uint8_t*>(locked);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            std::memcpy(dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch_bytes),
-                        m_composed.data() + static_cast<std::size_t>(y) * kScreenWidth,
-                        kScreenWidth * sizeof(uint32_t));
-        }
-        SDL_UnlockTexture(m_texture);
+    compose_picture(true);
+    m_texture_changed = {};
+    int first = 0;
+    int last = kScreenHeight - 1;
+    int col_first = 0;
+    int col_last = kScreenWidth - 1;
+    if (m_texture_holds) {
+        // As for the scaled texture: only the rectangle that changed is sent.
+        if (!changed_rows(m_composed, m_texture_source, first, last)) return;
+        changed_columns(m_composed, m_texture_source, first, last, col_first, col_last);
     }
+    const SDL_Rect changed{col_first, first, col_last - col_first + 1, last - first + 1};
+    m_texture_holds =
+        SDL_UpdateTexture(m_texture, &changed,
+                          m_composed.data() + static_cast<std::size_t>(first) * kScreenWidth +
+                              static_cast<std::size_t>(col_first),
+                          kScreenWidth * sizeof(uint32_t)) == 0;
+    if (!m_texture_holds) return;
+    m_texture_source = m_composed;
+    m_texture_changed = {first, last, col_first, col_last};
 }
 
 bool SdlPlatform::present_changed_rectangle() {
-    if (!m_window_holds || !m_scaled_ready || m_must_present || !m_rect_present.ready() ||
+    if (m_window_shows == Shown::nothing || m_must_present || !m_rect_present.ready() ||
         !(m_window_fit == m_fit) || !(m_window_drawable == m_drawable))
         return false;
-    const SharpScaler::Area& area = m_scaled_changed;
+    // The window shows the texture drawn from now: the scaled picture one texel a pixel, or
+    // the 640 x 400 picture enlarged by whole multiples.
+    const bool scaled = m_window_shows == Shown::scaled;
+    if (scaled != m_scaled_ready || (!scaled && !m_texture_holds)) return false;
+    const SharpScaler::Area& area = scaled ? m_scaled_changed : m_texture_changed;
     if (area.empty()) return true;  // the window shows this picture already
+    const int fx = scaled ? 1 : m_fit.factor_x;
+    const int fy = scaled ? 1 : m_fit.factor_y;
     const SDL_Rect from{area.left, area.top, area.right - area.left + 1,
                         area.bottom - area.top + 1};
-    const SDL_Rect to{m_fit.x + from.x, m_fit.y + from.y, from.w, from.h};
-    if (SDL_RenderCopy(m_renderer, m_scaled, &from, &to) != 0 ||
-        !m_rect_present.present(m_renderer, to.x, to.y, to.w, to.h, m_drawable.h)) {
-        m_window_holds = false;
+    const SDL_Rect to{m_fit.x + from.x * fx, m_fit.y + from.y * fy, from.w * fx, from.h * fy};
+    // A picture larger than a small window (whole multiples at 1x) is cut at its edges.
+    const int left = std::max(to.x, 0);
+    const int top = std::max(to.y, 0);
+    const int right = std::min(to.x + to.w, m_drawable.w);
+    const int bottom = std::min(to.y + to.h, m_drawable.h);
+    if (right <= left || bottom <= top) return true;  // the change lies outside the window
+    if (SDL_RenderCopy(m_renderer, scaled ? m_scaled : m_texture, &from, &to) != 0 ||
+        !m_rect_present.present(m_renderer, left, top, right - left, bottom - top, m_drawable.h)) {
+        m_window_shows = Shown::nothing;
         return false;
     }
     return true;

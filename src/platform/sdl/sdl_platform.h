@@ -87,7 +87,8 @@ class SdlPlatform : public Platform {
     // last upload scaled into m_scaled_pixels and sent to m_scaled. False when the renderer
     // has no texture of that size.
     bool upload_scaled_picture();
-    // The 640 x 400 picture with the pointer into m_texture.
+    // The 640 x 400 picture with the pointer into m_texture: the rectangle that changed
+    // since the last time.
     void upload_screen_texture();
     // Sharp in one pass on an OpenGL renderer that can present a rectangle: while the
     // window shows the last picture at the same place, only the rectangle that changed is
@@ -151,13 +152,17 @@ class SdlPlatform : public Platform {
     std::vector<uint32_t> m_scaled_pixels;  // what m_scaled holds
     SharpScaler::Area m_scaled_changed;     // of m_scaled at its last upload
     RectPresent m_rect_present;
-    // The window shows m_scaled as it was uploaded last, placed by m_window_fit in a
-    // drawable of m_window_drawable (presented whole, then by rectangles).
-    bool m_window_holds = false;
+    // What the window shows, placed by m_window_fit in a drawable of m_window_drawable
+    // (presented whole, then by rectangles): m_scaled or m_texture as uploaded last.
+    enum class Shown { nothing, scaled, screen };
+    Shown m_window_shows = Shown::nothing;
     PictureFit m_window_fit;
     PixelSize m_window_drawable;
     SharpScaler m_sharp;
-    std::vector<uint32_t> m_composed;  // the picture with the pointer, for the scaler
+    bool m_texture_holds = false;            // m_texture holds m_texture_source
+    std::vector<uint32_t> m_texture_source;  // the picture m_texture was last sent
+    SharpScaler::Area m_texture_changed;     // of m_texture at its last upload
+    std::vector<uint32_t> m_composed;        // the picture with the pointer, for the scaler
     // What the window's surface holds when present_to_surface drew it last.
     bool m_surface_holds = false;
     std::vector<uint32_t> m_surface_picture;
