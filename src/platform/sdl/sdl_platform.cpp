@@ -499,6 +499,19 @@ void changed_columns(const std::vector<uint32_t>& now, const std::vector<uint32_
     }
 }
 
+// The rectangle of the screen in which now differs from was, or the whole screen when was
+// is not known (nullptr); false when the two are the same. Only that rectangle is scaled
+// and sent: a cursor step or the pointer is a band of rows, a page of a list the names and
+// not the frame around them.
+bool changed_area(const std::vector<uint32_t>& now, const std::vector<uint32_t>* was,
+                  SharpScaler::Area& area) {
+    area = {0, kScreenHeight - 1, 0, kScreenWidth - 1};
+    if (was == nullptr) return true;
+    if (!changed_rows(now, *was, area.top, area.bottom)) return false;
+    changed_columns(now, *was, area.top, area.bottom, area.left, area.right);
+    return true;
+}
+
 // ARGB words as ABGR: red and blue change places.
 void swap_red_blue(std::vector<uint32_t>& pixels) {
     for (uint32_t& v : pixels) v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
@@ -534,25 +547,18 @@ bool SdlPlatform::present_to_surface() {
                        !(surface_size == m_surface_size) || !(m_surface_fit == m_fit);
 
     compose_picture(false);
-    int first = 0;
-    int last = kScreenHeight - 1;
-    int col_first = 0;
-    int col_last = kScreenWidth - 1;
-    if (!whole) {
-        // Only the rows that changed since the surface got its picture, and the columns
-        // in them.
-        if (!changed_rows(m_composed, m_surface_picture, first, last))
-            return true;  // the window already shows this picture
-        changed_columns(m_composed, m_surface_picture, first, last, col_first, col_last);
-    }
+    SharpScaler::Area changed;
+    if (!changed_area(m_composed, whole ? nullptr : &m_surface_picture, changed))
+        return true;                               // the window already shows this picture
     if (whole) SDL_FillRect(surface, nullptr, 0);  // black around the picture
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const std::size_t pitch = static_cast<std::size_t>(surface->pitch) / sizeof(uint32_t);
     uint32_t* origin = static_cast<uint32_t*>(surface->pixels) +
                        static_cast<std::size_t>(m_fit.y) * pitch +
                        static_cast<std::size_t>(m_fit.x);
-    const SharpScaler::Area area = m_sharp.scale_area(m_composed.data(), kScreenWidth, origin,
-                                                      pitch, first, last, col_first, col_last);
+    const SharpScaler::Area area =
+        m_sharp.scale_area(m_composed.data(), kScreenWidth, origin, pitch, changed.top,
+                           changed.bottom, changed.left, changed.right);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     m_surface_picture = m_composed;
     m_surface_holds = true;
@@ -561,16 +567,15 @@ bool SdlPlatform::present_to_surface() {
     m_surface_fit = m_fit;
     if (whole) return SDL_UpdateWindowSurface(m_window) == 0;
     if (area.empty()) return true;
-    const SDL_Rect changed{m_fit.x + area.left, m_fit.y + area.top, area.right - area.left + 1,
-                           area.bottom - area.top + 1};
-    return SDL_UpdateWindowSurfaceRects(m_window, &changed, 1) == 0;
+    const SDL_Rect rect{m_fit.x + area.left, m_fit.y + area.top, area.right - area.left + 1,
+                        area.bottom - area.top + 1};
+    return SDL_UpdateWindowSurfaceRects(m_window, &rect, 1) == 0;
 }
 
 void SdlPlatform::upload_picture() {
     m_surface_holds = false;  // the renderer draws over the window's surface
     m_scaled_ready = false;
     m_scaled_changed = {};
-    m_texture_changed = {};
     // Exposed, resized or a reset renderer: the textures are made whole again.
     if (m_must_present) m_scaled_holds = m_texture_holds = false;
     if (sharp_in_one_pass() && upload_scaled_picture()) {
@@ -598,31 +603,19 @@ bool SdlPlatform::upload_scaled_picture() {
         return false;
     compose_picture(true);
     const std::size_t w = static_cast<std::size_t>(size.w);
-    int first = 0;
-    int last = kScreenHeight - 1;
-    int col_first = 0;
-    int col_last = kScreenWidth - 1;
-    if (m_scaled_holds) {
-        // Only the rectangle that changed since the texture got its picture is scaled and
-        // sent: a cursor step or the pointer is a band of rows, a page of a list the names
-        // and not the frame around them.
-        if (!changed_rows(m_composed, m_scaled_source, first, last)) {
-            m_scaled_changed = {};
-            return true;  // the texture already holds this picture
-        }
-        changed_columns(m_composed, m_scaled_source, first, last, col_first, col_last);
-    } else {
-        m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
-    }
+    SharpScaler::Area changed;
+    if (!changed_area(m_composed, m_scaled_holds ? &m_scaled_source : nullptr, changed))
+        return true;  // the texture already holds this picture
+    if (!m_scaled_holds) m_scaled_pixels.assign(w * static_cast<std::size_t>(size.h), 0);
     const SharpScaler::Area area =
-        m_sharp.scale_area(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, first, last,
-                           col_first, col_last);
+        m_sharp.scale_area(m_composed.data(), kScreenWidth, m_scaled_pixels.data(), w, changed.top,
+                           changed.bottom, changed.left, changed.right);
     m_scaled_source = m_composed;
     m_scaled_changed = area;
     if (area.empty()) return true;
-    const SDL_Rect changed{area.left, area.top, area.right - area.left + 1,
-                           area.bottom - area.top + 1};
-    if (SDL_UpdateTexture(m_scaled, &changed,
+    const SDL_Rect rect{area.left, area.top, area.right - area.left + 1,
+                        area.bottom - area.top + 1};
+    if (SDL_UpdateTexture(m_scaled, &rect,
                           m_scaled_pixels.data() + static_cast<std::size_t>(area.top) * w +
                               static_cast<std::size_t>(area.left),
                           static_cast<int>(w * sizeof(uint32_t))) != 0) {
@@ -636,24 +629,19 @@ bool SdlPlatform::upload_scaled_picture() {
 void SdlPlatform::upload_screen_texture() {
     compose_picture(true);
     m_texture_changed = {};
-    int first = 0;
-    int last = kScreenHeight - 1;
-    int col_first = 0;
-    int col_last = kScreenWidth - 1;
-    if (m_texture_holds) {
-        // As for the scaled texture: only the rectangle that changed is sent.
-        if (!changed_rows(m_composed, m_texture_source, first, last)) return;
-        changed_columns(m_composed, m_texture_source, first, last, col_first, col_last);
-    }
-    const SDL_Rect changed{col_first, first, col_last - col_first + 1, last - first + 1};
+    SharpScaler::Area changed;
+    if (!changed_area(m_composed, m_texture_holds ? &m_texture_source : nullptr, changed))
+        return;  // the texture already holds this picture
+    const SDL_Rect rect{changed.left, changed.top, changed.right - changed.left + 1,
+                        changed.bottom - changed.top + 1};
     m_texture_holds =
-        SDL_UpdateTexture(m_texture, &changed,
-                          m_composed.data() + static_cast<std::size_t>(first) * kScreenWidth +
-                              static_cast<std::size_t>(col_first),
+        SDL_UpdateTexture(m_texture, &rect,
+                          m_composed.data() + static_cast<std::size_t>(changed.top) * kScreenWidth +
+                              static_cast<std::size_t>(changed.left),
                           kScreenWidth * sizeof(uint32_t)) == 0;
     if (!m_texture_holds) return;
     m_texture_source = m_composed;
-    m_texture_changed = {first, last, col_first, col_last};
+    m_texture_changed = changed;
 }
 
 bool SdlPlatform::present_changed_rectangle() {
