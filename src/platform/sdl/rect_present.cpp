@@ -7,6 +7,13 @@
 
 namespace korv {
 
+bool draws_through_opengl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           info.name != nullptr && std::strcmp(info.name, "opengl") == 0 &&
+           SDL_GL_GetCurrentContext() != nullptr;
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
@@ -25,13 +32,9 @@ bool names_extension(const char* list, const char* name) {
 
 }  // namespace
 
-void RectPresent::open(SDL_Window* window, SDL_Renderer* renderer) {
+void RectPresent::open(SDL_Window* window) {
     close();
-    SDL_RendererInfo info{};
-    if (window == nullptr || renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        info.name == nullptr || std::strcmp(info.name, "opengl") != 0 ||
-        SDL_GL_GetCurrentContext() == nullptr)
-        return;
+    if (window == nullptr) return;
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 ||
@@ -57,7 +60,7 @@ void RectPresent::open(SDL_Window* window, SDL_Renderer* renderer) {
 
 #else
 
-void RectPresent::open(SDL_Window*, SDL_Renderer*) {
+void RectPresent::open(SDL_Window*) {
     close();
 }
 

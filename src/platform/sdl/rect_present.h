@@ -14,11 +14,15 @@ struct SDL_Window;
 
 namespace korv {
 
+// The renderer is SDL's OpenGL one, with its context current.
+bool draws_through_opengl(SDL_Renderer* renderer);
+
 class RectPresent {
   public:
-    // Ready when the renderer draws with GLX into an X11 window whose display offers the
-    // copy of a rectangle; otherwise every present stays whole.
-    void open(SDL_Window* window, SDL_Renderer* renderer);
+    // For a window drawn by SDL's OpenGL renderer (draws_through_opengl): ready when that
+    // draws with GLX into an X11 window whose display offers the copy of a rectangle;
+    // otherwise every present stays whole.
+    void open(SDL_Window* window);
     void close();
     bool ready() const { return m_copy != nullptr; }
     // Sends what the renderer drew and copies the rectangle (in the window's pixels, from

@@ -134,10 +134,7 @@ int to_pixels(int u, int drawable, int units) {
 // whole rows sent, a tenth of a Page Down's processor time in full screen); other drivers,
 // and SDL's other renderers, take ARGB as it is.
 uint32_t texture_format_for(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-        std::strcmp(info.name, "opengl") != 0 || SDL_GL_GetCurrentContext() == nullptr)
-        return SDL_PIXELFORMAT_ARGB8888;
+    if (!draws_through_opengl(renderer)) return SDL_PIXELFORMAT_ARGB8888;
     constexpr unsigned kGlVersion = 0x1F02;  // GL_VERSION
     using GetString = const unsigned char* (*)(unsigned);
     const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -235,7 +232,7 @@ bool SdlPlatform::open_display() {
     SDL_RendererInfo info{};
     m_software_renderer =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (!m_software_renderer) m_rect_present.open(m_window, m_renderer);
+    if (draws_through_opengl(m_renderer)) m_rect_present.open(m_window);
     m_window_shows = Shown::nothing;
     m_texture_holds = false;
     if (m_timing)
